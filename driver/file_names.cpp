@@ -1,0 +1,63 @@
+// The slide and DXF names derived from what the user gave.
+#include "driver/file_names.h"
+
+namespace {
+
+constexpr std::string_view kSlideExtension = ".SLD";
+constexpr std::string_view kLowerCaseSlideExtension = ".sld";
+constexpr std::string_view kDxfExtension = ".DXF";
+
+// The switch is recognised in these exact forms only: with the dot that the
+// second argument gets appended, and bare as the third argument.
+bool IsSecondArgumentSwitch(std::string_view withDot) {
+  return withDot == "/A." || withDot == "/a.";
+}
+
+bool IsThirdArgumentSwitch(std::string_view argument) {
+  return argument == "/A" || argument == "/a";
+}
+
+}  // namespace
+
+std::string_view FileNamePart(std::string_view name) {
+  std::size_t separator = name.find_last_of("/\\");
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+bool SlideExtensionAppended(std::string_view given) {
+  return FileNamePart(given).find('.') == std::string_view::npos;
+}
+
+std::string SlideNameFor(std::string_view given) {
+  std::string name(given);
+  if (SlideExtensionAppended(given)) name += kSlideExtension;
+  return name;
+}
+
+std::string LowerCaseSlideName(std::string_view slideName) {
+  std::string name(slideName.substr(0, slideName.size() - kSlideExtension.size()));
+  return name += kLowerCaseSlideExtension;
+}
+
+std::string DxfNameFor(std::string_view name) {
+  std::string_view fileNamePart = FileNamePart(name);
+  std::size_t dot = fileNamePart.find('.');
+  std::size_t keptSize = name.size();
+  if (dot != std::string_view::npos) keptSize -= fileNamePart.size() - dot;
+  std::string dxfName(name.substr(0, keptSize));
+  return dxfName += kDxfExtension;
+}
+
+DxfChoice ChooseDxf(std::string_view slideName, int argumentCount,
+                    std::string_view secondArgument, std::string_view thirdArgument) {
+  DxfChoice choice;
+  std::string withDot = std::string(secondArgument) + '.';
+  if (argumentCount < 2 || IsSecondArgumentSwitch(withDot)) {
+    choice.dxfName = DxfNameFor(slideName);
+    choice.asciiDxf = argumentCount >= 2;
+  } else {
+    choice.dxfName = DxfNameFor(withDot);
+  }
+  if (IsThirdArgumentSwitch(thirdArgument)) choice.asciiDxf = true;
+  return choice;
+}

@@ -1,0 +1,29 @@
+// The slide and DXF names derived from what the user gave.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The part of a name after its last '/' or '\' (the whole name when it has neither).
+std::string_view FileNamePart(std::string_view name);
+
+// The slide name as given, with ".SLD" appended when its file-name part holds no ".".
+std::string SlideNameFor(std::string_view given);
+
+// True when SlideNameFor appended the extension.
+bool SlideExtensionAppended(std::string_view given);
+
+// The same name with the appended ".SLD" in lower case, for file systems where case matters.
+std::string LowerCaseSlideName(std::string_view slideName);
+
+// The name up to the first "." of its file-name part (all of it when there is
+// none), followed by ".DXF".
+std::string DxfNameFor(std::string_view name);
+
+// The DXF name and output form that the second and third arguments choose.
+struct DxfChoice {
+  std::string dxfName;
+  bool asciiDxf = false;
+};
+DxfChoice ChooseDxf(std::string_view slideName, int argumentCount,
+                    std::string_view secondArgument, std::string_view thirdArgument);

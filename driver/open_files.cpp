@@ -1,0 +1,75 @@
+// Opening the slide and creating the DXF file for the run.
+#include "driver/open_files.h"
+
+#include "driver/file_names.h"
+#include "dxf/dxf_writer.h"
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process_end.h"
+#include "slide/slide_reader.h"
+
+namespace {
+
+constexpr std::string_view kPrompt = "SlideName: ";
+constexpr std::string_view kFileWord = "\aSoubor ";
+constexpr std::string_view kNotFound = " nenalezen!\r\n";
+constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
+constexpr int kSlideNotOpenedExitCode = 1;
+constexpr std::uint8_t kTwoDimensionalMode = 1;
+
+struct OpenFilesState {
+  std::string slideName;
+  std::string dxfName;
+  std::int64_t slideSize = 0;
+};
+OpenFilesState state;
+
+std::string GivenSlideName() {
+  if (ArgumentCount() >= 1) return std::string(Argument(1));
+  ConsoleWrite(kPrompt);
+  return ReadKeyboardLine();
+}
+
+[[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
+  ConsoleWrite(std::string(kFileWord) + name + std::string(reason));
+  EndProcess(kSlideNotOpenedExitCode);
+}
+
+// The slide under its name, or under the lower-case extension when the
+// appended ".SLD" finds nothing on a file system where case matters.
+FileHandle OpenSlide(const std::string& given) {
+  state.slideName = SlideNameFor(given);
+  FileHandle slideFile = -1;
+  if (OpenForReading(state.slideName, &slideFile) == kFileOk) return slideFile;
+  if (SlideExtensionAppended(given)) {
+    std::string lowerCaseName = LowerCaseSlideName(state.slideName);
+    if (OpenForReading(lowerCaseName, &slideFile) == kFileOk) {
+      state.slideName = lowerCaseName;
+      return slideFile;
+    }
+  }
+  RefuseFile(state.slideName, kNotFound);
+}
+
+}  // namespace
+
+void OpenFiles() {
+  FileHandle slideFile = OpenSlide(GivenSlideName());
+  int sizeResult = QueryFileSize(slideFile, &state.slideSize);
+  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
+  UseSlideFile(slideFile);
+
+  DxfChoice dxf = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3));
+  state.dxfName = dxf.dxfName;
+  // Creating the DXF file would empty the slide before it is read.
+  if (NamesOpenFile(state.dxfName, slideFile)) RefuseFile(state.dxfName, kIsTheSlide);
+
+  DXFmode(kTwoDimensionalMode);
+  if (!dxf.asciiDxf) DXFbinary();
+  DXFopen(state.dxfName);
+}
+
+const std::string& SlideName() { return state.slideName; }
+const std::string& DxfName() { return state.dxfName; }
+std::int64_t SlideSize() { return state.slideSize; }

@@ -1,0 +1,40 @@
+// The percentage at the end of the conversion line.
+#include "driver/progress.h"
+
+#include <cmath>
+
+#include "driver/open_files.h"
+#include "platform/console.h"
+#include "slide/slide_reader.h"
+
+namespace {
+
+constexpr char kBackspace = '\b';
+constexpr int kBackspaceCount = 4;
+constexpr int kHighestPercent = 100;
+
+}  // namespace
+
+void FormatProgressField(std::int64_t bytesRead, std::int64_t slideSize,
+                         char field[kProgressFieldSize]) {
+  double percent = static_cast<double>(bytesRead) / static_cast<double>(slideSize) * 100;
+  // A slide that grows while it is read must not widen the field.
+  double rounded = std::floor(percent + 0.5);
+  int whole = rounded >= kHighestPercent ? kHighestPercent
+                                         : static_cast<int>(rounded > 0 ? rounded : 0);
+  for (int position = kProgressFieldSize - 1; position >= 0; --position) {
+    bool hasDigit = whole != 0 || position == kProgressFieldSize - 1;
+    field[position] = hasDigit ? static_cast<char>('0' + whole % 10) : ' ';
+    whole /= 10;
+  }
+}
+
+// The four backspaces step back over the previous field, so the new one
+// overwrites it in place; the eight bytes go out as one write.
+void ShowProgress() {
+  char output[kBackspaceCount + kProgressFieldSize + 1];
+  for (int index = 0; index < kBackspaceCount; ++index) output[index] = kBackspace;
+  FormatProgressField(BytesRead(), SlideSize(), output + kBackspaceCount);
+  output[sizeof output - 1] = '%';
+  ConsoleWrite(std::string_view(output, sizeof output));
+}

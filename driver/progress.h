@@ -1,0 +1,12 @@
+// The percentage at the end of the conversion line.
+#pragma once
+
+#include <cstdint>
+
+// Width of the percentage field.
+constexpr int kProgressFieldSize = 3;
+
+// bytesRead / slideSize * 100 rounded to the nearest whole number, halves up,
+// right-aligned in a field of three characters with leading blanks.
+void FormatProgressField(std::int64_t bytesRead, std::int64_t slideSize,
+                         char field[kProgressFieldSize]);

@@ -1,0 +1,55 @@
+// The DXF writer: a minimal DXF drawing (one ENTITIES section of LINE
+// entities) in ASCII or binary form, written through a pen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
+// only), DXFopen, any number of DXFcolor / DXFmoveTo / DXFlineTo, DXFclose.
+
+// Mode 1 selects two-dimensional points and the ASCII comment. Writes nothing.
+void DXFmode(std::uint8_t mode);
+
+// Selects binary output (and drops the ASCII comment). Writes nothing.
+void DXFbinary();
+
+// Creates (or truncates) the file and writes its start up to the opened
+// ENTITIES section; a file that cannot be created ends the process (81).
+void DXFopen(std::string_view name);
+
+// Colour of every following entity; 0 writes entities without a colour group.
+void DXFcolor(std::int16_t color);
+
+// Moves the pen to (x, y). Writes nothing.
+void DXFmoveTo(double x, double y);
+
+// Writes one LINE from the pen to (x, y) and moves the pen there.
+void DXFlineTo(double x, double y);
+
+// Ends the section, writes EOF and closes the file; a failure ends the process (83).
+void DXFclose();
+
+// ---- Group encoder. A failed write never returns: it ends the process (82).
+
+// Appends one piece of output: raw bytes in binary form, one line in ASCII form.
+void DXFwrite(std::string_view piece);
+
+// Writes a group with a text value.
+void DXFgroup(std::int16_t code, std::string_view value);
+
+// Writes a group with a 16-bit integer value.
+void DXFint(std::int16_t code, std::int16_t value);
+
+// Writes a group with a real value (six decimals in ASCII, a double in binary).
+void DXFreal(std::int16_t code, double value);
+
+// Reports "DXFerror/<count>: <message> @<code>" on the console, closes the
+// file and ends the process with exitCode. Never returns.
+[[noreturn]] void DXFerror(std::string_view message, int exitCode);
+
+// Output so far: lines in ASCII form, bytes in binary form.
+std::int32_t DxfCount();
+
+// Result code of the latest file operation of the writer.
+std::int16_t DxfIoCode();

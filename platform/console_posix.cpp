@@ -1,0 +1,103 @@
+// The console on POSIX systems: standard output, the break key as SIGINT.
+#include "platform/console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "platform/process_end.h"
+
+namespace {
+
+constexpr int kConsoleOutput = 1;
+constexpr int kKeyboardInput = 0;
+constexpr int kErrorOutput = 2;
+constexpr int kBreakExitCode = 255;
+constexpr std::string_view kBreakShown = "^C\r\n";
+constexpr std::string_view kRuntimeErrorText = "Runtime error ";
+
+volatile std::sig_atomic_t breakPending = 0;
+
+extern "C" void NoteBreak(int) { breakPending = 1; }
+
+// Writes what it can of the report; the process ends with the console's error anyway.
+void WriteRaw(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = write(descriptor, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+}  // namespace
+
+void EndWithRuntimeError(int errorNumber) {
+  char digits[16];
+  int length = 0;
+  unsigned value = static_cast<unsigned>(errorNumber);
+  do {
+    digits[length++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  char report[40];
+  size_t reportSize = kRuntimeErrorText.size();
+  std::memcpy(report, kRuntimeErrorText.data(), reportSize);
+  while (length > 0) report[reportSize++] = digits[--length];
+  report[reportSize++] = '\r';
+  report[reportSize++] = '\n';
+  WriteRaw(kErrorOutput, std::string_view(report, reportSize));
+  EndProcess(errorNumber);
+}
+
+namespace {
+
+[[noreturn]] void EndWithBreak() {
+  breakPending = 0;
+  WriteRaw(kConsoleOutput, kBreakShown);
+  EndProcess(kBreakExitCode);
+}
+
+}  // namespace
+
+void PrepareConsole() {
+  struct sigaction action {};
+  action.sa_handler = NoteBreak;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read waiting at the prompt must return to see the break.
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void ConsoleWrite(std::string_view text) {
+  while (true) {
+    if (breakPending) EndWithBreak();
+    if (text.empty()) return;
+    ssize_t written = write(kConsoleOutput, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      EndWithRuntimeError(errno);
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+std::string ReadKeyboardLine() {
+  std::string line;
+  while (true) {
+    if (breakPending) EndWithBreak();
+    char byte;
+    ssize_t count = read(kKeyboardInput, &byte, 1);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      EndWithRuntimeError(errno);
+    }
+    if (count == 0 || byte == '\n') break;
+    line.push_back(byte);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}

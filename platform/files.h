@@ -1,0 +1,40 @@
+// Files: open, size, read, create, write, close. Every operation returns a
+// result code: 0, the system's error number, or kShortWrite.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+using FileHandle = int;
+
+constexpr int kFileOk = 0;
+// A write that stored fewer bytes than it was given, a full disk included.
+constexpr int kShortWrite = 101;
+
+// Makes a file-size limit show as a failed write instead of ending the process.
+void PrepareFiles();
+
+// Opens an existing regular file for reading without blocking on the open.
+// Anything but a regular file (a directory, a device, a pipe) is refused.
+int OpenForReading(const std::string& name, FileHandle* file);
+
+// The size of an open file in bytes.
+int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes);
+
+// Reads up to capacity bytes; *count is 0 at the end of the file.
+int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t* count);
+
+// Creates a file for writing, or truncates an existing one.
+int CreateForWriting(const std::string& name, FileHandle* file);
+
+// Writes size bytes; a write that stores fewer gives kShortWrite.
+int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size);
+
+// Closes the file; the handle is released whatever the result.
+int CloseFile(FileHandle file);
+
+// True when a file exists at name and is the very file that is open as file
+// (the same file also through a link or another spelling of its name).
+bool NamesOpenFile(const std::string& name, FileHandle file);

@@ -1,0 +1,12 @@
+// The one place where the process ends.
+#pragma once
+
+// Ends the process with the exit code; never returns. Every fatal report of the
+// converter ends through here, so harnesses can intercept it.
+[[noreturn]] void EndProcess(int exitCode);
+
+// Called by EndProcess in place of ending the process. It must not return
+// (throw or jump back to the harness). Tests and the fuzz target install one;
+// nullptr restores the real end.
+using ProcessEndHandler = void (*)(int exitCode);
+void SetProcessEndHandler(ProcessEndHandler handler);

@@ -1,0 +1,39 @@
+// The slide reader: consumes an AutoCAD slide and draws its vectors through
+// the DXF writer's pen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/files.h"
+
+// The kind of the end-of-slide record.
+constexpr std::uint8_t kEndOfSlide = 0xFC;
+
+// Takes the opened slide, positioned at its first byte; BytesRead becomes 0.
+void UseSlideFile(FileHandle slideFile);
+
+// Slide bytes consumed so far through ReadByte and ReadWord.
+std::int64_t BytesRead();
+
+// Reads and checks the 31-byte header and fixes the drawing scale; a rejected
+// header ends the run through SlideError.
+void ReadSlideHeader();
+
+// Colour given to the vectors that follow (0-255).
+void SetSlideColor(std::uint16_t color);
+
+// Reads and handles one record, then calls ShowProgress; a bad record ends the
+// run through SlideError.
+void ReadSlideRecord();
+
+// Kind of the record read last; kEndOfSlide ends the conversion.
+std::uint8_t RecordKind();
+
+// ---- Supplied by the program that runs the reader.
+
+// The fatal slide report; never returns.
+[[noreturn]] void SlideError(std::string_view message);
+
+// Rewrites the percentage after every handled record.
+void ShowProgress();

@@ -1,0 +1,8 @@
+// Fresh module state for tests that run several conversions in one process.
+#pragma once
+
+// Closes the DXF file if open and returns the writer to its state at start.
+void DXFresetForTest();
+
+// Returns the slide reader to its state at start (the slide file is not closed).
+void SlideReaderResetForTest();

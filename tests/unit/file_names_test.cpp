@@ -1,0 +1,85 @@
+// The names and output form derived from the command line.
+#include "driver/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NameCase {
+  std::vector<std::string> arguments;
+  std::string slideName;
+  std::string dxfName;
+  bool asciiDxf;
+};
+
+std::ostream& operator<<(std::ostream& out, const NameCase& nameCase) {
+  out << '[';
+  for (const std::string& argument : nameCase.arguments) out << '"' << argument << "\" ";
+  return out << ']';
+}
+
+class DerivedNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(DerivedNames, GiveSlideNameDxfNameAndForm) {
+  const NameCase& nameCase = GetParam();
+  std::vector<std::string> arguments = nameCase.arguments;
+  arguments.resize(3);
+  std::string slideName = SlideNameFor(arguments[0]);
+  DxfChoice dxf = ChooseDxf(slideName, static_cast<int>(nameCase.arguments.size()),
+                            arguments[1], arguments[2]);
+  EXPECT_EQ(slideName, nameCase.slideName);
+  EXPECT_EQ(dxf.dxfName, nameCase.dxfName);
+  EXPECT_EQ(dxf.asciiDxf, nameCase.asciiDxf);
+}
+
+const std::string kLongName(60, 'N');
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentTable, DerivedNames,
+    testing::Values(
+        NameCase{{"PLAN"}, "PLAN.SLD", "PLAN.DXF", false},
+        NameCase{{"PLAN", "/A"}, "PLAN.SLD", "PLAN.DXF", true},
+        NameCase{{"PLAN", "/a"}, "PLAN.SLD", "PLAN.DXF", true},
+        NameCase{{"PLAN", "OUT"}, "PLAN.SLD", "OUT.DXF", false},
+        NameCase{{"PLAN", "OUT", "/A"}, "PLAN.SLD", "OUT.DXF", true},
+        NameCase{{"PLAN", "OUT", "/a"}, "PLAN.SLD", "OUT.DXF", true},
+        NameCase{{"PLAN", "OUT.TXT"}, "PLAN.SLD", "OUT.DXF", false},
+        NameCase{{"PLAN.X"}, "PLAN.X", "PLAN.DXF", false},
+        NameCase{{"PLAN", "/A", "/A"}, "PLAN.SLD", "PLAN.DXF", true},
+        NameCase{{"PLAN", "/ASCII"}, "PLAN.SLD", "/ASCII.DXF", false},
+        NameCase{{"PLAN", "OUT", "/ASCII"}, "PLAN.SLD", "OUT.DXF", false},
+        NameCase{{"PLAN", "OUT", "/A."}, "PLAN.SLD", "OUT.DXF", false},
+        NameCase{{"PLAN", "/A.", "/x"}, "PLAN.SLD", "/A.DXF", false},
+        NameCase{{"PLAN", "OUT", "/A", "/x"}, "PLAN.SLD", "OUT.DXF", true},
+        NameCase{{"/A", "PLAN"}, "/A.SLD", "PLAN.DXF", false},
+        NameCase{{""}, ".SLD", ".DXF", false},
+        NameCase{{"PLAN", ""}, "PLAN.SLD", ".DXF", false},
+        // Extensions belong to the file-name part; the directory part stays.
+        NameCase{{"C:\\DWG.V2\\PLAN.SLD"}, "C:\\DWG.V2\\PLAN.SLD", "C:\\DWG.V2\\PLAN.DXF", false},
+        NameCase{{"C:\\DWG.V2\\PLAN"}, "C:\\DWG.V2\\PLAN.SLD", "C:\\DWG.V2\\PLAN.DXF", false},
+        NameCase{{"..\\PLAN.SLD"}, "..\\PLAN.SLD", "..\\PLAN.DXF", false},
+        NameCase{{"../plan"}, "../plan.SLD", "../plan.DXF", false},
+        NameCase{{"dwg.v2/plan.old.sld"}, "dwg.v2/plan.old.sld", "dwg.v2/plan.DXF", false},
+        NameCase{{"PLAN", "out.d/"}, "PLAN.SLD", "out.d/.DXF", false},
+        NameCase{{"PLAN", "out.d/x.y"}, "PLAN.SLD", "out.d/x.DXF", false},
+        // Names are never cut.
+        NameCase{{kLongName}, kLongName + ".SLD", kLongName + ".DXF", false},
+        NameCase{{"PLAN", kLongName}, "PLAN.SLD", kLongName + ".DXF", false},
+        NameCase{{"my plan"}, "my plan.SLD", "my plan.DXF", false}));
+
+TEST(LowerCaseSlideName, ReplacesOnlyTheAppendedExtension) {
+  EXPECT_EQ(LowerCaseSlideName("dir.V2/PLAN.SLD"), "dir.V2/PLAN.sld");
+  EXPECT_EQ(LowerCaseSlideName(".SLD"), ".sld");
+}
+
+TEST(SlideExtensionAppended, LooksAtTheFileNamePartOnly) {
+  EXPECT_TRUE(SlideExtensionAppended("a.b/plan"));
+  EXPECT_TRUE(SlideExtensionAppended("a.b\\plan"));
+  EXPECT_FALSE(SlideExtensionAppended("a/plan.x"));
+  EXPECT_TRUE(SlideExtensionAppended(""));
+}
+
+}  // namespace
