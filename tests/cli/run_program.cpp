@@ -1,0 +1,354 @@
+// Runs the built program in a scratch directory and captures what it leaves behind.
+#include "tests/cli/run_program.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kWorkingDirectoryName = "work";
+constexpr const char* kBesideWorkingDirectory = "../";
+constexpr mode_t kOpenToAll = 0755;
+constexpr mode_t kFilePermissions = 0644;
+constexpr uid_t kUnprivilegedUser = 65534;
+constexpr gid_t kUnprivilegedGroup = 65534;
+constexpr int kExecFailedExitCode = 127;
+constexpr std::size_t kReadChunkSize = 64 * 1024;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void MakeParentDirectories(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    std::string parent = path.substr(0, slash);
+    if (mkdir(parent.c_str(), kOpenToAll) != 0 && errno != EEXIST) Fail("mkdir " + parent);
+  }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Fail("open " + path);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Adds everything under directory to tree, each path as keyPrefix + its path
+// there, leaving out the entry named skipped.
+void Walk(const std::string& directory, const std::string& keyPrefix,
+          const std::string& skipped, FileTree& tree) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) Fail("opendir " + directory);
+  while (dirent* item = readdir(listing)) {
+    std::string name = item->d_name;
+    if (name == "." || name == ".." || name == skipped) continue;
+    std::string path = directory + "/" + name;
+    std::string key = keyPrefix + name;
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) Fail("lstat " + path);
+    FileEntry entry{FileEntry::Kind::kOther, {}};
+    if (S_ISREG(status.st_mode)) {
+      entry = RegularFile(ReadWholeFile(path));
+    } else if (S_ISDIR(status.st_mode)) {
+      entry.kind = FileEntry::Kind::kDirectory;
+      Walk(path, key + "/", {}, tree);
+    } else if (S_ISFIFO(status.st_mode)) {
+      entry.kind = FileEntry::Kind::kFifo;
+    } else if (S_ISLNK(status.st_mode)) {
+      entry.kind = FileEntry::Kind::kSymbolicLink;
+      char target[4096];
+      ssize_t size = readlink(path.c_str(), target, sizeof target);
+      if (size < 0) Fail("readlink " + path);
+      entry.content.assign(target, static_cast<std::size_t>(size));
+    }
+    tree[key] = entry;
+  }
+  closedir(listing);
+}
+
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+// True once the process sleeps in a system call (state S in /proc).
+bool IsWaiting(pid_t child) {
+  std::ifstream statusFile("/proc/" + std::to_string(child) + "/stat");
+  std::string status((std::istreambuf_iterator<char>(statusFile)),
+                     std::istreambuf_iterator<char>());
+  std::size_t nameEnd = status.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < status.size() &&
+         status[nameEnd + 2] == 'S';
+}
+
+struct Pipe {
+  int readEnd = -1;
+  int writeEnd = -1;
+};
+
+Pipe MakePipe() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) Fail("pipe2");
+  return {ends[0], ends[1]};
+}
+
+void CloseIfOpen(int& descriptor) {
+  if (descriptor >= 0) close(descriptor);
+  descriptor = -1;
+}
+
+// In the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void StartProgram(const ProgramRun& run, int input, int output, int errors,
+                               char* const* argumentValues) {
+  if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
+    _exit(kExecFailedExitCode);
+  }
+  // The program must set up its own signal handling, not inherit the harness's.
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (chdir(run.workingDirectory.c_str()) != 0) _exit(kExecFailedExitCode);
+  if (run.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
+        setuid(kUnprivilegedUser) != 0) {
+      _exit(kExecFailedExitCode);
+    }
+  }
+  execv(SLD2DXF_PROGRAM, argumentValues);
+  _exit(kExecFailedExitCode);
+}
+
+}  // namespace
+
+Placed File(std::string path, std::string bytes) {
+  return {Placed::Kind::kFile, std::move(path), std::move(bytes)};
+}
+Placed Directory(std::string path) { return {Placed::Kind::kDirectory, std::move(path), {}}; }
+Placed Fifo(std::string path) { return {Placed::Kind::kFifo, std::move(path), {}}; }
+Placed SymbolicLink(std::string path, std::string target) {
+  return {Placed::Kind::kSymbolicLink, std::move(path), std::move(target)};
+}
+Placed HardLink(std::string path, std::string existingPath) {
+  return {Placed::Kind::kHardLink, std::move(path), std::move(existingPath)};
+}
+
+bool FileEntry::operator==(const FileEntry& other) const {
+  return kind == other.kind && content == other.content;
+}
+
+void PrintTo(const FileEntry& entry, std::ostream* out) {
+  switch (entry.kind) {
+    case FileEntry::Kind::kFile: *out << "file of " << entry.content.size() << " bytes"; break;
+    case FileEntry::Kind::kDirectory: *out << "directory"; return;
+    case FileEntry::Kind::kFifo: *out << "fifo"; return;
+    case FileEntry::Kind::kSymbolicLink: *out << "symbolic link to "; break;
+    case FileEntry::Kind::kOther: *out << "other"; return;
+  }
+  *out << " \"";
+  for (unsigned char byte : entry.content) {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+      *out << byte;
+    } else {
+      static const char kHexDigits[] = "0123456789ABCDEF";
+      *out << "\\x" << kHexDigits[byte >> 4] << kHexDigits[byte & 15];
+    }
+  }
+  *out << '"';
+}
+
+FileEntry RegularFile(std::string bytes) { return {FileEntry::Kind::kFile, std::move(bytes)}; }
+
+ScratchDirectory::ScratchDirectory() {
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary
+                                                                               : "/tmp") +
+                        "/sld2dxf-cli-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp " + pattern);
+  root_ = pattern;
+  // Open to all so that an unprivileged run can read its slide.
+  if (chmod(root_.c_str(), kOpenToAll) != 0) Fail("chmod " + root_);
+  workingDirectory_ = root_ + "/" + kWorkingDirectoryName;
+  if (mkdir(workingDirectory_.c_str(), kOpenToAll) != 0) Fail("mkdir " + workingDirectory_);
+  if (chmod(workingDirectory_.c_str(), kOpenToAll) != 0) Fail("chmod " + workingDirectory_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  nftw(root_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string ScratchDirectory::PathOf(const std::string& relativePath) const {
+  return workingDirectory_ + "/" + relativePath;
+}
+
+void ScratchDirectory::Place(const Placed& placed) const {
+  std::string path = PathOf(placed.path);
+  MakeParentDirectories(path);
+  switch (placed.kind) {
+    case Placed::Kind::kFile: {
+      int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFilePermissions);
+      if (file < 0) Fail("create " + path);
+      const char* bytes = placed.content.data();
+      std::size_t left = placed.content.size();
+      while (left > 0) {
+        ssize_t written = write(file, bytes, left);
+        if (written <= 0) Fail("write " + path);
+        bytes += written;
+        left -= static_cast<std::size_t>(written);
+      }
+      if (fchmod(file, kFilePermissions) != 0 || close(file) != 0) Fail("close " + path);
+      break;
+    }
+    case Placed::Kind::kDirectory:
+      if (mkdir(path.c_str(), kOpenToAll) != 0) Fail("mkdir " + path);
+      break;
+    case Placed::Kind::kFifo:
+      if (mkfifo(path.c_str(), kFilePermissions) != 0) Fail("mkfifo " + path);
+      break;
+    case Placed::Kind::kSymbolicLink:
+      if (symlink(placed.content.c_str(), path.c_str()) != 0) Fail("symlink " + path);
+      break;
+    case Placed::Kind::kHardLink:
+      if (link(PathOf(placed.content).c_str(), path.c_str()) != 0) Fail("link " + path);
+      break;
+  }
+}
+
+FileTree ScratchDirectory::Snapshot() const {
+  FileTree tree;
+  Walk(workingDirectory_, "", {}, tree);
+  Walk(root_, kBesideWorkingDirectory, kWorkingDirectoryName, tree);
+  return tree;
+}
+
+ProgramResult RunProgram(const ProgramRun& run) {
+  // A program that ends early must not take the harness down with a SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::vector<std::string> argumentTexts{SLD2DXF_PROGRAM};
+  argumentTexts.insert(argumentTexts.end(), run.arguments.begin(), run.arguments.end());
+  std::vector<char*> argumentValues;
+  for (std::string& text : argumentTexts) argumentValues.push_back(text.data());
+  argumentValues.push_back(nullptr);
+
+  Pipe input = MakePipe();
+  Pipe errors = MakePipe();
+  Pipe output;
+  if (run.console == ConsoleSink::kFullDevice) {
+    output.writeEnd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (output.writeEnd < 0) Fail("open /dev/full");
+  } else {
+    output = MakePipe();
+    if (run.console == ConsoleSink::kClosedPipe) CloseIfOpen(output.readEnd);
+  }
+
+  pid_t child = fork();
+  if (child < 0) Fail("fork");
+  if (child == 0) {
+    StartProgram(run, input.readEnd, output.writeEnd, errors.writeEnd, argumentValues.data());
+  }
+  CloseIfOpen(input.readEnd);
+  CloseIfOpen(output.writeEnd);
+  CloseIfOpen(errors.writeEnd);
+
+  ProgramResult result;
+  std::size_t inputWritten = 0;
+  if (run.input.empty() && !run.keepInputOpen) CloseIfOpen(input.writeEnd);
+  if (input.writeEnd >= 0) fcntl(input.writeEnd, F_SETFL, O_NONBLOCK);
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
+  auto millisecondsLeft = [&] {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(left.count() > 0 ? left.count() : 0);
+  };
+  auto takeAction = [&] {
+    if (run.actWhenWaiting) {
+      while (!IsWaiting(child) && millisecondsLeft() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    if (run.action == ConsoleAction::kInterrupt) kill(child, SIGINT);
+    if (run.action == ConsoleAction::kCloseConsole) CloseIfOpen(output.readEnd);
+    result.actionTaken = true;
+  };
+
+  std::vector<char> chunk(kReadChunkSize);
+  while (output.readEnd >= 0 || errors.readEnd >= 0) {
+    pollfd watched[3];
+    int watchedCount = 0;
+    int* descriptors[3];
+    auto watch = [&](int& descriptor, short events) {
+      if (descriptor < 0) return;
+      watched[watchedCount] = {descriptor, events, 0};
+      descriptors[watchedCount++] = &descriptor;
+    };
+    watch(output.readEnd, POLLIN);
+    watch(errors.readEnd, POLLIN);
+    bool inputPending = input.writeEnd >= 0 && inputWritten < run.input.size();
+    if (inputPending) watch(input.writeEnd, POLLOUT);
+
+    int left = millisecondsLeft();
+    int ready = left > 0 ? poll(watched, static_cast<nfds_t>(watchedCount), left) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) Fail("poll");
+    if (ready == 0) {
+      result.timedOut = true;
+      kill(child, SIGKILL);
+      break;
+    }
+    for (int index = 0; index < watchedCount; ++index) {
+      if (watched[index].revents == 0) continue;
+      int& descriptor = *descriptors[index];
+      if (&descriptor == &input.writeEnd) {
+        ssize_t written = write(descriptor, run.input.data() + inputWritten,
+                                run.input.size() - inputWritten);
+        if (written > 0) inputWritten += static_cast<std::size_t>(written);
+        if (written < 0 && errno != EAGAIN) inputWritten = run.input.size();
+        if (inputWritten == run.input.size() && !run.keepInputOpen) CloseIfOpen(descriptor);
+        continue;
+      }
+      ssize_t got = read(descriptor, chunk.data(), chunk.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        CloseIfOpen(descriptor);
+        continue;
+      }
+      if (&descriptor == &errors.readEnd) {
+        result.errors.append(chunk.data(), static_cast<std::size_t>(got));
+        continue;
+      }
+      result.output.append(chunk.data(), static_cast<std::size_t>(got));
+      if (run.action != ConsoleAction::kNone && !result.actionTaken &&
+          result.output.find(run.actionTrigger) != std::string::npos) {
+        takeAction();
+      }
+    }
+  }
+
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) Fail("waitpid");
+  }
+  CloseIfOpen(input.writeEnd);
+  CloseIfOpen(output.readEnd);
+  CloseIfOpen(errors.readEnd);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.endSignal = WTERMSIG(status);
+  return result;
+}

@@ -1,0 +1,111 @@
+// Runs the built program in a scratch directory and captures what it leaves behind.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One thing placed in the scratch directory before a run. Paths are relative
+// to the directory the program runs in; "../name" lands beside it, still
+// inside the scratch directory. Missing parent directories are made.
+struct Placed {
+  enum class Kind { kFile, kDirectory, kFifo, kSymbolicLink, kHardLink };
+  Kind kind;
+  std::string path;
+  // The bytes of a file, the target of a symbolic link, the existing path of a hard link.
+  std::string content;
+};
+
+Placed File(std::string path, std::string bytes);
+Placed Directory(std::string path);
+Placed Fifo(std::string path);
+Placed SymbolicLink(std::string path, std::string target);
+Placed HardLink(std::string path, std::string existingPath);
+
+// What a path holds after a run, as lstat sees it (links are not followed).
+struct FileEntry {
+  enum class Kind { kFile, kDirectory, kFifo, kSymbolicLink, kOther };
+  Kind kind;
+  // The bytes of a file or the target of a symbolic link; empty otherwise.
+  std::string content;
+  bool operator==(const FileEntry& other) const;
+};
+void PrintTo(const FileEntry& entry, std::ostream* out);
+
+FileEntry RegularFile(std::string bytes);
+
+// Every path under the scratch directory, keyed as Placed paths are.
+using FileTree = std::map<std::string, FileEntry>;
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes. The program runs in its "work"
+// subdirectory, so that names with "../" stay inside.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  // Where the program runs; an absolute path.
+  const std::string& WorkingDirectory() const { return workingDirectory_; }
+
+  // Absolute path of a path relative to the working directory.
+  std::string PathOf(const std::string& relativePath) const;
+
+  // Throws std::runtime_error when the system refuses.
+  void Place(const Placed& placed) const;
+
+  FileTree Snapshot() const;
+
+ private:
+  std::string root_;
+  std::string workingDirectory_;
+};
+
+// Where the program's standard output goes.
+enum class ConsoleSink {
+  kPipe,        // a pipe that the harness reads to the end
+  kFullDevice,  // /dev/full: every write fails with ENOSPC
+  kClosedPipe,  // a pipe whose read end is closed before the program starts
+};
+
+// Done to the running program once its standard output holds a given text.
+enum class ConsoleAction {
+  kNone,
+  kInterrupt,     // SIGINT, as the break key
+  kCloseConsole,  // the harness closes its read end of the console pipe
+};
+
+struct ProgramRun {
+  std::string workingDirectory;
+  std::vector<std::string> arguments;
+  // Written to standard input, which is then closed unless keepInputOpen.
+  std::string input;
+  // Standard input stays open and unwritten until the program has ended.
+  bool keepInputOpen = false;
+  ConsoleSink console = ConsoleSink::kPipe;
+  ConsoleAction action = ConsoleAction::kNone;
+  // The action happens once the output so far contains this text.
+  std::string actionTrigger;
+  // Before the action, wait until the program sleeps in a system call (a read
+  // at the prompt), so that the action cannot arrive before it waits.
+  bool actWhenWaiting = false;
+  // Run as the unprivileged user 65534 when the harness runs as root.
+  bool unprivileged = false;
+  int timeoutSeconds = 60;
+};
+
+struct ProgramResult {
+  std::string output;  // standard output, as far as the harness read it
+  std::string errors;  // standard error
+  int exitCode = -1;   // -1 unless the program exited
+  int endSignal = 0;   // the signal that ended the program, if one did
+  bool timedOut = false;
+  bool actionTaken = false;
+};
+
+// Runs the program whose path the build gives (SLD2DXF_PROGRAM) and waits for
+// its end; a run that outlasts its timeout is killed and marked timedOut.
+ProgramResult RunProgram(const ProgramRun& run);
