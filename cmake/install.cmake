@@ -1,0 +1,43 @@
+# Install rules: the program, its manual page, and the DXF writer as a CMake package.
+include(CMakePackageConfigHelpers)
+
+set(SLD2DXF_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/sld2dxf)
+set(SLD2DXF_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sld2dxf)
+
+install(TARGETS sld2dxf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The page carries the project's version in its header.
+configure_file(${PROJECT_SOURCE_DIR}/docs/sld2dxf.1.in ${PROJECT_BINARY_DIR}/sld2dxf.1 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/sld2dxf.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The writer is static, so the platform layer it ends processes and writes
+# files through goes along with it. Users see them as sld2dxf::dxf and
+# sld2dxf::platform, the names the build tree's aliases already give them.
+set_target_properties(sld2dxf_dxf PROPERTIES EXPORT_NAME dxf)
+set_target_properties(sld2dxf_platform PROPERTIES EXPORT_NAME platform)
+install(TARGETS sld2dxf_dxf sld2dxf_platform
+  EXPORT sld2dxfTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+# Headers keep their module folder, so users write #include "dxf/dxf_writer.h"
+# as the project itself does. process_end.h lets a program that embeds the
+# writer take over the process end of a failed DXF file.
+install(FILES ${PROJECT_SOURCE_DIR}/dxf/dxf_writer.h DESTINATION ${SLD2DXF_HEADER_DIR}/dxf)
+install(FILES ${PROJECT_SOURCE_DIR}/platform/process_end.h
+  DESTINATION ${SLD2DXF_HEADER_DIR}/platform)
+
+install(EXPORT sld2dxfTargets
+  NAMESPACE sld2dxf::
+  FILE sld2dxfTargets.cmake
+  DESTINATION ${SLD2DXF_PACKAGE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/sld2dxfConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/sld2dxfConfig.cmake
+  INSTALL_DESTINATION ${SLD2DXF_PACKAGE_DIR})
+# Static libraries are bound to the architecture, so the version file also
+# refuses a package built for another pointer size.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/sld2dxfConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/sld2dxfConfig.cmake
+  ${PROJECT_BINARY_DIR}/sld2dxfConfigVersion.cmake
+  DESTINATION ${SLD2DXF_PACKAGE_DIR})

@@ -1,0 +1,27 @@
+# The Debian package: `cpack` in the build tree makes sld2dxf_<version>_<arch>.deb.
+set(SLD2DXF_PACKAGE_MAINTAINER "sld2dxf maintainers <maintainers@sld2dxf.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sld2dxf)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "sld2dxf turns an AutoCAD slide file into a DXF drawing: every vector of the
+slide becomes one LINE entity in its colour, in binary or ASCII DXF. The
+package also holds the DXF writer as a static C++ library with its CMake
+package (find_package(sld2dxf CONFIG), target sld2dxf::dxf).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SLD2DXF_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The program links the C and C++ runtimes dynamically; dpkg-shlibdeps names them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/out/" "\\\\.swp\\$")
+
+include(CPack)

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its fields, unpacks it into a scratch root
+# and runs the program and the manual page from there:
+# package_test.sh CPACK BUILD_DIR SCRATCH
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+cpack_command=$1 build_dir=$2 scratch=$3
+
+rm -rf "$scratch" && mkdir -p "$scratch"
+"$cpack_command" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
+  >"$scratch/cpack.log" 2>&1 || fail "cpack failed: $(cat "$scratch/cpack.log")"
+packages=("$scratch"/out/*.deb)
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] ||
+  fail "cpack made no single .deb: $(ls "$scratch/out")"
+package=${packages[0]}
+architecture=$(dpkg --print-architecture)
+[ "$(basename "$package")" = "sld2dxf_${SLD2DXF_VERSION}_${architecture}.deb" ] ||
+  fail "unexpected package file name $(basename "$package")"
+
+field() { dpkg-deb --field "$package" "$1"; }
+[ "$(field Package)" = sld2dxf ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$SLD2DXF_VERSION" ] || fail "Version is $(field Version)"
+[ "$(field Section)" = graphics ] || fail "Section is $(field Section)"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is $(field Architecture)"
+[[ "$(field Maintainer)" == *'<'*'@'*'>' ]] || fail "Maintainer is '$(field Maintainer)'"
+[[ "$(field Depends)" == *libc6* ]] || fail "Depends is '$(field Depends)'"
+
+dpkg -x "$package" "$scratch/root"
+check_layout "$scratch/root/usr"
+check_program "$scratch/root/usr/$SLD2DXF_BINDIR/sld2dxf" "$scratch/run"
+check_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2dxf.1" "$scratch/sld2dxf.1"
+echo "$(basename "$package") installs a working sld2dxf"
