@@ -1,0 +1,152 @@
+// Builds AutoCAD slide files byte by byte for tests, benchmarks and examples.
+#include "tests/support/slide_builder.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::uint8_t kOffsetVectorKind = 0xFB;
+constexpr std::uint8_t kEndKind = 0xFC;
+constexpr std::uint8_t kSolidFillKind = 0xFD;
+constexpr std::uint8_t kCommonEndpointKind = 0xFE;
+constexpr std::uint8_t kColorKind = 0xFF;
+constexpr std::uint8_t kFirstIgnoredKind = 0x80;
+constexpr std::uint8_t kLastIgnoredKind = 0xFA;
+
+// The slide's 16-bit coordinate arithmetic.
+std::int16_t Wrapped(std::int16_t coordinate, std::int8_t offset) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(coordinate + offset));
+}
+
+std::uint8_t AsByte(std::int8_t value) { return static_cast<std::uint8_t>(value); }
+
+}  // namespace
+
+bool SlideVector::operator==(const SlideVector& other) const {
+  return color == other.color && x0 == other.x0 && y0 == other.y0 && x1 == other.x1 &&
+         y1 == other.y1;
+}
+
+SlideBuilder::SlideBuilder(const SlideHeader& header) {
+  bytes_ = header.signature;
+  Append(header.identNul);
+  Append(header.type);
+  Append(header.level);
+  AppendWord(static_cast<std::uint16_t>(header.highX));
+  AppendWord(static_cast<std::uint16_t>(header.highY));
+  const auto aspect = static_cast<std::uint32_t>(header.aspect);
+  AppendWord(static_cast<std::uint16_t>(aspect & 0xFFFF));
+  AppendWord(static_cast<std::uint16_t>(aspect >> 16));
+  AppendWord(header.fillWord);
+  AppendWord(header.testWord);
+}
+
+SlideBuilder& SlideBuilder::Vector(std::int16_t fromX, std::int16_t fromY, std::int16_t toX,
+                                   std::int16_t toY) {
+  if (fromX < 0) throw std::invalid_argument("a vector record needs a from-X of 0..32767");
+  AppendWord(static_cast<std::uint16_t>(fromX));
+  AppendWord(static_cast<std::uint16_t>(fromY));
+  AppendWord(static_cast<std::uint16_t>(toX));
+  AppendWord(static_cast<std::uint16_t>(toY));
+  AddVector(fromX, fromY, toX, toY);
+  lastX_ = fromX;
+  lastY_ = fromY;
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::OffsetVector(std::int8_t fromDx, std::int8_t fromDy,
+                                         std::int8_t toDx, std::int8_t toDy) {
+  Append(AsByte(fromDx));
+  Append(kOffsetVectorKind);
+  Append(AsByte(fromDy));
+  Append(AsByte(toDx));
+  Append(AsByte(toDy));
+  const std::int16_t fromX = Wrapped(lastX_, fromDx);
+  const std::int16_t fromY = Wrapped(lastY_, fromDy);
+  AddVector(fromX, fromY, Wrapped(lastX_, toDx), Wrapped(lastY_, toDy));
+  lastX_ = fromX;
+  lastY_ = fromY;
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::CommonEndpoint(std::int8_t dx, std::int8_t dy) {
+  Append(AsByte(dx));
+  Append(kCommonEndpointKind);
+  Append(AsByte(dy));
+  const std::int16_t toX = Wrapped(lastX_, dx);
+  const std::int16_t toY = Wrapped(lastY_, dy);
+  AddVector(lastX_, lastY_, toX, toY);
+  lastX_ = toX;
+  lastY_ = toY;
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::Color(std::uint8_t color) {
+  Append(color);
+  Append(kColorKind);
+  color_ = color;
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::Fill(std::int16_t x, std::int16_t y) {
+  Append(0);
+  Append(kSolidFillKind);
+  AppendWord(static_cast<std::uint16_t>(x));
+  AppendWord(static_cast<std::uint16_t>(y));
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::FillOpen() { return Fill(0, -1); }
+
+SlideBuilder& SlideBuilder::FillClose() { return Fill(0, -1); }
+
+SlideBuilder& SlideBuilder::Ignored(std::uint8_t kind, std::uint8_t low) {
+  if (kind < kFirstIgnoredKind || kind > kLastIgnoredKind) {
+    throw std::invalid_argument("ignored records are of kinds 0x80..0xFA");
+  }
+  Append(low);
+  Append(kind);
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::End(std::uint8_t low) {
+  Append(low);
+  Append(kEndKind);
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::Raw(std::initializer_list<std::uint8_t> bytes) {
+  for (std::uint8_t byte : bytes) Append(byte);
+  return *this;
+}
+
+SlideBuilder& SlideBuilder::CutTo(std::size_t byteCount) {
+  if (byteCount > bytes_.size()) throw std::invalid_argument("cut beyond the end");
+  bytes_.resize(byteCount);
+  while (!vectorEnds_.empty() && vectorEnds_.back() > byteCount) {
+    vectorEnds_.pop_back();
+    vectors_.pop_back();
+  }
+  return *this;
+}
+
+void SlideBuilder::WriteTo(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+  file.close();
+  if (!file) throw std::runtime_error("cannot write the slide " + path);
+}
+
+void SlideBuilder::Append(std::uint8_t byte) { bytes_.push_back(static_cast<char>(byte)); }
+
+void SlideBuilder::AppendWord(std::uint16_t word) {
+  Append(static_cast<std::uint8_t>(word & 0xFF));
+  Append(static_cast<std::uint8_t>(word >> 8));
+}
+
+void SlideBuilder::AddVector(std::int16_t x0, std::int16_t y0, std::int16_t x1,
+                             std::int16_t y1) {
+  vectors_.push_back({color_, x0, y0, x1, y1});
+  vectorEnds_.push_back(bytes_.size());
+}

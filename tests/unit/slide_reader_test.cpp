@@ -1,0 +1,774 @@
+// Unit tests of the slide reader: header checks, scale, records, fills, progress.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "slide/slide_reader.h"
+#include "tests/support/module_reset.h"
+#include "tests/support/slide_builder.h"
+#include "tests/unit/recording_pen.h"
+
+namespace {
+
+const std::string kReadError = "Read error";
+const std::string kNotASlide = "Soubor neni AutoCAD-slide!";
+const std::string kMalformed = "Nespr.struktura AutoCAD-slide!";
+const std::string kComplexSolid = "\x07" "Slozity SOLID!";
+const std::string kNoFailure;
+
+struct SlideFailure {
+  std::string message;
+};
+
+// BytesRead at every ShowProgress call.
+std::vector<std::int64_t> progress;
+
+}  // namespace
+
+void SlideError(std::string_view message) { throw SlideFailure{std::string(message)}; }
+
+void ShowProgress() { progress.push_back(BytesRead()); }
+
+namespace {
+
+constexpr std::int64_t kHeaderSize = 31;
+
+// A screen whose scale factors are exactly 1, so drawing units equal pixels.
+SlideHeader PixelHeader() {
+  SlideHeader header;
+  header.highX = 1;
+  header.highY = 1;
+  header.aspect = 10000000;
+  return header;
+}
+
+struct DrawnLine {
+  std::int16_t color;
+  double x0, y0, x1, y1;
+  bool operator==(const DrawnLine& other) const {
+    return color == other.color && x0 == other.x0 && y0 == other.y0 && x1 == other.x1 &&
+           y1 == other.y1;
+  }
+};
+
+void PrintTo(const DrawnLine& line, std::ostream* out) {
+  *out << "colour " << line.color << " (" << line.x0 << ", " << line.y0 << ") - ("
+       << line.x1 << ", " << line.y1 << ")";
+}
+
+// The pen calls as lines; every line must come as colour, move, line.
+std::vector<DrawnLine> DrawnLines() {
+  const std::vector<PenCall>& calls = PenCalls();
+  EXPECT_EQ(calls.size() % 3, 0u) << "pen calls do not form whole lines";
+  std::vector<DrawnLine> lines;
+  for (std::size_t i = 0; i + 2 < calls.size(); i += 3) {
+    EXPECT_EQ(calls[i].kind, PenCall::kColor) << "call " << i;
+    EXPECT_EQ(calls[i + 1].kind, PenCall::kMoveTo) << "call " << i + 1;
+    EXPECT_EQ(calls[i + 2].kind, PenCall::kLineTo) << "call " << i + 2;
+    lines.push_back({calls[i].color, calls[i + 1].x, calls[i + 1].y, calls[i + 2].x,
+                     calls[i + 2].y});
+  }
+  return lines;
+}
+
+DrawnLine InPixels(const SlideVector& vector) {
+  auto real = [](std::int16_t coordinate) { return static_cast<double>(coordinate); };
+  return {static_cast<std::int16_t>(vector.color), real(vector.x0), real(vector.y0),
+          real(vector.x1), real(vector.y1)};
+}
+
+// Compares the drawing with slide vectors under the pixel scale, reporting the
+// first difference only (drawings can be long).
+void ExpectDrawn(const std::vector<SlideVector>& expected) {
+  const std::vector<DrawnLine> drawn = DrawnLines();
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    ASSERT_EQ(drawn[i], InPixels(expected[i])) << "line " << i;
+  }
+}
+
+template <typename Action>
+std::string FailureOf(Action action) {
+  try {
+    action();
+  } catch (const SlideFailure& failure) {
+    return failure.message;
+  }
+  return kNoFailure;
+}
+
+void ReadToEnd() {
+  do {
+    ReadSlideRecord();
+  } while (RecordKind() != kEndOfSlide);
+}
+
+class SlideReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SlideReaderResetForTest();
+    ClearPen();
+    progress.clear();
+  }
+
+  void TearDown() override {
+    for (FileHandle file : files_) CloseFile(file);
+  }
+
+  // Makes bytes the slide that the reader reads next.
+  void Use(const std::string& bytes) {
+    std::string path = ::testing::TempDir() + "slide_reader_test_XXXXXX";
+    const int descriptor = mkstemp(path.data());
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(write(descriptor, bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+    close(descriptor);
+    FileHandle file = -1;
+    ASSERT_EQ(OpenForReading(path, &file), kFileOk);
+    unlink(path.c_str());
+    files_.push_back(file);
+    UseSlideFile(file);
+  }
+
+  void Use(const SlideBuilder& slide) { Use(slide.Bytes()); }
+
+  // Reads the header as the driver does and forgets its progress.
+  void StartRecords(const SlideBuilder& slide) {
+    Use(slide);
+    ReadSlideHeader();
+    SetSlideColor(7);
+  }
+
+ private:
+  std::vector<FileHandle> files_;
+};
+
+// ---- Header rejections.
+
+struct HeaderRejection {
+  std::string name;
+  std::string bytes;
+  std::string message;
+  std::int64_t bytesRead;  // when the failure is reported
+};
+
+std::string HeaderCutTo(std::size_t size, const SlideHeader& header = {}) {
+  return SlideBuilder(header).CutTo(size).Bytes();
+}
+
+SlideHeader WithAspect(std::int32_t aspect) {
+  SlideHeader header;
+  header.aspect = aspect;
+  return header;
+}
+
+SlideHeader WithScreen(std::int16_t highX, std::int16_t highY) {
+  SlideHeader header;
+  header.highX = highX;
+  header.highY = highY;
+  return header;
+}
+
+void PrintTo(const HeaderRejection& c, std::ostream* out) { *out << c.name; }
+
+std::vector<HeaderRejection> HeaderRejections() {
+  std::vector<HeaderRejection> cases = {
+      {"EmptyFile", "", kReadError, 0},
+      {"EighteenHeaderBytes", HeaderCutTo(18), kReadError, 18},
+      {"EighteenOtherBytes", std::string(18, 'x'), kReadError, 18},
+      {"LowerCaseSignature", SlideBuilder({"autocad slide\r\n\x1a"}).Bytes(), kNotASlide, 19},
+      {"SignatureWithoutSub", SlideBuilder({"AutoCAD Slide\r\n"}).Bytes(), kNotASlide, 19},
+  };
+  const std::string good = SlideBuilder().Bytes();
+  for (std::size_t i = 0; i < 16; ++i) {
+    std::string bytes = good;
+    bytes[i] = static_cast<char>(bytes[i] ^ 0x20);
+    cases.push_back({"SignatureByte" + std::to_string(i), bytes, kNotASlide, 19});
+  }
+  // A word cut by the end of the file counts none of its bytes.
+  for (std::size_t size : {19, 20, 21, 22, 24, 26}) {
+    const auto consumed = static_cast<std::int64_t>(19 + (size - 19) / 2 * 2);
+    cases.push_back({"CutAt" + std::to_string(size), HeaderCutTo(size), kReadError, consumed});
+  }
+  const std::pair<const char*, std::int32_t> lowAspects[] = {
+      {"Aspect999999", 999999},
+      {"AspectZero", 0},
+      {"AspectMinusOne", -1},
+      {"AspectNegativeFourThirds", -13333333},
+      {"AspectMostNegative", std::numeric_limits<std::int32_t>::min()}};
+  for (const auto& [name, aspect] : lowAspects) {
+    cases.push_back({name, SlideBuilder(WithAspect(aspect)).Bytes(), kMalformed, 27});
+  }
+  cases.push_back({"HighXZero", SlideBuilder(WithScreen(0, 479)).Bytes(), kMalformed, 27});
+  cases.push_back({"HighYZero", SlideBuilder(WithScreen(639, 0)).Bytes(), kMalformed, 27});
+  cases.push_back({"BothZero", SlideBuilder(WithScreen(0, 0)).Bytes(), kMalformed, 27});
+  cases.push_back({"HighXZeroCutAt27", HeaderCutTo(27, WithScreen(0, 479)), kMalformed, 27});
+  for (std::size_t size = 27; size < 31; ++size) {
+    const std::string at = std::to_string(size);
+    cases.push_back({"CutAt" + at, HeaderCutTo(size), kReadError, static_cast<std::int64_t>(size)});
+    cases.push_back({"LowAspectCutAt" + at, HeaderCutTo(size, WithAspect(999999)), kMalformed, 27});
+  }
+  return cases;
+}
+
+class HeaderRejectionTest : public SlideReaderTest,
+                            public ::testing::WithParamInterface<HeaderRejection> {};
+
+TEST_P(HeaderRejectionTest, EndsWithItsMessage) {
+  Use(GetParam().bytes);
+  EXPECT_EQ(FailureOf(ReadSlideHeader), GetParam().message);
+  EXPECT_EQ(BytesRead(), GetParam().bytesRead);
+  EXPECT_TRUE(progress.empty());
+  EXPECT_TRUE(PenCalls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, HeaderRejectionTest, ::testing::ValuesIn(HeaderRejections()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
+  UseSlideFile(-1);
+  EXPECT_EQ(FailureOf(ReadSlideHeader), kReadError);
+  EXPECT_EQ(BytesRead(), 0);
+}
+
+// ---- Accepted headers and the scale.
+
+struct ScaleCase {
+  std::string name;
+  SlideHeader header;
+  std::int16_t x, y;    // a slide point
+  double drawnX, drawnY;  // where it must land, to the last bit
+};
+
+SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
+  SlideHeader header;
+  header.highX = highX;
+  header.highY = highY;
+  header.aspect = aspect;
+  return header;
+}
+
+SlideHeader OddUnexaminedBytes() {
+  SlideHeader header;
+  header.identNul = 0xFF;
+  header.type = 'Z';
+  header.level = 0x80;
+  header.fillWord = 0xFFFF;
+  header.testWord = 0x3412;
+  return header;
+}
+
+// Expected values follow the factors 1 / HighX and 1 / (HighY x Aspect) for a
+// wide screen, 1 / (HighX / Aspect) and 1 / HighY for the others; computed in
+// another order they differ in the last bits.
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<ScaleCase> ScaleCases() {
+  const double fourThirds = 13333333 / 1e7;
+  const double largest = 2147483647 / 1e7;
+  return {
+      {"FourByThree", Screen(639, 479, 13333333), 639, 479, 1.0,
+       479 * (1 / (479 * fourThirds))},
+      {"ThreeByFour", Screen(479, 639, 7500000), 479, 639, 0.75, 1.0},
+      {"SquareUnitPixel", Screen(100, 200, 10000000), 1, 1, 0.01, 0.005},
+      {"SquareCorner", Screen(100, 200, 10000000), 100, 200, 1.0, 1.0},
+      {"LowestAspect", Screen(100, 50, 1000000), 100, 50, 0.1, 1.0},
+      {"NegativeHighX", Screen(-639, 479, 13333333), 639, 479, -1.0,
+       479 * (1 / (479 * fourThirds))},
+      {"NegativeHighY", Screen(479, -639, 7500000), 479, 639, 0.75, -1.0},
+      {"LargestScreen", Screen(32767, 32767, 2147483647), 32767, 32767, 1.0,
+       32767 * (1 / (32767 * largest))},
+      {"UnexaminedBytesAnything", OddUnexaminedBytes(), 639, -479, 1.0,
+       -479 * (1 / (479 * fourThirds))},
+  };
+}
+
+class ScaleTest : public SlideReaderTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleTest, PlacesThePoint) {
+  const ScaleCase& scale = GetParam();
+  Use(SlideBuilder(scale.header).Vector(0, 0, scale.x, scale.y).End());
+  ReadSlideHeader();
+  EXPECT_EQ(BytesRead(), kHeaderSize);
+  EXPECT_TRUE(PenCalls().empty());
+  SetSlideColor(7);
+  ReadSlideRecord();
+  EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{7, 0.0, 0.0, scale.drawnX, scale.drawnY}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, ScaleTest, ::testing::ValuesIn(ScaleCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SlideReaderTest, FourByThreeScreenTopIsThreeQuarters) {
+  StartRecords(SlideBuilder().Vector(639, 479, 0, 0).End());
+  ReadSlideRecord();
+  const std::vector<DrawnLine> lines = DrawnLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].x0, 1.0);
+  EXPECT_NEAR(lines[0].y0, 0.75000002, 5e-9);
+}
+
+// ---- Records.
+
+TEST_F(SlideReaderTest, WorkedSequence) {
+  std::string bytes = SlideBuilder(PixelHeader()).Bytes();
+  bytes += std::string("\x0A\x00\x14\x00\x1E\x00\x28\x00", 8);
+  bytes += "\x05\xFB\xFE\x0A\xF6";
+  bytes += "\x03\xFE\x04";
+  bytes += "\x01\xFF";
+  bytes += std::string("\x00\xFC", 2);
+  bytes += "\x01\xFB\x02";  // never read: a cut record had it been
+  Use(bytes);
+  ReadSlideHeader();
+  SetSlideColor(7);
+
+  const std::uint8_t kinds[] = {0x00, 0xFB, 0xFE, 0xFF, 0xFC};
+  const std::int64_t reads[] = {39, 44, 47, 49, 51};
+  for (std::size_t i = 0; i < 5; ++i) {
+    ReadSlideRecord();
+    EXPECT_EQ(RecordKind(), kinds[i]) << "record " << i;
+    EXPECT_EQ(BytesRead(), reads[i]) << "record " << i;
+  }
+  EXPECT_EQ(progress, (std::vector<std::int64_t>{39, 44, 47, 49, 51}));
+  EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{7, 10, 20, 30, 40},
+                                                  {7, 15, 18, 20, 10},
+                                                  {7, 15, 18, 18, 22}}));
+}
+
+TEST_F(SlideReaderTest, ColourRecordColoursTheLinesAfterIt) {
+  StartRecords(SlideBuilder(PixelHeader())
+                   .Vector(1, 1, 2, 2)
+                   .Vector(1, 1, 2, 2)
+                   .Color(0)
+                   .CommonEndpoint(1, 1)
+                   .Color(255)
+                   .OffsetVector(0, 0, 1, 1)
+                   .Color(1)
+                   .Color(2)
+                   .Vector(0, 0, 0, 0)
+                   .End());
+  ReadToEnd();
+  std::vector<std::int16_t> colors;
+  for (const DrawnLine& line : DrawnLines()) colors.push_back(line.color);
+  EXPECT_EQ(colors, (std::vector<std::int16_t>{7, 7, 0, 255, 2}));
+}
+
+TEST_F(SlideReaderTest, ColourSetByTheDriverComesFirst) {
+  Use(SlideBuilder(PixelHeader()).Vector(1, 1, 2, 2).End());
+  ReadSlideHeader();
+  SetSlideColor(3);
+  ReadToEnd();
+  EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{3, 1, 1, 2, 2}}));
+}
+
+TEST_F(SlideReaderTest, ZeroLengthVectorsAreDrawn) {
+  const SlideBuilder slide = SlideBuilder(PixelHeader())
+                                 .Vector(5, 6, 5, 6)
+                                 .OffsetVector(0, 0, 0, 0)
+                                 .CommonEndpoint(0, 0)
+                                 .End();
+  StartRecords(slide);
+  ReadToEnd();
+  ExpectDrawn({{7, 5, 6, 5, 6}, {7, 5, 6, 5, 6}, {7, 5, 6, 5, 6}});
+}
+
+// The last point, shown by a zero-length common-endpoint probe at the end.
+struct LastPointCase {
+  std::string name;
+  std::function<void(SlideBuilder&)> records;
+  std::int16_t lastX, lastY;
+};
+
+void PrintTo(const LastPointCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<LastPointCase> LastPointCases() {
+  return {
+      {"StartsAtOrigin", [](SlideBuilder&) {}, 0, 0},
+      {"VectorLeavesItsStart", [](SlideBuilder& s) { s.Vector(10, 20, 30, 40); }, 10, 20},
+      {"OffsetVectorMovesByItsStartOffsets",
+       [](SlideBuilder& s) { s.Vector(10, 20, 0, 0).OffsetVector(5, -2, 100, -100); }, 15, 18},
+      {"CommonEndpointMovesToItsEnd",
+       [](SlideBuilder& s) { s.Vector(10, 20, 0, 0).CommonEndpoint(-3, 4); }, 7, 24},
+      {"ColourKeepsIt", [](SlideBuilder& s) { s.Vector(10, 20, 0, 0).Color(3); }, 10, 20},
+      {"IgnoredKeepsIt", [](SlideBuilder& s) { s.Vector(10, 20, 0, 0).Ignored(0x80, 0x7F); },
+       10, 20},
+      {"FillKeepsIt",
+       [](SlideBuilder& s) { s.Vector(10, 20, 0, 0).FillOpen().Fill(50, 60).FillClose(); }, 10,
+       20},
+      {"XWrapsAtTop", [](SlideBuilder& s) { s.Vector(32767, 5, 0, 0).CommonEndpoint(1, 0); },
+       -32768, 5},
+      {"YWrapsAtBottom",
+       [](SlideBuilder& s) { s.Vector(0, -32768, 0, 0).CommonEndpoint(0, -1); }, 0, 32767},
+      {"OffsetVectorWraps",
+       [](SlideBuilder& s) { s.Vector(32767, -32768, 0, 0).OffsetVector(127, -128, 1, -1); },
+       -32642, 32640},
+  };
+}
+
+class LastPointTest : public SlideReaderTest,
+                      public ::testing::WithParamInterface<LastPointCase> {};
+
+TEST_P(LastPointTest, BasesTheNextOffsets) {
+  SlideBuilder slide(PixelHeader());
+  GetParam().records(slide);
+  slide.CommonEndpoint(0, 0).End();
+  StartRecords(slide);
+  ReadToEnd();
+  ExpectDrawn(slide.Vectors());
+  const std::vector<DrawnLine> lines = DrawnLines();
+  ASSERT_FALSE(lines.empty());
+  const double x = GetParam().lastX;
+  const double y = GetParam().lastY;
+  EXPECT_EQ(lines.back(), (DrawnLine{lines.back().color, x, y, x, y}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LastPointTest, ::testing::ValuesIn(LastPointCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SlideReaderTest, OffsetsWrapIntoNegativeDrawingCoordinates) {
+  StartRecords(SlideBuilder(PixelHeader())
+                   .Vector(32767, 32767, 0, 0)
+                   .OffsetVector(0, 0, 1, 1)
+                   .CommonEndpoint(1, 0)
+                   .End());
+  ReadToEnd();
+  ExpectDrawn({{7, 32767, 32767, 0, 0},
+               {7, 32767, 32767, -32768, -32768},
+               {7, 32767, 32767, -32768, 32767}});
+}
+
+// Every kind has a fixed record size; the next record starts right after it.
+int RecordSize(int kind) {
+  if (kind <= 0x7F) return 8;
+  switch (kind) {
+    case 0xFB: return 5;
+    case 0xFD: return 6;
+    case 0xFE: return 3;
+    default: return 2;
+  }
+}
+
+bool Draws(int kind) { return kind <= 0x7F || kind == 0xFB || kind == 0xFE; }
+
+class RecordKindTest : public SlideReaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RecordKindTest, HasItsSize) {
+  const int kind = GetParam();
+  SlideBuilder slide(PixelHeader());
+  slide.Raw({0x11, static_cast<std::uint8_t>(kind)});
+  for (int i = 2; i < RecordSize(kind); ++i) slide.Raw({0x01});
+  slide.End();
+  StartRecords(slide);
+  ReadSlideRecord();
+  EXPECT_EQ(RecordKind(), kind);
+  EXPECT_EQ(BytesRead(), kHeaderSize + RecordSize(kind));
+  EXPECT_EQ(progress, (std::vector<std::int64_t>{kHeaderSize + RecordSize(kind)}));
+  EXPECT_EQ(PenCalls().size(), Draws(kind) ? 3u : 0u);
+  ReadSlideRecord();
+  EXPECT_EQ(RecordKind(), kEndOfSlide);
+  EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordKindTest, ::testing::Range(0, 256));
+
+TEST_F(SlideReaderTest, IgnoredKindsAreTwoBytesAndDrawNothing) {
+  SlideBuilder slide(PixelHeader());
+  slide.Vector(1, 2, 3, 4);
+  for (int kind = 0x80; kind <= 0xFA; ++kind) {
+    slide.Ignored(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(kind ^ 0xA5));
+  }
+  slide.CommonEndpoint(0, 0).End();
+  StartRecords(slide);
+  ReadSlideRecord();
+  std::int64_t expectedRead = BytesRead();
+  for (int kind = 0x80; kind <= 0xFA; ++kind) {
+    ReadSlideRecord();
+    expectedRead += 2;
+    EXPECT_EQ(RecordKind(), kind);
+    EXPECT_EQ(BytesRead(), expectedRead);
+    EXPECT_EQ(progress.back(), expectedRead);
+  }
+  EXPECT_EQ(PenCalls().size(), 3u);
+  ReadToEnd();
+  EXPECT_EQ(progress.size(), 1u + 123u + 2u);
+  ExpectDrawn({{7, 1, 2, 3, 4}, {7, 1, 2, 1, 2}});
+}
+
+// A record cut by the end of the file: the lines before it stay drawn, and
+// nothing of it is drawn or shown.
+struct CutRecord {
+  int kind;
+  int size;  // bytes of the record left in the file
+};
+
+void PrintTo(const CutRecord& c, std::ostream* out) {
+  *out << "kind " << c.kind << " cut to " << c.size;
+}
+
+std::vector<CutRecord> CutRecords() {
+  std::vector<CutRecord> cases;
+  for (int kind : {0x00, 0x01, 0x7F, 0x80, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF}) {
+    for (int size = 0; size < RecordSize(kind); ++size) cases.push_back({kind, size});
+  }
+  return cases;
+}
+
+class CutRecordTest : public SlideReaderTest, public ::testing::WithParamInterface<CutRecord> {
+};
+
+TEST_P(CutRecordTest, IsAReadError) {
+  const CutRecord cut = GetParam();
+  SlideBuilder slide(PixelHeader());
+  slide.Vector(1, 2, 3, 4);
+  const std::int64_t recordStart = static_cast<std::int64_t>(slide.Bytes().size());
+  slide.Raw({0x00, static_cast<std::uint8_t>(cut.kind), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+  slide.CutTo(static_cast<std::size_t>(recordStart + cut.size));
+  StartRecords(slide);
+  EXPECT_EQ(FailureOf(ReadToEnd), kReadError);
+  // Every record is words followed by at most one byte, and a cut word counts nothing.
+  EXPECT_EQ(BytesRead(), recordStart + cut.size / 2 * 2);
+  EXPECT_EQ(progress, (std::vector<std::int64_t>{recordStart}));
+  ExpectDrawn({{7, 1, 2, 3, 4}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CutRecordTest, ::testing::ValuesIn(CutRecords()),
+                         [](const auto& info) {
+                           return "Kind" + std::to_string(info.param.kind) + "Cut" +
+                                  std::to_string(info.param.size);
+                         });
+
+TEST_F(SlideReaderTest, BytesAfterTheEndRecordAreNeverRead) {
+  const SlideBuilder slide =
+      SlideBuilder(PixelHeader()).Vector(1, 2, 3, 4).End(0x55).Raw({0x00, 0xFB, 0x01});
+  StartRecords(slide);
+  ReadToEnd();
+  const auto endOffset = static_cast<std::int64_t>(slide.Bytes().size() - 3);
+  EXPECT_EQ(BytesRead(), endOffset);
+  EXPECT_EQ(progress, (std::vector<std::int64_t>{39, endOffset}));
+  ExpectDrawn(slide.Vectors());
+}
+
+// ---- Fills.
+
+void Vertices(SlideBuilder& slide, int count, std::int16_t y = 0) {
+  for (int i = 0; i < count; ++i) slide.Fill(static_cast<std::int16_t>(i * 37 - 300), y);
+}
+
+struct FillCase {
+  std::string name;
+  std::function<void(SlideBuilder&)> records;
+  bool tooComplex;  // the last record ends the run
+};
+
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<FillCase> FillCases() {
+  return {
+      {"FifteenVertices", [](SlideBuilder& s) { Vertices(s.FillOpen(), 15); s.FillClose(); },
+       false},
+      {"SixteenVertices", [](SlideBuilder& s) { Vertices(s.FillOpen(), 16); }, true},
+      {"TwoFillsOfFifteen",
+       [](SlideBuilder& s) {
+         Vertices(s.FillOpen(), 15);
+         Vertices(s.FillClose().FillOpen(), 15);
+         s.FillClose();
+       },
+       false},
+      {"VerticesAfterCloseKeepCounting",
+       [](SlideBuilder& s) { Vertices(s.FillOpen(), 10); Vertices(s.FillClose(), 6); }, true},
+      {"VerticesAfterCloseWithinLimit",
+       [](SlideBuilder& s) { Vertices(s.FillOpen(), 10); Vertices(s.FillClose(), 5); }, false},
+      {"SixteenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 16); }, false},
+      {"SeventeenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 17); }, true},
+      {"OpenAfterStrayVerticesCountsAfresh",
+       [](SlideBuilder& s) { Vertices(s, 16); Vertices(s.FillOpen(), 15); }, false},
+      {"HighYVerticesCount",
+       [](SlideBuilder& s) { Vertices(s.FillOpen(), 16, 32767); }, true},
+      {"MostNegativeYOpensAndCloses",
+       [](SlideBuilder& s) {
+         Vertices(s.Fill(5, -32768), 15);
+         Vertices(s.Fill(5, -32768).Fill(5, -32768), 15);
+       },
+       false},
+  };
+}
+
+class FillTest : public SlideReaderTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, CountsVerticesAndDrawsNothing) {
+  SlideBuilder slide(PixelHeader());
+  GetParam().records(slide);
+  const auto lastRecordStart = static_cast<std::int64_t>(slide.Bytes().size() - 6);
+  if (!GetParam().tooComplex) slide.End();
+  StartRecords(slide);
+  const std::string failure = FailureOf(ReadToEnd);
+  EXPECT_TRUE(PenCalls().empty());
+  EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
+  ASSERT_FALSE(progress.empty());
+  if (GetParam().tooComplex) {
+    EXPECT_EQ(failure, kComplexSolid);
+    EXPECT_EQ(progress.back(), lastRecordStart);
+  } else {
+    EXPECT_EQ(failure, kNoFailure);
+    EXPECT_EQ(progress.back(), BytesRead());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, FillTest, ::testing::ValuesIn(FillCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- The slide file and the record state across slides.
+
+TEST_F(SlideReaderTest, HeaderStartsTheRecordStateAfresh) {
+  SlideBuilder first(PixelHeader());
+  first.Vector(100, 200, 0, 0);
+  Vertices(first.FillOpen(), 15);
+  first.End();
+  StartRecords(first);
+  ReadToEnd();
+  ClearPen();
+
+  // Left over, the last point would move the probe, the count would stop the
+  // vertices and the open fill would make the opening record a close.
+  SlideBuilder second(PixelHeader());
+  second.CommonEndpoint(0, 0);
+  Vertices(second, 16);
+  Vertices(second.FillOpen(), 15);
+  second.End();
+  StartRecords(second);
+  EXPECT_EQ(BytesRead(), kHeaderSize);
+  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+  ExpectDrawn({{7, 0, 0, 0, 0}});
+}
+
+TEST_F(SlideReaderTest, NewSlideFileIsReadFromItsStart) {
+  StartRecords(SlideBuilder().Vector(1, 2, 3, 4).Vector(5, 6, 7, 8).End());
+  ReadSlideRecord();
+  ClearPen();
+  StartRecords(SlideBuilder(PixelHeader()).Vector(9, 10, 11, 12).End());
+  EXPECT_EQ(BytesRead(), kHeaderSize);
+  ReadToEnd();
+  ExpectDrawn({{7, 9, 10, 11, 12}});
+}
+
+// Long slides cross refills of any read buffer; shifting the records by 3
+// bytes at a time puts a refill inside a word for some shift whatever the
+// buffer size.
+class LongSlideTest : public SlideReaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongSlideTest, MatchesItsVectors) {
+  SlideBuilder slide(PixelHeader());
+  for (int i = 0; i < GetParam(); ++i) slide.CommonEndpoint(1, -1);
+  for (int i = 0; i < 40000; ++i) {
+    const auto x = static_cast<std::int16_t>(i % 32768);
+    slide.Vector(x, static_cast<std::int16_t>(-i), static_cast<std::int16_t>(i * 3),
+                 static_cast<std::int16_t>(i * 7));
+  }
+  slide.End();
+  StartRecords(slide);
+  ReadToEnd();
+  EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
+  EXPECT_EQ(progress.size(), static_cast<std::size_t>(GetParam() + 40000 + 1));
+  ExpectDrawn(slide.Vectors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LongSlideTest, ::testing::Range(0, 8));
+
+// A mixed slide from a fixed seed: every record form, in the reader's order.
+// Each value is drawn in its own statement so that every compiler builds the
+// same slide.
+SlideBuilder MixedSlide(std::uint32_t seed, int recordCount) {
+  std::mt19937 generator(seed);
+  auto word = [&generator] { return static_cast<std::int16_t>(generator() & 0xFFFF); };
+  auto offset = [&generator] { return static_cast<std::int8_t>(generator() & 0xFF); };
+  SlideBuilder slide(PixelHeader());
+  for (int i = 0; i < recordCount; ++i) {
+    const std::uint32_t form = generator() % 6;
+    const std::int16_t a = word();
+    const std::int16_t b = word();
+    const std::int16_t c = word();
+    const std::int16_t d = word();
+    const std::int8_t dx0 = offset();
+    const std::int8_t dy0 = offset();
+    const std::int8_t dx1 = offset();
+    const std::int8_t dy1 = offset();
+    const auto byte = static_cast<std::uint8_t>(generator());
+    switch (form) {
+      case 0: slide.Vector(static_cast<std::int16_t>(a & 0x7FFF), b, c, d); break;
+      case 1: slide.OffsetVector(dx0, dy0, dx1, dy1); break;
+      case 2: slide.CommonEndpoint(dx0, dy0); break;
+      case 3: slide.Color(byte); break;
+      case 4: slide.Ignored(static_cast<std::uint8_t>(0x80 + byte % 123), byte); break;
+      default: Vertices(slide.FillOpen(), byte % 16); slide.FillClose();
+    }
+  }
+  return slide.End();
+}
+
+TEST_F(SlideReaderTest, MixedSlideMatchesItsVectors) {
+  const SlideBuilder slide = MixedSlide(20240601, 60000);
+  StartRecords(slide);
+  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+  EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
+  ExpectDrawn(slide.Vectors());
+}
+
+// ---- The builder itself, as far as other tests rely on it.
+
+TEST(SlideBuilderTest, WritesTheDefaultHeader) {
+  const std::string expected = std::string("AutoCAD Slide\r\n\x1a\x00\x56\x02", 19) +
+                               std::string("\x7F\x02\xDF\x01\x55\x73\xCB\x00\x00\x00\x34\x12", 12);
+  EXPECT_EQ(SlideBuilder().Bytes(), expected);
+}
+
+TEST(SlideBuilderTest, WritesEachRecordForm) {
+  const SlideBuilder slide = SlideBuilder()
+                                 .Vector(10, 20, 30, 40)
+                                 .OffsetVector(5, -2, 10, -10)
+                                 .CommonEndpoint(3, 4)
+                                 .Color(1)
+                                 .Fill(-2, 300)
+                                 .Ignored(0x9A, 0x33)
+                                 .End();
+  const std::string records("\x0A\x00\x14\x00\x1E\x00\x28\x00"
+                            "\x05\xFB\xFE\x0A\xF6"
+                            "\x03\xFE\x04"
+                            "\x01\xFF"
+                            "\x00\xFD\xFE\xFF\x2C\x01"
+                            "\x33\x9A"
+                            "\x00\xFC",
+                            28);
+  EXPECT_EQ(slide.Bytes().substr(SlideBuilder::kHeaderSize), records);
+  EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 10, 20, 30, 40},
+                                                       {7, 15, 18, 20, 10},
+                                                       {7, 15, 18, 18, 22}}));
+}
+
+TEST(SlideBuilderTest, CutDropsVectorsWhoseRecordsAreCut) {
+  SlideBuilder slide;
+  slide.Vector(1, 2, 3, 4).CommonEndpoint(1, 1);
+  slide.CutTo(slide.Bytes().size() - 1);
+  EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 1, 2, 3, 4}}));
+  slide.CutTo(SlideBuilder::kHeaderSize + 7);
+  EXPECT_TRUE(slide.Vectors().empty());
+}
+
+TEST(SlideBuilderTest, RefusesRecordsItCannotWrite) {
+  SlideBuilder slide;
+  EXPECT_THROW(slide.Vector(-1, 0, 0, 0), std::invalid_argument);
+  EXPECT_THROW(slide.Ignored(0xFB), std::invalid_argument);
+  EXPECT_THROW(slide.Ignored(0x7F), std::invalid_argument);
+}
+
+}  // namespace
