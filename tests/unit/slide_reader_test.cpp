@@ -143,7 +143,7 @@ class SlideReaderTest : public ::testing::Test {
 
   void Use(const SlideBuilder& slide) { Use(slide.Bytes()); }
 
-  // Reads the header as the driver does and forgets its progress.
+  // Reads the header and sets the first colour, as the driver does.
   void StartRecords(const SlideBuilder& slide) {
     Use(slide);
     ReadSlideHeader();
@@ -167,17 +167,18 @@ std::string HeaderCutTo(std::size_t size, const SlideHeader& header = {}) {
   return SlideBuilder(header).CutTo(size).Bytes();
 }
 
-SlideHeader WithAspect(std::int32_t aspect) {
+SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
   SlideHeader header;
+  header.highX = highX;
+  header.highY = highY;
   header.aspect = aspect;
   return header;
 }
 
+SlideHeader WithAspect(std::int32_t aspect) { return Screen(639, 479, aspect); }
+
 SlideHeader WithScreen(std::int16_t highX, std::int16_t highY) {
-  SlideHeader header;
-  header.highX = highX;
-  header.highY = highY;
-  return header;
+  return Screen(highX, highY, 13333333);
 }
 
 void PrintTo(const HeaderRejection& c, std::ostream* out) { *out << c.name; }
@@ -197,7 +198,7 @@ std::vector<HeaderRejection> HeaderRejections() {
     cases.push_back({"SignatureByte" + std::to_string(i), bytes, kNotASlide, 19});
   }
   // A word cut by the end of the file counts none of its bytes.
-  for (std::size_t size : {19, 20, 21, 22, 24, 26}) {
+  for (std::size_t size : {19u, 20u, 21u, 22u, 24u, 26u}) {
     const auto consumed = static_cast<std::int64_t>(19 + (size - 19) / 2 * 2);
     cases.push_back({"CutAt" + std::to_string(size), HeaderCutTo(size), kReadError, consumed});
   }
@@ -250,14 +251,6 @@ struct ScaleCase {
   std::int16_t x, y;    // a slide point
   double drawnX, drawnY;  // where it must land, to the last bit
 };
-
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
-  SlideHeader header;
-  header.highX = highX;
-  header.highY = highY;
-  header.aspect = aspect;
-  return header;
-}
 
 SlideHeader OddUnexaminedBytes() {
   SlideHeader header;
