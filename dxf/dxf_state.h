@@ -1,0 +1,48 @@
+// The DXF writer's state, shared by the group encoder and the drawing writer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/files.h"
+
+// The output goes to the system in blocks of this size and at the close, so a
+// failing write shows at the piece that completes a block, or at the close.
+constexpr std::size_t kOutputBufferSize = 128;
+
+// Pieces and messages are bounded texts: longer ones keep their first bytes.
+constexpr std::size_t kMaxPieceSize = 255;
+constexpr std::size_t kMaxMessageSize = 253;
+
+// Held while no file is open, so that an operation out of order fails like a
+// closed file instead of reaching a descriptor that another file now has.
+constexpr FileHandle kNoFile = -1;
+
+struct DxfState {
+  // Group encoder.
+  FileHandle dxfFile = kNoFile;
+  bool dxfBinary = false;
+  std::int32_t dxfCount = 0;
+  std::int16_t dxfIoCode = 0;
+  std::size_t bufferedSize = 0;
+  std::uint8_t buffer[kOutputBufferSize] = {};
+  // Drawing writer.
+  bool dxfComment = true;
+  bool dxfIsOpen = false;
+  double curX = 0.0;
+  double curY = 0.0;
+  std::int16_t dxfColor = 0;
+};
+
+extern DxfState dxfState;
+
+// Creates or truncates the file that the encoder writes; returns the result code.
+int DXFcreateFile(std::string_view name);
+
+// Sends what the buffer holds and closes the file, which is released whatever
+// the result; returns the code of the first failure.
+int DXFcloseFile();
+
+// The result code as DxfIoCode keeps it.
+inline std::int16_t DXFioCodeOf(int result) { return static_cast<std::int16_t>(result); }

@@ -1,0 +1,207 @@
+// The DXF group encoder: ASCII and binary groups, the output buffer and count, the fatal report.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "dxf/dxf_state.h"
+#include "dxf/dxf_writer.h"
+#include "dxf/number_text.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process_end.h"
+
+DxfState dxfState;
+
+namespace {
+
+constexpr std::string_view kWriteFailed = "Chyba pri zapisu do DXF souboru!";
+constexpr int kWriteFailedExitCode = 82;
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+constexpr std::string_view kReportStart = "\r\n\aDXFerror/";
+constexpr std::string_view kMessageStart = ": ";
+constexpr std::string_view kIoCodeStart = " @";
+constexpr std::string_view kReportEnd = "\r\n\r\n";
+constexpr std::size_t kReportCapacity = kReportStart.size() + kIntegerTextCapacity +
+                                        kMessageStart.size() + kMaxMessageSize +
+                                        kIoCodeStart.size() + kIntegerTextCapacity +
+                                        kReportEnd.size();
+
+// A text group keeps room for its code byte and the NUL that ends the text.
+constexpr std::size_t kMaxBinaryTextSize = kMaxPieceSize - 2;
+constexpr std::size_t kBinaryIntegerSize = 3;
+constexpr std::size_t kBinaryRealSize = 9;
+constexpr std::uint64_t kSignBit = 1ull << 63;
+
+// ---- Output buffer.
+
+// The block is dropped whether or not the write succeeds: a failed block is
+// never written again.
+int DXFsendBuffer() {
+  const int result = WriteBlock(dxfState.dxfFile, dxfState.buffer, dxfState.bufferedSize);
+  dxfState.bufferedSize = 0;
+  return result;
+}
+
+// Sends every block that fills; after a failed block the rest of the bytes
+// are not kept either, so the close in the report writes nothing more of them.
+int DXFappend(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t taken =
+        std::min(kOutputBufferSize - dxfState.bufferedSize, bytes.size());
+    std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), taken);
+    dxfState.bufferedSize += taken;
+    bytes.remove_prefix(taken);
+    if (dxfState.bufferedSize == kOutputBufferSize) {
+      const int result = DXFsendBuffer();
+      if (result != kFileOk) return result;
+    }
+  }
+  return kFileOk;
+}
+
+// Unsigned arithmetic, so that a count past 2^31 wraps instead of overflowing.
+void DXFaddToCount(std::size_t added) {
+  dxfState.dxfCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(dxfState.dxfCount) +
+                                                static_cast<std::uint32_t>(added));
+}
+
+// ---- Binary pieces: the code as one byte, the value least significant byte first.
+
+char DXFbyte(std::uint64_t value, int byteIndex) {
+  return static_cast<char>((value >> (8 * byteIndex)) & 0xFF);
+}
+
+char DXFcodeByte(std::int16_t code) { return DXFbyte(static_cast<std::uint16_t>(code), 0); }
+
+void DXFbinaryText(std::int16_t code, std::string_view value) {
+  value = value.substr(0, kMaxBinaryTextSize);
+  char piece[kMaxPieceSize];
+  piece[0] = DXFcodeByte(code);
+  std::memcpy(piece + 1, value.data(), value.size());
+  piece[1 + value.size()] = '\0';
+  DXFwrite(std::string_view(piece, value.size() + 2));
+}
+
+void DXFbinaryInteger(std::int16_t code, std::int16_t value) {
+  const std::uint16_t word = static_cast<std::uint16_t>(value);
+  const char piece[kBinaryIntegerSize] = {DXFcodeByte(code), DXFbyte(word, 0), DXFbyte(word, 1)};
+  DXFwrite(std::string_view(piece, kBinaryIntegerSize));
+}
+
+// Zero has no sign: negative zero is written as eight bytes 0.
+void DXFbinaryReal(std::int16_t code, double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits & ~kSignBit) == 0) bits = 0;
+  char piece[kBinaryRealSize];
+  piece[0] = DXFcodeByte(code);
+  for (int i = 0; i < 8; ++i) piece[1 + i] = DXFbyte(bits, i);
+  DXFwrite(std::string_view(piece, kBinaryRealSize));
+}
+
+// ---- The report.
+
+void DXFappendText(char* report, std::size_t& length, std::string_view text) {
+  std::memcpy(report + length, text.data(), text.size());
+  length += text.size();
+}
+
+void DXFappendInteger(char* report, std::size_t& length, std::int32_t value) {
+  char text[kIntegerTextCapacity];
+  DXFappendText(report, length, std::string_view(text, DXFintegerText(value, text)));
+}
+
+// Built whole, so that the console takes the report in one write.
+void DXFreport(std::string_view message) {
+  char report[kReportCapacity];
+  std::size_t length = 0;
+  DXFappendText(report, length, kReportStart);
+  DXFappendInteger(report, length, dxfState.dxfCount);
+  DXFappendText(report, length, kMessageStart);
+  DXFappendText(report, length, message.substr(0, kMaxMessageSize));
+  if (dxfState.dxfIoCode != kFileOk) {
+    DXFappendText(report, length, kIoCodeStart);
+    DXFappendInteger(report, length, dxfState.dxfIoCode);
+  }
+  DXFappendText(report, length, kReportEnd);
+  ConsoleWrite(std::string_view(report, length));
+}
+
+}  // namespace
+
+int DXFcreateFile(std::string_view name) {
+  FileHandle file = kNoFile;
+  const int result = CreateForWriting(std::string(name), &file);
+  if (result != kFileOk) return result;
+  dxfState.dxfFile = file;
+  dxfState.bufferedSize = 0;
+  return kFileOk;
+}
+
+int DXFcloseFile() {
+  const int sendResult = dxfState.bufferedSize > 0 ? DXFsendBuffer() : kFileOk;
+  const int closeResult = CloseFile(dxfState.dxfFile);
+  dxfState.dxfFile = kNoFile;
+  return sendResult != kFileOk ? sendResult : closeResult;
+}
+
+void DXFwrite(std::string_view piece) {
+  piece = piece.substr(0, kMaxPieceSize);
+  DXFaddToCount(dxfState.dxfBinary ? piece.size() : 1);
+  int result = DXFappend(piece);
+  if (result == kFileOk && !dxfState.dxfBinary) result = DXFappend(kLineEnd);
+  dxfState.dxfIoCode = DXFioCodeOf(result);
+  if (result != kFileOk) DXFerror(kWriteFailed, kWriteFailedExitCode);
+}
+
+void DXFgroup(std::int16_t code, std::string_view value) {
+  if (dxfState.dxfBinary) {
+    DXFbinaryText(code, value);
+    return;
+  }
+  char codeLine[1 + kIntegerTextCapacity];
+  codeLine[0] = ' ';
+  char digits[kIntegerTextCapacity];
+  const std::size_t digitCount = DXFintegerText(code, digits);
+  std::memcpy(codeLine + 1, digits, digitCount);
+  DXFwrite(std::string_view(codeLine, 1 + digitCount));
+  DXFwrite(value);
+}
+
+void DXFint(std::int16_t code, std::int16_t value) {
+  if (dxfState.dxfBinary) {
+    DXFbinaryInteger(code, value);
+    return;
+  }
+  char text[kIntegerTextCapacity];
+  DXFgroup(code, std::string_view(text, DXFintegerText(value, text)));
+}
+
+void DXFreal(std::int16_t code, double value) {
+  if (dxfState.dxfBinary) {
+    DXFbinaryReal(code, value);
+    return;
+  }
+  char text[kFixedTextCapacity];
+  DXFgroup(code, std::string_view(text, DXFfixedText(value, text)));
+}
+
+void DXFerror(std::string_view message, int exitCode) {
+  DXFreport(message);
+  // The report is out: a failure of this close has nowhere left to go.
+  if (dxfState.dxfFile != kNoFile) DXFcloseFile();
+  EndProcess(exitCode);
+}
+
+std::int32_t DxfCount() { return dxfState.dxfCount; }
+
+std::int16_t DxfIoCode() { return dxfState.dxfIoCode; }
+
+// Declared for tests in tests/support/module_reset.h. The buffer is dropped,
+// as when another module ends the process with the file open.
+void DXFresetForTest() {
+  if (dxfState.dxfFile != kNoFile) CloseFile(dxfState.dxfFile);
+  dxfState = DxfState{};
+}

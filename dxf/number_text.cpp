@@ -1,0 +1,133 @@
+// Exact, locale-free decimal text of integers and six-decimal fixed-point text of reals.
+#include "dxf/number_text.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr std::uint64_t kMicrosPerUnit = 1000000;
+constexpr std::size_t kDecimalCount = 6;
+constexpr std::uint64_t kNineteenDigitsUnit = 10000000000000000000ull;
+constexpr std::size_t kNineteenDigitCount = 19;
+
+// binary64: sign bit, 11 exponent bits biased by 1023, 52 fraction bits.
+constexpr std::uint64_t kSignBit = 1ull << 63;
+constexpr int kFractionBits = 52;
+constexpr std::uint64_t kHiddenBit = 1ull << kFractionBits;
+constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
+constexpr int kExponentMask = 0x7FF;
+// Bias plus the fraction bits: the value is significand * 2^(field - 1075).
+constexpr int kExponentOffset = 1023 + kFractionBits;
+
+// The significand times 10^6 is below 2^73; shifted left by more than this it
+// would not fit in 128 bits.
+constexpr int kLargestExponent = 54;
+// From this right shift on, the rounding half (2^126 and up) exceeds any
+// scaled significand, so the result is 0.
+constexpr int kVanishingShift = 127;
+
+constexpr std::string_view kNotANumberText = "nan";
+constexpr std::string_view kInfinityText = "inf";
+
+std::size_t DXFcopy(std::string_view word, char* text) {
+  std::memcpy(text, word.data(), word.size());
+  return word.size();
+}
+
+std::size_t DXFdigits(std::uint64_t value, char* text) {
+  char reversed[20];
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t i = 0; i < count; ++i) text[i] = reversed[count - 1 - i];
+  return count;
+}
+
+// Exactly count digits, leading zeros included.
+void DXFpaddedDigits(std::uint64_t value, std::size_t count, char* text) {
+  for (std::size_t i = count; i > 0; --i) {
+    text[i - 1] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+// Only magnitudes beyond any drawing take the 128-bit division.
+std::size_t DXFwholeDigits(Uint128 whole, char* text) {
+  if (whole <= UINT64_MAX) return DXFdigits(static_cast<std::uint64_t>(whole), text);
+  const std::size_t length =
+      DXFdigits(static_cast<std::uint64_t>(whole / kNineteenDigitsUnit), text);
+  DXFpaddedDigits(static_cast<std::uint64_t>(whole % kNineteenDigitsUnit),
+                  kNineteenDigitCount, text + length);
+  return length + kNineteenDigitCount;
+}
+
+// The whole part, the point and six decimals of a count of millionths.
+std::size_t DXFmicrosText(Uint128 micros, char* text) {
+  std::size_t length = DXFwholeDigits(micros / kMicrosPerUnit, text);
+  text[length++] = '.';
+  DXFpaddedDigits(static_cast<std::uint64_t>(micros % kMicrosPerUnit), kDecimalCount,
+                  text + length);
+  return length + kDecimalCount;
+}
+
+// The magnitude (bits without the sign) in millionths, rounded on its exact
+// value with halves upwards; false when that does not fit in 128 bits.
+bool DXFscaledMagnitude(std::uint64_t magnitudeBits, Uint128* micros) {
+  const int exponentField = static_cast<int>(magnitudeBits >> kFractionBits) & kExponentMask;
+  std::uint64_t significand = magnitudeBits & kFractionMask;
+  int exponent = 1 - kExponentOffset;  // subnormal: no hidden bit
+  if (exponentField != 0) {
+    significand |= kHiddenBit;
+    exponent = exponentField - kExponentOffset;
+  }
+  const Uint128 scaled = static_cast<Uint128>(significand) * kMicrosPerUnit;
+  if (exponent >= 0) {
+    if (exponent > kLargestExponent) return false;
+    *micros = scaled << exponent;
+    return true;
+  }
+  const int shift = -exponent;
+  if (shift >= kVanishingShift) {
+    *micros = 0;
+    return true;
+  }
+  const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+  *micros = (scaled + half) >> shift;
+  return true;
+}
+
+bool DXFisNotANumber(std::uint64_t magnitudeBits) {
+  const int exponentField = static_cast<int>(magnitudeBits >> kFractionBits) & kExponentMask;
+  return exponentField == kExponentMask && (magnitudeBits & kFractionMask) != 0;
+}
+
+}  // namespace
+
+std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTextCapacity]) {
+  std::size_t length = 0;
+  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+  if (value < 0) {
+    text[length++] = '-';
+    magnitude = 0u - magnitude;  // also right for the lowest value
+  }
+  return length + DXFdigits(magnitude, text + length);
+}
+
+std::size_t DXFfixedText(double value, char (&text)[kFixedTextCapacity]) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t magnitudeBits = bits & ~kSignBit;
+  if (DXFisNotANumber(magnitudeBits)) return DXFcopy(kNotANumberText, text);
+  std::size_t length = 0;
+  if ((bits & kSignBit) != 0 && magnitudeBits != 0) text[length++] = '-';
+  Uint128 micros = 0;
+  if (!DXFscaledMagnitude(magnitudeBits, &micros)) {
+    return length + DXFcopy(kInfinityText, text + length);
+  }
+  return length + DXFmicrosText(micros, text + length);
+}
