@@ -1,6 +1,5 @@
 // The DXF drawing writer: the file frame, the LINE entity and the pen.
-#include <algorithm>
-#include <cstring>
+#include <string>
 
 #include "dxf/dxf_state.h"
 #include "dxf/dxf_writer.h"
@@ -37,20 +36,12 @@ constexpr std::int16_t kEndPointCode = 11;
 // The Y group of a point follows its X group at this distance.
 constexpr std::int16_t kYCodeDistance = 10;
 
-// Keeps what fits, as a bounded text keeps its first characters.
-std::size_t DXFappendBounded(char (&message)[kMaxMessageSize], std::size_t length,
-                             std::string_view text) {
-  const std::size_t taken = std::min(text.size(), kMaxMessageSize - length);
-  std::memcpy(message + length, text.data(), taken);
-  return length + taken;
-}
-
+// The name stays whole in the report, however long: a cut name would point
+// the user at another file.
 [[noreturn]] void DXFcannotCreate(std::string_view name) {
-  char message[kMaxMessageSize];
-  std::size_t length = DXFappendBounded(message, 0, kCannotCreateStart);
-  length = DXFappendBounded(message, length, name);
-  length = DXFappendBounded(message, length, kCannotCreateEnd);
-  DXFerror(std::string_view(message, length), kCannotCreateExitCode);
+  std::string message(kCannotCreateStart);
+  message.append(name).append(kCannotCreateEnd);
+  DXFerror(message, kCannotCreateExitCode);
 }
 
 void DXFpoint(std::int16_t base, double x, double y) {

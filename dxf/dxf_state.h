@@ -11,9 +11,8 @@
 // failing write shows at the piece that completes a block, or at the close.
 constexpr std::size_t kOutputBufferSize = 128;
 
-// Pieces and messages are bounded texts: longer ones keep their first bytes.
+// Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
-constexpr std::size_t kMaxMessageSize = 253;
 
 // Held while no file is open, so that an operation out of order fails like a
 // closed file instead of reaching a descriptor that another file now has.

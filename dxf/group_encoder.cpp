@@ -23,10 +23,6 @@ constexpr std::string_view kReportStart = "\r\n\aDXFerror/";
 constexpr std::string_view kMessageStart = ": ";
 constexpr std::string_view kIoCodeStart = " @";
 constexpr std::string_view kReportEnd = "\r\n\r\n";
-constexpr std::size_t kReportCapacity = kReportStart.size() + kIntegerTextCapacity +
-                                        kMessageStart.size() + kMaxMessageSize +
-                                        kIoCodeStart.size() + kIntegerTextCapacity +
-                                        kReportEnd.size();
 
 // A text group keeps room for its code byte and the NUL that ends the text.
 constexpr std::size_t kMaxBinaryTextSize = kMaxPieceSize - 2;
@@ -103,30 +99,22 @@ void DXFbinaryReal(std::int16_t code, double value) {
 
 // ---- The report.
 
-void DXFappendText(char* report, std::size_t& length, std::string_view text) {
-  std::memcpy(report + length, text.data(), text.size());
-  length += text.size();
-}
-
-void DXFappendInteger(char* report, std::size_t& length, std::int32_t value) {
+void DXFappendInteger(std::string& report, std::int32_t value) {
   char text[kIntegerTextCapacity];
-  DXFappendText(report, length, std::string_view(text, DXFintegerText(value, text)));
+  report.append(text, DXFintegerText(value, text));
 }
 
 // Built whole, so that the console takes the report in one write.
 void DXFreport(std::string_view message) {
-  char report[kReportCapacity];
-  std::size_t length = 0;
-  DXFappendText(report, length, kReportStart);
-  DXFappendInteger(report, length, dxfState.dxfCount);
-  DXFappendText(report, length, kMessageStart);
-  DXFappendText(report, length, message.substr(0, kMaxMessageSize));
+  std::string report(kReportStart);
+  DXFappendInteger(report, dxfState.dxfCount);
+  report.append(kMessageStart).append(message);
   if (dxfState.dxfIoCode != kFileOk) {
-    DXFappendText(report, length, kIoCodeStart);
-    DXFappendInteger(report, length, dxfState.dxfIoCode);
+    report.append(kIoCodeStart);
+    DXFappendInteger(report, dxfState.dxfIoCode);
   }
-  DXFappendText(report, length, kReportEnd);
-  ConsoleWrite(std::string_view(report, length));
+  report.append(kReportEnd);
+  ConsoleWrite(report);
 }
 
 }  // namespace

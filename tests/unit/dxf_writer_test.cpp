@@ -419,8 +419,9 @@ TEST_F(DxfWriterTest, OpenReplacesAnExistingFile) {
 
 // ---- Failures.
 
+// The name is long enough that a bounded message would have cut it.
 TEST_F(DxfWriterTest, NameThatCannotBeCreatedEndsWith81) {
-  const std::string name = directory_ + "/missing/OUT.DXF";
+  const std::string name = directory_ + "/missing/" + std::string(300, 'N') + ".DXF";
   Outcome outcome = RunCapturingConsole([&] { OpenDrawing(Form::kAscii, name); });
   EXPECT_EQ(outcome.exitCode, 81);
   EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", ENOENT));
