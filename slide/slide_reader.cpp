@@ -31,7 +31,7 @@ constexpr std::uint8_t kColorKind = 0xFF;
 // The opening fill record counts as one, so a fill holds at most 15 vertices.
 constexpr std::int16_t kFillCountLimit = 16;
 
-constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr std::size_t kReadBufferSize = std::size_t{64} * 1024;
 
 struct SlideReaderState {
   FileHandle slideFile = -1;
