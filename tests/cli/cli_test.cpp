@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
@@ -218,7 +217,8 @@ std::vector<CliCase> PromptCases() {
       {"LongAnswerUsedWhole", {File(kLongAnswer + ".SLD", kTinySlide)}, {}, kLongAnswer + "\n",
        prompt + Converted(kLongAnswer + ".SLD", kLongAnswer + ".DXF"), 0,
        {{kLongAnswer + ".DXF", kTinyBinaryDxf}}},
-      {"EmptyAnswer", {plan}, {}, "\n", prompt + NotFoundReport(".SLD"), 1, {}},
+      // Only the first line counts, even when it is empty.
+      {"EmptyAnswer", {plan}, {}, "\nPLAN\n", prompt + NotFoundReport(".SLD"), 1, {}},
   };
 }
 
@@ -362,11 +362,7 @@ TEST(RootDirectoryName, SlideNameLikeASwitchIsAFileName) {
 }
 
 TEST(RootDirectoryName, DxfNameLikeASwitchIsAFileName) {
-  struct stat root {};
-  ASSERT_EQ(stat("/", &root), 0);
-  bool writableByUnprivileged = geteuid() == 0 ? (root.st_mode & S_IWOTH) != 0 || root.st_uid == 65534
-                                               : access("/", W_OK) == 0;
-  if (writableByUnprivileged) GTEST_SKIP() << "the root directory is writable";
+  if (UnprivilegedRunCanWrite("/")) GTEST_SKIP() << "the root directory is writable";
   if (Exists("/ASCII.DXF")) GTEST_SKIP() << "/ASCII.DXF exists on this machine";
   ScratchDirectory scratch;
   scratch.Place(File("PLAN.SLD", kTinySlide));

@@ -28,6 +28,8 @@ struct FailingConsole {
   int errorNumber;
 };
 
+void PrintTo(const FailingConsole& failing, std::ostream* out) { *out << failing.name; }
+
 class FailingConsoleRun : public testing::TestWithParam<FailingConsole> {};
 
 TEST_P(FailingConsoleRun, EndsWithTheWriteErrorBeforeAnyFile) {
@@ -118,6 +120,8 @@ struct EndedFromOutside {
   int exitCode;
   std::string errors;
 };
+
+void PrintTo(const EndedFromOutside& ended, std::ostream* out) { *out << ended.name; }
 
 class LongConversionRun : public testing::TestWithParam<EndedFromOutside> {};
 

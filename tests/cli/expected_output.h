@@ -1,5 +1,4 @@
-// What a run should show and write, built from the console and DXF formats
-// rather than by the program's own code.
+// Expected console text and DXF bytes, written from the formats, not by the program.
 #pragma once
 
 #include <cstddef>

@@ -236,6 +236,15 @@ FileTree ScratchDirectory::Snapshot() const {
   return tree;
 }
 
+bool UnprivilegedRunCanWrite(const std::string& directory) {
+  if (geteuid() != 0) return access(directory.c_str(), W_OK) == 0;
+  struct stat status {};
+  if (stat(directory.c_str(), &status) != 0) return false;
+  return (status.st_mode & S_IWOTH) != 0 ||
+         (status.st_uid == kUnprivilegedUser && (status.st_mode & S_IWUSR) != 0) ||
+         (status.st_gid == kUnprivilegedGroup && (status.st_mode & S_IWGRP) != 0);
+}
+
 ProgramResult RunProgram(const ProgramRun& run) {
   // A program that ends early must not take the harness down with a SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);

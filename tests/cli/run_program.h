@@ -106,6 +106,9 @@ struct ProgramResult {
   bool actionTaken = false;
 };
 
+// True when a run with unprivileged set could write into the directory.
+bool UnprivilegedRunCanWrite(const std::string& directory);
+
 // Runs the program whose path the build gives (SLD2DXF_PROGRAM) and waits for
 // its end; a run that outlasts its timeout is killed and marked timedOut.
 ProgramResult RunProgram(const ProgramRun& run);
