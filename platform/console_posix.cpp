@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <sys/select.h>
 #include <unistd.h>
 
 #include "platform/process_end.h"
@@ -60,6 +61,25 @@ namespace {
   EndProcess(kBreakExitCode);
 }
 
+// Waits until the keyboard has input (or its end, or an error for the read to
+// report) or a break arrives. The break is blocked from the flag test until
+// pselect unblocks it atomically, so a break that lands in between is not
+// left waiting for the next keystroke.
+void WaitForKeyboard() {
+  sigset_t breakOnly;
+  sigset_t original;
+  sigemptyset(&breakOnly);
+  sigaddset(&breakOnly, SIGINT);
+  sigprocmask(SIG_BLOCK, &breakOnly, &original);
+  if (!breakPending) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(kKeyboardInput, &readable);
+    pselect(kKeyboardInput + 1, &readable, nullptr, nullptr, nullptr, &original);
+  }
+  sigprocmask(SIG_SETMASK, &original, nullptr);
+}
+
 }  // namespace
 
 void PrepareConsole() {
@@ -88,6 +108,7 @@ void ConsoleWrite(std::string_view text) {
 std::string ReadKeyboardLine() {
   std::string line;
   while (true) {
+    WaitForKeyboard();
     if (breakPending) EndWithBreak();
     char byte;
     ssize_t count = read(kKeyboardInput, &byte, 1);
