@@ -10,4 +10,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build_dir/sld2dxf" examples/house "$work/house"
 /usr/bin/python3 docs/render_example.py "$work/house.DXF" docs/example.png \
-  --title "examples/house, converted by sld2dxf"
+  --title "examples/house.sld, converted by sld2dxf"

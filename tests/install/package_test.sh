@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks its fields, unpacks it into a scratch root
-# and runs the program and the manual page from there:
-# package_test.sh CPACK BUILD_DIR SCRATCH
+# and uses everything it holds from there: package_test.sh BUILD_DIR SCRATCH
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
-cpack_command=$1 build_dir=$2 scratch=$3
+build_dir=$1 scratch=$2
 
 rm -rf "$scratch" && mkdir -p "$scratch"
-"$cpack_command" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
+"$SLD2DXF_CPACK" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/out" \
   >"$scratch/cpack.log" 2>&1 || fail "cpack failed: $(cat "$scratch/cpack.log")"
 packages=("$scratch"/out/*.deb)
 [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] ||
@@ -29,4 +28,5 @@ dpkg -x "$package" "$scratch/root"
 check_layout "$scratch/root/usr"
 check_program "$scratch/root/usr/$SLD2DXF_BINDIR/sld2dxf" "$scratch/run"
 check_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2dxf.1" "$scratch/sld2dxf.1"
+check_consumer "$scratch/root/usr" "$scratch/consumer"
 echo "$(basename "$package") installs a working sld2dxf"
