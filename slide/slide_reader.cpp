@@ -271,5 +271,10 @@ void ReadSlideRecord() {
 
 std::uint8_t RecordKind() { return state.recordKind; }
 
-// Declared for tests in tests/support/module_reset.h.
-void SlideReaderResetForTest() { state = SlideReaderState{}; }
+// Declared for tests in tests/support/module_reset.h. The run never closes the
+// slide, so a harness that runs many in one process closes it here, or each
+// run would keep one more descriptor.
+void SlideReaderResetForTest() {
+  if (state.slideFile >= 0) CloseFile(state.slideFile);
+  state = SlideReaderState{};
+}

@@ -4,5 +4,6 @@
 // Closes the DXF file if open and returns the writer to its state at start.
 void DXFresetForTest();
 
-// Returns the slide reader to its state at start (the slide file is not closed).
+// Closes the slide file it holds, if any, and returns the slide reader to its
+// state at start.
 void SlideReaderResetForTest();
