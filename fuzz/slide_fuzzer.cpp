@@ -1,0 +1,84 @@
+// The fuzz target: arbitrary bytes as the slide, through the real run, in
+// both DXF forms, with what every run must leave behind checked.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fuzz/slide_conversion.h"
+
+namespace {
+
+constexpr int kConsoleOutput = 1;
+constexpr int kConvertedExitCode = 0;
+constexpr int kSlideErrorExitCode = 1;
+constexpr std::size_t kDxfBlockSize = 128;
+constexpr std::string_view kBinaryEnd{"\0ENDSEC\0\0EOF\0", 13};
+constexpr std::string_view kAsciiEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";
+
+[[noreturn]] void Broken(const char* what, DxfForm form, long long value) {
+  std::fprintf(stderr, "%s DXF: %s (%lld)\n", form == DxfForm::kAscii ? "ASCII" : "binary",
+               what, value);
+  std::abort();
+}
+
+// The last bytes of the DXF file, at most tailSize of them, and its size.
+std::string TailOf(const std::string& path, DxfForm form, std::size_t tailSize,
+                   long long* fileSize) {
+  int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (file < 0 || fstat(file, &status) != 0) Broken("no DXF file", form, 0);
+  *fileSize = status.st_size;
+  std::size_t size = static_cast<std::size_t>(status.st_size);
+  std::string tail(size < tailSize ? size : tailSize, '\0');
+  ssize_t got = pread(file, tail.data(), tail.size(), static_cast<off_t>(size - tail.size()));
+  close(file);
+  if (got != static_cast<ssize_t>(tail.size())) Broken("unreadable DXF file", form, got);
+  return tail;
+}
+
+// Slide bytes end a run in one of two ways: converted, with the file
+// finished, or through the slide report, which leaves the file as the whole
+// blocks that its writer had sent. Any other end is a fault.
+void ConvertAndCheck(std::string_view slide, DxfForm form) {
+  const int exitCode = ConvertSlide(slide, form);
+  const std::string_view end = form == DxfForm::kAscii ? kAsciiEnd : kBinaryEnd;
+  long long fileSize = 0;
+  const std::string tail = TailOf(ConvertedDxfPath(), form, end.size(), &fileSize);
+  if (exitCode == kConvertedExitCode) {
+    if (tail != end) Broken("a converted file does not end with EOF", form, fileSize);
+  } else if (exitCode == kSlideErrorExitCode) {
+    if (fileSize % kDxfBlockSize != 0) {
+      Broken("a rejected slide left a partial block", form, fileSize);
+    }
+  } else {
+    Broken("unexpected exit code", form, exitCode);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  PrepareSlideConversions();
+  // The console output of millions of runs goes nowhere.
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0 || dup2(null, kConsoleOutput) < 0) {
+    std::perror("/dev/null as the console");
+    std::abort();
+  }
+  close(null);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view slide(reinterpret_cast<const char*>(data), size);
+  ConvertAndCheck(slide, DxfForm::kBinary);
+  ConvertAndCheck(slide, DxfForm::kAscii);
+  return 0;
+}
