@@ -16,6 +16,7 @@
 #include <ftw.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -120,10 +121,16 @@ void CloseIfOpen(int& descriptor) {
   // The program must set up its own signal handling, not inherit the harness's.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   if (chdir(run.workingDirectory.c_str()) != 0) _exit(kExecFailedExitCode);
+  if (run.fileSizeLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
+                       static_cast<rlim_t>(run.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kExecFailedExitCode);
+  }
   if (run.unprivileged && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
         setuid(kUnprivilegedUser) != 0) {

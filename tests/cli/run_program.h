@@ -94,6 +94,8 @@ struct ProgramRun {
   bool actWhenWaiting = false;
   // Run as the unprivileged user 65534 when the harness runs as root.
   bool unprivileged = false;
+  // The largest file the program may write (RLIMIT_FSIZE), in bytes; negative: no limit.
+  long long fileSizeLimit = -1;
   int timeoutSeconds = 60;
 };
 

@@ -1,0 +1,351 @@
+// DXF files that cannot be made or written: a file-size limit at every byte,
+// a full device, and names the system refuses, run through the real program.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/cli/expected_output.h"
+#include "tests/cli/run_program.h"
+#include "tests/faults/dxf_pieces.h"
+#include "tests/support/slide_builder.h"
+
+namespace {
+
+using Form = ExpectedDxf::Form;
+
+constexpr int kTimeoutSeconds = 20;
+constexpr std::size_t kBlockSize = 128;
+constexpr int kShortWrite = 101;
+constexpr int kNotCreatedExitCode = 81;
+constexpr int kWriteFailedExitCode = 82;
+constexpr int kCloseFailedExitCode = 83;
+constexpr const char* kWriteFailed = "Chyba pri zapisu do DXF souboru!";
+constexpr const char* kCloseFailed = "Chyba pri uzavirani DXF-souboru!";
+constexpr double kPixel = 1.0 / 1024;
+
+std::string FormName(Form form) { return form == Form::kBinary ? "Binary" : "Ascii"; }
+
+std::vector<std::string> ArgumentsFor(Form form) {
+  if (form == Form::kAscii) return {"PLAN", "/A"};
+  return {"PLAN"};
+}
+
+std::string DxfReport(std::size_t count, const std::string& message, int ioCode) {
+  return "\r\n\aDXFerror/" + std::to_string(count) + ": " + message + " @" +
+         std::to_string(ioCode) + "\r\n\r\n";
+}
+
+// A slide on the exact screen together with what its conversion shows and
+// writes: the bytes read after each record, the record that draws each LINE,
+// and the finished DXF file in both forms.
+class RecordedSlide {
+ public:
+  RecordedSlide() : slide_(ExactScreen()), binary_(Form::kBinary), ascii_(Form::kAscii) {}
+
+  RecordedSlide& Vector(std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1) {
+    slide_.Vector(x0, y0, x1, y1);
+    return Recorded();
+  }
+  RecordedSlide& CommonEndpoint(std::int8_t dx, std::int8_t dy) {
+    slide_.CommonEndpoint(dx, dy);
+    return Recorded();
+  }
+  RecordedSlide& OffsetVector(std::int8_t dx0, std::int8_t dy0, std::int8_t dx1,
+                              std::int8_t dy1) {
+    slide_.OffsetVector(dx0, dy0, dx1, dy1);
+    return Recorded();
+  }
+  RecordedSlide& Color(std::uint8_t color) {
+    slide_.Color(color);
+    return Recorded();
+  }
+  RecordedSlide& End() {
+    slide_.End();
+    Recorded();
+    binary_.End();
+    ascii_.End();
+    return *this;
+  }
+
+  const std::string& Bytes() const { return slide_.Bytes(); }
+  const std::string& Dxf(Form form) const {
+    return form == Form::kBinary ? binary_.Bytes() : ascii_.Bytes();
+  }
+
+  // The percentage fields of the records handled before the given one.
+  std::string FieldsBefore(std::size_t recordIndex) const {
+    return ProgressFields(Bytes().size(), std::vector<std::size_t>(
+                                              recordEnds_.begin(),
+                                              recordEnds_.begin() + recordIndex));
+  }
+  std::size_t RecordCount() const { return recordEnds_.size(); }
+  std::size_t RecordOfLine(int line) const { return lineRecords_.at(line); }
+
+ private:
+  // Adds the lines that the record just built drew.
+  RecordedSlide& Recorded() {
+    const std::vector<SlideVector>& vectors = slide_.Vectors();
+    for (; drawnCount_ < vectors.size(); ++drawnCount_) {
+      const SlideVector& v = vectors[drawnCount_];
+      binary_.Line(v.color, v.x0 * kPixel, v.y0 * kPixel, v.x1 * kPixel, v.y1 * kPixel);
+      ascii_.Line(v.color, v.x0 * kPixel, v.y0 * kPixel, v.x1 * kPixel, v.y1 * kPixel);
+      lineRecords_.push_back(recordEnds_.size());
+    }
+    recordEnds_.push_back(slide_.Bytes().size());
+    return *this;
+  }
+
+  SlideBuilder slide_;
+  ExpectedDxf binary_;
+  ExpectedDxf ascii_;
+  std::vector<std::size_t> recordEnds_;
+  std::vector<std::size_t> lineRecords_;
+  std::size_t drawnCount_ = 0;
+};
+
+// Five LINEs, one without a colour group, between colour records: a DXF
+// file of a few hundred bytes, ending in a partial block, in both forms.
+const RecordedSlide& SmallSlide() {
+  static const RecordedSlide slide = [] {
+    RecordedSlide recorded;
+    recorded.Vector(0, 0, 1024, 512)
+        .Color(0)
+        .Vector(512, 256, 0, 512)
+        .Color(255)
+        .CommonEndpoint(5, -5)
+        .OffsetVector(-3, 4, 100, -100)
+        .Color(7)
+        .Vector(1024, 512, 1024, 512)
+        .End();
+    return recorded;
+  }();
+  return slide;
+}
+
+const RecordedSlide& EmptySlide() {
+  static const RecordedSlide slide = [] {
+    RecordedSlide recorded;
+    recorded.End();
+    return recorded;
+  }();
+  return slide;
+}
+
+struct Outcome {
+  int exitCode;
+  std::string console;  // after the banner
+  std::string dxf;      // what the DXF file holds afterwards
+};
+
+// What a run shows and leaves when the system stores no byte of the DXF file
+// at or past storedLimit, from the finished file and its 128-byte blocks: the
+// first block that cannot be stored whole fails, at the piece that completes
+// it, or at the close when it is the last, partial block. nothingStoredCode
+// is the result of a write that stores nothing at all.
+Outcome ExpectedOutcome(const RecordedSlide& slide, Form form, std::size_t storedLimit,
+                        int nothingStoredCode) {
+  const std::string& full = slide.Dxf(form);
+  const std::string conversionLine = ConversionLine("PLAN.SLD", "PLAN.DXF");
+  if (storedLimit >= full.size()) {
+    return {0, conversionLine + slide.FieldsBefore(slide.RecordCount()) + std::string(kDone),
+            full};
+  }
+  const std::size_t blockStart = storedLimit / kBlockSize * kBlockSize;
+  const int ioCode = storedLimit == blockStart ? nothingStoredCode : kShortWrite;
+  const std::vector<DxfPiece> pieces = SplitDxfPieces(full, form);
+  const std::string stored = full.substr(0, storedLimit);
+  if (blockStart + kBlockSize > full.size()) {
+    const std::size_t count = form == Form::kAscii ? pieces.size() : full.size();
+    return {kCloseFailedExitCode,
+            conversionLine + slide.FieldsBefore(slide.RecordCount()) +
+                DxfReport(count, kCloseFailed, ioCode),
+            stored};
+  }
+  std::size_t failing = 0;
+  while (pieces[failing].end < blockStart + kBlockSize) ++failing;
+  const std::size_t count = form == Form::kAscii ? failing + 1 : pieces[failing].end;
+  const std::string report = DxfReport(count, kWriteFailed, ioCode);
+  const int entity = pieces[failing].entity;
+  if (entity == kFileStart) return {kWriteFailedExitCode, report, stored};
+  const std::size_t recordsShown =
+      entity == kFileEnd ? slide.RecordCount() : slide.RecordOfLine(entity);
+  return {kWriteFailedExitCode, conversionLine + slide.FieldsBefore(recordsShown) + report,
+          stored};
+}
+
+// ---- A file-size limit at every byte of the file: the system stores what
+// fits, a write that starts at the limit fails with EFBIG.
+
+class FileSizeLimit : public testing::TestWithParam<Form> {};
+
+TEST_P(FileSizeLimit, FailsAtTheBlockThatCrossesItKeepingWhatWasStored) {
+  const Form form = GetParam();
+  const RecordedSlide& slide = SmallSlide();
+  const std::size_t fullSize = slide.Dxf(form).size();
+  ASSERT_GT(fullSize, 2 * kBlockSize) << "the slide must give a file of several blocks";
+  ASSERT_NE(fullSize % kBlockSize, 0u) << "the file must end in a partial block";
+
+  for (std::size_t limit = 0; limit <= fullSize; ++limit) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit) + " of " +
+                 std::to_string(fullSize));
+    const Outcome expected = ExpectedOutcome(slide, form, limit, EFBIG);
+    ScratchDirectory scratch;
+    scratch.Place(File("PLAN.SLD", slide.Bytes()));
+    ProgramRun run;
+    run.workingDirectory = scratch.WorkingDirectory();
+    run.arguments = ArgumentsFor(form);
+    run.fileSizeLimit = static_cast<long long>(limit);
+    run.timeoutSeconds = kTimeoutSeconds;
+    const ProgramResult result = RunProgram(run);
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.endSignal, 0) << "SIGXFSZ must not end the program";
+    EXPECT_EQ(result.exitCode, expected.exitCode);
+    EXPECT_EQ(result.output, std::string(kBanner) + expected.console);
+    EXPECT_EQ(result.errors, "");
+    FileTree files = scratch.Snapshot();
+    EXPECT_EQ(files["PLAN.SLD"], RegularFile(slide.Bytes()));
+    EXPECT_EQ(files["PLAN.DXF"], RegularFile(expected.dxf));
+    EXPECT_EQ(files.size(), 2u);
+    if (HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, FileSizeLimit, testing::Values(Form::kBinary, Form::kAscii),
+                         [](const testing::TestParamInfo<Form>& info) {
+                           return FormName(info.param);
+                         });
+
+// ---- /dev/full as the DXF file: every write of a block fails with ENOSPC,
+// which the writer reports as a short write.
+
+struct FullDeviceCase {
+  std::string name;
+  const RecordedSlide& (*slide)();
+  Form form;
+};
+
+void PrintTo(const FullDeviceCase& fullDeviceCase, std::ostream* out) {
+  *out << fullDeviceCase.name;
+}
+
+class DxfOnFullDevice : public testing::TestWithParam<FullDeviceCase> {};
+
+TEST_P(DxfOnFullDevice, FailsAtTheFirstBlockLeavingTheLink) {
+  const RecordedSlide& slide = GetParam().slide();
+  const Outcome expected = ExpectedOutcome(slide, GetParam().form, 0, kShortWrite);
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", slide.Bytes()));
+  scratch.Place(SymbolicLink("PLAN.DXF", "/dev/full"));
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = ArgumentsFor(GetParam().form);
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, expected.exitCode);
+  EXPECT_EQ(result.output, std::string(kBanner) + expected.console);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slides, DxfOnFullDevice,
+    testing::Values(FullDeviceCase{"SeveralBlocksBinary", SmallSlide, Form::kBinary},
+                    FullDeviceCase{"SeveralBlocksAscii", SmallSlide, Form::kAscii},
+                    // Shorter than a block: nothing goes out before the close.
+                    FullDeviceCase{"EmptySlideBinary", EmptySlide, Form::kBinary},
+                    FullDeviceCase{"EmptySlideAscii", EmptySlide, Form::kAscii}),
+    [](const testing::TestParamInfo<FullDeviceCase>& info) { return info.param.name; });
+
+// ---- DXF names that cannot be created: reported with the system's error
+// number, after the slide was opened and before anything of it is read.
+
+constexpr mode_t kOpenDirectory = 0755;
+
+struct CreateCase {
+  std::string name;
+  std::vector<Placed> placed;
+  std::vector<std::string> arguments;
+  std::string dxfName;
+  int errorNumber;
+  // As the unprivileged user when the tests run as root, where mode bits
+  // would not stop a write.
+  bool unprivileged = false;
+  mode_t workingDirectoryMode = kOpenDirectory;
+  // Modes set on placed paths before the run.
+  std::map<std::string, mode_t> modes;
+};
+
+void PrintTo(const CreateCase& createCase, std::ostream* out) { *out << createCase.name; }
+
+const std::string kSlide = SlideBuilder(ExactScreen()).Vector(0, 0, 1024, 512).End().Bytes();
+const std::string kOldDxf(300, 'x');
+const std::string kOverlongName(300, 'N');
+
+std::vector<CreateCase> CreateCases() {
+  const Placed slide = File("PLAN.SLD", kSlide);
+  return {
+      {"DirectoryMissing", {slide}, {"PLAN", "nowhere/OUT"}, "nowhere/OUT.DXF", ENOENT,
+       false, kOpenDirectory, {}},
+      {"NameIsADirectory", {slide, Directory("OUT.DXF")}, {"PLAN", "OUT"}, "OUT.DXF", EISDIR,
+       false, kOpenDirectory, {}},
+      {"DirectoryPartIsAFile", {slide, File("DIR", "")}, {"PLAN", "DIR/OUT"}, "DIR/OUT.DXF",
+       ENOTDIR, false, kOpenDirectory, {}},
+      {"NameTooLong", {slide}, {"PLAN", kOverlongName}, kOverlongName + ".DXF", ENAMETOOLONG,
+       false, kOpenDirectory, {}},
+      {"DirectoryNotWritable", {slide}, {"PLAN"}, "PLAN.DXF", EACCES, true, 0555, {}},
+      // The directory is open to all: only the file's own mode refuses, and
+      // its content must survive since it is never truncated.
+      {"ExistingFileReadOnly", {slide, File("PLAN.DXF", kOldDxf)}, {"PLAN", "/A"}, "PLAN.DXF",
+       EACCES, true, 0777, {{"PLAN.DXF", 0444}}},
+  };
+}
+
+class DxfNotCreated : public testing::TestWithParam<CreateCase> {};
+
+TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
+  const CreateCase& createCase = GetParam();
+  ScratchDirectory scratch;
+  for (const Placed& placed : createCase.placed) scratch.Place(placed);
+  for (const auto& [path, mode] : createCase.modes) {
+    ASSERT_EQ(chmod(scratch.PathOf(path).c_str(), mode), 0);
+  }
+  const std::string workingDirectory = scratch.WorkingDirectory();
+  ASSERT_EQ(chmod(workingDirectory.c_str(), createCase.workingDirectoryMode), 0);
+  const FileTree before = scratch.Snapshot();
+
+  ProgramRun run;
+  run.workingDirectory = workingDirectory;
+  run.arguments = createCase.arguments;
+  run.unprivileged = createCase.unprivileged;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  const FileTree after = scratch.Snapshot();
+  // Open again, so that the scratch directory can be removed whoever we are.
+  chmod(workingDirectory.c_str(), kOpenDirectory);
+
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, kNotCreatedExitCode);
+  EXPECT_EQ(result.output,
+            std::string(kBanner) +
+                DxfReport(0, "Soubor " + createCase.dxfName + " nelze otevrit!",
+                          createCase.errorNumber));
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DxfNotCreated, testing::ValuesIn(CreateCases()),
+                         [](const testing::TestParamInfo<CreateCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
