@@ -1,0 +1,29 @@
+// Large slides with a realistic mix of records, the same bytes for the same seed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/support/slide_builder.h"
+
+// How many records of each kind a generated slide holds.
+struct BenchSlideCounts {
+  std::size_t recordCount = 0;  // the end record included
+  std::size_t fullVectorCount = 0;
+  std::size_t offsetVectorCount = 0;
+  std::size_t commonEndpointCount = 0;
+  std::size_t colorCount = 0;
+  std::size_t fillRecordCount = 0;
+  std::size_t ignoredCount = 0;
+};
+
+// The smallest size that MakeBenchSlide accepts.
+constexpr std::size_t kSmallestBenchSlideSize = 64;
+
+// A slide of exactly sizeInBytes bytes (at least kSmallestBenchSlideSize) on a
+// 640 x 480 screen that ends with its end record: by record count about 30 %
+// full vectors, 60 % offset and common-endpoint vectors, the rest colours,
+// fills of up to 15 vertices and ignored kinds. Points stay on the screen but
+// for a few full vectors that reach past its edges.
+SlideBuilder MakeBenchSlide(std::size_t sizeInBytes, std::uint64_t seed,
+                            BenchSlideCounts* counts = nullptr);

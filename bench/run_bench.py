@@ -1,0 +1,286 @@
+#!/usr/bin/python3
+"""Whole-process benchmark of sld2dxf against its I/O floor.
+
+Builds the converter, the slide generator and the floor program (CMake, in
+build-bench next to the sources unless told otherwise), generates slides of
+1,000,000 and 10,000,000 bytes, and times the converter and the floor with
+hyperfine, alternating between them round by round, console on /dev/null, both
+DXF files in one directory. The floor does only the I/O that the converter's
+output requires (see bench/floor.cpp); before any timing, both programs' output
+is compared byte for byte and their reads and writes are traced and compared
+call for call. Prints a Markdown table; bench/run_bench.py --help for options.
+"""
+
+import argparse
+import collections
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RATIO_TARGET = 1.3
+MEMORY_TOLERANCE = 0.10
+FORMS = (("binary", []), ("ASCII", ["/A"]))
+# One line of the trace: strace -y -s 0 shows each descriptor with its path.
+TRACE_LINE = re.compile(r'^\d+\s+(read|write)\((\d+)<([^>]*)>, ""(?:\.\.\.)?, (\d+)\)\s+= (-?\d+)')
+
+
+def log(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def run(command, **options):
+    return subprocess.run(command, check=True, **options)
+
+
+def install_packages(missing):
+    """Installs the Debian packages named, when root; ends the script otherwise."""
+    if not missing:
+        return
+    if os.geteuid() != 0:
+        sys.exit("run_bench: needs the Debian packages " + " ".join(missing) +
+                 " (sudo apt-get install " + " ".join(missing) + ")")
+    environment = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    install = ["apt-get", "install", "-y", "-q"] + missing
+    if subprocess.run(install, env=environment, stdin=subprocess.DEVNULL).returncode != 0:
+        run(["apt-get", "update", "-q"], env=environment, stdin=subprocess.DEVNULL)
+        run(install, env=environment, stdin=subprocess.DEVNULL)
+
+
+def package_installed(package):
+    return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
+
+
+def build(build_dir, micro):
+    log(f"building in {build_dir}")
+    run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
+         "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
+    targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor"] + (["micro_bench"] if micro else [])
+    run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
+    return {
+        "converter": os.path.join(build_dir, "sld2dxf"),
+        "generator": os.path.join(build_dir, "bench", "make_bench_slide"),
+        "floor": os.path.join(build_dir, "bench", "sld2dxf_floor"),
+        "micro": os.path.join(build_dir, "bench", "micro_bench"),
+    }
+
+
+def generate(programs, work_dir, size, seed):
+    slide = os.path.join(work_dir, f"slide{size}.sld")
+    line = run([programs["generator"], str(size), str(seed), slide],
+               capture_output=True, text=True).stdout.split()
+    counts = {line[i]: int(line[i + 1]) for i in range(0, len(line), 2)}
+    return slide, counts
+
+
+class Case:
+    """One slide in one form: the commands and the reference output."""
+
+    def __init__(self, programs, work_dir, slide, size, form, switch):
+        stem = os.path.join(work_dir, f"{size}-{form.lower()}")
+        self.size = size
+        self.form = form
+        self.converter = [programs["converter"], slide, stem + "-converter"] + switch
+        self.converter_dxf = stem + "-converter.DXF"
+        self.reference_dxf = stem + "-reference.DXF"
+        self.transcript = stem + "-console.txt"
+        self.floor_dxf = stem + "-floor.DXF"
+        self.floor = [programs["floor"], slide, self.floor_dxf, self.reference_dxf,
+                      self.transcript]
+
+    def make_reference(self):
+        with open(self.transcript, "wb") as console:
+            run(self.converter, stdout=console)
+        shutil.copyfile(self.converter_dxf, self.reference_dxf)
+        self.dxf_size = os.path.getsize(self.reference_dxf)
+        with open(self.transcript, "rb") as console:
+            # Every record rewrites the field after four backspaces.
+            self.record_count = console.read().count(b"\b\b\b\b")
+
+    def check_output(self):
+        """The floor must write what the converter writes, byte for byte."""
+        with tempfile.TemporaryFile() as console:
+            run(self.floor, stdout=console)
+            console.seek(0)
+            floor_console = console.read()
+        with open(self.transcript, "rb") as transcript:
+            if floor_console != transcript.read():
+                sys.exit(f"run_bench: the floor's console output differs ({self.size} {self.form})")
+        if not same_file(self.floor_dxf, self.reference_dxf):
+            sys.exit(f"run_bench: the floor's DXF file differs ({self.size} {self.form})")
+
+
+def same_file(first, second):
+    return subprocess.run(["cmp", "-s", first, second]).returncode == 0
+
+
+def traced_calls(command, work_dir):
+    """The reads and writes of a run by what they touch, request and return."""
+    log_name = os.path.join(work_dir, "trace.log")
+    with open(os.devnull, "wb") as null:
+        run(["strace", "-f", "-qq", "-y", "-s", "0", "-e", "trace=read,write",
+             "-e", "signal=none", "-o", log_name] + command, stdout=null)
+    calls = collections.Counter()
+    with open(log_name) as trace:
+        for line in trace:
+            match = TRACE_LINE.match(line)
+            if match is None:
+                continue
+            call, _, path, requested, returned = match.groups()
+            if path == os.devnull:
+                target = "console"
+            elif path.endswith(".sld"):
+                target = "slide"
+            elif path.endswith(".DXF"):
+                target = "DXF"
+            else:
+                continue  # the dynamic loader reading shared libraries
+            calls[(call, target, int(requested), int(returned))] += 1
+    os.remove(log_name)
+    return calls
+
+
+def check_calls(case, work_dir):
+    converter = traced_calls(case.converter, work_dir)
+    floor = traced_calls(case.floor, work_dir)
+    if converter != floor:
+        sys.exit(f"run_bench: the floor's reads and writes differ ({case.size} {case.form}):\n"
+                 f"  converter {sorted(converter.items())}\n  floor     {sorted(floor.items())}")
+    summary = collections.Counter()
+    for (call, target, _, _), count in converter.items():
+        summary[f"{call}s of the {target}"] += count
+    log(f"  {case.size} {case.form}: same calls, " +
+        ", ".join(f"{count} {name}" for name, count in sorted(summary.items())))
+
+
+def peak_memory_kib(command):
+    """Peak resident set of one run in KiB, as GNU time reports it.
+
+    A child forked from this script would carry the script's own resident set
+    into its count; GNU time is small enough to leave the program's own.
+    """
+    with open(os.devnull, "wb") as null:
+        report = run(["/usr/bin/time", "-f", "%M"] + command, stdout=null,
+                     stderr=subprocess.PIPE, text=True).stderr
+    return int(report.split()[-1])
+
+
+def time_case(case, work_dir, rounds, runs):
+    """Median wall times of converter and floor over alternating rounds."""
+    times = {"converter": [], "floor": []}
+    export = os.path.join(work_dir, "hyperfine.json")
+    for round_index in range(rounds):
+        order = ["converter", "floor"] if round_index % 2 == 0 else ["floor", "converter"]
+        commands = [" ".join(getattr(case, name)) for name in order]
+        run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", "1",
+             "--runs", str(runs), "--export-json", export] + commands,
+            stdout=subprocess.DEVNULL)
+        with open(export) as results:
+            for name, result in zip(order, json.load(results)["results"]):
+                times[name].extend(result["times"])
+        log(f"  {case.size} {case.form}: round {round_index + 1} of {rounds}")
+    os.remove(export)
+    return statistics.median(times["converter"]), statistics.median(times["floor"])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build-bench"))
+    parser.add_argument("--work-dir", help="where slides and DXF files go "
+                        "(default: bench-work in the build directory)")
+    parser.add_argument("--sizes", default="1000000,10000000",
+                        help="slide sizes in bytes, comma-separated")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--rounds", type=int, default=6,
+                        help="hyperfine rounds per case, the order alternating")
+    parser.add_argument("--runs", type=int, default=0,
+                        help="runs of each program per round (default: 5 below "
+                        "5,000,000 bytes, else 2)")
+    parser.add_argument("--cpu", type=int,
+                        help="the processor that every timed run is kept on "
+                        "(default: the highest one this process may use)")
+    parser.add_argument("--no-trace", action="store_true",
+                        help="skip the call-for-call comparison of reads and writes")
+    parser.add_argument("--trace-all", action="store_true",
+                        help="compare the calls at every size, not only the smallest")
+    parser.add_argument("--micro", action="store_true",
+                        help="also build and run the Google Benchmark microbenchmarks")
+    options = parser.parse_args()
+
+    missing = [] if shutil.which("hyperfine") else ["hyperfine"]
+    if not os.path.exists("/usr/bin/time"):
+        missing.append("time")
+    if not options.no_trace and not shutil.which("strace"):
+        missing.append("strace")
+    if options.micro and not package_installed("libbenchmark-dev"):
+        missing.append("libbenchmark-dev")
+    install_packages(missing)
+    programs = build(options.build_dir, options.micro)
+    work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
+    os.makedirs(work_dir, exist_ok=True)
+    sizes = [int(size) for size in options.sizes.split(",")]
+
+    cases = []
+    for size in sizes:
+        slide, counts = generate(programs, work_dir, size, options.seed)
+        log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
+        for form, switch in FORMS:
+            case = Case(programs, work_dir, slide, size, form, switch)
+            case.make_reference()
+            case.check_output()
+            cases.append(case)
+    log("floor output identical to the converter's")
+    if not options.no_trace:
+        for case in cases:
+            if options.trace_all or case.size == min(sizes):
+                check_calls(case, work_dir)
+
+    # One processor for every timed run: no migrations, the same caches.
+    cpu = options.cpu if options.cpu is not None else max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
+    rows = []
+    for case in cases:
+        runs = options.runs or (5 if case.size < 5000000 else 2)
+        converter, floor = time_case(case, work_dir, options.rounds, runs)
+        memory = statistics.median(peak_memory_kib(case.converter) for _ in range(5))
+        rows.append((case, converter, floor, memory))
+
+    print(f"\n{os.cpu_count()} cores, every run on processor {cpu}; times are medians over "
+          f"{options.rounds} hyperfine rounds, converter and floor alternating\n")
+    print("| Slide | Form | Records | DXF | Converter | Floor | Ratio | Records/s | DXF MB/s | Peak RSS |")
+    print("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for case, converter, floor, memory in rows:
+        print(f"| {case.size / 1e6:g} MB | {case.form} | {case.record_count:,} "
+              f"| {case.dxf_size / 1e6:.1f} MB | {converter * 1000:.0f} ms | {floor * 1000:.0f} ms "
+              f"| {converter / floor:.2f} | {case.record_count / converter / 1e6:.2f} M "
+              f"| {case.dxf_size / 1e6 / converter:.0f} | {memory / 1024:.1f} MiB |")
+
+    failures = [f"{case.size} {case.form}: ratio {converter / floor:.2f}"
+                for case, converter, floor, _ in rows if converter / floor > RATIO_TARGET]
+    for form, _ in FORMS:
+        memories = [(case.size, memory) for case, _, _, memory in rows if case.form == form]
+        smallest, largest = min(memories)[1], max(memories)[1]
+        if largest > smallest * (1 + MEMORY_TOLERANCE):
+            failures.append(f"{form}: peak RSS {largest} KiB against {smallest} KiB")
+    print()
+    if failures:
+        print("Outside the targets (ratio at most 1.3, peak RSS within 10 %): " +
+              "; ".join(failures))
+    else:
+        print("Within the targets: ratio at most 1.3 everywhere, peak RSS of the largest "
+              "slide within 10 % of the smallest's.")
+
+    if options.micro:
+        print()
+        sys.stdout.flush()
+        run([programs["micro"]])
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

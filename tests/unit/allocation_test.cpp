@@ -1,0 +1,142 @@
+// Heap allocations of whole conversions: their number must not grow with the slide.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "platform/arguments.h"
+#include "tests/support/module_reset.h"
+#include "tests/support/process_ended.h"
+#include "tests/support/slide_builder.h"
+
+namespace {
+
+// Only a running conversion is counted, not the test's own allocations.
+bool countingAllocations = false;
+std::size_t allocationCount = 0;
+
+void* CountedAllocation(std::size_t size) {
+  if (countingAllocations) ++allocationCount;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+// The library's other forms (nothrow, sized delete) end up in these.
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+// Every record kind once per repeat, colour 0 (no colour group) included.
+SlideBuilder SlideOfRepeats(int repeatCount) {
+  SlideBuilder slide;
+  for (int repeat = 0; repeat < repeatCount; ++repeat) {
+    const auto step = static_cast<std::int16_t>(repeat % 400);
+    slide.Color(static_cast<std::uint8_t>(1 + repeat % 7))
+        .Vector(step, 20, static_cast<std::int16_t>(639 - step), 470)
+        .OffsetVector(3, -2, 40, 50)
+        .CommonEndpoint(5, 7)
+        .CommonEndpoint(-5, -7)
+        .FillOpen()
+        .Fill(100, 200)
+        .Fill(300, 400)
+        .FillClose()
+        .Ignored(static_cast<std::uint8_t>(0x80 + repeat % 0x7B))
+        .Color(0)
+        .Vector(639, 479, 0, 0);
+  }
+  slide.End();
+  return slide;
+}
+
+struct Conversion {
+  int exitCode = -1;
+  std::size_t allocationCount = 0;
+  off_t dxfSize = 0;
+};
+
+// Runs the real program on the slide, in process, with the console on
+// /dev/null. Every conversion uses the same names, so that the names'
+// own allocations are the same in each.
+Conversion Convert(const SlideBuilder& slide, bool ascii) {
+  const std::string slideName = ::testing::TempDir() + "allocation_test.sld";
+  const std::string dxfStem = ::testing::TempDir() + "allocation_test_output";
+  slide.WriteTo(slideName);
+  DXFresetForTest();
+  SlideReaderResetForTest();
+  std::vector<std::string> texts = {"sld2dxf", slideName, dxfStem};
+  if (ascii) texts.push_back("/A");
+  std::vector<char*> arguments;
+  for (std::string& text : texts) arguments.push_back(text.data());
+  arguments.push_back(nullptr);
+  KeepArguments(static_cast<int>(texts.size()), arguments.data());
+
+  std::fflush(stdout);
+  const int console = dup(1);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  dup2(null, 1);
+  Conversion conversion;
+  allocationCount = 0;
+  countingAllocations = true;
+  try {
+    RunConversion();
+  } catch (const ProcessEnded& ended) {
+    conversion.exitCode = ended.exitCode;
+  }
+  countingAllocations = false;
+  conversion.allocationCount = allocationCount;
+  dup2(console, 1);
+  close(console);
+  close(null);
+  // The run keeps its slide open to the end of the process, which goes on here.
+  SlideReaderResetForTest();
+
+  struct stat dxf {};
+  if (stat((dxfStem + ".DXF").c_str(), &dxf) == 0) conversion.dxfSize = dxf.st_size;
+  return conversion;
+}
+
+constexpr int kSmallRepeatCount = 1;
+constexpr int kLargeRepeatCount = 5000;
+
+class AllocationTest : public ::testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() { InterceptProcessEnd(); }
+};
+
+TEST_P(AllocationTest, DoNotGrowWithTheRecords) {
+  const bool ascii = GetParam();
+  // A first run takes whatever is allocated once per process.
+  Convert(SlideOfRepeats(kSmallRepeatCount), ascii);
+  const Conversion small = Convert(SlideOfRepeats(kSmallRepeatCount), ascii);
+  const Conversion large = Convert(SlideOfRepeats(kLargeRepeatCount), ascii);
+  ASSERT_EQ(small.exitCode, 0);
+  ASSERT_EQ(large.exitCode, 0);
+  // The large run really wrote thousands of entities more.
+  ASSERT_GT(large.dxfSize, 1000 * small.dxfSize);
+  // The names are heap strings, so a count of 0 would mean nothing was counted.
+  ASSERT_GT(small.allocationCount, 0u) << "the counting operator new is not in use";
+  EXPECT_EQ(large.allocationCount, small.allocationCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AllocationTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& form) {
+                           return form.param ? "Ascii" : "Binary";
+                         });
+
+}  // namespace
