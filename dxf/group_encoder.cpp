@@ -42,7 +42,7 @@ int DXFsendBuffer() {
 
 // Sends every block that fills; after a failed block the rest of the bytes
 // are not kept either, so the close in the report writes nothing more of them.
-int DXFappend(std::string_view bytes) {
+int DXFappendFilling(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t taken =
         std::min(kOutputBufferSize - dxfState.bufferedSize, bytes.size());
@@ -54,6 +54,14 @@ int DXFappend(std::string_view bytes) {
       if (result != kFileOk) return result;
     }
   }
+  return kFileOk;
+}
+
+// Most pieces leave the buffer short of full: one copy, nothing to send.
+inline int DXFappend(std::string_view bytes) {
+  if (bytes.size() >= kOutputBufferSize - dxfState.bufferedSize) return DXFappendFilling(bytes);
+  std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), bytes.size());
+  dxfState.bufferedSize += bytes.size();
   return kFileOk;
 }
 

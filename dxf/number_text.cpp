@@ -68,6 +68,14 @@ std::size_t DXFwholeDigits(Uint128 whole, char* text) {
 
 // The whole part, the point and six decimals of a count of millionths.
 std::size_t DXFmicrosText(Uint128 micros, char* text) {
+  if (micros <= UINT64_MAX) {
+    // Every drawing coordinate: a 64-bit division, not a call of the 128-bit one.
+    const std::uint64_t narrow = static_cast<std::uint64_t>(micros);
+    std::size_t length = DXFdigits(narrow / kMicrosPerUnit, text);
+    text[length++] = '.';
+    DXFpaddedDigits(narrow % kMicrosPerUnit, kDecimalCount, text + length);
+    return length + kDecimalCount;
+  }
   std::size_t length = DXFwholeDigits(micros / kMicrosPerUnit, text);
   text[length++] = '.';
   DXFpaddedDigits(static_cast<std::uint64_t>(micros % kMicrosPerUnit), kDecimalCount,
