@@ -71,11 +71,13 @@ struct Conversion {
 };
 
 // Runs the real program on the slide, in process, with the console on
-// /dev/null. Every conversion uses the same names, so that the names'
-// own allocations are the same in each.
+// /dev/null. Every conversion of a process uses the same names, so that the
+// names' own allocations are the same in each; CTest runs the forms in
+// processes of their own, side by side.
 Conversion Convert(const SlideBuilder& slide, bool ascii) {
-  const std::string slideName = ::testing::TempDir() + "allocation_test.sld";
-  const std::string dxfStem = ::testing::TempDir() + "allocation_test_output";
+  const std::string stem = ::testing::TempDir() + "allocation_test_" + std::to_string(getpid());
+  const std::string slideName = stem + ".sld";
+  const std::string dxfStem = stem + "_output";
   slide.WriteTo(slideName);
   DXFresetForTest();
   SlideReaderResetForTest();
@@ -106,8 +108,11 @@ Conversion Convert(const SlideBuilder& slide, bool ascii) {
   // The run keeps its slide open to the end of the process, which goes on here.
   SlideReaderResetForTest();
 
+  const std::string dxfName = dxfStem + ".DXF";
   struct stat dxf {};
-  if (stat((dxfStem + ".DXF").c_str(), &dxf) == 0) conversion.dxfSize = dxf.st_size;
+  if (stat(dxfName.c_str(), &dxf) == 0) conversion.dxfSize = dxf.st_size;
+  unlink(dxfName.c_str());
+  unlink(slideName.c_str());
   return conversion;
 }
 
