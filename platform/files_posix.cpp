@@ -65,9 +65,16 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
 }
 
 int CreateForWriting(const std::string& name, FileHandle* file) {
-  int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+  // O_NONBLOCK: a pipe with no reader at that name refuses (ENXIO) instead of
+  // holding the run forever.
+  int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK,
                         kNewFilePermissions);
   if (descriptor < 0) return errno;
+  int result = ClearNonBlocking(descriptor);
+  if (result != kFileOk) {
+    close(descriptor);
+    return result;
+  }
   *file = descriptor;
   return kFileOk;
 }

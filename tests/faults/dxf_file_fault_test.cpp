@@ -298,6 +298,9 @@ std::vector<CreateCase> CreateCases() {
        false, kOpenDirectory, {}},
       {"NameIsADirectory", {slide, Directory("OUT.DXF")}, {"PLAN", "OUT"}, "OUT.DXF", EISDIR,
        false, kOpenDirectory, {}},
+      // A pipe with no reader would hold the run forever.
+      {"NameIsAPipeWithoutReader", {slide, Fifo("OUT.DXF")}, {"PLAN", "OUT"}, "OUT.DXF", ENXIO,
+       false, kOpenDirectory, {}},
       {"DirectoryPartIsAFile", {slide, File("DIR", "")}, {"PLAN", "DIR/OUT"}, "DIR/OUT.DXF",
        ENOTDIR, false, kOpenDirectory, {}},
       {"NameTooLong", {slide}, {"PLAN", kOverlongName}, kOverlongName + ".DXF", ENAMETOOLONG,
