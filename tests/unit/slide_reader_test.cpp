@@ -122,9 +122,8 @@ class SlideReaderTest : public ::testing::Test {
     progress.clear();
   }
 
-  void TearDown() override {
-    for (FileHandle file : files_) CloseFile(file);
-  }
+  // The reset closes the slide file that the reader holds.
+  void TearDown() override { SlideReaderResetForTest(); }
 
   // Makes bytes the slide that the reader reads next.
   void Use(const std::string& bytes) {
@@ -137,7 +136,7 @@ class SlideReaderTest : public ::testing::Test {
     FileHandle file = -1;
     ASSERT_EQ(OpenForReading(path, &file), kFileOk);
     unlink(path.c_str());
-    files_.push_back(file);
+    SlideReaderResetForTest();
     UseSlideFile(file);
   }
 
@@ -149,9 +148,6 @@ class SlideReaderTest : public ::testing::Test {
     ReadSlideHeader();
     SetSlideColor(7);
   }
-
- private:
-  std::vector<FileHandle> files_;
 };
 
 // ---- Header rejections.
