@@ -16,14 +16,6 @@ struct Seed {
   std::string bytes;
 };
 
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
-  SlideHeader header;
-  header.highX = highX;
-  header.highY = highY;
-  header.aspect = aspect;
-  return header;
-}
-
 SlideBuilder EveryRecordKind() {
   SlideBuilder slide;
   slide.Vector(10, 20, 30, 40)

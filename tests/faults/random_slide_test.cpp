@@ -46,14 +46,6 @@ constexpr std::string_view kAsciiEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";
 // grown, shrunk or replaced by noise. The raw engine output is used (not a
 // distribution), so the sequence is the same everywhere.
 
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
-  SlideHeader header;
-  header.highX = highX;
-  header.highY = highY;
-  header.aspect = aspect;
-  return header;
-}
-
 // Screens whose scale is a power of two: every coordinate has an exact
 // six-decimal text to compare with.
 const std::vector<SlideHeader> kExactScreens = {

@@ -55,14 +55,6 @@ struct ReaderSlide {
   SlideBuilder slide;
 };
 
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
-  SlideHeader header;
-  header.highX = highX;
-  header.highY = highY;
-  header.aspect = aspect;
-  return header;
-}
-
 // A few vectors on a 4:3 screen, one of them in colour 0 and one of zero length.
 ReaderSlide Corners() {
   SlideHeader header;

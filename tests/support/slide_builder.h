@@ -21,6 +21,9 @@ struct SlideHeader {
   std::uint16_t testWord = 0x1234;
 };
 
+// A header with the given screen and aspect value, the other fields as default.
+SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect);
+
 // One vector as the reader should hand it on: the colour and both ends in
 // slide pixels, offsets already applied with the reader's 16-bit wrap.
 struct SlideVector {

@@ -163,14 +163,6 @@ std::string HeaderCutTo(std::size_t size, const SlideHeader& header = {}) {
   return SlideBuilder(header).CutTo(size).Bytes();
 }
 
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
-  SlideHeader header;
-  header.highX = highX;
-  header.highY = highY;
-  header.aspect = aspect;
-  return header;
-}
-
 SlideHeader WithAspect(std::int32_t aspect) { return Screen(639, 479, aspect); }
 
 SlideHeader WithScreen(std::int16_t highX, std::int16_t highY) {
