@@ -66,20 +66,27 @@ std::size_t DXFwholeDigits(Uint128 whole, char* text) {
   return length + kNineteenDigitCount;
 }
 
+// Every drawing coordinate fits in 64 bits and takes a 64-bit division, not a
+// call of the 128-bit one.
+void DXFsplitMicros(Uint128 micros, Uint128* whole, std::uint64_t* fraction) {
+  if (micros <= UINT64_MAX) {
+    const std::uint64_t narrow = static_cast<std::uint64_t>(micros);
+    *whole = narrow / kMicrosPerUnit;
+    *fraction = narrow % kMicrosPerUnit;
+    return;
+  }
+  *whole = micros / kMicrosPerUnit;
+  *fraction = static_cast<std::uint64_t>(micros % kMicrosPerUnit);
+}
+
 // The whole part, the point and six decimals of a count of millionths.
 std::size_t DXFmicrosText(Uint128 micros, char* text) {
-  if (micros <= UINT64_MAX) {
-    // Every drawing coordinate: a 64-bit division, not a call of the 128-bit one.
-    const std::uint64_t narrow = static_cast<std::uint64_t>(micros);
-    std::size_t length = DXFdigits(narrow / kMicrosPerUnit, text);
-    text[length++] = '.';
-    DXFpaddedDigits(narrow % kMicrosPerUnit, kDecimalCount, text + length);
-    return length + kDecimalCount;
-  }
-  std::size_t length = DXFwholeDigits(micros / kMicrosPerUnit, text);
+  Uint128 whole = 0;
+  std::uint64_t fraction = 0;
+  DXFsplitMicros(micros, &whole, &fraction);
+  std::size_t length = DXFwholeDigits(whole, text);
   text[length++] = '.';
-  DXFpaddedDigits(static_cast<std::uint64_t>(micros % kMicrosPerUnit), kDecimalCount,
-                  text + length);
+  DXFpaddedDigits(fraction, kDecimalCount, text + length);
   return length + kDecimalCount;
 }
 
