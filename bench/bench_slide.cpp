@@ -31,8 +31,6 @@ constexpr int kOffScreenReach = 100;
 constexpr std::size_t kPaddingRoom = 128;
 constexpr std::size_t kEndRecordSize = 2;
 constexpr std::size_t kIgnoredRecordSize = 2;
-constexpr std::uint8_t kFirstIgnoredKind = 0x80;
-constexpr std::uint8_t kLastIgnoredKind = 0xFA;
 
 // splitmix64: the same stream on every platform, unlike the standard
 // distributions.
@@ -158,7 +156,8 @@ class BenchSlideWriter {
   }
 
   void AddIgnored() {
-    const int kind = random_.Between(kFirstIgnoredKind, kLastIgnoredKind);
+    const int kind =
+        random_.Between(SlideBuilder::kFirstIgnoredKind, SlideBuilder::kLastIgnoredKind);
     const int low = random_.Between(0, 255);
     slide_.Ignored(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(low));
     Count(counts_->ignoredCount);

@@ -11,8 +11,6 @@ constexpr std::uint8_t kEndKind = 0xFC;
 constexpr std::uint8_t kSolidFillKind = 0xFD;
 constexpr std::uint8_t kCommonEndpointKind = 0xFE;
 constexpr std::uint8_t kColorKind = 0xFF;
-constexpr std::uint8_t kFirstIgnoredKind = 0x80;
-constexpr std::uint8_t kLastIgnoredKind = 0xFA;
 
 // The slide's 16-bit coordinate arithmetic.
 std::int16_t Wrapped(std::int16_t coordinate, std::int8_t offset) {

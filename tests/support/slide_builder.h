@@ -35,6 +35,9 @@ struct SlideVector {
 class SlideBuilder {
  public:
   static constexpr std::size_t kHeaderSize = 31;
+  // The kinds of the two-byte records that the reader ignores.
+  static constexpr std::uint8_t kFirstIgnoredKind = 0x80;
+  static constexpr std::uint8_t kLastIgnoredKind = 0xFA;
 
   // Starts the slide with its header; the colour before any colour record is 7.
   explicit SlideBuilder(const SlideHeader& header = {});
