@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -345,40 +346,46 @@ bool Exists(const char* path) {
   return lstat(path, &status) == 0;
 }
 
+// The tiny slide as PLAN.SLD in a scratch directory, the program run there
+// with the arguments, and the tree as it was before the run.
+struct RootNameRun {
+  RootNameRun(std::vector<std::string> arguments, bool unprivileged) {
+    scratch.Place(File("PLAN.SLD", kTinySlide));
+    before = scratch.Snapshot();
+    ProgramRun run;
+    run.workingDirectory = scratch.WorkingDirectory();
+    run.arguments = std::move(arguments);
+    run.unprivileged = unprivileged;
+    run.timeoutSeconds = kTimeoutSeconds;
+    result = RunProgram(run);
+  }
+  bool LeftUntouched() { return scratch.Snapshot() == before; }
+
+  ScratchDirectory scratch;
+  FileTree before;
+  ProgramResult result;
+};
+
 TEST(RootDirectoryName, SlideNameLikeASwitchIsAFileName) {
   if (Exists("/A.SLD") || Exists("/A.sld")) GTEST_SKIP() << "/A.SLD exists on this machine";
-  ScratchDirectory scratch;
-  scratch.Place(File("PLAN.SLD", kTinySlide));
-  FileTree before = scratch.Snapshot();
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"/A", "PLAN"};
-  run.timeoutSeconds = kTimeoutSeconds;
-  ProgramResult result = RunProgram(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.output, std::string(kBanner) + NotFoundReport("/A.SLD"));
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(scratch.Snapshot(), before);
+  RootNameRun root({"/A", "PLAN"}, false);
+  ASSERT_FALSE(root.result.timedOut);
+  EXPECT_EQ(root.result.output, std::string(kBanner) + NotFoundReport("/A.SLD"));
+  EXPECT_EQ(root.result.exitCode, 1);
+  EXPECT_TRUE(root.LeftUntouched());
 }
 
 TEST(RootDirectoryName, DxfNameLikeASwitchIsAFileName) {
   if (UnprivilegedRunCanWrite("/")) GTEST_SKIP() << "the root directory is writable";
   if (Exists("/ASCII.DXF")) GTEST_SKIP() << "/ASCII.DXF exists on this machine";
-  ScratchDirectory scratch;
-  scratch.Place(File("PLAN.SLD", kTinySlide));
-  FileTree before = scratch.Snapshot();
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"PLAN", "/ASCII"};
-  run.unprivileged = true;
-  run.timeoutSeconds = kTimeoutSeconds;
-  ProgramResult result = RunProgram(run);
+  RootNameRun root({"PLAN", "/ASCII"}, true);
+  const ProgramResult& result = root.result;
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.output, std::string(kBanner) +
                                "\r\n\aDXFerror/0: Soubor /ASCII.DXF nelze otevrit! @" +
                                std::to_string(EACCES) + "\r\n\r\n");
   EXPECT_EQ(result.exitCode, 81);
-  EXPECT_EQ(scratch.Snapshot(), before);
+  EXPECT_TRUE(root.LeftUntouched());
   EXPECT_FALSE(Exists("/ASCII.DXF"));
 }
 
