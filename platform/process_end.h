@@ -10,3 +10,9 @@
 // nullptr restores the real end.
 using ProcessEndHandler = void (*)(int exitCode);
 void SetProcessEndHandler(ProcessEndHandler handler);
+
+// Called once by EndProcess before anything else, whoever ends the process:
+// a program that writes a file under a temporary name removes it here, so no
+// way out leaves a partial file. nullptr removes the cleanup.
+using ProcessEndCleanup = void (*)();
+void SetProcessEndCleanup(ProcessEndCleanup cleanup);
