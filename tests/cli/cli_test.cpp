@@ -328,10 +328,15 @@ CliCase CutInARecord() {
 std::vector<CliCase> WholeRunCases() {
   return {
       EveryRecordKind(),
-      // The header is read after the DXF file is made: the old file is emptied,
-      // and the start written since is shorter than one block.
-      {"RejectedHeader", {File("PLAN.SLD", kNotASlide), File("PLAN.DXF", kOldDxf)}, {"PLAN"}, "",
-       SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {{"PLAN.DXF", ""}}},
+      // The header is read before the DXF file is made: a file that is not a
+      // slide creates none and leaves an existing one as it was, and is
+      // reported even where the DXF file could not have been made.
+      {"RejectedHeaderCreatesNoDxf", {File("PLAN.SLD", kNotASlide)}, {"PLAN"}, "",
+       SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {}},
+      {"RejectedHeaderLeavesExistingDxf", {File("PLAN.SLD", kNotASlide), File("PLAN.DXF", kOldDxf)},
+       {"PLAN"}, "", SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {}},
+      {"RejectedHeaderBeforeUncreatableDxf", {File("PLAN.SLD", kNotASlide)},
+       {"PLAN", "missing/OUT"}, "", SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {}},
       CutInARecord(),
   };
 }
