@@ -1,7 +1,9 @@
 // Process end on POSIX systems.
 #include "platform/process_end.h"
 
-#include <unistd.h>
+#include <cstdlib>
+
+#include "platform/console.h"
 
 namespace {
 struct ProcessEndState {
@@ -13,8 +15,12 @@ ProcessEndState state;
 void SetProcessEndHandler(ProcessEndHandler handler) { state.handler = handler; }
 
 void EndProcess(int exitCode) {
+  RestoreConsole();
   if (state.handler != nullptr) state.handler(exitCode);
-  // Nothing is buffered above the system: console and files write through
-  // buffers of their own that the run flushes where it must.
-  _exit(exitCode);
+  // The converter's console and files write through buffers of their own, so
+  // for it this only ends the process. A program that embeds the DXF writer
+  // keeps its own buffered output: std::exit flushes the C streams, and the
+  // C++ standard streams flush as their objects are destroyed, which costs
+  // nothing at start-up.
+  std::exit(exitCode);
 }

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
@@ -342,6 +345,31 @@ std::vector<CliCase> WholeRunCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRun, ConversionRun, testing::ValuesIn(WholeRunCases()), CaseName);
+
+// ---- A DXF file that another run holds: refused with the lock's error,
+// and left as the other run has it.
+
+TEST(LockedDxfFile, IsRefusedUntouched) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", kTinySlide));
+  scratch.Place(File("PLAN.DXF", kOldDxf));
+  const FileTree before = scratch.Snapshot();
+  const int otherRun = open(scratch.PathOf("PLAN.DXF").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(otherRun, 0);
+  ASSERT_EQ(flock(otherRun, LOCK_EX | LOCK_NB), 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"PLAN"};
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  close(otherRun);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.output, std::string(kBanner) +
+                               "\r\n\aDXFerror/0: Soubor PLAN.DXF nelze otevrit! @" +
+                               std::to_string(EWOULDBLOCK) + "\r\n\r\n");
+  EXPECT_EQ(result.exitCode, 81);
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
 
 // ---- Names that reach the root directory. Nothing may be written there, so
 // these run only where the program cannot write to it.
