@@ -25,7 +25,7 @@ constexpr double kAspectDivisor = 10000000.0;
 constexpr double kLowestAspect = 0.1;
 
 // The level byte of the old header form, which stores the aspect as a double.
-constexpr std::uint8_t kOldFormatLevel = 1;
+constexpr std::uint8_t kOldFormLevel = 1;
 constexpr std::size_t kLevelOffset = 18;
 // The test word 0x1234 as a slide written high byte first stores it.
 constexpr std::uint8_t kHighByteFirstTest[] = {0x12, 0x34};
@@ -345,7 +345,7 @@ void ReadSlideHeader() {
   state.fillActive = false;
   state.fillCount = 0;
   state.highByteFirst = false;
-  if (ReadIdentification() == kOldFormatLevel) {
+  if (ReadIdentification() == kOldFormLevel) {
     ReadOldHeader();
   } else {
     ReadCurrentHeader();
