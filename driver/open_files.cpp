@@ -22,6 +22,7 @@ struct OpenFilesState {
   std::string slideName;
   std::string dxfName;
   std::int64_t slideSize = 0;
+  bool asciiDxf = false;
 };
 OpenFilesState state;
 
@@ -62,14 +63,18 @@ void OpenFiles() {
 
   DxfChoice dxf = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3));
   state.dxfName = dxf.dxfName;
+  state.asciiDxf = dxf.asciiDxf;
   // Creating the DXF file would empty the slide before it is read.
   if (NamesOpenFile(state.dxfName, slideFile)) RefuseFile(state.dxfName, kIsTheSlide);
+}
 
+void CreateDxfFile() {
   DXFmode(kTwoDimensionalMode);
-  if (!dxf.asciiDxf) DXFbinary();
+  if (!state.asciiDxf) DXFbinary();
   DXFopen(state.dxfName);
 }
 
 const std::string& SlideName() { return state.slideName; }
 const std::string& DxfName() { return state.dxfName; }
 std::int64_t SlideSize() { return state.slideSize; }
+bool AsciiDxf() { return state.asciiDxf; }

@@ -5,12 +5,19 @@
 #include <string>
 
 // Resolves the slide name (argument or prompt), opens the slide and hands it
-// to the slide reader, derives the DXF name and form, and has the DXF writer
-// create the file. Ends the process when the slide cannot be opened, when the
-// DXF name designates the slide itself, or when the DXF file cannot be created.
+// to the slide reader, and derives the DXF name and form. Creates nothing.
+// Ends the process when the slide cannot be opened or when the DXF name
+// designates the slide itself.
 void OpenFiles();
 
-// The names and size that OpenFiles settled.
+// Has the DXF writer create the file that OpenFiles named, in its form, with
+// the ENTITIES section started; a file that cannot be created ends the
+// process (81). Called once the slide's header has passed, so that a file
+// which is not a slide never costs an existing DXF file.
+void CreateDxfFile();
+
+// The names, size and form that OpenFiles settled.
 const std::string& SlideName();
 const std::string& DxfName();
 std::int64_t SlideSize();
+bool AsciiDxf();

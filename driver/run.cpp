@@ -32,6 +32,7 @@ void RunConversion() {
   ConsoleWrite(kBanner);
   OpenFiles();
   ReadSlideHeader();
+  CreateDxfFile();
   SetSlideColor(kStartColor);
   ShowConversionLine();
   do {

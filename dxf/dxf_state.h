@@ -36,7 +36,8 @@ struct DxfState {
 
 extern DxfState dxfState;
 
-// Creates or truncates the file that the encoder writes; returns the result code.
+// Creates or empties the file that the encoder writes (refusing one that
+// another run holds locked); returns the result code.
 int DXFcreateFile(std::string_view name);
 
 // Sends what the buffer holds and closes the file, which is released whatever

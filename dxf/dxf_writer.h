@@ -14,8 +14,9 @@ void DXFmode(std::uint8_t mode);
 // Selects binary output (and drops the ASCII comment). Writes nothing.
 void DXFbinary();
 
-// Creates (or truncates) the file and writes its start up to the opened
-// ENTITIES section; a file that cannot be created ends the process (81).
+// Creates (or empties) the file and writes its start up to the opened
+// ENTITIES section; a file that cannot be created, or that another process
+// holds locked, ends the process (81). The file stays locked until it is closed.
 void DXFopen(std::string_view name);
 
 // Colour of every following entity; 0 writes entities without a colour group.

@@ -96,6 +96,9 @@ std::vector<Seed> Seeds() {
     return slide.End().Bytes();
   }());
   add("larger_than_read_buffer", LargerThanTheReadBuffer());
+  add("every_record_kind_high_byte_first", EveryRecordKind().End().HighByteFirstBytes());
+  add("every_record_kind_old_form", EveryRecordKind().End().OldFormBytes());
+  add("old_form_cut_in_aspect", SlideBuilder().End().OldFormBytes().substr(0, 27));
   return seeds;
 }
 

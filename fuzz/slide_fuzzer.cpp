@@ -28,12 +28,15 @@ constexpr std::string_view kAsciiEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";
   std::abort();
 }
 
-// The last bytes of the DXF file, at most tailSize of them, and its size.
+// The last bytes of the DXF file, at most tailSize of them, and its size; -1
+// as the size when there is no file.
 std::string TailOf(const std::string& path, DxfForm form, std::size_t tailSize,
                    long long* fileSize) {
+  *fileSize = -1;
   int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return {};
   struct stat status {};
-  if (file < 0 || fstat(file, &status) != 0) Broken("no DXF file", form, 0);
+  if (fstat(file, &status) != 0) Broken("unreadable DXF file", form, 0);
   *fileSize = status.st_size;
   std::size_t size = static_cast<std::size_t>(status.st_size);
   std::string tail(size < tailSize ? size : tailSize, '\0');
@@ -44,17 +47,19 @@ std::string TailOf(const std::string& path, DxfForm form, std::size_t tailSize,
 }
 
 // Slide bytes end a run in one of two ways: converted, with the file
-// finished, or through the slide report, which leaves the file as the whole
-// blocks that its writer had sent. Any other end is a fault.
+// finished, or through the slide report, which leaves either no file (a
+// rejected header) or the whole blocks that its writer had sent. Any other
+// end is a fault.
 void ConvertAndCheck(std::string_view slide, DxfForm form) {
   const int exitCode = ConvertSlide(slide, form);
   const std::string_view end = form == DxfForm::kAscii ? kAsciiEnd : kBinaryEnd;
   long long fileSize = 0;
   const std::string tail = TailOf(ConvertedDxfPath(), form, end.size(), &fileSize);
   if (exitCode == kConvertedExitCode) {
+    if (fileSize < 0) Broken("no DXF file", form, 0);
     if (tail != end) Broken("a converted file does not end with EOF", form, fileSize);
   } else if (exitCode == kSlideErrorExitCode) {
-    if (fileSize % kDxfBlockSize != 0) {
+    if (fileSize >= 0 && fileSize % kDxfBlockSize != 0) {
       Broken("a rejected slide left a partial block", form, fileSize);
     }
   } else {

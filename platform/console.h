@@ -4,9 +4,22 @@
 #include <string>
 #include <string_view>
 
-// Installs the break handler (SIGINT sets a flag; a waiting read returns) and
-// ignores SIGPIPE, so that a closed console shows as a failed write.
+// Opens standard input and standard error on /dev/null when they are closed,
+// so that no file of the run takes their descriptors; installs the break
+// handler (SIGINT sets a flag; a waiting read or write returns); ignores
+// SIGPIPE, so that a closed console shows as a failed write; and, while
+// standard input is a terminal in the foreground, turns off the terminal's
+// echo of control characters, so that a break shows the program's "^C" only.
 void PrepareConsole();
+
+// Gives the terminal back the modes PrepareConsole found; nothing when it
+// changed none. The process end calls it on every way out.
+void RestoreConsole();
+
+// A pending break writes "^C" and a line end and ends with exit code 255;
+// otherwise returns. Called by a file operation that a signal interrupted, so
+// that a break ends a run whose file operation blocks.
+void EndIfBreakPending();
 
 // Writes text to the console at once, as one write where the system allows.
 // A pending break writes "^C" and a line end instead and ends with exit code 255;

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/select.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/process_end.h"
@@ -19,7 +21,18 @@ constexpr int kBreakExitCode = 255;
 constexpr std::string_view kBreakShown = "^C\r\n";
 constexpr std::string_view kRuntimeErrorText = "Runtime error ";
 
+constexpr const char* kNullDevice = "/dev/null";
+// Signals that end the process by default; the terminal gets its modes back first.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t breakPending = 0;
+
+// The terminal's modes as found, while the program runs with others.
+struct TerminalState {
+  termios saved{};
+  volatile std::sig_atomic_t changed = 0;
+};
+TerminalState terminal;
 
 extern "C" void NoteBreak(int) { breakPending = 1; }
 
@@ -82,14 +95,71 @@ void WaitForKeyboard() {
 
 }  // namespace
 
+namespace {
+
+// A descriptor that is not open gets /dev/null, at its own number even when a
+// lower one is closed as well.
+void OpenWhenClosed(int descriptor, int accessMode) {
+  if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) return;
+  int opened = open(kNullDevice, accessMode);
+  if (opened < 0 || opened == descriptor) return;
+  dup2(opened, descriptor);
+  close(opened);
+}
+
+extern "C" void RestoreAndEnd(int signalNumber) {
+  RestoreConsole();
+  std::signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+// Only a foreground program may set the terminal's modes: in the background
+// the attempt would stop it.
+void HideControlEcho() {
+  if (!isatty(kKeyboardInput) || tcgetpgrp(kKeyboardInput) != getpgrp()) return;
+  if (tcgetattr(kKeyboardInput, &terminal.saved) != 0) return;
+  termios quiet = terminal.saved;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
+  if (quiet.c_lflag == terminal.saved.c_lflag) return;
+  for (int signalNumber : kEndingSignals) {
+    if (std::signal(signalNumber, RestoreAndEnd) == SIG_IGN) std::signal(signalNumber, SIG_IGN);
+  }
+  terminal.changed = 1;
+  if (tcsetattr(kKeyboardInput, TCSANOW, &quiet) != 0) terminal.changed = 0;
+}
+
+}  // namespace
+
 void PrepareConsole() {
+  OpenWhenClosed(kKeyboardInput, O_RDONLY);
+  OpenWhenClosed(kErrorOutput, O_WRONLY);
   struct sigaction action {};
   action.sa_handler = NoteBreak;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a read waiting at the prompt must return to see the break.
+  // No SA_RESTART: a read waiting at the prompt, or a file operation that
+  // blocks, must return to see the break.
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  HideControlEcho();
+}
+
+// Also from a signal handler: async-signal-safe calls only. A program moved to
+// the background meanwhile still restores, without being stopped for it.
+void RestoreConsole() {
+  if (!terminal.changed) return;
+  terminal.changed = 0;
+  sigset_t backgroundStop;
+  sigset_t original;
+  sigemptyset(&backgroundStop);
+  sigaddset(&backgroundStop, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &backgroundStop, &original);
+  tcsetattr(kKeyboardInput, TCSANOW, &terminal.saved);
+  sigprocmask(SIG_SETMASK, &original, nullptr);
+}
+
+void EndIfBreakPending() {
+  if (breakPending) EndWithBreak();
 }
 
 void ConsoleWrite(std::string_view text) {

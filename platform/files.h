@@ -22,14 +22,18 @@ int OpenForReading(const std::string& name, FileHandle* file);
 // The size of an open file in bytes.
 int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes);
 
-// Reads up to capacity bytes; *count is 0 at the end of the file.
+// Reads up to capacity bytes; *count is 0 at the end of the file. A read that
+// a pending break interrupts ends the run as the console's break does.
 int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
               std::size_t* count);
 
-// Creates a file for writing, or truncates an existing one.
+// Creates a file for writing, or empties an existing one once it holds an
+// exclusive lock on it; a file locked by another process is refused, untouched,
+// with EWOULDBLOCK. Where the file system has no locks, the file is used unlocked.
 int CreateForWriting(const std::string& name, FileHandle* file);
 
-// Writes size bytes; a write that stores fewer gives kShortWrite.
+// Writes size bytes; a write that stores fewer gives kShortWrite. A write
+// that a pending break interrupts ends the run as the console's break does.
 int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size);
 
 // Closes the file; the handle is released whatever the result.

@@ -6,8 +6,11 @@
 #include <cstdio>  // rename
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/console.h"
 
 namespace {
 
@@ -21,6 +24,24 @@ int ClearNonBlocking(int descriptor) {
   int flags = fcntl(descriptor, F_GETFL);
   if (flags < 0) return errno;
   return ResultOf(fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK));
+}
+
+// Taken without waiting: a file that another run is writing is refused
+// (EWOULDBLOCK) instead of being written by two at once. A file system
+// without locks leaves the file to this run.
+int LockForWriting(int descriptor) {
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return kFileOk;
+  if (errno == ENOLCK || errno == EOPNOTSUPP) return kFileOk;
+  return errno;
+}
+
+// Emptied only once the lock is held, so a refused file keeps its bytes.
+// Pipes and devices have nothing to empty.
+int EmptyIfRegular(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return kFileOk;
+  return ResultOf(ftruncate(descriptor, 0));
 }
 
 }  // namespace
@@ -59,7 +80,10 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
               std::size_t* count) {
   while (true) {
     ssize_t got = read(file, buffer, capacity);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      EndIfBreakPending();
+      continue;
+    }
     if (got < 0) return errno;
     *count = static_cast<std::size_t>(got);
     return kFileOk;
@@ -68,11 +92,13 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
 
 int CreateForWriting(const std::string& name, FileHandle* file) {
   // O_NONBLOCK: a pipe with no reader at that name refuses (ENXIO) instead of
-  // holding the run forever.
-  int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK,
-                        kNewFilePermissions);
+  // holding the run forever. No O_TRUNC: the file is emptied once it is locked.
+  int descriptor =
+      open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFilePermissions);
   if (descriptor < 0) return errno;
-  int result = ClearNonBlocking(descriptor);
+  int result = LockForWriting(descriptor);
+  if (result == kFileOk) result = EmptyIfRegular(descriptor);
+  if (result == kFileOk) result = ClearNonBlocking(descriptor);
   if (result != kFileOk) {
     close(descriptor);
     return result;
@@ -83,9 +109,7 @@ int CreateForWriting(const std::string& name, FileHandle* file) {
 
 int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   ssize_t written;
-  do {
-    written = write(file, bytes, size);
-  } while (written < 0 && errno == EINTR);
+  while ((written = write(file, bytes, size)) < 0 && errno == EINTR) EndIfBreakPending();
   // A full device that stores nothing is the same full disk as a short write.
   if (written < 0) return errno == ENOSPC ? kShortWrite : errno;
   return static_cast<std::size_t>(written) < size ? kShortWrite : kFileOk;

@@ -2,7 +2,9 @@
 #pragma once
 
 // Ends the process with the exit code; never returns. Every fatal report of the
-// converter ends through here, so harnesses can intercept it.
+// converter ends through here, so harnesses can intercept it. Gives the
+// terminal its modes back, and flushes the C and C++ standard streams of the
+// program before it ends.
 [[noreturn]] void EndProcess(int exitCode);
 
 // Called by EndProcess in place of ending the process. It must not return

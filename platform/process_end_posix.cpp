@@ -1,7 +1,9 @@
 // Process end on POSIX systems.
 #include "platform/process_end.h"
 
-#include <unistd.h>
+#include <cstdlib>
+
+#include "platform/console.h"
 
 namespace {
 struct ProcessEndState {
@@ -20,8 +22,12 @@ void EndProcess(int exitCode) {
   const ProcessEndCleanup cleanup = state.cleanup;
   state.cleanup = nullptr;
   if (cleanup != nullptr) cleanup();
+  RestoreConsole();
   if (state.handler != nullptr) state.handler(exitCode);
-  // Nothing is buffered above the system: console and files write through
-  // buffers of their own that the run flushes where it must.
-  _exit(exitCode);
+  // The converter's console and files write through buffers of their own, so
+  // for it this only ends the process. A program that embeds the DXF writer
+  // keeps its own buffered output: std::exit flushes the C streams, and the
+  // C++ standard streams flush as their objects are destroyed, which costs
+  // nothing at start-up.
+  std::exit(exitCode);
 }

@@ -1,8 +1,10 @@
 // The slide reader: the byte primitives, the header and scale, the records.
 #include "slide/slide_reader.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dxf/dxf_writer.h"
 #include "platform/files.h"
@@ -21,6 +23,12 @@ constexpr std::size_t kIdentificationSize = kSignatureSize + 3;
 
 constexpr double kAspectDivisor = 10000000.0;
 constexpr double kLowestAspect = 0.1;
+
+// The level byte of the old header form, which stores the aspect as a double.
+constexpr std::uint8_t kOldFormLevel = 1;
+constexpr std::size_t kLevelOffset = 18;
+// The test word 0x1234 as a slide written high byte first stores it.
+constexpr std::uint8_t kHighByteFirstTest[] = {0x12, 0x34};
 
 constexpr std::uint8_t kLastVectorKind = 0x7F;
 constexpr std::uint8_t kOffsetVectorKind = 0xFB;
@@ -46,6 +54,9 @@ struct SlideReaderState {
   std::uint8_t recordKind = 0;
   bool fillActive = false;
   std::int16_t fillCount = 0;
+  // Set by the header's test word: every word of the slide, the aspect's
+  // apart, is then stored high byte first.
+  bool highByteFirst = false;
   std::uint8_t buffer[kReadBufferSize] = {};
 };
 
@@ -78,14 +89,16 @@ std::uint8_t ReadByte() {
   return byte;
 }
 
-// Low byte first. A word cut by the end of the file counts none of its bytes.
+// In the slide's byte order. A word cut by the end of the file counts none of
+// its bytes.
 std::uint16_t ReadWord() {
-  std::uint8_t low = 0;
-  std::uint8_t high = 0;
-  const bool complete = FetchByte(low) && FetchByte(high);
+  std::uint8_t first = 0;
+  std::uint8_t second = 0;
+  const bool complete = FetchByte(first) && FetchByte(second);
   if (!complete) SlideError(kReadError);
   state.bytesRead += 2;
-  return static_cast<std::uint16_t>(low | (high << 8));
+  if (state.highByteFirst) return static_cast<std::uint16_t>((first << 8) | second);
+  return static_cast<std::uint16_t>(first | (second << 8));
 }
 
 // ---- Two's complement without implementation-defined conversions.
@@ -105,37 +118,80 @@ std::uint8_t LowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word
 
 std::uint8_t HighByte(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
 
+std::uint16_t Swapped(std::uint16_t word) {
+  return static_cast<std::uint16_t>((LowByte(word) << 8) | HighByte(word));
+}
+
+// A word's two bytes in the order the file holds them, for words that carry
+// two one-byte fields.
+std::uint8_t FirstFileByte(std::uint16_t word) {
+  return state.highByteFirst ? HighByte(word) : LowByte(word);
+}
+
+std::uint8_t SecondFileByte(std::uint16_t word) {
+  return state.highByteFirst ? LowByte(word) : HighByte(word);
+}
+
 // ---- Header.
 //
-// The 31-byte header; words are little-endian, coordinates signed:
+// Two forms. The 31-byte header; coordinates signed:
 //
 //   offset size  meaning
 //    0     16    signature "AutoCAD Slide" CR LF SUB
 //   16      1    NUL ending the identification text (not examined)
 //   17      1    slide type (not examined)
-//   18      1    slide level (not examined)
+//   18      1    slide level: any value but 1
 //   19      2    HighX: highest X pixel of the recorded screen
 //   21      2    HighY: highest Y pixel of the recorded screen
 //   23      4    aspect: screen width / height x 10,000,000, signed 32-bit,
-//                low word first
+//                always low byte first
 //   27      2    hardware-fill word (not examined)
-//   29      2    byte-order test word (not examined: always read low byte first)
+//   29      2    byte-order test word: the bytes 0x12 0x34 (0x1234 high byte
+//                first) say that every other word of the slide, the records'
+//                included, is high byte first; anything else, low byte first
+//
+// The old 34-byte header, always low byte first:
+//
+//    0     18    as above
+//   18      1    slide level 1
+//   19      2    HighX
+//   21      2    HighY
+//   23      8    aspect: screen width / height, an IEEE 754 double
+//   31      2    hardware-fill word (not examined)
+//   33      1    filler (not examined)
+//
+// The records follow at once, the same in both forms.
 
-void ReadSignature() {
+// Bytes 0-18; returns the level byte.
+std::uint8_t ReadIdentification() {
   std::uint8_t identification[kIdentificationSize];
   for (std::uint8_t& byte : identification) byte = ReadByte();
   for (std::size_t i = 0; i < kSignatureSize; ++i) {
     if (identification[i] != kSignature[i]) SlideError(kNotASlide);
   }
+  return identification[kLevelOffset];
 }
 
 std::int32_t AspectValue(std::uint16_t lowWord, std::uint16_t highWord) {
   return static_cast<std::int32_t>(SignedWord(highWord)) * 0x10000 + lowWord;
 }
 
-// A zero screen side would divide by zero below.
+// Four words, lowest first, holding the bits of a double.
+double ReadAspectDouble() {
+  std::uint64_t bits = 0;
+  for (int shift = 0; shift < 64; shift += 16) {
+    bits |= static_cast<std::uint64_t>(ReadWord()) << shift;
+  }
+  double aspect = 0.0;
+  std::memcpy(&aspect, &bits, sizeof aspect);
+  return aspect;
+}
+
+// A zero screen side would divide by zero below. A zero side is zero in
+// either byte order, so this can come before the test word.
 void CheckScreen(std::int16_t highX, std::int16_t highY, double aspect) {
-  if (highX == 0 || highY == 0 || aspect < kLowestAspect) SlideError(kMalformedSlide);
+  const bool aspectUsable = std::isfinite(aspect) && aspect >= kLowestAspect;
+  if (highX == 0 || highY == 0 || !aspectUsable) SlideError(kMalformedSlide);
 }
 
 // The longer physical side of the screen becomes 1.0; the operations keep this
@@ -152,8 +208,43 @@ void SetScale(std::int16_t highX, std::int16_t highY, double aspect) {
   state.scaleY = 1.0 / scaleY;
 }
 
-void SkipHeaderTail() {
-  for (int i = 0; i < 4; ++i) ReadByte();
+void SkipBytes(int count) {
+  for (int i = 0; i < count; ++i) ReadByte();
+}
+
+// Bytes 27-30: the fill word, then the test word that fixes the byte order.
+void ReadByteOrder() {
+  SkipBytes(2);
+  const std::uint8_t first = ReadByte();
+  const std::uint8_t second = ReadByte();
+  state.highByteFirst = first == kHighByteFirstTest[0] && second == kHighByteFirstTest[1];
+}
+
+// Bytes 19-30 of the 31-byte header. The screen words are read before the
+// test word that gives their byte order, and turned once it is known.
+void ReadCurrentHeader() {
+  std::uint16_t highXWord = ReadWord();
+  std::uint16_t highYWord = ReadWord();
+  const std::uint16_t aspectLow = ReadWord();
+  const std::uint16_t aspectHigh = ReadWord();
+  const double aspect = AspectValue(aspectLow, aspectHigh) / kAspectDivisor;
+  CheckScreen(SignedWord(highXWord), SignedWord(highYWord), aspect);
+  ReadByteOrder();
+  if (state.highByteFirst) {
+    highXWord = Swapped(highXWord);
+    highYWord = Swapped(highYWord);
+  }
+  SetScale(SignedWord(highXWord), SignedWord(highYWord), aspect);
+}
+
+// Bytes 19-33 of the old header.
+void ReadOldHeader() {
+  const std::int16_t highX = SignedWord(ReadWord());
+  const std::int16_t highY = SignedWord(ReadWord());
+  const double aspect = ReadAspectDouble();
+  CheckScreen(highX, highY, aspect);
+  SkipBytes(3);
+  SetScale(highX, highY, aspect);
 }
 
 // ---- Records.
@@ -182,23 +273,25 @@ void ReadVector(std::int16_t fromX) {
   MoveLastPoint(fromX, fromY);
 }
 
-// Bytes 0, 2, 3, 4: signed offsets of from-X, from-Y, to-X, to-Y from the last point.
-void ReadOffsetVector(std::uint8_t byte0) {
+// Signed offsets from the last point: of from-X (the first word's low byte),
+// then from-Y, to-X and to-Y (bytes 2, 3, 4 in either byte order).
+void ReadOffsetVector(std::uint8_t fromXOffset) {
   const std::uint16_t word = ReadWord();
-  const std::uint8_t byte4 = ReadByte();
-  const std::int16_t fromX = WrapAdd(state.lastX, SignedByte(byte0));
-  const std::int16_t fromY = WrapAdd(state.lastY, SignedByte(LowByte(word)));
-  const std::int16_t toX = WrapAdd(state.lastX, SignedByte(HighByte(word)));
-  const std::int16_t toY = WrapAdd(state.lastY, SignedByte(byte4));
+  const std::uint8_t toYOffset = ReadByte();
+  const std::int16_t fromX = WrapAdd(state.lastX, SignedByte(fromXOffset));
+  const std::int16_t fromY = WrapAdd(state.lastY, SignedByte(FirstFileByte(word)));
+  const std::int16_t toX = WrapAdd(state.lastX, SignedByte(SecondFileByte(word)));
+  const std::int16_t toY = WrapAdd(state.lastY, SignedByte(toYOffset));
   EmitVector(fromX, fromY, toX, toY);
   MoveLastPoint(fromX, fromY);
 }
 
-// Bytes 0 and 2: signed offsets of the end from the last point.
-void ReadCommonEndpointVector(std::uint8_t byte0) {
-  const std::uint8_t byte2 = ReadByte();
-  const std::int16_t toX = WrapAdd(state.lastX, SignedByte(byte0));
-  const std::int16_t toY = WrapAdd(state.lastY, SignedByte(byte2));
+// Signed offsets of the end from the last point: X (the first word's low
+// byte), then Y (byte 2).
+void ReadCommonEndpointVector(std::uint8_t xOffset) {
+  const std::uint8_t yOffset = ReadByte();
+  const std::int16_t toX = WrapAdd(state.lastX, SignedByte(xOffset));
+  const std::int16_t toY = WrapAdd(state.lastY, SignedByte(yOffset));
   EmitVector(state.lastX, state.lastY, toX, toY);
   MoveLastPoint(toX, toY);
 }
@@ -217,19 +310,21 @@ void ReadSolidFill() {
   if (state.fillCount > kFillCountLimit) SlideError(kComplexSolid);
 }
 
+// The first word's high byte is the kind (the record's first byte in a slide
+// written high byte first, its second otherwise); its low byte is a field.
 void HandleRecord(std::uint16_t firstWord) {
   const std::uint8_t kind = HighByte(firstWord);
-  const std::uint8_t byte0 = LowByte(firstWord);
+  const std::uint8_t field = LowByte(firstWord);
   if (kind <= kLastVectorKind) {
     ReadVector(SignedWord(firstWord));
   } else if (kind == kOffsetVectorKind) {
-    ReadOffsetVector(byte0);
+    ReadOffsetVector(field);
   } else if (kind == kSolidFillKind) {
     ReadSolidFill();
   } else if (kind == kCommonEndpointKind) {
-    ReadCommonEndpointVector(byte0);
+    ReadCommonEndpointVector(field);
   } else if (kind == kColorKind) {
-    state.slideColor = byte0;
+    state.slideColor = field;
   }
   // Every other kind, the end of the slide included, is its first word alone.
 }
@@ -249,15 +344,12 @@ void ReadSlideHeader() {
   MoveLastPoint(0, 0);
   state.fillActive = false;
   state.fillCount = 0;
-  ReadSignature();
-  const std::int16_t highX = SignedWord(ReadWord());
-  const std::int16_t highY = SignedWord(ReadWord());
-  const std::uint16_t aspectLow = ReadWord();
-  const std::uint16_t aspectHigh = ReadWord();
-  const double aspect = AspectValue(aspectLow, aspectHigh) / kAspectDivisor;
-  CheckScreen(highX, highY, aspect);
-  SetScale(highX, highY, aspect);
-  SkipHeaderTail();
+  state.highByteFirst = false;
+  if (ReadIdentification() == kOldFormLevel) {
+    ReadOldHeader();
+  } else {
+    ReadCurrentHeader();
+  }
 }
 
 void SetSlideColor(std::uint16_t color) { state.slideColor = color; }

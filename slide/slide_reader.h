@@ -16,8 +16,9 @@ void UseSlideFile(FileHandle slideFile);
 // Slide bytes consumed so far through ReadByte and ReadWord.
 std::int64_t BytesRead();
 
-// Reads and checks the 31-byte header and fixes the drawing scale; a rejected
-// header ends the run through SlideError.
+// Reads and checks the header (31 bytes, or 34 in the old form), fixes the
+// slide's byte order and the drawing scale; a rejected header ends the run
+// through SlideError.
 void ReadSlideHeader();
 
 // Colour given to the vectors that follow (0-255).

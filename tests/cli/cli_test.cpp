@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
@@ -328,15 +331,45 @@ CliCase CutInARecord() {
 std::vector<CliCase> WholeRunCases() {
   return {
       EveryRecordKind(),
-      // The header is read after the DXF file is made: the old file is emptied,
-      // and the start written since is shorter than one block.
-      {"RejectedHeader", {File("PLAN.SLD", kNotASlide), File("PLAN.DXF", kOldDxf)}, {"PLAN"}, "",
-       SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {{"PLAN.DXF", ""}}},
+      // The header is read before the DXF file is made: a file that is not a
+      // slide creates none and leaves an existing one as it was, and is
+      // reported even where the DXF file could not have been made.
+      {"RejectedHeaderCreatesNoDxf", {File("PLAN.SLD", kNotASlide)}, {"PLAN"}, "",
+       SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {}},
+      {"RejectedHeaderLeavesExistingDxf", {File("PLAN.SLD", kNotASlide), File("PLAN.DXF", kOldDxf)},
+       {"PLAN"}, "", SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {}},
+      {"RejectedHeaderBeforeUncreatableDxf", {File("PLAN.SLD", kNotASlide)},
+       {"PLAN", "missing/OUT"}, "", SlideErrorReport("Soubor neni AutoCAD-slide!"), 1, {}},
       CutInARecord(),
   };
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRun, ConversionRun, testing::ValuesIn(WholeRunCases()), CaseName);
+
+// ---- A DXF file that another run holds: refused with the lock's error,
+// and left as the other run has it.
+
+TEST(LockedDxfFile, IsRefusedUntouched) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", kTinySlide));
+  scratch.Place(File("PLAN.DXF", kOldDxf));
+  const FileTree before = scratch.Snapshot();
+  const int otherRun = open(scratch.PathOf("PLAN.DXF").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(otherRun, 0);
+  ASSERT_EQ(flock(otherRun, LOCK_EX | LOCK_NB), 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"PLAN"};
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  close(otherRun);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.output, std::string(kBanner) +
+                               "\r\n\aDXFerror/0: Soubor PLAN.DXF nelze otevrit! @" +
+                               std::to_string(EWOULDBLOCK) + "\r\n\r\n");
+  EXPECT_EQ(result.exitCode, 81);
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
 
 // ---- Names that reach the root directory. Nothing may be written there, so
 // these run only where the program cannot write to it.

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
@@ -54,6 +58,53 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailingConsole{"FullDevice", ConsoleSink::kFullDevice, ENOSPC},
                     FailingConsole{"ClosedPipe", ConsoleSink::kClosedPipe, EPIPE}),
     [](const testing::TestParamInfo<FailingConsole>& info) { return info.param.name; });
+
+// ---- Closed standard descriptors. Input and errors closed get /dev/null, so
+// no file of the run takes their numbers; a closed console still ends the run
+// at the banner with its error number.
+
+struct ClosedDescriptors {
+  const char* name;
+  std::vector<int> closed;
+  std::vector<std::string> arguments;
+  std::string output;
+  std::string errors;
+  int exitCode;
+};
+
+void PrintTo(const ClosedDescriptors& run, std::ostream* out) { *out << run.name; }
+
+class ClosedDescriptorsRun : public testing::TestWithParam<ClosedDescriptors> {};
+
+TEST_P(ClosedDescriptorsRun, EndsAsWithDevNull) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes()));
+  FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = GetParam().arguments;
+  run.closedDescriptors = GetParam().closed;
+  run.timeoutSeconds = kTimeoutSeconds;
+  ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  EXPECT_EQ(result.output, GetParam().output);
+  EXPECT_EQ(result.errors, GetParam().errors);
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, ClosedDescriptorsRun,
+    testing::Values(
+        // The prompt reads the end of /dev/null: an empty name.
+        ClosedDescriptors{"InputClosedAtPrompt", {0}, {},
+                          std::string(kBanner) + std::string(kPrompt) + NotFoundReport(".SLD"),
+                          "", 1},
+        ClosedDescriptors{"OutputClosed", {1}, {"PLAN"}, "", RuntimeErrorReport(EBADF), EBADF},
+        // Standard error must not take the console's number either.
+        ClosedDescriptors{"AllClosed", {0, 1, 2}, {"PLAN"}, "", "", EBADF}),
+    [](const testing::TestParamInfo<ClosedDescriptors>& info) { return info.param.name; });
 
 // ---- The break key at the prompt, while the program waits for a line.
 
@@ -175,5 +226,139 @@ INSTANTIATE_TEST_SUITE_P(
                     EndedFromOutside{"ConsoleGone", ConsoleAction::kCloseConsole, EPIPE,
                                      RuntimeErrorReport(EPIPE)}),
     [](const testing::TestParamInfo<EndedFromOutside>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// ---- The same long conversion with standard input and errors closed and the
+// console gone mid-run: the report goes to /dev/null, not into the drawing.
+
+TEST(ClosedDescriptorsLongRun, RuntimeErrorStaysOutOfTheDrawing) {
+  const LongConversion& conversion = TheLongConversion();
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", conversion.slide));
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"PLAN"};
+  run.closedDescriptors = {0, 2};
+  run.action = ConsoleAction::kCloseConsole;
+  run.actionTrigger = "%";
+  run.timeoutSeconds = kTimeoutSeconds;
+  ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.exitCode, EPIPE);
+  EXPECT_EQ(result.errors, "");
+  FileTree files = scratch.Snapshot();
+  ASSERT_EQ(files.count("PLAN.DXF"), 1u);
+  const std::string& dxf = files["PLAN.DXF"].content;
+  EXPECT_EQ(dxf.size() % 128, 0u) << dxf.size() << " bytes";
+  EXPECT_TRUE(conversion.fullDxf.compare(0, dxf.size(), dxf) == 0)
+      << "the DXF file holds more than the drawing";
+  EXPECT_EQ(files["PLAN.SLD"], RegularFile(conversion.slide));
+}
+
+// ---- A break while the DXF write blocks: a pipe whose reader never reads.
+// The write that the break interrupts is not retried; the pipe keeps the
+// whole blocks that the system took.
+
+std::string ReadAvailable(int descriptor) {
+  std::string bytes;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(descriptor, chunk, sizeof chunk)) > 0) {
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+TEST(BreakInBlockedDxfWrite, EndsWith255) {
+  const LongConversion& conversion = TheLongConversion();
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", conversion.slide));
+  scratch.Place(Fifo("PLAN.DXF"));
+  const int reader = open(scratch.PathOf("PLAN.DXF").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"PLAN"};
+  run.action = ConsoleAction::kInterrupt;
+  run.actionTrigger = "%";
+  // Once the pipe is full the program sleeps in its write.
+  run.actWhenWaiting = true;
+  run.timeoutSeconds = 20;
+  ProgramResult result = RunProgram(run);
+  const std::string stored = ReadAvailable(reader);
+  close(reader);
+  ASSERT_FALSE(result.timedOut) << "the break did not end the blocked write";
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.exitCode, kBreakExitCode);
+  EXPECT_EQ(result.errors, "");
+  const std::string start = std::string(kBanner) + ConversionLine("PLAN.SLD", "PLAN.DXF");
+  ASSERT_GT(result.output.size(), start.size() + kBreakShown.size());
+  EXPECT_EQ(result.output.substr(0, start.size()), start);
+  EXPECT_EQ(result.output.substr(result.output.size() - kBreakShown.size()), kBreakShown);
+  EXPECT_EQ((result.output.size() - start.size() - kBreakShown.size()) % kFieldSize, 0u);
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(stored.size() % 128, 0u) << stored.size() << " bytes";
+  EXPECT_TRUE(conversion.fullDxf.compare(0, stored.size(), stored) == 0)
+      << "the pipe holds other bytes than the conversion's";
+}
+
+// ---- A terminal as standard input: its echo of control characters is off
+// while the program runs, so a break shows "^C" once, and every way out gives
+// the terminal its modes back.
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+struct TerminalCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  ConsoleAction action;
+  int exitCode;
+  int endSignal;
+  std::size_t caretCCount;
+};
+
+void PrintTo(const TerminalCase& terminal, std::ostream* out) { *out << terminal.name; }
+
+class TerminalRun : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalRun, RestoresTheTerminal) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes()));
+  scratch.Place(File("NOTE.SLD", "not a slide at all"));
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = GetParam().arguments;
+  run.onTerminal = true;
+  run.action = GetParam().action;
+  run.actionTrigger = std::string(kPrompt);
+  run.actWhenWaiting = true;
+  run.timeoutSeconds = 10;
+  ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.actionTaken, GetParam().action != ConsoleAction::kNone);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  EXPECT_EQ(result.endSignal, GetParam().endSignal);
+  EXPECT_EQ(CountOf(result.output, "^C"), GetParam().caretCCount) << result.output;
+  EXPECT_TRUE(result.terminalModesKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, TerminalRun,
+    testing::Values(
+        TerminalCase{"BreakTypedAtPrompt", {}, ConsoleAction::kTypeInterrupt, kBreakExitCode, 0, 1},
+        TerminalCase{"Converted", {"PLAN"}, ConsoleAction::kNone, 0, 0, 0},
+        TerminalCase{"SlideReport", {"NOTE"}, ConsoleAction::kNone, 1, 0, 0},
+        TerminalCase{"TerminatedAtPrompt", {}, ConsoleAction::kTerminate, -1, SIGTERM, 0}),
+    [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include <ftw.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +34,7 @@ constexpr uid_t kUnprivilegedUser = 65534;
 constexpr gid_t kUnprivilegedGroup = 65534;
 constexpr int kExecFailedExitCode = 127;
 constexpr std::size_t kReadChunkSize = 64 * 1024;
+constexpr char kInterruptCharacter = '\x03';
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -112,12 +115,25 @@ void CloseIfOpen(int& descriptor) {
   descriptor = -1;
 }
 
-// In the child between fork and exec: only async-signal-safe calls.
+// The terminal's modes that a program may change.
+bool SameModes(const termios& one, const termios& other) {
+  return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
+         one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag;
+}
+
+// In the child between fork and exec: only async-signal-safe calls. A
+// terminal, when given, becomes the controlling terminal of a new session and
+// standard input and output.
 [[noreturn]] void StartProgram(const ProgramRun& run, int input, int output, int errors,
-                               char* const* argumentValues) {
+                               int terminal, char* const* argumentValues) {
+  if (terminal >= 0) {
+    if (setsid() < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(kExecFailedExitCode);
+    input = output = terminal;
+  }
   if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
     _exit(kExecFailedExitCode);
   }
+  for (int descriptor : run.closedDescriptors) close(descriptor);
   // The program must set up its own signal handling, not inherit the harness's.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
@@ -265,7 +281,21 @@ ProgramResult RunProgram(const ProgramRun& run) {
   Pipe input = MakePipe();
   Pipe errors = MakePipe();
   Pipe output;
-  if (run.console == ConsoleSink::kFullDevice) {
+  // The terminal's two sides: the harness types on and reads the screen from
+  // the first, the program runs on the second.
+  int terminal = -1;
+  int terminalSide = -1;
+  termios modesBefore{};
+  if (run.onTerminal) {
+    terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 ||
+        tcgetattr(terminal, &modesBefore) != 0) {
+      Fail("pseudo-terminal");
+    }
+    terminalSide = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    output.readEnd = fcntl(terminal, F_DUPFD_CLOEXEC, 0);
+    if (terminalSide < 0 || output.readEnd < 0) Fail("pseudo-terminal");
+  } else if (run.console == ConsoleSink::kFullDevice) {
     output.writeEnd = open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (output.writeEnd < 0) Fail("open /dev/full");
   } else {
@@ -276,8 +306,11 @@ ProgramResult RunProgram(const ProgramRun& run) {
   pid_t child = fork();
   if (child < 0) Fail("fork");
   if (child == 0) {
-    StartProgram(run, input.readEnd, output.writeEnd, errors.writeEnd, argumentValues.data());
+    StartProgram(run, input.readEnd, output.writeEnd, errors.writeEnd, terminalSide,
+                 argumentValues.data());
   }
+  // The screen ends once the program's side is closed by all.
+  CloseIfOpen(terminalSide);
   CloseIfOpen(input.readEnd);
   CloseIfOpen(output.writeEnd);
   CloseIfOpen(errors.writeEnd);
@@ -300,6 +333,10 @@ ProgramResult RunProgram(const ProgramRun& run) {
       }
     }
     if (run.action == ConsoleAction::kInterrupt) kill(child, SIGINT);
+    if (run.action == ConsoleAction::kTerminate) kill(child, SIGTERM);
+    if (run.action == ConsoleAction::kTypeInterrupt) {
+      if (write(terminal, &kInterruptCharacter, 1) != 1) Fail("type on the terminal");
+    }
     if (run.action == ConsoleAction::kCloseConsole) CloseIfOpen(output.readEnd);
     result.actionTaken = true;
   };
@@ -360,6 +397,12 @@ ProgramResult RunProgram(const ProgramRun& run) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) Fail("waitpid");
+  }
+  if (run.onTerminal) {
+    termios modesAfter{};
+    result.terminalModesKept =
+        tcgetattr(terminal, &modesAfter) == 0 && SameModes(modesBefore, modesAfter);
+    CloseIfOpen(terminal);
   }
   CloseIfOpen(input.writeEnd);
   CloseIfOpen(output.readEnd);

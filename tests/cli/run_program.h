@@ -74,8 +74,10 @@ enum class ConsoleSink {
 // Done to the running program once its standard output holds a given text.
 enum class ConsoleAction {
   kNone,
-  kInterrupt,     // SIGINT, as the break key
-  kCloseConsole,  // the harness closes its read end of the console pipe
+  kInterrupt,      // SIGINT, as the break key
+  kTypeInterrupt,  // Ctrl-C typed on the terminal (onTerminal runs only)
+  kTerminate,      // SIGTERM
+  kCloseConsole,   // the harness closes its read end of the console pipe
 };
 
 struct ProgramRun {
@@ -86,6 +88,12 @@ struct ProgramRun {
   // Standard input stays open and unwritten until the program has ended.
   bool keepInputOpen = false;
   ConsoleSink console = ConsoleSink::kPipe;
+  // Standard input and output on a new pseudo-terminal that becomes the
+  // program's controlling terminal, with the terminal's default modes; the
+  // output is then what the terminal shows. Standard error stays a pipe.
+  bool onTerminal = false;
+  // Standard descriptors (0, 1, 2) closed when the program starts.
+  std::vector<int> closedDescriptors;
   ConsoleAction action = ConsoleAction::kNone;
   // The action happens once the output so far contains this text.
   std::string actionTrigger;
@@ -106,6 +114,8 @@ struct ProgramResult {
   int endSignal = 0;   // the signal that ended the program, if one did
   bool timedOut = false;
   bool actionTaken = false;
+  // onTerminal runs: the terminal's modes after the run are those before it.
+  bool terminalModesKept = false;
 };
 
 // True when a run with unprivileged set could write into the directory.

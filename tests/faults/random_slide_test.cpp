@@ -239,6 +239,8 @@ std::string Judge(const std::string& slide, Form form, const FinishedRun& run,
     }
   }
 
+  // The DXF file is made only once the header has passed.
+  if (!model.headerAccepted) return run.dxfExists ? "a DXF file for a rejected header" : "";
   if (!run.dxfExists) return "no DXF file";
   try {
     if (run.dxf != ExpectedDrawing(model, form)) {
@@ -375,14 +377,15 @@ TEST(ProgramRuns, EndAsTheSlideSaysLeavingTheSlideAlone) {
       program.timeoutSeconds = 10;
       const ProgramResult result = RunProgram(program);
       FileTree files = scratch.Snapshot();
-      FinishedRun run{result.exitCode, result.output, files.count("PLAN.DXF") != 0,
-              files["PLAN.DXF"].content};
+      const bool dxfExists = files.count("PLAN.DXF") != 0;
+      FinishedRun run{result.exitCode, result.output, dxfExists,
+                      dxfExists ? files["PLAN.DXF"].content : std::string()};
       std::string verdict = Judge(slide, form, run, "PLAN.SLD", "PLAN.DXF");
       if (result.timedOut) verdict = "the run did not end";
       if (result.endSignal != 0) verdict = "ended by signal " + std::to_string(result.endSignal);
       if (!result.errors.empty()) verdict = "wrote to standard error: " + result.errors;
       if (!(files["PLAN.SLD"] == RegularFile(slide))) verdict = "the slide changed";
-      if (files.size() != 2) verdict = "other files were made";
+      if (files.size() != (dxfExists ? 2u : 1u)) verdict = "other files were made";
       ASSERT_EQ(verdict, "") << (form == Form::kAscii ? "ASCII" : "binary")
                              << " conversion of slide " << Printable(slide);
     }

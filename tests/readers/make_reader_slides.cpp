@@ -117,7 +117,7 @@ std::int16_t RandomCoordinate(std::mt19937& random) {
 ReaderSlide EveryForm() {
   SlideHeader header;
   header.fillWord = 0xFFFF;
-  header.testWord = 0x3412;
+  header.testWord = 0x3512;
   SlideBuilder slide(header);
   std::mt19937 random(20240611);
   for (int color = 0; color < 256; ++color) {

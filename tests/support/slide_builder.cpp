@@ -1,8 +1,10 @@
 // Builds AutoCAD slide files byte by byte for tests, benchmarks and examples.
 #include "tests/support/slide_builder.h"
 
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -11,6 +13,14 @@ constexpr std::uint8_t kEndKind = 0xFC;
 constexpr std::uint8_t kSolidFillKind = 0xFD;
 constexpr std::uint8_t kCommonEndpointKind = 0xFE;
 constexpr std::uint8_t kColorKind = 0xFF;
+
+constexpr std::size_t kLevelOffset = 18;
+constexpr std::size_t kScreenOffset = 19;
+constexpr std::size_t kScreenSize = 4;
+constexpr std::size_t kFillWordOffset = 27;
+constexpr std::size_t kTestWordOffset = 29;
+constexpr std::uint8_t kOldFormLevel = 1;
+constexpr double kAspectDivisor = 10000000.0;
 
 // The slide's 16-bit coordinate arithmetic.
 std::int16_t Wrapped(std::int16_t coordinate, std::int8_t offset) {
@@ -34,7 +44,7 @@ bool SlideVector::operator==(const SlideVector& other) const {
          y1 == other.y1;
 }
 
-SlideBuilder::SlideBuilder(const SlideHeader& header) {
+SlideBuilder::SlideBuilder(const SlideHeader& header) : header_(header) {
   bytes_ = header.signature;
   Append(header.identNul);
   Append(header.type);
@@ -42,8 +52,8 @@ SlideBuilder::SlideBuilder(const SlideHeader& header) {
   AppendWord(static_cast<std::uint16_t>(header.highX));
   AppendWord(static_cast<std::uint16_t>(header.highY));
   const auto aspect = static_cast<std::uint32_t>(header.aspect);
-  AppendWord(static_cast<std::uint16_t>(aspect & 0xFFFF));
-  AppendWord(static_cast<std::uint16_t>(aspect >> 16));
+  AppendLowFirstWord(static_cast<std::uint16_t>(aspect & 0xFFFF));
+  AppendLowFirstWord(static_cast<std::uint16_t>(aspect >> 16));
   AppendWord(header.fillWord);
   AppendWord(header.testWord);
 }
@@ -63,8 +73,7 @@ SlideBuilder& SlideBuilder::Vector(std::int16_t fromX, std::int16_t fromY, std::
 
 SlideBuilder& SlideBuilder::OffsetVector(std::int8_t fromDx, std::int8_t fromDy,
                                          std::int8_t toDx, std::int8_t toDy) {
-  Append(AsByte(fromDx));
-  Append(kOffsetVectorKind);
+  AppendFirstWord(kOffsetVectorKind, AsByte(fromDx));
   Append(AsByte(fromDy));
   Append(AsByte(toDx));
   Append(AsByte(toDy));
@@ -77,8 +86,7 @@ SlideBuilder& SlideBuilder::OffsetVector(std::int8_t fromDx, std::int8_t fromDy,
 }
 
 SlideBuilder& SlideBuilder::CommonEndpoint(std::int8_t dx, std::int8_t dy) {
-  Append(AsByte(dx));
-  Append(kCommonEndpointKind);
+  AppendFirstWord(kCommonEndpointKind, AsByte(dx));
   Append(AsByte(dy));
   const std::int16_t toX = Wrapped(lastX_, dx);
   const std::int16_t toY = Wrapped(lastY_, dy);
@@ -89,15 +97,13 @@ SlideBuilder& SlideBuilder::CommonEndpoint(std::int8_t dx, std::int8_t dy) {
 }
 
 SlideBuilder& SlideBuilder::Color(std::uint8_t color) {
-  Append(color);
-  Append(kColorKind);
+  AppendFirstWord(kColorKind, color);
   color_ = color;
   return *this;
 }
 
 SlideBuilder& SlideBuilder::Fill(std::int16_t x, std::int16_t y) {
-  Append(0);
-  Append(kSolidFillKind);
+  AppendFirstWord(kSolidFillKind, 0);
   AppendWord(static_cast<std::uint16_t>(x));
   AppendWord(static_cast<std::uint16_t>(y));
   return *this;
@@ -111,14 +117,12 @@ SlideBuilder& SlideBuilder::Ignored(std::uint8_t kind, std::uint8_t low) {
   if (kind < kFirstIgnoredKind || kind > kLastIgnoredKind) {
     throw std::invalid_argument("ignored records are of kinds 0x80..0xFA");
   }
-  Append(low);
-  Append(kind);
+  AppendFirstWord(kind, low);
   return *this;
 }
 
 SlideBuilder& SlideBuilder::End(std::uint8_t low) {
-  Append(low);
-  Append(kEndKind);
+  AppendFirstWord(kEndKind, low);
   return *this;
 }
 
@@ -130,6 +134,7 @@ SlideBuilder& SlideBuilder::Raw(std::initializer_list<std::uint8_t> bytes) {
 SlideBuilder& SlideBuilder::CutTo(std::size_t byteCount) {
   if (byteCount > bytes_.size()) throw std::invalid_argument("cut beyond the end");
   bytes_.resize(byteCount);
+  while (!wordOffsets_.empty() && wordOffsets_.back() + 2 > byteCount) wordOffsets_.pop_back();
   while (!vectorEnds_.empty() && vectorEnds_.back() > byteCount) {
     vectorEnds_.pop_back();
     vectors_.pop_back();
@@ -147,8 +152,39 @@ void SlideBuilder::WriteTo(const std::string& path) const {
 void SlideBuilder::Append(std::uint8_t byte) { bytes_.push_back(static_cast<char>(byte)); }
 
 void SlideBuilder::AppendWord(std::uint16_t word) {
+  wordOffsets_.push_back(bytes_.size());
+  AppendLowFirstWord(word);
+}
+
+void SlideBuilder::AppendFirstWord(std::uint8_t kind, std::uint8_t field) {
+  AppendWord(static_cast<std::uint16_t>(kind << 8 | field));
+}
+
+void SlideBuilder::AppendLowFirstWord(std::uint16_t word) {
   Append(static_cast<std::uint8_t>(word & 0xFF));
   Append(static_cast<std::uint8_t>(word >> 8));
+}
+
+std::string SlideBuilder::HighByteFirstBytes() const {
+  if (bytes_.size() < kHeaderSize) throw std::logic_error("the header is cut");
+  std::string bytes = bytes_;
+  for (std::size_t offset : wordOffsets_) std::swap(bytes[offset], bytes[offset + 1]);
+  bytes[kTestWordOffset] = '\x12';
+  bytes[kTestWordOffset + 1] = '\x34';
+  return bytes;
+}
+
+std::string SlideBuilder::OldFormBytes() const {
+  if (bytes_.size() < kHeaderSize) throw std::logic_error("the header is cut");
+  std::string bytes = bytes_.substr(0, kScreenOffset + kScreenSize);
+  bytes[kLevelOffset] = static_cast<char>(kOldFormLevel);
+  const double aspect = header_.aspect / kAspectDivisor;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &aspect, sizeof bits);
+  for (int shift = 0; shift < 64; shift += 8) bytes.push_back(static_cast<char>(bits >> shift));
+  bytes.append(bytes_, kFillWordOffset, 2);
+  bytes.push_back('\0');
+  return bytes.append(bytes_, kHeaderSize, std::string::npos);
 }
 
 void SlideBuilder::AddVector(std::int16_t x0, std::int16_t y0, std::int16_t x1,

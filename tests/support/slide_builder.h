@@ -65,6 +65,13 @@ class SlideBuilder {
   SlideBuilder& CutTo(std::size_t byteCount);
 
   const std::string& Bytes() const { return bytes_; }
+  // The same slide written high byte first: every word swapped but the
+  // aspect's, and the test word stored as 0x12 0x34 to say so. Raw bytes stay.
+  std::string HighByteFirstBytes() const;
+  // The same slide behind the old 34-byte header: level 1 and the aspect as a
+  // double (the value / 10,000,000); records as they are.
+  std::string OldFormBytes() const;
+  static constexpr std::size_t kOldHeaderSize = 34;
   // The vectors encoded so far, in order.
   const std::vector<SlideVector>& Vectors() const { return vectors_; }
   // Writes the bytes to a file; throws std::runtime_error when that fails.
@@ -72,10 +79,18 @@ class SlideBuilder {
 
  private:
   void Append(std::uint8_t byte);
+  // A word that the slide's byte order governs.
   void AppendWord(std::uint16_t word);
+  // A record's first word: the kind as its high byte, a one-byte field as its low.
+  void AppendFirstWord(std::uint8_t kind, std::uint8_t field);
+  // The aspect's words, low byte first in every slide.
+  void AppendLowFirstWord(std::uint16_t word);
   void AddVector(std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1);
 
+  SlideHeader header_;
   std::string bytes_;
+  // Where each word that the byte order governs starts.
+  std::vector<std::size_t> wordOffsets_;
   std::vector<SlideVector> vectors_;
   std::vector<std::size_t> vectorEnds_;
   std::int16_t lastX_ = 0;

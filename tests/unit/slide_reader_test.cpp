@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -43,6 +45,32 @@ void ShowProgress() { progress.push_back(BytesRead()); }
 namespace {
 
 constexpr std::int64_t kHeaderSize = 31;
+constexpr std::int64_t kOldHeaderSize = 34;
+
+// The three forms in which the format lets a slide be written.
+enum class SlideForm { kLowByteFirst, kHighByteFirst, kOld };
+constexpr SlideForm kSlideForms[] = {SlideForm::kLowByteFirst, SlideForm::kHighByteFirst,
+                                     SlideForm::kOld};
+
+std::string InForm(const SlideBuilder& slide, SlideForm form) {
+  switch (form) {
+    case SlideForm::kHighByteFirst: return slide.HighByteFirstBytes();
+    case SlideForm::kOld: return slide.OldFormBytes();
+    default: return slide.Bytes();
+  }
+}
+
+std::int64_t HeaderSizeOf(SlideForm form) {
+  return form == SlideForm::kOld ? kOldHeaderSize : kHeaderSize;
+}
+
+const char* NameOf(SlideForm form) {
+  switch (form) {
+    case SlideForm::kHighByteFirst: return "high byte first";
+    case SlideForm::kOld: return "old form";
+    default: return "low byte first";
+  }
+}
 
 // A screen whose scale factors are exactly 1, so drawing units equal pixels.
 SlideHeader PixelHeader() {
@@ -211,6 +239,61 @@ std::vector<HeaderRejection> HeaderRejections() {
   return cases;
 }
 
+// ---- Header rejections of the other two forms.
+
+// An old-form slide with the aspect's double replaced.
+std::string WithOldAspect(std::string oldForm, double aspect) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &aspect, sizeof bits);
+  for (std::size_t index = 0; index < 8; ++index) {
+    oldForm[23 + index] = static_cast<char>(bits >> (8 * index));
+  }
+  return oldForm;
+}
+
+std::string OldFormWithAspect(double aspect) {
+  return WithOldAspect(SlideBuilder().OldFormBytes(), aspect);
+}
+
+std::vector<HeaderRejection> OtherFormRejections() {
+  std::vector<HeaderRejection> cases;
+  // Words up to byte 30, then the hardware-fill word and the filler as bytes.
+  const std::string old = SlideBuilder().OldFormBytes();
+  for (std::size_t size = 19; size < 34; ++size) {
+    const auto consumed = static_cast<std::int64_t>(size < 31 ? 19 + (size - 19) / 2 * 2 : size);
+    cases.push_back({"OldCutAt" + std::to_string(size), old.substr(0, size), kReadError, consumed});
+  }
+  const std::pair<const char*, double> lowAspects[] = {
+      {"OldAspectJustBelowTenth", std::nextafter(0.1, 0.0)},
+      {"OldAspectZero", 0.0},
+      {"OldAspectNegativeZero", -0.0},
+      {"OldAspectNegative", -1.5},
+      {"OldAspectNotANumber", std::nan("")},
+      {"OldAspectInfinite", HUGE_VAL},
+      {"OldAspectNegativeInfinite", -HUGE_VAL}};
+  for (const auto& [name, aspect] : lowAspects) {
+    cases.push_back({name, OldFormWithAspect(aspect), kMalformed, 31});
+  }
+  // The aspect is judged before bytes 31-33 are read.
+  cases.push_back({"OldLowAspectCutAt31", OldFormWithAspect(0.0).substr(0, 31), kMalformed, 31});
+  cases.push_back(
+      {"OldHighXZero", SlideBuilder(WithScreen(0, 479)).OldFormBytes(), kMalformed, 31});
+  cases.push_back(
+      {"OldHighYZero", SlideBuilder(WithScreen(639, 0)).OldFormBytes(), kMalformed, 31});
+  // High byte first: the aspect stays low byte first, so a low one is still
+  // low, and the checks come before the test word that gives the order.
+  const std::string high = SlideBuilder().HighByteFirstBytes();
+  for (std::size_t size : {27u, 28u, 29u, 30u}) {
+    cases.push_back({"HighFirstCutAt" + std::to_string(size), high.substr(0, size), kReadError,
+                     static_cast<std::int64_t>(size)});
+  }
+  cases.push_back({"HighFirstLowAspect", SlideBuilder(WithAspect(999999)).HighByteFirstBytes(),
+                   kMalformed, 27});
+  cases.push_back({"HighFirstHighXZero", SlideBuilder(WithScreen(0, 479)).HighByteFirstBytes(),
+                   kMalformed, 27});
+  return cases;
+}
+
 class HeaderRejectionTest : public SlideReaderTest,
                             public ::testing::WithParamInterface<HeaderRejection> {};
 
@@ -223,6 +306,9 @@ TEST_P(HeaderRejectionTest, EndsWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderRejectionTest, ::testing::ValuesIn(HeaderRejections()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(OtherFormHeaders, HeaderRejectionTest,
+                         ::testing::ValuesIn(OtherFormRejections()),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
@@ -246,7 +332,9 @@ SlideHeader OddUnexaminedBytes() {
   header.type = 'Z';
   header.level = 0x80;
   header.fillWord = 0xFFFF;
-  header.testWord = 0x3412;
+  // Bytes 0x12 0x35: one bit away from the test word of a slide written high
+  // byte first.
+  header.testWord = 0x3512;
   return header;
 }
 
@@ -277,15 +365,39 @@ std::vector<ScaleCase> ScaleCases() {
 
 class ScaleTest : public SlideReaderTest, public ::testing::WithParamInterface<ScaleCase> {};
 
+// In each of the three forms, which must place the point alike.
 TEST_P(ScaleTest, PlacesThePoint) {
   const ScaleCase& scale = GetParam();
-  Use(SlideBuilder(scale.header).Vector(0, 0, scale.x, scale.y).End());
-  ReadSlideHeader();
-  EXPECT_EQ(BytesRead(), kHeaderSize);
-  EXPECT_TRUE(PenCalls().empty());
-  SetSlideColor(7);
-  ReadSlideRecord();
-  EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{7, 0.0, 0.0, scale.drawnX, scale.drawnY}}));
+  const SlideBuilder slide = SlideBuilder(scale.header).Vector(0, 0, scale.x, scale.y).End();
+  for (SlideForm form : kSlideForms) {
+    SCOPED_TRACE(NameOf(form));
+    ClearPen();
+    Use(InForm(slide, form));
+    ReadSlideHeader();
+    EXPECT_EQ(BytesRead(), HeaderSizeOf(form));
+    EXPECT_TRUE(PenCalls().empty());
+    SetSlideColor(7);
+    ReadSlideRecord();
+    EXPECT_EQ(DrawnLines(),
+              (std::vector<DrawnLine>{{7, 0.0, 0.0, scale.drawnX, scale.drawnY}}));
+  }
+}
+
+// Old-form aspects that no 32-bit aspect value gives exactly.
+TEST_F(SlideReaderTest, OldFormUsesTheWholeDouble) {
+  const SlideBuilder slide = SlideBuilder(WithScreen(640, 480)).Vector(640, 480, 0, 0).End();
+  for (double aspect : {0.1, 4.0 / 3.0, 1e300}) {
+    SCOPED_TRACE(aspect);
+    ClearPen();
+    Use(WithOldAspect(slide.OldFormBytes(), aspect));
+    ReadSlideHeader();
+    EXPECT_EQ(BytesRead(), kOldHeaderSize);
+    SetSlideColor(7);
+    ReadSlideRecord();
+    const double x = 640 * (1 / (aspect > 1 ? 640 : 640 / aspect));
+    const double y = 480 * (1 / (aspect > 1 ? 480 * aspect : 480));
+    EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{7, x, y, 0.0, 0.0}}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, ScaleTest, ::testing::ValuesIn(ScaleCases()),
@@ -697,12 +809,19 @@ SlideBuilder MixedSlide(std::uint32_t seed, int recordCount) {
   return slide.End();
 }
 
-TEST_F(SlideReaderTest, MixedSlideMatchesItsVectors) {
+TEST_F(SlideReaderTest, MixedSlideMatchesItsVectorsInEveryForm) {
   const SlideBuilder slide = MixedSlide(20240601, 60000);
-  StartRecords(slide);
-  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
-  EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
-  ExpectDrawn(slide.Vectors());
+  for (SlideForm form : kSlideForms) {
+    SCOPED_TRACE(NameOf(form));
+    ClearPen();
+    const std::string bytes = InForm(slide, form);
+    Use(bytes);
+    ReadSlideHeader();
+    SetSlideColor(7);
+    EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+    EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(bytes.size()));
+    ExpectDrawn(slide.Vectors());
+  }
 }
 
 // ---- The builder itself, as far as other tests rely on it.
@@ -734,6 +853,33 @@ TEST(SlideBuilderTest, WritesEachRecordForm) {
   EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 10, 20, 30, 40},
                                                        {7, 15, 18, 20, 10},
                                                        {7, 15, 18, 18, 22}}));
+}
+
+TEST(SlideBuilderTest, WritesTheOtherForms) {
+  const SlideBuilder slide = SlideBuilder().Vector(10, 20, 30, 40).OffsetVector(5, -2, 10, -10)
+                                 .Color(1).Fill(-2, 300).Raw({0x01, 0x02}).End();
+  const std::string identification("AutoCAD Slide\r\n\x1a\x00\x56", 18);
+  const std::string records("\x0A\x00\x14\x00\x1E\x00\x28\x00"
+                            "\x05\xFB\xFE\x0A\xF6"
+                            "\x01\xFF"
+                            "\x00\xFD\xFE\xFF\x2C\x01"
+                            "\x01\x02"
+                            "\x00\xFC",
+                            25);
+  const std::string highFirstRecords("\x00\x0A\x00\x14\x00\x1E\x00\x28"
+                                     "\xFB\x05\xFE\x0A\xF6"
+                                     "\xFF\x01"
+                                     "\xFD\x00\xFF\xFE\x01\x2C"
+                                     "\x01\x02"
+                                     "\xFC\x00",
+                                     25);
+  EXPECT_EQ(slide.HighByteFirstBytes(),
+            identification + std::string("\x02\x02\x7F\x01\xDF\x55\x73\xCB\x00\x00\x00\x12\x34", 13) +
+                highFirstRecords);
+  // 13333333 / 10^7 as a double, low byte first.
+  EXPECT_EQ(slide.OldFormBytes(),
+            identification + std::string("\x01\x7F\x02\xDF\x01", 5) +
+                std::string("\x22\xAF\x62\x4C\x55\x55\xF5\x3F\x00\x00\x00", 11) + records);
 }
 
 TEST(SlideBuilderTest, CutDropsVectorsWhoseRecordsAreCut) {

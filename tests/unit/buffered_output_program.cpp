@@ -1,0 +1,15 @@
+// A program that embeds the DXF writer: it writes to its own buffered
+// standard streams, then has the writer end the process with a report.
+#include <cstdio>
+#include <iostream>
+
+#include "dxf/dxf_writer.h"
+
+int main() {
+  // Both kinds of standard stream hold their text in their own buffers.
+  std::ios::sync_with_stdio(false);
+  std::printf("text of the C stream;");
+  std::cout << "text of the C++ stream;";
+  DXFmode(1);
+  DXFopen("no such directory/PLAN.DXF");
+}
