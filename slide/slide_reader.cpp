@@ -1,5 +1,6 @@
 // The slide reader: the byte primitives, the header and scale, the records.
 #include "slide/slide_reader.h"
+#include "slide/slide_reader_test_hooks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,7 @@ constexpr std::int16_t kFillCountLimit = 16;
 constexpr std::size_t kReadBufferSize = std::size_t{64} * 1024;
 
 struct SlideReaderState {
-  FileHandle slideFile = -1;
+  FileHandle slideFile = kNoFile;
   std::int64_t bytesRead = 0;
   std::size_t bufferedSize = 0;
   std::size_t bufferOffset = 0;
@@ -42,7 +43,7 @@ struct SlideReaderState {
   double scaleY = 0.0;
   std::int16_t lastX = 0;
   std::int16_t lastY = 0;
-  std::uint16_t slideColor = 7;
+  std::uint16_t slideColor = kStartColor;
   std::uint8_t recordKind = 0;
   bool fillActive = false;
   std::int16_t fillCount = 0;
@@ -121,7 +122,9 @@ std::uint8_t HighByte(std::uint16_t word) { return static_cast<std::uint8_t>(wor
 //   27      2    hardware-fill word (not examined)
 //   29      2    byte-order test word (not examined: always read low byte first)
 
-void ReadSignature() {
+// Reads the whole 19-byte identification (signature, NUL, type, level) before
+// checking the signature: a file cut inside it is a read error, whatever it holds.
+void ReadIdentification() {
   std::uint8_t identification[kIdentificationSize];
   for (std::uint8_t& byte : identification) byte = ReadByte();
   for (std::size_t i = 0; i < kSignatureSize; ++i) {
@@ -249,7 +252,7 @@ void ReadSlideHeader() {
   MoveLastPoint(0, 0);
   state.fillActive = false;
   state.fillCount = 0;
-  ReadSignature();
+  ReadIdentification();
   const std::int16_t highX = SignedWord(ReadWord());
   const std::int16_t highY = SignedWord(ReadWord());
   const std::uint16_t aspectLow = ReadWord();
@@ -271,10 +274,7 @@ void ReadSlideRecord() {
 
 std::uint8_t RecordKind() { return state.recordKind; }
 
-// Declared for tests in tests/support/module_reset.h. The run never closes the
-// slide, so a harness that runs many in one process closes it here, or each
-// run would keep one more descriptor.
 void SlideReaderResetForTest() {
-  if (state.slideFile >= 0) CloseFile(state.slideFile);
+  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
   state = SlideReaderState{};
 }

@@ -8,6 +8,7 @@
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_format_facts.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     Console, FailingConsoleRun,
     testing::Values(FailingConsole{"FullDevice", ConsoleSink::kFullDevice, ENOSPC},
                     FailingConsole{"ClosedPipe", ConsoleSink::kClosedPipe, EPIPE}),
-    [](const testing::TestParamInfo<FailingConsole>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailingConsole>& testInfo) { return testInfo.param.name; });
 
 // ---- The break key at the prompt, while the program waits for a line.
 
@@ -81,8 +82,8 @@ TEST(BreakAtPrompt, ShowsCaretCAndEndsWith255) {
 // write, so the DXF file holds whole 128-byte blocks of the right bytes.
 
 constexpr int kVectorCount = 200000;
-constexpr std::size_t kVectorRecordSize = 8;
-constexpr std::size_t kEndRecordSize = 2;
+constexpr std::size_t kVectorRecordSize = SlideRecordSize(0);
+constexpr std::size_t kEndRecordSize = SlideRecordSize(kEndKind);
 
 struct LongConversion {
   std::string slide;
@@ -103,7 +104,7 @@ const LongConversion& TheLongConversion() {
       auto y1 = static_cast<std::int16_t>(index * 3 % 512);
       slide.Vector(x0, y0, x1, y1);
       dxf.Line(7, x0 * kPixel, y0 * kPixel, x1 * kPixel, y1 * kPixel);
-      recordEnds.push_back(SlideBuilder::kHeaderSize + (index + 1) * kVectorRecordSize);
+      recordEnds.push_back(kSlideHeaderSize + static_cast<std::size_t>(index + 1) * kVectorRecordSize);
     }
     slide.End();
     recordEnds.push_back(recordEnds.back() + kEndRecordSize);
@@ -162,7 +163,7 @@ TEST_P(LongConversionRun, EndsAtAConsoleWriteLeavingWholeBlocks) {
   ASSERT_EQ(files.size(), 2u);
   ASSERT_EQ(files.count("PLAN.DXF"), 1u);
   const std::string& dxf = files["PLAN.DXF"].content;
-  EXPECT_EQ(dxf.size() % 128, 0u) << dxf.size() << " bytes";
+  EXPECT_EQ(dxf.size() % kDxfBlockSize, 0u) << dxf.size() << " bytes";
   EXPECT_LT(dxf.size(), conversion.fullDxf.size());
   EXPECT_TRUE(conversion.fullDxf.compare(0, dxf.size(), dxf) == 0)
       << "the DXF file is not the start of the conversion's own";
@@ -174,6 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndedFromOutside{"Break", ConsoleAction::kInterrupt, kBreakExitCode, ""},
                     EndedFromOutside{"ConsoleGone", ConsoleAction::kCloseConsole, EPIPE,
                                      RuntimeErrorReport(EPIPE)}),
-    [](const testing::TestParamInfo<EndedFromOutside>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EndedFromOutside>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

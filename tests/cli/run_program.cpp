@@ -168,7 +168,8 @@ void PrintTo(const FileEntry& entry, std::ostream* out) {
     case FileEntry::Kind::kOther: *out << "other"; return;
   }
   *out << " \"";
-  for (unsigned char byte : entry.content) {
+  for (char character : entry.content) {
+    const auto byte = static_cast<unsigned char>(character);
     if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
       *out << byte;
     } else {

@@ -3,16 +3,14 @@
 
 #include <cstdint>
 
+#include "tests/support/slide_format_facts.h"
+
 namespace {
 
-constexpr std::string_view kSignature = "AutoCAD Slide\r\n\x1a";
-constexpr std::size_t kIdentificationSize = 19;
-constexpr std::size_t kHeaderSize = 31;
 constexpr const char* kReadError = "Read error";
 constexpr const char* kNotASlide = "Soubor neni AutoCAD-slide!";
 constexpr const char* kMalformed = "Nespr.struktura AutoCAD-slide!";
 constexpr const char* kComplexSolid = "\aSlozity SOLID!";
-constexpr int kMostFillCount = 16;
 
 std::int16_t Word(std::string_view bytes, std::size_t at) {
   const auto low = static_cast<std::uint8_t>(bytes[at]);
@@ -28,30 +26,19 @@ std::int16_t Moved(std::int16_t coordinate, std::int8_t offset) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(coordinate + offset));
 }
 
-// The record's length from its kind byte.
-std::size_t RecordSize(std::uint8_t kind) {
-  if (kind <= 0x7F) return 8;
-  switch (kind) {
-    case 0xFB: return 5;
-    case 0xFD: return 6;
-    case 0xFE: return 3;
-    default: return 2;
-  }
-}
-
 }  // namespace
 
 ModelConversion ModelConvert(std::string_view slide) {
   ModelConversion model;
-  if (slide.size() < kIdentificationSize) {
+  if (slide.size() < kSlideIdentificationSize) {
     model.message = kReadError;
     return model;
   }
-  if (slide.substr(0, kSignature.size()) != kSignature) {
+  if (slide.substr(0, kSlideSignature.size()) != kSlideSignature) {
     model.message = kNotASlide;
     return model;
   }
-  if (slide.size() < 27) {
+  if (slide.size() < kSlideCheckedHeaderSize) {
     model.message = kReadError;
     return model;
   }
@@ -61,21 +48,14 @@ ModelConversion ModelConvert(std::string_view slide) {
       static_cast<std::uint32_t>(static_cast<std::uint16_t>(Word(slide, 23))) |
       static_cast<std::uint32_t>(static_cast<std::uint16_t>(Word(slide, 25))) << 16);
   // A screen without width or height has no scale.
-  if (aspectValue < 1000000 || highX == 0 || highY == 0) {
+  if (aspectValue < kLowestAspectValue || highX == 0 || highY == 0) {
     model.message = kMalformed;
     return model;
   }
-  const double aspect = aspectValue / 10000000.0;
-  double scaleX = highX;
-  double scaleY = highY;
-  if (aspect > 1) {
-    scaleY *= aspect;
-  } else {
-    scaleX /= aspect;
-  }
-  model.scaleX = 1 / scaleX;
-  model.scaleY = 1 / scaleY;
-  if (slide.size() < kHeaderSize) {
+  const DrawingScale scale = DrawingScaleOf(highX, highY, aspectValue);
+  model.scaleX = scale.x;
+  model.scaleY = scale.y;
+  if (slide.size() < kSlideHeaderSize) {
     model.message = kReadError;
     return model;
   }
@@ -86,49 +66,49 @@ ModelConversion ModelConvert(std::string_view slide) {
   std::uint16_t color = 7;
   bool fillActive = false;
   int fillCount = 0;
-  std::size_t at = kHeaderSize;
+  std::size_t at = kSlideHeaderSize;
   while (true) {
     if (at + 2 > slide.size()) {
       model.message = kReadError;
       return model;
     }
     const auto kind = static_cast<std::uint8_t>(slide[at + 1]);
-    if (at + RecordSize(kind) > slide.size()) {
+    if (at + SlideRecordSize(kind) > slide.size()) {
       model.message = kReadError;
       return model;
     }
-    if (kind <= 0x7F) {
+    if (kind <= kLastVectorKind) {
       const std::int16_t x0 = Word(slide, at);
       const std::int16_t y0 = Word(slide, at + 2);
       model.vectors.push_back({color, x0, y0, Word(slide, at + 4), Word(slide, at + 6)});
       lastX = x0;
       lastY = y0;
-    } else if (kind == 0xFB) {
+    } else if (kind == kOffsetVectorKind) {
       const std::int16_t x0 = Moved(lastX, Offset(slide, at));
       const std::int16_t y0 = Moved(lastY, Offset(slide, at + 2));
       model.vectors.push_back({color, x0, y0, Moved(lastX, Offset(slide, at + 3)),
                                Moved(lastY, Offset(slide, at + 4))});
       lastX = x0;
       lastY = y0;
-    } else if (kind == 0xFD) {
+    } else if (kind == kSolidFillKind) {
       if (Word(slide, at + 4) < 0) {
         fillActive = !fillActive;
         if (fillActive) fillCount = 1;
-      } else if (++fillCount > kMostFillCount) {
+      } else if (++fillCount > kFillCountLimit) {
         model.message = kComplexSolid;
         return model;
       }
-    } else if (kind == 0xFE) {
+    } else if (kind == kCommonEndpointKind) {
       const std::int16_t x1 = Moved(lastX, Offset(slide, at));
       const std::int16_t y1 = Moved(lastY, Offset(slide, at + 2));
       model.vectors.push_back({color, lastX, lastY, x1, y1});
       lastX = x1;
       lastY = y1;
-    } else if (kind == 0xFF) {
+    } else if (kind == kColorKind) {
       color = static_cast<std::uint8_t>(slide[at]);
     }
-    at += RecordSize(kind);
+    at += SlideRecordSize(kind);
     model.recordEnds.push_back(at);
-    if (kind == 0xFC) return model;
+    if (kind == kEndKind) return model;
   }
 }

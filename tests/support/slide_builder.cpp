@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOffsetVectorKind = 0xFB;
-constexpr std::uint8_t kEndKind = 0xFC;
-constexpr std::uint8_t kSolidFillKind = 0xFD;
-constexpr std::uint8_t kCommonEndpointKind = 0xFE;
-constexpr std::uint8_t kColorKind = 0xFF;
-
 // The slide's 16-bit coordinate arithmetic.
 std::int16_t Wrapped(std::int16_t coordinate, std::int8_t offset) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(coordinate + offset));

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/slide_format_facts.h"
+
 // The header fields in file order; the defaults describe a 640 x 480 screen
 // with a 4:3 aspect.
 struct SlideHeader {
-  std::string signature = "AutoCAD Slide\r\n\x1a";
+  std::string signature = std::string(kSlideSignature);
   std::uint8_t identNul = 0;
   std::uint8_t type = 0x56;
   std::uint8_t level = 2;
@@ -34,11 +36,6 @@ struct SlideVector {
 
 class SlideBuilder {
  public:
-  static constexpr std::size_t kHeaderSize = 31;
-  // The kinds of the two-byte records that the reader ignores.
-  static constexpr std::uint8_t kFirstIgnoredKind = 0x80;
-  static constexpr std::uint8_t kLastIgnoredKind = 0xFA;
-
   // Starts the slide with its header; the colour before any colour record is 7.
   explicit SlideBuilder(const SlideHeader& header = {});
 

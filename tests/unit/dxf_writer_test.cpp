@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dxf/dxf_test_hooks.h"
 #include "platform/files.h"
-#include "tests/support/module_reset.h"
 #include "tests/support/process_ended.h"
 
 namespace {
@@ -93,7 +94,7 @@ const std::string& StartOf(Form form) {
 const std::string& EndOf(Form form) { return form == Form::kAscii ? kAsciiEnd : kBinaryEnd; }
 
 void OpenDrawing(Form form, const std::string& path) {
-  DXFmode(1);
+  DXFmode(kTwoDimensionalMode);
   if (form == Form::kBinary) DXFbinary();
   DXFopen(path);
 }
@@ -152,8 +153,10 @@ Outcome RunCapturingConsole(const std::function<void()>& action) {
 }
 
 // Runs action in a child whose files may not grow past limitSize bytes, so
-// that the test process itself stays unlimited. With SIGXFSZ ignored, a write
-// that starts at the limit fails with EFBIG and one that crosses it is short.
+// that the test process itself stays unlimited. The child starts with SIGXFSZ
+// at its default, as in a program that never prepared its files: DXFopen must
+// ignore it, so that a write that starts at the limit fails with EFBIG and one
+// that crosses it is short instead of the signal ending the child.
 Outcome RunWithFileSizeLimit(rlim_t limitSize, const std::function<void()>& action) {
   int pipeEnds[2];
   EXPECT_EQ(pipe(pipeEnds), 0);
@@ -163,7 +166,7 @@ Outcome RunWithFileSizeLimit(rlim_t limitSize, const std::function<void()>& acti
     dup2(pipeEnds[1], kConsoleOutput);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    PrepareFiles();
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = limitSize;
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"LongTextIsCut", [] { DXFgroup(1, kLongText); },
                   Lines({" 1", kLongText.substr(0, 255)}), 2,
                   Bytes({0x01}) + kLongText.substr(0, 253) + Bytes({0x00})}),
-    [](const testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GroupCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // ---- The drawing.
 
@@ -384,8 +387,8 @@ TEST_P(DrawingForms, ColourZeroWritesNoColourGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, DrawingForms, testing::Values(Form::kAscii, Form::kBinary),
-                         [](const testing::TestParamInfo<Form>& info) {
-                           return info.param == Form::kAscii ? "Ascii" : "Binary";
+                         [](const testing::TestParamInfo<Form>& testInfo) {
+                           return testInfo.param == Form::kAscii ? "Ascii" : "Binary";
                          });
 
 // The pen starts at (0, 0); each line-to continues from the last end; of two
@@ -518,8 +521,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeLimitCase{"BinaryCloseAtTheLimit", Form::kBinary, 1, 0, 83, 102, EFBIG},
         SizeLimitCase{"FirstBlockCutShort", Form::kAscii, 1, 100, 82, 18, kShortWrite},
         SizeLimitCase{"BinaryFirstBlockCutShort", Form::kBinary, 2, 64, 82, 128, kShortWrite}),
-    [](const testing::TestParamInfo<SizeLimitCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<SizeLimitCase>& testInfo) {
+      return std::string(testInfo.param.name);
     });
 
 }  // namespace

@@ -15,8 +15,9 @@
 
 #include "platform/files.h"
 #include "slide/slide_reader.h"
-#include "tests/support/module_reset.h"
+#include "slide/slide_reader_test_hooks.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_format_facts.h"
 #include "tests/unit/recording_pen.h"
 
 namespace {
@@ -42,7 +43,7 @@ void ShowProgress() { progress.push_back(BytesRead()); }
 
 namespace {
 
-constexpr std::int64_t kHeaderSize = 31;
+constexpr auto kHeaderSize = static_cast<std::int64_t>(kSlideHeaderSize);
 
 // A screen whose scale factors are exactly 1, so drawing units equal pixels.
 SlideHeader PixelHeader() {
@@ -133,7 +134,7 @@ class SlideReaderTest : public ::testing::Test {
     ASSERT_EQ(write(descriptor, bytes.data(), bytes.size()),
               static_cast<ssize_t>(bytes.size()));
     close(descriptor);
-    FileHandle file = -1;
+    FileHandle file = kNoFile;
     ASSERT_EQ(OpenForReading(path, &file), kFileOk);
     unlink(path.c_str());
     SlideReaderResetForTest();
@@ -146,7 +147,7 @@ class SlideReaderTest : public ::testing::Test {
   void StartRecords(const SlideBuilder& slide) {
     Use(slide);
     ReadSlideHeader();
-    SetSlideColor(7);
+    SetSlideColor(kStartColor);
   }
 };
 
@@ -223,10 +224,10 @@ TEST_P(HeaderRejectionTest, EndsWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderRejectionTest, ::testing::ValuesIn(HeaderRejections()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
-  UseSlideFile(-1);
+  UseSlideFile(kNoFile);
   EXPECT_EQ(FailureOf(ReadSlideHeader), kReadError);
   EXPECT_EQ(BytesRead(), 0);
 }
@@ -283,13 +284,13 @@ TEST_P(ScaleTest, PlacesThePoint) {
   ReadSlideHeader();
   EXPECT_EQ(BytesRead(), kHeaderSize);
   EXPECT_TRUE(PenCalls().empty());
-  SetSlideColor(7);
+  SetSlideColor(kStartColor);
   ReadSlideRecord();
   EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{7, 0.0, 0.0, scale.drawnX, scale.drawnY}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, ScaleTest, ::testing::ValuesIn(ScaleCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, FourByThreeScreenTopIsThreeQuarters) {
   StartRecords(SlideBuilder().Vector(639, 479, 0, 0).End());
@@ -312,7 +313,7 @@ TEST_F(SlideReaderTest, WorkedSequence) {
   bytes += "\x01\xFB\x02";  // never read: a cut record had it been
   Use(bytes);
   ReadSlideHeader();
-  SetSlideColor(7);
+  SetSlideColor(kStartColor);
 
   const std::uint8_t kinds[] = {0x00, 0xFB, 0xFE, 0xFF, 0xFC};
   const std::int64_t reads[] = {39, 44, 47, 49, 51};
@@ -415,7 +416,7 @@ TEST_P(LastPointTest, BasesTheNextOffsets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, LastPointTest, ::testing::ValuesIn(LastPointCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, OffsetsWrapIntoNegativeDrawingCoordinates) {
   StartRecords(SlideBuilder(PixelHeader())
@@ -431,16 +432,12 @@ TEST_F(SlideReaderTest, OffsetsWrapIntoNegativeDrawingCoordinates) {
 
 // Every kind has a fixed record size; the next record starts right after it.
 int RecordSize(int kind) {
-  if (kind <= 0x7F) return 8;
-  switch (kind) {
-    case 0xFB: return 5;
-    case 0xFD: return 6;
-    case 0xFE: return 3;
-    default: return 2;
-  }
+  return static_cast<int>(SlideRecordSize(static_cast<std::uint8_t>(kind)));
 }
 
-bool Draws(int kind) { return kind <= 0x7F || kind == 0xFB || kind == 0xFE; }
+bool Draws(int kind) {
+  return kind <= kLastVectorKind || kind == kOffsetVectorKind || kind == kCommonEndpointKind;
+}
 
 class RecordKindTest : public SlideReaderTest, public ::testing::WithParamInterface<int> {};
 
@@ -524,9 +521,9 @@ TEST_P(CutRecordTest, IsAReadError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CutRecordTest, ::testing::ValuesIn(CutRecords()),
-                         [](const auto& info) {
-                           return "Kind" + std::to_string(info.param.kind) + "Cut" +
-                                  std::to_string(info.param.size);
+                         [](const auto& testInfo) {
+                           return "Kind" + std::to_string(testInfo.param.kind) + "Cut" +
+                                  std::to_string(testInfo.param.size);
                          });
 
 TEST_F(SlideReaderTest, BytesAfterTheEndRecordAreNeverRead) {
@@ -607,7 +604,7 @@ TEST_P(FillTest, CountsVerticesAndDrawsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, FillTest, ::testing::ValuesIn(FillCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 // ---- The slide file and the record state across slides.
 
@@ -675,7 +672,7 @@ SlideBuilder MixedSlide(std::uint32_t seed, int recordCount) {
   auto offset = [&generator] { return static_cast<std::int8_t>(generator() & 0xFF); };
   SlideBuilder slide(PixelHeader());
   for (int i = 0; i < recordCount; ++i) {
-    const std::uint32_t form = generator() % 6;
+    const auto form = static_cast<std::uint32_t>(generator() % 6);
     const std::int16_t a = word();
     const std::int16_t b = word();
     const std::int16_t c = word();
@@ -730,7 +727,7 @@ TEST(SlideBuilderTest, WritesEachRecordForm) {
                             "\x33\x9A"
                             "\x00\xFC",
                             28);
-  EXPECT_EQ(slide.Bytes().substr(SlideBuilder::kHeaderSize), records);
+  EXPECT_EQ(slide.Bytes().substr(kSlideHeaderSize), records);
   EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 10, 20, 30, 40},
                                                        {7, 15, 18, 20, 10},
                                                        {7, 15, 18, 18, 22}}));
@@ -741,7 +738,7 @@ TEST(SlideBuilderTest, CutDropsVectorsWhoseRecordsAreCut) {
   slide.Vector(1, 2, 3, 4).CommonEndpoint(1, 1);
   slide.CutTo(slide.Bytes().size() - 1);
   EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 1, 2, 3, 4}}));
-  slide.CutTo(SlideBuilder::kHeaderSize + 7);
+  slide.CutTo(kSlideHeaderSize + 7);
   EXPECT_TRUE(slide.Vectors().empty());
 }
 
