@@ -317,6 +317,11 @@ class DxfNotCreated : public testing::TestWithParam<CreateCase> {};
 
 TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
   const CreateCase& createCase = GetParam();
+  if (createCase.unprivileged) {
+    if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+      GTEST_SKIP() << problem;
+    }
+  }
   ScratchDirectory scratch;
   for (const Placed& placed : createCase.placed) scratch.Place(placed);
   for (const auto& [path, mode] : createCase.modes) {
