@@ -73,6 +73,9 @@ inline DrawingScale DrawingScaleOf(std::int16_t highX, std::int16_t highY,
 // The writer hands the system whole blocks of this size, and the rest at the close.
 constexpr std::size_t kDxfBlockSize = 128;
 
+// The first bytes of every binary file: the words, CR LF, SUB and NUL.
+constexpr std::string_view kBinaryDxfSentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
 // The last bytes of every finished file: ENDSEC and EOF.
 constexpr std::string_view kBinaryDxfEnd{"\0ENDSEC\0\0EOF\0", 13};
 constexpr std::string_view kAsciiDxfEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";

@@ -46,13 +46,7 @@ namespace {
 constexpr auto kHeaderSize = static_cast<std::int64_t>(kSlideHeaderSize);
 
 // A screen whose scale factors are exactly 1, so drawing units equal pixels.
-SlideHeader PixelHeader() {
-  SlideHeader header;
-  header.highX = 1;
-  header.highY = 1;
-  header.aspect = 10000000;
-  return header;
-}
+SlideHeader PixelHeader() { return Screen(1, 1, 10000000); }
 
 struct DrawnLine {
   std::int16_t color;
@@ -251,28 +245,29 @@ SlideHeader OddUnexaminedBytes() {
   return header;
 }
 
-// Expected values follow the factors 1 / HighX and 1 / (HighY x Aspect) for a
-// wide screen, 1 / (HighX / Aspect) and 1 / HighY for the others; computed in
-// another order they differ in the last bits.
 void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
+// These cases check the order of the reader's double operations only: the
+// expected values are exact or come from DrawingScaleOf, which computes the
+// factors 1 / HighX and 1 / (HighY x Aspect) for a wide screen, 1 / (HighX /
+// Aspect) and 1 / HighY for the others, in the order that gives the last bits.
+// That the scale puts the screen where it belongs is checked independently
+// of that formula by FourByThreeScreenTopIsThreeQuarters below and by the
+// end-to-end and fault tests (tests/cli, tests/faults), whose exact screens
+// give coordinates that are whole multiples of 1/1024.
 std::vector<ScaleCase> ScaleCases() {
-  const double fourThirds = 13333333 / 1e7;
-  const double largest = 2147483647 / 1e7;
+  const double fourThirdsY = DrawingScaleOf(639, 479, 13333333).y;
   return {
-      {"FourByThree", Screen(639, 479, 13333333), 639, 479, 1.0,
-       479 * (1 / (479 * fourThirds))},
+      {"FourByThree", Screen(639, 479, 13333333), 639, 479, 1.0, 479 * fourThirdsY},
       {"ThreeByFour", Screen(479, 639, 7500000), 479, 639, 0.75, 1.0},
       {"SquareUnitPixel", Screen(100, 200, 10000000), 1, 1, 0.01, 0.005},
       {"SquareCorner", Screen(100, 200, 10000000), 100, 200, 1.0, 1.0},
       {"LowestAspect", Screen(100, 50, 1000000), 100, 50, 0.1, 1.0},
-      {"NegativeHighX", Screen(-639, 479, 13333333), 639, 479, -1.0,
-       479 * (1 / (479 * fourThirds))},
+      {"NegativeHighX", Screen(-639, 479, 13333333), 639, 479, -1.0, 479 * fourThirdsY},
       {"NegativeHighY", Screen(479, -639, 7500000), 479, 639, 0.75, -1.0},
       {"LargestScreen", Screen(32767, 32767, 2147483647), 32767, 32767, 1.0,
-       32767 * (1 / (32767 * largest))},
-      {"UnexaminedBytesAnything", OddUnexaminedBytes(), 639, -479, 1.0,
-       -479 * (1 / (479 * fourThirds))},
+       32767 * DrawingScaleOf(32767, 32767, 2147483647).y},
+      {"UnexaminedBytesAnything", OddUnexaminedBytes(), 639, -479, 1.0, -479 * fourThirdsY},
   };
 }
 
