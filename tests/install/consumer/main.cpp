@@ -21,7 +21,7 @@ int main(int argumentCount, char** argumentValues) {
   const bool ownEnd = argumentCount == 3 && argumentValues[1] == kOwnEndOption;
   if (argumentCount != (ownEnd ? 3 : 2)) return EXIT_FAILURE;
   if (ownEnd) SetProcessEndHandler(EndOwnWay);
-  DXFmode(1);
+  DXFmode(kTwoDimensionalMode);
   DXFopen(argumentValues[argumentCount - 1]);
   DXFcolor(7);
   DXFmoveTo(0.0, 0.0);
