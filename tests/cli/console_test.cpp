@@ -104,7 +104,8 @@ const LongConversion& TheLongConversion() {
       auto y1 = static_cast<std::int16_t>(index * 3 % 512);
       slide.Vector(x0, y0, x1, y1);
       dxf.Line(7, x0 * kPixel, y0 * kPixel, x1 * kPixel, y1 * kPixel);
-      recordEnds.push_back(kSlideHeaderSize + static_cast<std::size_t>(index + 1) * kVectorRecordSize);
+      recordEnds.push_back(kSlideHeaderSize +
+                           static_cast<std::size_t>(index + 1) * kVectorRecordSize);
     }
     slide.End();
     recordEnds.push_back(recordEnds.back() + kEndRecordSize);
@@ -175,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndedFromOutside{"Break", ConsoleAction::kInterrupt, kBreakExitCode, ""},
                     EndedFromOutside{"ConsoleGone", ConsoleAction::kCloseConsole, EPIPE,
                                      RuntimeErrorReport(EPIPE)}),
-    [](const testing::TestParamInfo<EndedFromOutside>& testInfo) { return testInfo.param.name; });
+    [](const testing::TestParamInfo<EndedFromOutside>& testInfo) {
+      return testInfo.param.name;
+    });
 
 }  // namespace

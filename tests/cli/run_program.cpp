@@ -67,7 +67,8 @@ class ProgramCopy {
   ProgramCopy() {
     std::string pattern = TemporaryParent() + "/sld2dxf-program-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-      problem_ = "no directory for the program's copy: " + pattern + ": " + std::strerror(errno);
+      problem_ =
+          "no directory for the program's copy: " + pattern + ": " + std::strerror(errno);
       return;
     }
     directory_ = pattern;
@@ -216,8 +217,9 @@ void CloseIfOpen(int& descriptor) {
 
 // In the child between fork and exec: only async-signal-safe calls. The
 // status pipe closes on a successful exec and carries a StartFailure otherwise.
-[[noreturn]] void StartProgram(const ProgramRun& run, const char* program, int input, int output,
-                               int errors, int statusPipe, char* const* argumentValues) {
+[[noreturn]] void StartProgram(const ProgramRun& run, const char* program, int input,
+                               int output, int errors, int statusPipe,
+                               char* const* argumentValues) {
   using Step = StartFailure::Step;
   if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
     FailStart(statusPipe, Step::kRedirect);
@@ -258,8 +260,8 @@ void AwaitStart(pid_t child, int statusPipe, const std::string& program) {
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
   throw std::runtime_error(std::string("cannot run ") + program + ": " +
-                           StepName(failure.step) + " failed: " +
-                           std::strerror(failure.errorNumber));
+                           StepName(failure.step) +
+                           " failed: " + std::strerror(failure.errorNumber));
 }
 
 }  // namespace

@@ -80,12 +80,15 @@ class RecordedSlide {
 
   // The percentage fields of the records handled before the given one.
   std::string FieldsBefore(std::size_t recordIndex) const {
-    return ProgressFields(Bytes().size(), std::vector<std::size_t>(
-                                              recordEnds_.begin(),
-                                              recordEnds_.begin() + static_cast<std::ptrdiff_t>(recordIndex)));
+    return ProgressFields(Bytes().size(),
+                          std::vector<std::size_t>(
+                              recordEnds_.begin(),
+                              recordEnds_.begin() + static_cast<std::ptrdiff_t>(recordIndex)));
   }
   std::size_t RecordCount() const { return recordEnds_.size(); }
-  std::size_t RecordOfLine(int line) const { return lineRecords_.at(static_cast<std::size_t>(line)); }
+  std::size_t RecordOfLine(int line) const {
+    return lineRecords_.at(static_cast<std::size_t>(line));
+  }
 
  private:
   // Adds the lines that the record just built drew.

@@ -99,7 +99,9 @@ class SlideSource {
   }
 
  private:
-  std::uint32_t Below(std::uint32_t bound) { return static_cast<std::uint32_t>(random_()) % bound; }
+  std::uint32_t Below(std::uint32_t bound) {
+    return static_cast<std::uint32_t>(random_()) % bound;
+  }
   std::int16_t Coordinate() { return static_cast<std::int16_t>(random_()); }
   std::int8_t Offset() { return static_cast<std::int8_t>(random_()); }
 
@@ -142,8 +144,9 @@ class SlideSource {
           slide.Color(static_cast<std::uint8_t>(random_()));
           break;
         case 8:
-          slide.Ignored(static_cast<std::uint8_t>(kFirstIgnoredKind +
-                                                  Below(kLastIgnoredKind - kFirstIgnoredKind + 1)),
+          slide.Ignored(static_cast<std::uint8_t>(
+                            kFirstIgnoredKind +
+                            Below(kLastIgnoredKind - kFirstIgnoredKind + 1)),
                         static_cast<std::uint8_t>(random_()));
           break;
         case 9:
@@ -250,7 +253,8 @@ std::string Judge(const std::string& slide, Form form, const FinishedRun& run,
       return {};
     }
     if (run.dxf.size() < kAsciiDxfEnd.size() ||
-        run.dxf.compare(run.dxf.size() - kAsciiDxfEnd.size(), kAsciiDxfEnd.size(), kAsciiDxfEnd) != 0) {
+        run.dxf.compare(run.dxf.size() - kAsciiDxfEnd.size(), kAsciiDxfEnd.size(),
+                        kAsciiDxfEnd) != 0) {
       return "the ASCII file does not end with EOF";
     }
     std::size_t lineCount = 0;

@@ -126,8 +126,9 @@ ReaderSlide EveryForm() {
           slide.CommonEndpoint(RandomOffset(random), RandomOffset(random));
           break;
         case 5:
-          slide.Ignored(static_cast<std::uint8_t>(kFirstIgnoredKind +
-                                                  random() % (kLastIgnoredKind - kFirstIgnoredKind + 1)),
+          slide.Ignored(static_cast<std::uint8_t>(
+                            kFirstIgnoredKind +
+                            random() % (kLastIgnoredKind - kFirstIgnoredKind + 1)),
                         static_cast<std::uint8_t>(random()));
           break;
         case 6: {

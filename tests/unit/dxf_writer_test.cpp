@@ -245,13 +245,13 @@ TEST_P(WorkedExampleTest, ByteForByte) {
   EXPECT_EQ(FileBytes(), example.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, WorkedExampleTest,
-                         testing::Values(WorkedExample{Form::kAscii, 6, 20, 24, kAsciiWorkedExample},
-                                         WorkedExample{Form::kBinary, 41, 89, 102,
-                                                       kBinaryWorkedExample}),
-                         [](const testing::TestParamInfo<WorkedExample>& testInfo) {
-                           return testInfo.param.form == Form::kAscii ? "Ascii" : "Binary";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BothForms, WorkedExampleTest,
+    testing::Values(WorkedExample{Form::kAscii, 6, 20, 24, kAsciiWorkedExample},
+                    WorkedExample{Form::kBinary, 41, 89, 102, kBinaryWorkedExample}),
+    [](const testing::TestParamInfo<WorkedExample>& testInfo) {
+      return testInfo.param.form == Form::kAscii ? "Ascii" : "Binary";
+    });
 
 // ---- Groups, each between the start and the end of a drawing.
 
@@ -326,15 +326,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes({0x01, 0x00})},
         GroupCase{"CodeAbove255KeepsItsLowByte", [] { DXFgroup(999, "x"); },
                   Lines({" 999", "x"}), 2, Bytes({0xE7, 0x78, 0x00})},
-        GroupCase{"PieceWithControlBytes",
-                  [] { DXFwrite(std::string_view("\r\n\x1a\0", 4)); },
+        GroupCase{"PieceWithControlBytes", [] { DXFwrite(std::string_view("\r\n\x1a\0", 4)); },
                   Bytes({0x0D, 0x0A, 0x1A, 0x00, 0x0D, 0x0A}), 1,
                   Bytes({0x0D, 0x0A, 0x1A, 0x00})},
         // Longer texts than a group holds keep their first characters.
         GroupCase{"LongTextIsCut", [] { DXFgroup(1, kLongText); },
                   Lines({" 1", kLongText.substr(0, 255)}), 2,
                   Bytes({0x01}) + kLongText.substr(0, 253) + Bytes({0x00})}),
-    [](const testing::TestParamInfo<GroupCase>& testInfo) { return std::string(testInfo.param.name); });
+    [](const testing::TestParamInfo<GroupCase>& testInfo) {
+      return std::string(testInfo.param.name);
+    });
 
 // ---- The drawing.
 
