@@ -2,8 +2,8 @@
 // entities) in ASCII or binary form, written through a pen.
 //
 // What the writer needs from the program that links it:
-// - C++17, and one drawing at a time from one thread: the writer keeps a
-//   single file and its state in the process, never on the heap.
+// - C++17, and one drawing at a time from one thread: the writer keeps one
+//   file and its state in a single static instance.
 // - Standard output (descriptor 1) as the console for its reports.
 //
 // What it does to the process:
