@@ -156,8 +156,7 @@ class BenchSlideWriter {
   }
 
   void AddIgnored() {
-    const int kind =
-        random_.Between(SlideBuilder::kFirstIgnoredKind, SlideBuilder::kLastIgnoredKind);
+    const int kind = random_.Between(kFirstIgnoredKind, kLastIgnoredKind);
     const int low = random_.Between(0, 255);
     slide_.Ignored(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(low));
     Count(counts_->ignoredCount);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::size_t kCoordinateCount = 4096;  // a power of two, for the index mask
 constexpr std::int16_t kStartPointCode = 10;
-constexpr std::uint8_t kTwoDimensionalMode = 1;
 constexpr std::size_t kConversionSlideSize = 1000000;
 constexpr std::uint64_t kConversionSeed = 1;
 
@@ -56,7 +55,7 @@ BENCHMARK(BM_FixedText);
 // One real group after another through the 128-byte buffer into /dev/null.
 void BM_RealGroup(benchmark::State& state, bool binary) {
   const std::vector<double>& values = DrawingCoordinates();
-  DXFresetForTest();
+  ResetConverterModules();
   DXFmode(kTwoDimensionalMode);
   if (binary) DXFbinary();
   DXFopen("/dev/null");
@@ -94,8 +93,7 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
   dup2(null, 1);
   int exitCode = 0;
   for (auto _ : state) {
-    DXFresetForTest();
-    SlideReaderResetForTest();
+    ResetConverterModules();
     KeepArguments(argumentCount, arguments);
     try {
       RunConversion();
@@ -105,7 +103,7 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
     if (exitCode != 0) break;
   }
   // The run keeps its slide open to the end of the process, which goes on here.
-  SlideReaderResetForTest();
+  ResetConverterModules();
   dup2(console, 1);
   close(console);
   close(null);
@@ -115,8 +113,8 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
     state.SkipWithError("the conversion failed");
     return;
   }
-  state.SetItemsProcessed(state.iterations() * counts.recordCount);
-  state.SetBytesProcessed(state.iterations() * kConversionSlideSize);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(counts.recordCount));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kConversionSlideSize));
 }
 BENCHMARK_CAPTURE(BM_Conversion, ascii, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Conversion, binary, false)->Unit(benchmark::kMillisecond);

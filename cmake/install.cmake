@@ -10,6 +10,9 @@ install(TARGETS sld2dxf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(${PROJECT_SOURCE_DIR}/docs/sld2dxf.1.in ${PROJECT_BINARY_DIR}/sld2dxf.1 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/sld2dxf.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The licence, where Debian keeps a package's copyright and licence.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
 # The writer is static, so the platform layer it ends processes and writes
 # files through goes along with it. Users see them as sld2dxf::dxf and
 # sld2dxf::platform, the names the build tree's aliases already give them.

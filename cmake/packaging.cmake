@@ -12,6 +12,7 @@ slide becomes one LINE entity in its colour, in binary or ASCII DXF. The
 package also holds the DXF writer as a static C++ library with its CMake
 package (find_package(sld2dxf CONFIG), target sld2dxf::dxf).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -24,13 +24,13 @@ std::string_view FileNamePart(std::string_view name) {
   return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-bool SlideExtensionAppended(std::string_view given) {
+bool NeedsSlideExtension(std::string_view given) {
   return FileNamePart(given).find('.') == std::string_view::npos;
 }
 
 std::string SlideNameFor(std::string_view given) {
   std::string name(given);
-  if (SlideExtensionAppended(given)) name += kSlideExtension;
+  if (NeedsSlideExtension(given)) name += kSlideExtension;
   return name;
 }
 

@@ -7,11 +7,12 @@
 // The part of a name after its last '/' or '\' (the whole name when it has neither).
 std::string_view FileNamePart(std::string_view name);
 
-// The slide name as given, with ".SLD" appended when its file-name part holds no ".".
-std::string SlideNameFor(std::string_view given);
+// True when the file-name part of the given name holds no ".", so that the
+// slide's name needs an extension.
+bool NeedsSlideExtension(std::string_view given);
 
-// True when SlideNameFor appended the extension.
-bool SlideExtensionAppended(std::string_view given);
+// The slide name as given, with ".SLD" appended when it needs an extension.
+std::string SlideNameFor(std::string_view given);
 
 // The same name with the appended ".SLD" in lower case, for file systems where case matters.
 std::string LowerCaseSlideName(std::string_view slideName);

@@ -15,8 +15,8 @@ constexpr std::string_view kPrompt = "SlideName: ";
 constexpr std::string_view kFileWord = "\aSoubor ";
 constexpr std::string_view kNotFound = " nenalezen!\r\n";
 constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
-constexpr int kSlideNotOpenedExitCode = 1;
-constexpr std::uint8_t kTwoDimensionalMode = 1;
+// A slide that cannot be opened, or a DXF name that designates the slide.
+constexpr int kRefusedExitCode = 1;
 
 struct OpenFilesState {
   std::string slideName;
@@ -34,16 +34,16 @@ std::string GivenSlideName() {
 
 [[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
   ConsoleWrite(std::string(kFileWord) + name + std::string(reason));
-  EndProcess(kSlideNotOpenedExitCode);
+  EndProcess(kRefusedExitCode);
 }
 
 // The slide under its name, or under the lower-case extension when the
 // appended ".SLD" finds nothing on a file system where case matters.
 FileHandle OpenSlide(const std::string& given) {
   state.slideName = SlideNameFor(given);
-  FileHandle slideFile = -1;
+  FileHandle slideFile = kNoFile;
   if (OpenForReading(state.slideName, &slideFile) == kFileOk) return slideFile;
-  if (SlideExtensionAppended(given)) {
+  if (NeedsSlideExtension(given)) {
     std::string lowerCaseName = LowerCaseSlideName(state.slideName);
     if (OpenForReading(lowerCaseName, &slideFile) == kFileOk) {
       state.slideName = lowerCaseName;

@@ -18,7 +18,6 @@ constexpr std::string_view kIntoWords = " do DXF-souboru ";
 // The last four blanks are where the first percentage field goes.
 constexpr std::string_view kConversionLineEnd = " ...     ";
 constexpr std::string_view kDone = " Hotovo.\r\n";
-constexpr std::uint16_t kStartColor = 7;
 constexpr int kSuccessExitCode = 0;
 
 void ShowConversionLine() {

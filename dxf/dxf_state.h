@@ -14,12 +14,10 @@ constexpr std::size_t kOutputBufferSize = 128;
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
 
-// Held while no file is open, so that an operation out of order fails like a
-// closed file instead of reaching a descriptor that another file now has.
-constexpr FileHandle kNoFile = -1;
-
 struct DxfState {
   // Group encoder.
+  // kNoFile while no file is open, so that an operation out of order fails
+  // like a closed file instead of reaching a descriptor another file now has.
   FileHandle dxfFile = kNoFile;
   bool dxfBinary = false;
   std::int32_t dxfCount = 0;
@@ -28,7 +26,6 @@ struct DxfState {
   std::uint8_t buffer[kOutputBufferSize] = {};
   // Drawing writer.
   bool dxfComment = true;
-  bool dxfIsOpen = false;
   double curX = 0.0;
   double curY = 0.0;
   std::int16_t dxfColor = 0;

@@ -1,5 +1,23 @@
 // The DXF writer: a minimal DXF drawing (one ENTITIES section of LINE
 // entities) in ASCII or binary form, written through a pen.
+//
+// What the writer needs from the program that links it:
+// - C++17, and one drawing at a time from one thread: the writer keeps one
+//   file and its state in a single static instance.
+// - Standard output (descriptor 1) as the console for its reports.
+//
+// What it does to the process:
+// - DXFopen makes SIGXFSZ (a file-size limit) and SIGPIPE (a pipe without a
+//   reader) be ignored, unless the program has already set a handler or an
+//   ignore for them, so that they fail a write (exit code 82) instead of
+//   killing the process; SIGPIPE stays ignored for the program's own pipes
+//   and sockets too.
+// - A failure writes "DXFerror/..." to standard output and ends the process
+//   through EndProcess (platform/process_end.h) with exit code 81, 82 or 83:
+//   at once, without flushing stdio or running atexit handlers. A program
+//   that must end its own way sets SetProcessEndHandler before DXFopen.
+// - A console write that fails ends the process with its error number after
+//   "Runtime error N" on standard error.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +26,11 @@
 // ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
 // only), DXFopen, any number of DXFcolor / DXFmoveTo / DXFlineTo, DXFclose.
 
-// Mode 1 selects two-dimensional points and the ASCII comment. Writes nothing.
+// The mode of two-dimensional points, the only one the writer knows.
+constexpr std::uint8_t kTwoDimensionalMode = 1;
+
+// kTwoDimensionalMode selects two-dimensional points and the ASCII comment.
+// Writes nothing.
 void DXFmode(std::uint8_t mode);
 
 // Selects binary output (and drops the ASCII comment). Writes nothing.

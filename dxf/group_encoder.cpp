@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dxf/dxf_state.h"
+#include "dxf/dxf_test_hooks.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/number_text.h"
 #include "platform/console.h"
@@ -195,8 +196,6 @@ std::int32_t DxfCount() { return dxfState.dxfCount; }
 
 std::int16_t DxfIoCode() { return dxfState.dxfIoCode; }
 
-// Declared for tests in tests/support/module_reset.h. The buffer is dropped,
-// as when another module ends the process with the file open.
 void DXFresetForTest() {
   if (dxfState.dxfFile != kNoFile) CloseFile(dxfState.dxfFile);
   dxfState = DxfState{};

@@ -73,12 +73,12 @@ std::vector<Seed> Seeds() {
   add("short_header", SlideBuilder().CutTo(18).Bytes());
   add("cut_in_header_tail", SlideBuilder().CutTo(29).Bytes());
   add("no_end_record", SlideBuilder().Vector(1, 2, 3, 4).Bytes());
-  add("cut_vector", SlideBuilder().Vector(1, 2, 3, 4).CutTo(SlideBuilder::kHeaderSize + 5).Bytes());
+  add("cut_vector", SlideBuilder().Vector(1, 2, 3, 4).CutTo(kSlideHeaderSize + 5).Bytes());
   add("cut_offset_vector",
-      SlideBuilder().OffsetVector(1, 2, 3, 4).CutTo(SlideBuilder::kHeaderSize + 4).Bytes());
+      SlideBuilder().OffsetVector(1, 2, 3, 4).CutTo(kSlideHeaderSize + 4).Bytes());
   add("cut_common_endpoint",
-      SlideBuilder().CommonEndpoint(1, 2).CutTo(SlideBuilder::kHeaderSize + 2).Bytes());
-  add("cut_fill", SlideBuilder().Fill(1, 2).CutTo(SlideBuilder::kHeaderSize + 3).Bytes());
+      SlideBuilder().CommonEndpoint(1, 2).CutTo(kSlideHeaderSize + 2).Bytes());
+  add("cut_fill", SlideBuilder().Fill(1, 2).CutTo(kSlideHeaderSize + 3).Bytes());
   add("fill_15_vertices", FillOf(15).FillClose().End().Bytes());
   add("fill_16_vertices", FillOf(16).FillClose().End().Bytes());
   add("vertices_before_any_fill", SlideBuilder().Fill(1, 1).Fill(2, 2).End().Bytes());

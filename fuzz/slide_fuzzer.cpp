@@ -11,16 +11,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fuzz/slide_conversion.h"
+#include "fuzz/slide_fuzzer.h"
+#include "tests/support/slide_conversion.h"
+#include "tests/support/slide_format_facts.h"
 
 namespace {
 
 constexpr int kConsoleOutput = 1;
 constexpr int kConvertedExitCode = 0;
 constexpr int kSlideErrorExitCode = 1;
-constexpr std::size_t kDxfBlockSize = 128;
-constexpr std::string_view kBinaryEnd{"\0ENDSEC\0\0EOF\0", 13};
-constexpr std::string_view kAsciiEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";
 
 [[noreturn]] void Broken(const char* what, DxfForm form, long long value) {
   std::fprintf(stderr, "%s DXF: %s (%lld)\n", form == DxfForm::kAscii ? "ASCII" : "binary",
@@ -52,14 +51,14 @@ std::string TailOf(const std::string& path, DxfForm form, std::size_t tailSize,
 // end is a fault.
 void ConvertAndCheck(std::string_view slide, DxfForm form) {
   const int exitCode = ConvertSlide(slide, form);
-  const std::string_view end = form == DxfForm::kAscii ? kAsciiEnd : kBinaryEnd;
+  const std::string_view end = form == DxfForm::kAscii ? kAsciiDxfEnd : kBinaryDxfEnd;
   long long fileSize = 0;
   const std::string tail = TailOf(ConvertedDxfPath(), form, end.size(), &fileSize);
   if (exitCode == kConvertedExitCode) {
     if (fileSize < 0) Broken("no DXF file", form, 0);
     if (tail != end) Broken("a converted file does not end with EOF", form, fileSize);
   } else if (exitCode == kSlideErrorExitCode) {
-    if (fileSize >= 0 && fileSize % kDxfBlockSize != 0) {
+    if (fileSize >= 0 && fileSize % static_cast<long long>(kDxfBlockSize) != 0) {
       Broken("a rejected slide left a partial block", form, fileSize);
     }
   } else {

@@ -8,11 +8,16 @@
 
 using FileHandle = int;
 
+// The handle of no file: what a module holds while it has none open.
+constexpr FileHandle kNoFile = -1;
+
 constexpr int kFileOk = 0;
 // A write that stored fewer bytes than it was given, a full disk included.
 constexpr int kShortWrite = 101;
 
-// Makes a file-size limit show as a failed write instead of ending the process.
+// Makes a file-size limit (SIGXFSZ) and a pipe without a reader (SIGPIPE) show
+// as failed writes instead of ending the process: each of the two signals is
+// ignored unless the process has already chosen how to handle it.
 void PrepareFiles();
 
 // Opens an existing regular file for reading without blocking on the open.

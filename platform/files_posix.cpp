@@ -46,7 +46,21 @@ int EmptyIfRegular(int descriptor) {
 
 }  // namespace
 
-void PrepareFiles() { std::signal(SIGXFSZ, SIG_IGN); }
+namespace {
+
+// A handler or an ignore that the program set up stays as it is.
+void IgnoreWhereDefault(int signalNumber) {
+  struct sigaction current {};
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  std::signal(signalNumber, SIG_IGN);
+}
+
+}  // namespace
+
+void PrepareFiles() {
+  IgnoreWhereDefault(SIGXFSZ);
+  IgnoreWhereDefault(SIGPIPE);
+}
 
 int OpenForReading(const std::string& name, FileHandle* file) {
   // Checking the name first keeps devices from being opened at all; the check

@@ -1,5 +1,6 @@
 // The slide reader: the byte primitives, the header and scale, the records.
 #include "slide/slide_reader.h"
+#include "slide/slide_reader_test_hooks.h"
 
 #include <cmath>
 #include <cstddef>
@@ -42,7 +43,7 @@ constexpr std::int16_t kFillCountLimit = 16;
 constexpr std::size_t kReadBufferSize = std::size_t{64} * 1024;
 
 struct SlideReaderState {
-  FileHandle slideFile = -1;
+  FileHandle slideFile = kNoFile;
   std::int64_t bytesRead = 0;
   std::size_t bufferedSize = 0;
   std::size_t bufferOffset = 0;
@@ -50,7 +51,7 @@ struct SlideReaderState {
   double scaleY = 0.0;
   std::int16_t lastX = 0;
   std::int16_t lastY = 0;
-  std::uint16_t slideColor = 7;
+  std::uint16_t slideColor = kStartColor;
   std::uint8_t recordKind = 0;
   bool fillActive = false;
   std::int16_t fillCount = 0;
@@ -162,7 +163,9 @@ std::uint8_t SecondFileByte(std::uint16_t word) {
 //
 // The records follow at once, the same in both forms.
 
-// Bytes 0-18; returns the level byte.
+// Reads the whole 19-byte identification (signature, NUL, type, level) before
+// checking the signature: a file cut inside it is a read error, whatever it
+// holds. Returns the level byte, which tells the header's form.
 std::uint8_t ReadIdentification() {
   std::uint8_t identification[kIdentificationSize];
   for (std::uint8_t& byte : identification) byte = ReadByte();
@@ -363,10 +366,7 @@ void ReadSlideRecord() {
 
 std::uint8_t RecordKind() { return state.recordKind; }
 
-// Declared for tests in tests/support/module_reset.h. The run never closes the
-// slide, so a harness that runs many in one process closes it here, or each
-// run would keep one more descriptor.
 void SlideReaderResetForTest() {
-  if (state.slideFile >= 0) CloseFile(state.slideFile);
+  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
   state = SlideReaderState{};
 }

@@ -21,6 +21,9 @@ std::int64_t BytesRead();
 // through SlideError.
 void ReadSlideHeader();
 
+// The colour of the vectors before the slide's first colour record.
+constexpr std::uint16_t kStartColor = 7;
+
 // Colour given to the vectors that follow (0-255).
 void SetSlideColor(std::uint16_t color);
 

@@ -409,6 +409,9 @@ TEST(RootDirectoryName, SlideNameLikeASwitchIsAFileName) {
 }
 
 TEST(RootDirectoryName, DxfNameLikeASwitchIsAFileName) {
+  if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+    GTEST_SKIP() << problem;
+  }
   if (UnprivilegedRunCanWrite("/")) GTEST_SKIP() << "the root directory is writable";
   if (Exists("/ASCII.DXF")) GTEST_SKIP() << "/ASCII.DXF exists on this machine";
   RootNameRun root({"PLAN", "/ASCII"}, true);

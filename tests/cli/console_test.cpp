@@ -12,6 +12,7 @@
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_format_facts.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Console, FailingConsoleRun,
     testing::Values(FailingConsole{"FullDevice", ConsoleSink::kFullDevice, ENOSPC},
                     FailingConsole{"ClosedPipe", ConsoleSink::kClosedPipe, EPIPE}),
-    [](const testing::TestParamInfo<FailingConsole>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailingConsole>& testInfo) { return testInfo.param.name; });
 
 // ---- Closed standard descriptors. Input and errors closed get /dev/null, so
 // no file of the run takes their numbers; a closed console still ends the run
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedDescriptors{"OutputClosed", {1}, {"PLAN"}, "", RuntimeErrorReport(EBADF), EBADF},
         // Standard error must not take the console's number either.
         ClosedDescriptors{"AllClosed", {0, 1, 2}, {"PLAN"}, "", "", EBADF}),
-    [](const testing::TestParamInfo<ClosedDescriptors>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ClosedDescriptors>& testInfo) { return testInfo.param.name; });
 
 // ---- The break key at the prompt, while the program waits for a line.
 
@@ -132,8 +133,8 @@ TEST(BreakAtPrompt, ShowsCaretCAndEndsWith255) {
 // write, so the DXF file holds whole 128-byte blocks of the right bytes.
 
 constexpr int kVectorCount = 200000;
-constexpr std::size_t kVectorRecordSize = 8;
-constexpr std::size_t kEndRecordSize = 2;
+constexpr std::size_t kVectorRecordSize = SlideRecordSize(0);
+constexpr std::size_t kEndRecordSize = SlideRecordSize(kEndKind);
 
 struct LongConversion {
   std::string slide;
@@ -154,7 +155,8 @@ const LongConversion& TheLongConversion() {
       auto y1 = static_cast<std::int16_t>(index * 3 % 512);
       slide.Vector(x0, y0, x1, y1);
       dxf.Line(7, x0 * kPixel, y0 * kPixel, x1 * kPixel, y1 * kPixel);
-      recordEnds.push_back(SlideBuilder::kHeaderSize + (index + 1) * kVectorRecordSize);
+      recordEnds.push_back(kSlideHeaderSize +
+                           static_cast<std::size_t>(index + 1) * kVectorRecordSize);
     }
     slide.End();
     recordEnds.push_back(recordEnds.back() + kEndRecordSize);
@@ -213,7 +215,7 @@ TEST_P(LongConversionRun, EndsAtAConsoleWriteLeavingWholeBlocks) {
   ASSERT_EQ(files.size(), 2u);
   ASSERT_EQ(files.count("PLAN.DXF"), 1u);
   const std::string& dxf = files["PLAN.DXF"].content;
-  EXPECT_EQ(dxf.size() % 128, 0u) << dxf.size() << " bytes";
+  EXPECT_EQ(dxf.size() % kDxfBlockSize, 0u) << dxf.size() << " bytes";
   EXPECT_LT(dxf.size(), conversion.fullDxf.size());
   EXPECT_TRUE(conversion.fullDxf.compare(0, dxf.size(), dxf) == 0)
       << "the DXF file is not the start of the conversion's own";
@@ -225,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndedFromOutside{"Break", ConsoleAction::kInterrupt, kBreakExitCode, ""},
                     EndedFromOutside{"ConsoleGone", ConsoleAction::kCloseConsole, EPIPE,
                                      RuntimeErrorReport(EPIPE)}),
-    [](const testing::TestParamInfo<EndedFromOutside>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EndedFromOutside>& testInfo) {
+      return testInfo.param.name;
+    });
 
 }  // namespace
 
@@ -359,6 +363,6 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalCase{"Converted", {"PLAN"}, ConsoleAction::kNone, 0, 0, 0},
         TerminalCase{"SlideReport", {"NOTE"}, ConsoleAction::kNone, 1, 0, 0},
         TerminalCase{"TerminatedAtPrompt", {}, ConsoleAction::kTerminate, -1, SIGTERM, 0}),
-    [](const testing::TestParamInfo<TerminalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TerminalCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

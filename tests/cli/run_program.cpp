@@ -33,11 +33,106 @@ constexpr mode_t kFilePermissions = 0644;
 constexpr uid_t kUnprivilegedUser = 65534;
 constexpr gid_t kUnprivilegedGroup = 65534;
 constexpr int kExecFailedExitCode = 127;
+constexpr const char* kProgramCopyName = "/sld2dxf";
 constexpr std::size_t kReadChunkSize = 64 * 1024;
 constexpr char kInterruptCharacter = '\x03';
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Where scratch directories and the program's copy go.
+std::string TemporaryParent() {
+  const char* temporary = std::getenv("TMPDIR");
+  return temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+}
+
+// True when users other than the owner may pass through every directory on
+// the way to path and use path itself with the given permission bits.
+bool OthersCanReach(const std::string& path, mode_t othersBits) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || (status.st_mode & othersBits) != othersBits) {
+    return false;
+  }
+  for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = path.rfind('/', slash - 1)) {
+    const std::string directory = path.substr(0, slash);
+    if (stat(directory.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+  }
+  return true;
+}
+
+// The program as the unprivileged user runs it: a copy in a fresh directory
+// open to all, since the build tree may lie where that user cannot enter (a
+// home directory of mode 0700). Removed when the harness ends.
+class ProgramCopy {
+ public:
+  ProgramCopy() {
+    std::string pattern = TemporaryParent() + "/sld2dxf-program-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      problem_ =
+          "no directory for the program's copy: " + pattern + ": " + std::strerror(errno);
+      return;
+    }
+    directory_ = pattern;
+    path_ = directory_ + kProgramCopyName;
+    try {
+      if (chmod(directory_.c_str(), kOpenToAll) != 0) Fail("chmod " + directory_);
+      std::ifstream original(SLD2DXF_PROGRAM, std::ios::binary);
+      std::ofstream copy(path_, std::ios::binary | std::ios::trunc);
+      copy << original.rdbuf();
+      copy.close();
+      if (!original || !copy) Fail("copy " + std::string(SLD2DXF_PROGRAM) + " to " + path_);
+      if (chmod(path_.c_str(), kOpenToAll) != 0) Fail("chmod " + path_);
+    } catch (const std::runtime_error& error) {
+      problem_ = error.what();
+      return;
+    }
+    if (!OthersCanReach(path_, S_IROTH | S_IXOTH)) {
+      problem_ = "user " + std::to_string(kUnprivilegedUser) + " cannot reach " + path_ +
+                 " (a directory above it is closed to others)";
+    }
+  }
+  ~ProgramCopy() {
+    if (!path_.empty()) unlink(path_.c_str());
+    if (!directory_.empty()) rmdir(directory_.c_str());
+  }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Empty when the copy is ready for the unprivileged user.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::string directory_;
+  std::string path_;
+  std::string problem_;
+};
+
+const ProgramCopy& UnprivilegedProgram() {
+  static const ProgramCopy copy;
+  return copy;
+}
+
+bool RunsUnprivileged(const ProgramRun& run) { return run.unprivileged && geteuid() == 0; }
+
+// What the child reports through its status pipe when it cannot start the program.
+struct StartFailure {
+  enum class Step { kRedirect, kChangeDirectory, kLimitFileSize, kDropPrivileges, kExecute };
+  Step step;
+  int errorNumber;
+};
+
+const char* StepName(StartFailure::Step step) {
+  switch (step) {
+    case StartFailure::Step::kRedirect: return "redirecting the standard files";
+    case StartFailure::Step::kChangeDirectory: return "changing to the working directory";
+    case StartFailure::Step::kLimitFileSize: return "setting the file-size limit";
+    case StartFailure::Step::kDropPrivileges: return "becoming the unprivileged user";
+    case StartFailure::Step::kExecute: return "executing the program";
+  }
+  return "starting the program";
 }
 
 void MakeParentDirectories(const std::string& path) {
@@ -121,17 +216,30 @@ bool SameModes(const termios& one, const termios& other) {
          one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag;
 }
 
-// In the child between fork and exec: only async-signal-safe calls. A
-// terminal, when given, becomes the controlling terminal of a new session and
-// standard input and output.
-[[noreturn]] void StartProgram(const ProgramRun& run, int input, int output, int errors,
-                               int terminal, char* const* argumentValues) {
+// In the child: tells the harness which step failed and with which error.
+[[noreturn]] void FailStart(int statusPipe, StartFailure::Step step) {
+  const StartFailure failure{step, errno};
+  ssize_t written = write(statusPipe, &failure, sizeof failure);
+  static_cast<void>(written);
+  _exit(kExecFailedExitCode);
+}
+
+// In the child between fork and exec: only async-signal-safe calls. The
+// status pipe closes on a successful exec and carries a StartFailure
+// otherwise. A terminal, when given, becomes the controlling terminal of a
+// new session and standard input and output.
+[[noreturn]] void StartProgram(const ProgramRun& run, const char* program, int input,
+                               int output, int errors, int terminal, int statusPipe,
+                               char* const* argumentValues) {
+  using Step = StartFailure::Step;
   if (terminal >= 0) {
-    if (setsid() < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(kExecFailedExitCode);
+    if (setsid() < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) {
+      FailStart(statusPipe, Step::kRedirect);
+    }
     input = output = terminal;
   }
   if (dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
-    _exit(kExecFailedExitCode);
+    FailStart(statusPipe, Step::kRedirect);
   }
   for (int descriptor : run.closedDescriptors) close(descriptor);
   // The program must set up its own signal handling, not inherit the harness's.
@@ -141,20 +249,37 @@ bool SameModes(const termios& one, const termios& other) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (chdir(run.workingDirectory.c_str()) != 0) _exit(kExecFailedExitCode);
+  if (chdir(run.workingDirectory.c_str()) != 0) FailStart(statusPipe, Step::kChangeDirectory);
   if (run.fileSizeLimit >= 0) {
     const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
                        static_cast<rlim_t>(run.fileSizeLimit)};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kExecFailedExitCode);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) FailStart(statusPipe, Step::kLimitFileSize);
   }
-  if (run.unprivileged && geteuid() == 0) {
+  if (RunsUnprivileged(run)) {
     if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
         setuid(kUnprivilegedUser) != 0) {
-      _exit(kExecFailedExitCode);
+      FailStart(statusPipe, Step::kDropPrivileges);
     }
   }
-  execv(SLD2DXF_PROGRAM, argumentValues);
-  _exit(kExecFailedExitCode);
+  execv(program, argumentValues);
+  FailStart(statusPipe, Step::kExecute);
+}
+
+// Waits for the child to execute the program; throws with the failed step
+// and its error when it could not.
+void AwaitStart(pid_t child, int statusPipe, const std::string& program) {
+  StartFailure failure{};
+  ssize_t got;
+  do {
+    got = read(statusPipe, &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  close(statusPipe);
+  if (got != static_cast<ssize_t>(sizeof failure)) return;
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  throw std::runtime_error(std::string("cannot run ") + program + ": " +
+                           StepName(failure.step) +
+                           " failed: " + std::strerror(failure.errorNumber));
 }
 
 }  // namespace
@@ -184,7 +309,8 @@ void PrintTo(const FileEntry& entry, std::ostream* out) {
     case FileEntry::Kind::kOther: *out << "other"; return;
   }
   *out << " \"";
-  for (unsigned char byte : entry.content) {
+  for (char character : entry.content) {
+    const auto byte = static_cast<unsigned char>(character);
     if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
       *out << byte;
     } else {
@@ -198,10 +324,7 @@ void PrintTo(const FileEntry& entry, std::ostream* out) {
 FileEntry RegularFile(std::string bytes) { return {FileEntry::Kind::kFile, std::move(bytes)}; }
 
 ScratchDirectory::ScratchDirectory() {
-  const char* temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary
-                                                                               : "/tmp") +
-                        "/sld2dxf-cli-XXXXXX";
+  std::string pattern = TemporaryParent() + "/sld2dxf-cli-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp " + pattern);
   root_ = pattern;
   // Open to all so that an unprivileged run can read its slide.
@@ -259,6 +382,11 @@ FileTree ScratchDirectory::Snapshot() const {
   return tree;
 }
 
+std::string UnprivilegedRunUnavailable() {
+  if (geteuid() != 0) return {};
+  return UnprivilegedProgram().Problem();
+}
+
 bool UnprivilegedRunCanWrite(const std::string& directory) {
   if (geteuid() != 0) return access(directory.c_str(), W_OK) == 0;
   struct stat status {};
@@ -272,7 +400,13 @@ ProgramResult RunProgram(const ProgramRun& run) {
   // A program that ends early must not take the harness down with a SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
 
-  std::vector<std::string> argumentTexts{SLD2DXF_PROGRAM};
+  std::string program = SLD2DXF_PROGRAM;
+  if (RunsUnprivileged(run)) {
+    const std::string problem = UnprivilegedRunUnavailable();
+    if (!problem.empty()) throw std::runtime_error(problem);
+    program = UnprivilegedProgram().Path();
+  }
+  std::vector<std::string> argumentTexts{program};
   argumentTexts.insert(argumentTexts.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argumentValues;
   for (std::string& text : argumentTexts) argumentValues.push_back(text.data());
@@ -303,17 +437,27 @@ ProgramResult RunProgram(const ProgramRun& run) {
     if (run.console == ConsoleSink::kClosedPipe) CloseIfOpen(output.readEnd);
   }
 
+  Pipe startStatus = MakePipe();
   pid_t child = fork();
   if (child < 0) Fail("fork");
   if (child == 0) {
-    StartProgram(run, input.readEnd, output.writeEnd, errors.writeEnd, terminalSide,
-                 argumentValues.data());
+    StartProgram(run, program.c_str(), input.readEnd, output.writeEnd, errors.writeEnd,
+                 terminalSide, startStatus.writeEnd, argumentValues.data());
   }
   // The screen ends once the program's side is closed by all.
   CloseIfOpen(terminalSide);
   CloseIfOpen(input.readEnd);
   CloseIfOpen(output.writeEnd);
   CloseIfOpen(errors.writeEnd);
+  CloseIfOpen(startStatus.writeEnd);
+  try {
+    AwaitStart(child, startStatus.readEnd, program);
+  } catch (...) {
+    CloseIfOpen(input.writeEnd);
+    CloseIfOpen(output.readEnd);
+    CloseIfOpen(errors.readEnd);
+    throw;
+  }
 
   ProgramResult result;
   std::size_t inputWritten = 0;

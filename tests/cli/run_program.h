@@ -100,7 +100,8 @@ struct ProgramRun {
   // Before the action, wait until the program sleeps in a system call (a read
   // at the prompt), so that the action cannot arrive before it waits.
   bool actWhenWaiting = false;
-  // Run as the unprivileged user 65534 when the harness runs as root.
+  // Run as the unprivileged user 65534 when the harness runs as root, from a
+  // copy of the program that the user can reach (see UnprivilegedRunUnavailable).
   bool unprivileged = false;
   // The largest file the program may write (RLIMIT_FSIZE), in bytes; negative: no limit.
   long long fileSizeLimit = -1;
@@ -118,9 +119,17 @@ struct ProgramResult {
   bool terminalModesKept = false;
 };
 
+// Why a run with unprivileged set cannot be made here, for the test to skip
+// with; empty when it can. As root, such a run executes a copy of the program
+// in a fresh directory beside the scratch directories, which user 65534 must
+// be able to reach.
+std::string UnprivilegedRunUnavailable();
+
 // True when a run with unprivileged set could write into the directory.
 bool UnprivilegedRunCanWrite(const std::string& directory);
 
 // Runs the program whose path the build gives (SLD2DXF_PROGRAM) and waits for
 // its end; a run that outlasts its timeout is killed and marked timedOut.
+// Throws std::runtime_error, naming the step and the system's error, when
+// the program cannot be started at all.
 ProgramResult RunProgram(const ProgramRun& run);

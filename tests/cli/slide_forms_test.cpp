@@ -134,8 +134,8 @@ TEST_P(SlideFormRun, DrawsAsTheSlideItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, SlideFormRun, testing::ValuesIn(FormCases()),
-                         [](const testing::TestParamInfo<FormCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<FormCase>& testInfo) {
+                           return testInfo.param.name;
                          });
 
 }  // namespace

@@ -14,13 +14,13 @@
 #include "tests/cli/run_program.h"
 #include "tests/faults/dxf_pieces.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_format_facts.h"
 
 namespace {
 
 using Form = ExpectedDxf::Form;
 
 constexpr int kTimeoutSeconds = 20;
-constexpr std::size_t kBlockSize = 128;
 constexpr int kShortWrite = 101;
 constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
@@ -80,12 +80,15 @@ class RecordedSlide {
 
   // The percentage fields of the records handled before the given one.
   std::string FieldsBefore(std::size_t recordIndex) const {
-    return ProgressFields(Bytes().size(), std::vector<std::size_t>(
-                                              recordEnds_.begin(),
-                                              recordEnds_.begin() + recordIndex));
+    return ProgressFields(Bytes().size(),
+                          std::vector<std::size_t>(
+                              recordEnds_.begin(),
+                              recordEnds_.begin() + static_cast<std::ptrdiff_t>(recordIndex)));
   }
   std::size_t RecordCount() const { return recordEnds_.size(); }
-  std::size_t RecordOfLine(int line) const { return lineRecords_.at(line); }
+  std::size_t RecordOfLine(int line) const {
+    return lineRecords_.at(static_cast<std::size_t>(line));
+  }
 
  private:
   // Adds the lines that the record just built drew.
@@ -156,11 +159,11 @@ Outcome ExpectedOutcome(const RecordedSlide& slide, Form form, std::size_t store
     return {0, conversionLine + slide.FieldsBefore(slide.RecordCount()) + std::string(kDone),
             full};
   }
-  const std::size_t blockStart = storedLimit / kBlockSize * kBlockSize;
+  const std::size_t blockStart = storedLimit / kDxfBlockSize * kDxfBlockSize;
   const int ioCode = storedLimit == blockStart ? nothingStoredCode : kShortWrite;
   const std::vector<DxfPiece> pieces = SplitDxfPieces(full, form);
   const std::string stored = full.substr(0, storedLimit);
-  if (blockStart + kBlockSize > full.size()) {
+  if (blockStart + kDxfBlockSize > full.size()) {
     const std::size_t count = form == Form::kAscii ? pieces.size() : full.size();
     return {kCloseFailedExitCode,
             conversionLine + slide.FieldsBefore(slide.RecordCount()) +
@@ -168,7 +171,7 @@ Outcome ExpectedOutcome(const RecordedSlide& slide, Form form, std::size_t store
             stored};
   }
   std::size_t failing = 0;
-  while (pieces[failing].end < blockStart + kBlockSize) ++failing;
+  while (pieces[failing].end < blockStart + kDxfBlockSize) ++failing;
   const std::size_t count = form == Form::kAscii ? failing + 1 : pieces[failing].end;
   const std::string report = DxfReport(count, kWriteFailed, ioCode);
   const int entity = pieces[failing].entity;
@@ -188,8 +191,8 @@ TEST_P(FileSizeLimit, FailsAtTheBlockThatCrossesItKeepingWhatWasStored) {
   const Form form = GetParam();
   const RecordedSlide& slide = SmallSlide();
   const std::size_t fullSize = slide.Dxf(form).size();
-  ASSERT_GT(fullSize, 2 * kBlockSize) << "the slide must give a file of several blocks";
-  ASSERT_NE(fullSize % kBlockSize, 0u) << "the file must end in a partial block";
+  ASSERT_GT(fullSize, 2 * kDxfBlockSize) << "the slide must give a file of several blocks";
+  ASSERT_NE(fullSize % kDxfBlockSize, 0u) << "the file must end in a partial block";
 
   for (std::size_t limit = 0; limit <= fullSize; ++limit) {
     SCOPED_TRACE("file size limit " + std::to_string(limit) + " of " +
@@ -218,8 +221,8 @@ TEST_P(FileSizeLimit, FailsAtTheBlockThatCrossesItKeepingWhatWasStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, FileSizeLimit, testing::Values(Form::kBinary, Form::kAscii),
-                         [](const testing::TestParamInfo<Form>& info) {
-                           return FormName(info.param);
+                         [](const testing::TestParamInfo<Form>& testInfo) {
+                           return FormName(testInfo.param);
                          });
 
 // ---- /dev/full as the DXF file: every write of a block fails with ENOSPC,
@@ -264,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Shorter than a block: nothing goes out before the close.
                     FullDeviceCase{"EmptySlideBinary", EmptySlide, Form::kBinary},
                     FullDeviceCase{"EmptySlideAscii", EmptySlide, Form::kAscii}),
-    [](const testing::TestParamInfo<FullDeviceCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FullDeviceCase>& testInfo) { return testInfo.param.name; });
 
 // ---- DXF names that cannot be created: reported with the system's error
 // number, after the slide was opened and before anything of it is read.
@@ -317,6 +320,11 @@ class DxfNotCreated : public testing::TestWithParam<CreateCase> {};
 
 TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
   const CreateCase& createCase = GetParam();
+  if (createCase.unprivileged) {
+    if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+      GTEST_SKIP() << problem;
+    }
+  }
   ScratchDirectory scratch;
   for (const Placed& placed : createCase.placed) scratch.Place(placed);
   for (const auto& [path, mode] : createCase.modes) {
@@ -347,8 +355,8 @@ TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DxfNotCreated, testing::ValuesIn(CreateCases()),
-                         [](const testing::TestParamInfo<CreateCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<CreateCase>& testInfo) {
+                           return testInfo.param.name;
                          });
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "tests/support/slide_format_facts.h"
+
 namespace {
 
-constexpr std::size_t kSentinelSize = 22;
 constexpr std::size_t kRealSize = 8;
 constexpr std::size_t kIntegerSize = 2;
 constexpr std::string_view kLineEnd = "\r\n";
@@ -33,12 +34,12 @@ class EntityTracker {
 };
 
 std::vector<DxfPiece> SplitBinary(const std::string& file) {
-  if (file.compare(0, kSentinelSize, std::string_view("AutoCAD Binary DXF\r\n\x1a\0", 22)) != 0) {
+  if (file.compare(0, kBinaryDxfSentinel.size(), kBinaryDxfSentinel) != 0) {
     throw std::invalid_argument("no binary sentinel");
   }
-  std::vector<DxfPiece> pieces{{kSentinelSize, kFileStart}};
+  std::vector<DxfPiece> pieces{{kBinaryDxfSentinel.size(), kFileStart}};
   EntityTracker tracker;
-  std::size_t offset = kSentinelSize;
+  std::size_t offset = kBinaryDxfSentinel.size();
   while (offset < file.size()) {
     const int code = static_cast<unsigned char>(file[offset]);
     std::size_t end = offset + 1;

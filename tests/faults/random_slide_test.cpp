@@ -18,12 +18,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "fuzz/slide_conversion.h"
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/dxf_pieces.h"
 #include "tests/faults/slide_model.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_conversion.h"
+#include "tests/support/slide_format_facts.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -33,14 +34,11 @@ namespace {
 
 using Form = ExpectedDxf::Form;
 
-constexpr std::size_t kBlockSize = 128;
 constexpr std::size_t kFieldSize = 8;
 constexpr int kInProcessSlideCount = 3000;
 constexpr int kProgramSlideCount = 200;
 constexpr int kWarmUpSlideCount = 200;
 constexpr std::size_t kHeapSlack = 64 * 1024;
-constexpr std::string_view kBinaryEnd{"\0ENDSEC\0\0EOF\0", 13};
-constexpr std::string_view kAsciiEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";
 
 // ---- The slides: well-formed ones of every record kind, then cut, changed,
 // grown, shrunk or replaced by noise. The raw engine output is used (not a
@@ -101,7 +99,9 @@ class SlideSource {
   }
 
  private:
-  std::uint32_t Below(std::uint32_t bound) { return random_() % bound; }
+  std::uint32_t Below(std::uint32_t bound) {
+    return static_cast<std::uint32_t>(random_()) % bound;
+  }
   std::int16_t Coordinate() { return static_cast<std::int16_t>(random_()); }
   std::int8_t Offset() { return static_cast<std::int8_t>(random_()); }
 
@@ -144,7 +144,9 @@ class SlideSource {
           slide.Color(static_cast<std::uint8_t>(random_()));
           break;
         case 8:
-          slide.Ignored(static_cast<std::uint8_t>(0x80 + Below(0xFB - 0x80)),
+          slide.Ignored(static_cast<std::uint8_t>(
+                            kFirstIgnoredKind +
+                            Below(kLastIgnoredKind - kFirstIgnoredKind + 1)),
                         static_cast<std::uint8_t>(random_()));
           break;
         case 9:
@@ -249,11 +251,12 @@ std::string Judge(const std::string& slide, Form form, const FinishedRun& run,
   } catch (const std::invalid_argument&) {
     // Inexact texts: the file's frame and its LINE count, or its whole blocks.
     if (!model.message.empty()) {
-      if (run.dxf.size() % kBlockSize != 0) return "a partial block after the slide report";
+      if (run.dxf.size() % kDxfBlockSize != 0) return "a partial block after the slide report";
       return {};
     }
-    if (run.dxf.size() < kAsciiEnd.size() ||
-        run.dxf.compare(run.dxf.size() - kAsciiEnd.size(), kAsciiEnd.size(), kAsciiEnd) != 0) {
+    if (run.dxf.size() < kAsciiDxfEnd.size() ||
+        run.dxf.compare(run.dxf.size() - kAsciiDxfEnd.size(), kAsciiDxfEnd.size(),
+                        kAsciiDxfEnd) != 0) {
       return "the ASCII file does not end with EOF";
     }
     std::size_t lineCount = 0;
@@ -270,7 +273,8 @@ std::string Judge(const std::string& slide, Form form, const FinishedRun& run,
 std::string Printable(const std::string& bytes) {
   static const char kHexDigits[] = "0123456789ABCDEF";
   std::string text;
-  for (unsigned char byte : bytes) {
+  for (char character : bytes) {
+    const auto byte = static_cast<unsigned char>(character);
     text += kHexDigits[byte >> 4];
     text += kHexDigits[byte & 15];
   }

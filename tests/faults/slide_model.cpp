@@ -5,17 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/support/slide_format_facts.h"
+
 namespace {
 
-constexpr std::string_view kSignature = "AutoCAD Slide\r\n\x1a";
-constexpr std::size_t kIdentificationSize = 19;
-constexpr std::size_t kHeaderSize = 31;
-constexpr std::size_t kOldHeaderSize = 34;
 constexpr const char* kReadError = "Read error";
 constexpr const char* kNotASlide = "Soubor neni AutoCAD-slide!";
 constexpr const char* kMalformed = "Nespr.struktura AutoCAD-slide!";
 constexpr const char* kComplexSolid = "\aSlozity SOLID!";
-constexpr int kMostFillCount = 16;
 
 std::uint8_t Byte(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]);
@@ -39,27 +36,27 @@ std::int16_t Moved(std::int16_t coordinate, std::int8_t offset) {
 struct ModelHeader {
   std::string message;
   bool highByteFirst = false;
-  std::size_t size = kHeaderSize;
+  std::size_t size = kSlideHeaderSize;
 };
 
 // A screen that gives a scale: both sides and an aspect of at least 0.1.
 bool ScreenUsable(std::int16_t highX, std::int16_t highY, double aspect) {
-  return highX != 0 && highY != 0 && std::isfinite(aspect) && aspect >= 0.1;
+  return highX != 0 && highY != 0 && std::isfinite(aspect) && aspect >= kLowestAspectValue / kAspectDivisor;
 }
 
 // Level 1: HighX, HighY, the aspect as a double, then 3 bytes unread.
 ModelHeader OldHeader(std::string_view slide, double* aspect, std::int16_t* highX,
                       std::int16_t* highY) {
   ModelHeader header;
-  header.size = kOldHeaderSize;
-  if (slide.size() < 31) {
+  header.size = kOldSlideHeaderSize;
+  if (slide.size() < kSlideHeaderSize) {
     header.message = kReadError;
     return header;
   }
   *highX = Word(slide, 19);
   *highY = Word(slide, 21);
   std::uint64_t bits = 0;
-  for (int index = 7; index >= 0; --index) bits = bits << 8 | Byte(slide, 23 + index);
+  for (std::size_t index = 8; index-- > 0;) bits = bits << 8 | Byte(slide, 23 + index);
   std::memcpy(aspect, &bits, sizeof *aspect);
   if (!ScreenUsable(*highX, *highY, *aspect)) header.message = kMalformed;
   return header;
@@ -70,67 +67,50 @@ ModelHeader OldHeader(std::string_view slide, double* aspect, std::int16_t* high
 ModelHeader CurrentHeader(std::string_view slide, double* aspect, std::int16_t* highX,
                           std::int16_t* highY) {
   ModelHeader header;
-  if (slide.size() < 27) {
+  if (slide.size() < kSlideCheckedHeaderSize) {
     header.message = kReadError;
     return header;
   }
   const auto aspectValue = static_cast<std::int32_t>(
       static_cast<std::uint32_t>(static_cast<std::uint16_t>(Word(slide, 23))) |
       static_cast<std::uint32_t>(static_cast<std::uint16_t>(Word(slide, 25))) << 16);
-  *aspect = aspectValue / 10000000.0;
+  *aspect = aspectValue / kAspectDivisor;
   if (!ScreenUsable(Word(slide, 19), Word(slide, 21), *aspect)) {
     header.message = kMalformed;
     return header;
   }
-  if (slide.size() >= kHeaderSize) {
-    header.highByteFirst = Byte(slide, 29) == 0x12 && Byte(slide, 30) == 0x34;
+  if (slide.size() >= kSlideHeaderSize) {
+    header.highByteFirst = Byte(slide, kTestWordOffset) == 0x12 && Byte(slide, kTestWordOffset + 1) == 0x34;
   }
   *highX = Word(slide, 19, header.highByteFirst);
   *highY = Word(slide, 21, header.highByteFirst);
   return header;
 }
 
-// The record's length from its kind byte.
-std::size_t RecordSize(std::uint8_t kind) {
-  if (kind <= 0x7F) return 8;
-  switch (kind) {
-    case 0xFB: return 5;
-    case 0xFD: return 6;
-    case 0xFE: return 3;
-    default: return 2;
-  }
-}
-
 }  // namespace
 
 ModelConversion ModelConvert(std::string_view slide) {
   ModelConversion model;
-  if (slide.size() < kIdentificationSize) {
+  if (slide.size() < kSlideIdentificationSize) {
     model.message = kReadError;
     return model;
   }
-  if (slide.substr(0, kSignature.size()) != kSignature) {
+  if (slide.substr(0, kSlideSignature.size()) != kSlideSignature) {
     model.message = kNotASlide;
     return model;
   }
   double aspect = 0;
   std::int16_t highX = 0;
   std::int16_t highY = 0;
-  const ModelHeader header = slide[18] == 1 ? OldHeader(slide, &aspect, &highX, &highY)
+  const ModelHeader header = slide[kSlideLevelOffset] == kOldFormLevel ? OldHeader(slide, &aspect, &highX, &highY)
                                             : CurrentHeader(slide, &aspect, &highX, &highY);
   if (!header.message.empty()) {
     model.message = header.message;
     return model;
   }
-  double scaleX = highX;
-  double scaleY = highY;
-  if (aspect > 1) {
-    scaleY *= aspect;
-  } else {
-    scaleX /= aspect;
-  }
-  model.scaleX = 1 / scaleX;
-  model.scaleY = 1 / scaleY;
+  const DrawingScale scale = DrawingScaleOf(highX, highY, aspect);
+  model.scaleX = scale.x;
+  model.scaleY = scale.y;
   if (slide.size() < header.size) {
     model.message = kReadError;
     return model;
@@ -140,7 +120,7 @@ ModelConversion ModelConvert(std::string_view slide) {
 
   std::int16_t lastX = 0;
   std::int16_t lastY = 0;
-  std::uint16_t color = 7;
+  std::uint16_t color = 7;  // the colour before any colour record
   bool fillActive = false;
   int fillCount = 0;
   std::size_t at = header.size;
@@ -152,43 +132,43 @@ ModelConversion ModelConvert(std::string_view slide) {
     // The kind is the first word's high byte; its low byte is a one-byte field.
     const std::uint8_t kind = Byte(slide, at + (highFirst ? 0 : 1));
     const std::size_t field = at + (highFirst ? 1 : 0);
-    if (at + RecordSize(kind) > slide.size()) {
+    if (at + SlideRecordSize(kind) > slide.size()) {
       model.message = kReadError;
       return model;
     }
-    if (kind <= 0x7F) {
+    if (kind <= kLastVectorKind) {
       const std::int16_t x0 = Word(slide, at, highFirst);
       const std::int16_t y0 = Word(slide, at + 2, highFirst);
       model.vectors.push_back(
           {color, x0, y0, Word(slide, at + 4, highFirst), Word(slide, at + 6, highFirst)});
       lastX = x0;
       lastY = y0;
-    } else if (kind == 0xFB) {
+    } else if (kind == kOffsetVectorKind) {
       const std::int16_t x0 = Moved(lastX, Offset(slide, field));
       const std::int16_t y0 = Moved(lastY, Offset(slide, at + 2));
       model.vectors.push_back({color, x0, y0, Moved(lastX, Offset(slide, at + 3)),
                                Moved(lastY, Offset(slide, at + 4))});
       lastX = x0;
       lastY = y0;
-    } else if (kind == 0xFD) {
+    } else if (kind == kSolidFillKind) {
       if (Word(slide, at + 4, highFirst) < 0) {
         fillActive = !fillActive;
         if (fillActive) fillCount = 1;
-      } else if (++fillCount > kMostFillCount) {
+      } else if (++fillCount > kFillCountLimit) {
         model.message = kComplexSolid;
         return model;
       }
-    } else if (kind == 0xFE) {
+    } else if (kind == kCommonEndpointKind) {
       const std::int16_t x1 = Moved(lastX, Offset(slide, field));
       const std::int16_t y1 = Moved(lastY, Offset(slide, at + 2));
       model.vectors.push_back({color, lastX, lastY, x1, y1});
       lastX = x1;
       lastY = y1;
-    } else if (kind == 0xFF) {
+    } else if (kind == kColorKind) {
       color = Byte(slide, field);
     }
-    at += RecordSize(kind);
+    at += SlideRecordSize(kind);
     model.recordEnds.push_back(at);
-    if (kind == 0xFC) return model;
+    if (kind == kEndKind) return model;
   }
 }

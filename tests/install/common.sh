@@ -1,8 +1,9 @@
 # Shared steps of the install and package tests: a small slide, the installed
 # layout, a run of the installed program, a project built against the installed
 # package and a rendering of the manual page. The test sets in the environment:
-# SLD2DXF_VERSION; the install dirs SLD2DXF_BINDIR, SLD2DXF_LIBDIR,
-# SLD2DXF_INCLUDEDIR and SLD2DXF_MANDIR, relative to the prefix; SLD2DXF_CMAKE,
+# SLD2DXF_VERSION; SLD2DXF_LICENSE, the licence file; the install dirs
+# SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR, SLD2DXF_MANDIR and
+# SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
 # SLD2DXF_CPACK, and the build's SLD2DXF_GENERATOR, SLD2DXF_CXX_COMPILER,
 # SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project.
 
@@ -26,6 +27,7 @@ check_layout() {
   for file in \
     "$SLD2DXF_BINDIR/sld2dxf" \
     "$SLD2DXF_MANDIR/man1/sld2dxf.1" \
+    "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/dxf/dxf_writer.h" \
@@ -36,6 +38,8 @@ check_layout() {
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
   [ -x "$prefix/$SLD2DXF_BINDIR/sld2dxf" ] || fail "the installed program is not executable"
+  cmp -s "$SLD2DXF_LICENSE" "$prefix/$SLD2DXF_DOCDIR/copyright" ||
+    fail "$prefix/$SLD2DXF_DOCDIR/copyright is not the licence"
 }
 
 # Converts the small slide to ASCII with the program $1 in the fresh
@@ -85,10 +89,25 @@ check_consumer() {
   # A file that cannot be created ends through the consumer's own process-end
   # handler, which adds 100 to the writer's exit code 81.
   status=0
-  "$consumer" "$scratch/missing/line.dxf" >"$scratch/console.txt" || status=$?
+  "$consumer" --own-end "$scratch/missing/line.dxf" >"$scratch/console.txt" || status=$?
   [ "$status" -eq 181 ] || fail "an uncreatable file ended with exit code $status, not 181"
   grep -qF "DXFerror/0: Soubor $scratch/missing/line.dxf nelze otevrit! @" "$scratch/console.txt" ||
     fail "no create report: $(cat "$scratch/console.txt")"
+
+  # Under a file-size limit of 0 the drawing's first 128-byte block, complete
+  # at its 18th line, cannot be written: the writer reports that (EFBIG is 27)
+  # and ends with 82 instead of the process being killed by SIGXFSZ. The
+  # console is a pipe, which the limit does not reach.
+  status=0
+  (ulimit -f 0 && exec "$consumer" "$scratch/limited.dxf") | cat >"$scratch/console.txt" ||
+    status=$?
+  [ "$status" -eq 82 ] ||
+    fail "under a file-size limit the consumer ended with exit code $status, not 82: $(cat "$scratch/console.txt")"
+  printf '\r\n\aDXFerror/18: Chyba pri zapisu do DXF souboru! @27\r\n\r\n' >"$scratch/expected.txt"
+  cmp -s "$scratch/expected.txt" "$scratch/console.txt" ||
+    fail "under a file-size limit the report differs: $(od -c "$scratch/console.txt")"
+  [ -f "$scratch/limited.dxf" ] && [ ! -s "$scratch/limited.dxf" ] ||
+    fail "under a file-size limit of 0 the DXF file is not there and empty"
 }
 
 # Renders the manual page $1 as a reader would and checks what it shows: the

@@ -11,36 +11,19 @@
 #include <vector>
 
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_format_facts.h"
 
 namespace {
 
-constexpr double kAspectDivisor = 10000000.0;
-
-// Drawing units per pixel, with the double operations in the reader's order.
-struct Scale {
-  double x;
-  double y;
-};
-
-Scale ScaleOf(const SlideHeader& header) {
-  const double aspect = header.aspect / kAspectDivisor;
-  double scaleX = header.highX;
-  double scaleY = header.highY;
-  if (aspect > 1) {
-    scaleY *= aspect;
-  } else {
-    scaleX /= aspect;
-  }
-  scaleX = 1 / scaleX;
-  scaleY = 1 / scaleY;
-  return {scaleX, scaleY};
+DrawingScale ScaleOf(const SlideHeader& header) {
+  return DrawingScaleOf(header.highX, header.highY, header.aspect);
 }
 
 bool WriteExpectedLines(const std::string& path, const SlideHeader& header,
                         const std::vector<SlideVector>& vectors) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) return false;
-  const Scale scale = ScaleOf(header);
+  const DrawingScale scale = ScaleOf(header);
   for (const SlideVector& vector : vectors) {
     std::fprintf(file, "%u %a %a %a %a\n", static_cast<unsigned>(vector.color),
                  vector.x0 * scale.x, vector.y0 * scale.y, vector.x1 * scale.x,
@@ -143,7 +126,9 @@ ReaderSlide EveryForm() {
           slide.CommonEndpoint(RandomOffset(random), RandomOffset(random));
           break;
         case 5:
-          slide.Ignored(static_cast<std::uint8_t>(0x80 + random() % (0xFB - 0x80)),
+          slide.Ignored(static_cast<std::uint8_t>(
+                            kFirstIgnoredKind +
+                            random() % (kLastIgnoredKind - kFirstIgnoredKind + 1)),
                         static_cast<std::uint8_t>(random()));
           break;
         case 6: {

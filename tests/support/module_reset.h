@@ -1,9 +1,6 @@
-// Fresh module state for tests that run several conversions in one process.
+// Fresh module state for harnesses that run several conversions in one process.
 #pragma once
 
-// Closes the DXF file if open and returns the writer to its state at start.
-void DXFresetForTest();
-
-// Closes the slide file it holds, if any, and returns the slide reader to its
-// state at start.
-void SlideReaderResetForTest();
+// Returns the DXF writer and the slide reader to their state at start,
+// closing the files they hold.
+void ResetConverterModules();

@@ -8,19 +8,9 @@
 
 namespace {
 
-constexpr std::uint8_t kOffsetVectorKind = 0xFB;
-constexpr std::uint8_t kEndKind = 0xFC;
-constexpr std::uint8_t kSolidFillKind = 0xFD;
-constexpr std::uint8_t kCommonEndpointKind = 0xFE;
-constexpr std::uint8_t kColorKind = 0xFF;
-
-constexpr std::size_t kLevelOffset = 18;
 constexpr std::size_t kScreenOffset = 19;
 constexpr std::size_t kScreenSize = 4;
 constexpr std::size_t kFillWordOffset = 27;
-constexpr std::size_t kTestWordOffset = 29;
-constexpr std::uint8_t kOldFormLevel = 1;
-constexpr double kAspectDivisor = 10000000.0;
 
 // The slide's 16-bit coordinate arithmetic.
 std::int16_t Wrapped(std::int16_t coordinate, std::int8_t offset) {
@@ -166,7 +156,7 @@ void SlideBuilder::AppendLowFirstWord(std::uint16_t word) {
 }
 
 std::string SlideBuilder::HighByteFirstBytes() const {
-  if (bytes_.size() < kHeaderSize) throw std::logic_error("the header is cut");
+  if (bytes_.size() < kSlideHeaderSize) throw std::logic_error("the header is cut");
   std::string bytes = bytes_;
   for (std::size_t offset : wordOffsets_) std::swap(bytes[offset], bytes[offset + 1]);
   bytes[kTestWordOffset] = '\x12';
@@ -175,16 +165,16 @@ std::string SlideBuilder::HighByteFirstBytes() const {
 }
 
 std::string SlideBuilder::OldFormBytes() const {
-  if (bytes_.size() < kHeaderSize) throw std::logic_error("the header is cut");
+  if (bytes_.size() < kSlideHeaderSize) throw std::logic_error("the header is cut");
   std::string bytes = bytes_.substr(0, kScreenOffset + kScreenSize);
-  bytes[kLevelOffset] = static_cast<char>(kOldFormLevel);
+  bytes[kSlideLevelOffset] = static_cast<char>(kOldFormLevel);
   const double aspect = header_.aspect / kAspectDivisor;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &aspect, sizeof bits);
   for (int shift = 0; shift < 64; shift += 8) bytes.push_back(static_cast<char>(bits >> shift));
   bytes.append(bytes_, kFillWordOffset, 2);
   bytes.push_back('\0');
-  return bytes.append(bytes_, kHeaderSize, std::string::npos);
+  return bytes.append(bytes_, kSlideHeaderSize, std::string::npos);
 }
 
 void SlideBuilder::AddVector(std::int16_t x0, std::int16_t y0, std::int16_t x1,

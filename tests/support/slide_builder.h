@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/slide_format_facts.h"
+
 // The header fields in file order; the defaults describe a 640 x 480 screen
 // with a 4:3 aspect.
 struct SlideHeader {
-  std::string signature = "AutoCAD Slide\r\n\x1a";
+  std::string signature = std::string(kSlideSignature);
   std::uint8_t identNul = 0;
   std::uint8_t type = 0x56;
   std::uint8_t level = 2;
@@ -34,11 +36,6 @@ struct SlideVector {
 
 class SlideBuilder {
  public:
-  static constexpr std::size_t kHeaderSize = 31;
-  // The kinds of the two-byte records that the reader ignores.
-  static constexpr std::uint8_t kFirstIgnoredKind = 0x80;
-  static constexpr std::uint8_t kLastIgnoredKind = 0xFA;
-
   // Starts the slide with its header; the colour before any colour record is 7.
   explicit SlideBuilder(const SlideHeader& header = {});
 
@@ -71,7 +68,6 @@ class SlideBuilder {
   // The same slide behind the old 34-byte header: level 1 and the aspect as a
   // double (the value / 10,000,000); records as they are.
   std::string OldFormBytes() const;
-  static constexpr std::size_t kOldHeaderSize = 34;
   // The vectors encoded so far, in order.
   const std::vector<SlideVector>& Vectors() const { return vectors_; }
   // Writes the bytes to a file; throws std::runtime_error when that fails.

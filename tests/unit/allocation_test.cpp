@@ -17,6 +17,7 @@
 #include "tests/support/module_reset.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_conversion.h"
 
 namespace {
 
@@ -74,15 +75,14 @@ struct Conversion {
 // /dev/null. Every conversion of a process uses the same names, so that the
 // names' own allocations are the same in each; CTest runs the forms in
 // processes of their own, side by side.
-Conversion Convert(const SlideBuilder& slide, bool ascii) {
+Conversion Convert(const SlideBuilder& slide, DxfForm form) {
   const std::string stem = ::testing::TempDir() + "allocation_test_" + std::to_string(getpid());
   const std::string slideName = stem + ".sld";
   const std::string dxfStem = stem + "_output";
   slide.WriteTo(slideName);
-  DXFresetForTest();
-  SlideReaderResetForTest();
+  ResetConverterModules();
   std::vector<std::string> texts = {"sld2dxf", slideName, dxfStem};
-  if (ascii) texts.push_back("/A");
+  if (form == DxfForm::kAscii) texts.push_back("/A");
   std::vector<char*> arguments;
   for (std::string& text : texts) arguments.push_back(text.data());
   arguments.push_back(nullptr);
@@ -106,7 +106,7 @@ Conversion Convert(const SlideBuilder& slide, bool ascii) {
   close(console);
   close(null);
   // The run keeps its slide open to the end of the process, which goes on here.
-  SlideReaderResetForTest();
+  ResetConverterModules();
 
   const std::string dxfName = dxfStem + ".DXF";
   struct stat dxf {};
@@ -119,17 +119,17 @@ Conversion Convert(const SlideBuilder& slide, bool ascii) {
 constexpr int kSmallRepeatCount = 1;
 constexpr int kLargeRepeatCount = 5000;
 
-class AllocationTest : public ::testing::TestWithParam<bool> {
+class AllocationTest : public ::testing::TestWithParam<DxfForm> {
  protected:
   static void SetUpTestSuite() { InterceptProcessEnd(); }
 };
 
 TEST_P(AllocationTest, DoNotGrowWithTheRecords) {
-  const bool ascii = GetParam();
+  const DxfForm form = GetParam();
   // A first run takes whatever is allocated once per process.
-  Convert(SlideOfRepeats(kSmallRepeatCount), ascii);
-  const Conversion small = Convert(SlideOfRepeats(kSmallRepeatCount), ascii);
-  const Conversion large = Convert(SlideOfRepeats(kLargeRepeatCount), ascii);
+  Convert(SlideOfRepeats(kSmallRepeatCount), form);
+  const Conversion small = Convert(SlideOfRepeats(kSmallRepeatCount), form);
+  const Conversion large = Convert(SlideOfRepeats(kLargeRepeatCount), form);
   ASSERT_EQ(small.exitCode, 0);
   ASSERT_EQ(large.exitCode, 0);
   // The large run really wrote thousands of entities more.
@@ -139,9 +139,10 @@ TEST_P(AllocationTest, DoNotGrowWithTheRecords) {
   EXPECT_EQ(large.allocationCount, small.allocationCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, AllocationTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& form) {
-                           return form.param ? "Ascii" : "Binary";
+INSTANTIATE_TEST_SUITE_P(Forms, AllocationTest,
+                         ::testing::Values(DxfForm::kBinary, DxfForm::kAscii),
+                         [](const ::testing::TestParamInfo<DxfForm>& form) {
+                           return form.param == DxfForm::kAscii ? "Ascii" : "Binary";
                          });
 
 }  // namespace

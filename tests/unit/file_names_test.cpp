@@ -75,11 +75,11 @@ TEST(LowerCaseSlideName, ReplacesOnlyTheAppendedExtension) {
   EXPECT_EQ(LowerCaseSlideName(".SLD"), ".sld");
 }
 
-TEST(SlideExtensionAppended, LooksAtTheFileNamePartOnly) {
-  EXPECT_TRUE(SlideExtensionAppended("a.b/plan"));
-  EXPECT_TRUE(SlideExtensionAppended("a.b\\plan"));
-  EXPECT_FALSE(SlideExtensionAppended("a/plan.x"));
-  EXPECT_TRUE(SlideExtensionAppended(""));
+TEST(NeedsSlideExtension, LooksAtTheFileNamePartOnly) {
+  EXPECT_TRUE(NeedsSlideExtension("a.b/plan"));
+  EXPECT_TRUE(NeedsSlideExtension("a.b\\plan"));
+  EXPECT_FALSE(NeedsSlideExtension("a/plan.x"));
+  EXPECT_TRUE(NeedsSlideExtension(""));
 }
 
 }  // namespace

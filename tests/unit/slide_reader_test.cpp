@@ -17,8 +17,9 @@
 
 #include "platform/files.h"
 #include "slide/slide_reader.h"
-#include "tests/support/module_reset.h"
+#include "slide/slide_reader_test_hooks.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/slide_format_facts.h"
 #include "tests/unit/recording_pen.h"
 
 namespace {
@@ -44,8 +45,8 @@ void ShowProgress() { progress.push_back(BytesRead()); }
 
 namespace {
 
-constexpr std::int64_t kHeaderSize = 31;
-constexpr std::int64_t kOldHeaderSize = 34;
+constexpr auto kHeaderSize = static_cast<std::int64_t>(kSlideHeaderSize);
+constexpr auto kOldHeaderSize = static_cast<std::int64_t>(kOldSlideHeaderSize);
 
 // The three forms in which the format lets a slide be written.
 enum class SlideForm { kLowByteFirst, kHighByteFirst, kOld };
@@ -73,13 +74,7 @@ const char* NameOf(SlideForm form) {
 }
 
 // A screen whose scale factors are exactly 1, so drawing units equal pixels.
-SlideHeader PixelHeader() {
-  SlideHeader header;
-  header.highX = 1;
-  header.highY = 1;
-  header.aspect = 10000000;
-  return header;
-}
+SlideHeader PixelHeader() { return Screen(1, 1, 10000000); }
 
 struct DrawnLine {
   std::int16_t color;
@@ -161,7 +156,7 @@ class SlideReaderTest : public ::testing::Test {
     ASSERT_EQ(write(descriptor, bytes.data(), bytes.size()),
               static_cast<ssize_t>(bytes.size()));
     close(descriptor);
-    FileHandle file = -1;
+    FileHandle file = kNoFile;
     ASSERT_EQ(OpenForReading(path, &file), kFileOk);
     unlink(path.c_str());
     SlideReaderResetForTest();
@@ -174,7 +169,7 @@ class SlideReaderTest : public ::testing::Test {
   void StartRecords(const SlideBuilder& slide) {
     Use(slide);
     ReadSlideHeader();
-    SetSlideColor(7);
+    SetSlideColor(kStartColor);
   }
 };
 
@@ -306,13 +301,13 @@ TEST_P(HeaderRejectionTest, EndsWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderRejectionTest, ::testing::ValuesIn(HeaderRejections()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 INSTANTIATE_TEST_SUITE_P(OtherFormHeaders, HeaderRejectionTest,
                          ::testing::ValuesIn(OtherFormRejections()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
-  UseSlideFile(-1);
+  UseSlideFile(kNoFile);
   EXPECT_EQ(FailureOf(ReadSlideHeader), kReadError);
   EXPECT_EQ(BytesRead(), 0);
 }
@@ -338,28 +333,29 @@ SlideHeader OddUnexaminedBytes() {
   return header;
 }
 
-// Expected values follow the factors 1 / HighX and 1 / (HighY x Aspect) for a
-// wide screen, 1 / (HighX / Aspect) and 1 / HighY for the others; computed in
-// another order they differ in the last bits.
 void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
+// These cases check the order of the reader's double operations only: the
+// expected values are exact or come from DrawingScaleOf, which computes the
+// factors 1 / HighX and 1 / (HighY x Aspect) for a wide screen, 1 / (HighX /
+// Aspect) and 1 / HighY for the others, in the order that gives the last bits.
+// That the scale puts the screen where it belongs is checked independently
+// of that formula by FourByThreeScreenTopIsThreeQuarters below and by the
+// end-to-end and fault tests (tests/cli, tests/faults), whose exact screens
+// give coordinates that are whole multiples of 1/1024.
 std::vector<ScaleCase> ScaleCases() {
-  const double fourThirds = 13333333 / 1e7;
-  const double largest = 2147483647 / 1e7;
+  const double fourThirdsY = DrawingScaleOf(639, 479, 13333333).y;
   return {
-      {"FourByThree", Screen(639, 479, 13333333), 639, 479, 1.0,
-       479 * (1 / (479 * fourThirds))},
+      {"FourByThree", Screen(639, 479, 13333333), 639, 479, 1.0, 479 * fourThirdsY},
       {"ThreeByFour", Screen(479, 639, 7500000), 479, 639, 0.75, 1.0},
       {"SquareUnitPixel", Screen(100, 200, 10000000), 1, 1, 0.01, 0.005},
       {"SquareCorner", Screen(100, 200, 10000000), 100, 200, 1.0, 1.0},
       {"LowestAspect", Screen(100, 50, 1000000), 100, 50, 0.1, 1.0},
-      {"NegativeHighX", Screen(-639, 479, 13333333), 639, 479, -1.0,
-       479 * (1 / (479 * fourThirds))},
+      {"NegativeHighX", Screen(-639, 479, 13333333), 639, 479, -1.0, 479 * fourThirdsY},
       {"NegativeHighY", Screen(479, -639, 7500000), 479, 639, 0.75, -1.0},
       {"LargestScreen", Screen(32767, 32767, 2147483647), 32767, 32767, 1.0,
-       32767 * (1 / (32767 * largest))},
-      {"UnexaminedBytesAnything", OddUnexaminedBytes(), 639, -479, 1.0,
-       -479 * (1 / (479 * fourThirds))},
+       32767 * DrawingScaleOf(32767, 32767, 2147483647).y},
+      {"UnexaminedBytesAnything", OddUnexaminedBytes(), 639, -479, 1.0, -479 * fourThirdsY},
   };
 }
 
@@ -376,7 +372,7 @@ TEST_P(ScaleTest, PlacesThePoint) {
     ReadSlideHeader();
     EXPECT_EQ(BytesRead(), HeaderSizeOf(form));
     EXPECT_TRUE(PenCalls().empty());
-    SetSlideColor(7);
+    SetSlideColor(kStartColor);
     ReadSlideRecord();
     EXPECT_EQ(DrawnLines(),
               (std::vector<DrawnLine>{{7, 0.0, 0.0, scale.drawnX, scale.drawnY}}));
@@ -392,7 +388,7 @@ TEST_F(SlideReaderTest, OldFormUsesTheWholeDouble) {
     Use(WithOldAspect(slide.OldFormBytes(), aspect));
     ReadSlideHeader();
     EXPECT_EQ(BytesRead(), kOldHeaderSize);
-    SetSlideColor(7);
+    SetSlideColor(kStartColor);
     ReadSlideRecord();
     const double x = 640 * (1 / (aspect > 1 ? 640 : 640 / aspect));
     const double y = 480 * (1 / (aspect > 1 ? 480 * aspect : 480));
@@ -401,7 +397,7 @@ TEST_F(SlideReaderTest, OldFormUsesTheWholeDouble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, ScaleTest, ::testing::ValuesIn(ScaleCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, FourByThreeScreenTopIsThreeQuarters) {
   StartRecords(SlideBuilder().Vector(639, 479, 0, 0).End());
@@ -424,7 +420,7 @@ TEST_F(SlideReaderTest, WorkedSequence) {
   bytes += "\x01\xFB\x02";  // never read: a cut record had it been
   Use(bytes);
   ReadSlideHeader();
-  SetSlideColor(7);
+  SetSlideColor(kStartColor);
 
   const std::uint8_t kinds[] = {0x00, 0xFB, 0xFE, 0xFF, 0xFC};
   const std::int64_t reads[] = {39, 44, 47, 49, 51};
@@ -527,7 +523,7 @@ TEST_P(LastPointTest, BasesTheNextOffsets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, LastPointTest, ::testing::ValuesIn(LastPointCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, OffsetsWrapIntoNegativeDrawingCoordinates) {
   StartRecords(SlideBuilder(PixelHeader())
@@ -543,16 +539,12 @@ TEST_F(SlideReaderTest, OffsetsWrapIntoNegativeDrawingCoordinates) {
 
 // Every kind has a fixed record size; the next record starts right after it.
 int RecordSize(int kind) {
-  if (kind <= 0x7F) return 8;
-  switch (kind) {
-    case 0xFB: return 5;
-    case 0xFD: return 6;
-    case 0xFE: return 3;
-    default: return 2;
-  }
+  return static_cast<int>(SlideRecordSize(static_cast<std::uint8_t>(kind)));
 }
 
-bool Draws(int kind) { return kind <= 0x7F || kind == 0xFB || kind == 0xFE; }
+bool Draws(int kind) {
+  return kind <= kLastVectorKind || kind == kOffsetVectorKind || kind == kCommonEndpointKind;
+}
 
 class RecordKindTest : public SlideReaderTest, public ::testing::WithParamInterface<int> {};
 
@@ -636,9 +628,9 @@ TEST_P(CutRecordTest, IsAReadError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CutRecordTest, ::testing::ValuesIn(CutRecords()),
-                         [](const auto& info) {
-                           return "Kind" + std::to_string(info.param.kind) + "Cut" +
-                                  std::to_string(info.param.size);
+                         [](const auto& testInfo) {
+                           return "Kind" + std::to_string(testInfo.param.kind) + "Cut" +
+                                  std::to_string(testInfo.param.size);
                          });
 
 TEST_F(SlideReaderTest, BytesAfterTheEndRecordAreNeverRead) {
@@ -719,7 +711,7 @@ TEST_P(FillTest, CountsVerticesAndDrawsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, FillTest, ::testing::ValuesIn(FillCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 // ---- The slide file and the record state across slides.
 
@@ -787,7 +779,7 @@ SlideBuilder MixedSlide(std::uint32_t seed, int recordCount) {
   auto offset = [&generator] { return static_cast<std::int8_t>(generator() & 0xFF); };
   SlideBuilder slide(PixelHeader());
   for (int i = 0; i < recordCount; ++i) {
-    const std::uint32_t form = generator() % 6;
+    const auto form = static_cast<std::uint32_t>(generator() % 6);
     const std::int16_t a = word();
     const std::int16_t b = word();
     const std::int16_t c = word();
@@ -849,7 +841,7 @@ TEST(SlideBuilderTest, WritesEachRecordForm) {
                             "\x33\x9A"
                             "\x00\xFC",
                             28);
-  EXPECT_EQ(slide.Bytes().substr(SlideBuilder::kHeaderSize), records);
+  EXPECT_EQ(slide.Bytes().substr(kSlideHeaderSize), records);
   EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 10, 20, 30, 40},
                                                        {7, 15, 18, 20, 10},
                                                        {7, 15, 18, 18, 22}}));
@@ -887,7 +879,7 @@ TEST(SlideBuilderTest, CutDropsVectorsWhoseRecordsAreCut) {
   slide.Vector(1, 2, 3, 4).CommonEndpoint(1, 1);
   slide.CutTo(slide.Bytes().size() - 1);
   EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 1, 2, 3, 4}}));
-  slide.CutTo(SlideBuilder::kHeaderSize + 7);
+  slide.CutTo(kSlideHeaderSize + 7);
   EXPECT_TRUE(slide.Vectors().empty());
 }
 

@@ -1,13 +1,16 @@
-// Draws one line into the ASCII DXF file named by the only argument.
+// Draws one line into the ASCII DXF file named by its argument, as the README's
+// snippet does: draw_line [--own-end] FILE.
 #include <cstdlib>
+#include <string_view>
 
 #include "dxf/dxf_writer.h"
 #include "platform/process_end.h"
 
 namespace {
 
-// A program that embeds the writer ends a failed DXF file its own way; this
-// one keeps the writer's exit code recognisable by adding 100.
+// With --own-end the program ends a failed DXF file its own way, keeping the
+// writer's exit code recognisable by adding 100.
+constexpr std::string_view kOwnEndOption = "--own-end";
 constexpr int kOwnExitCodeOffset = 100;
 
 [[noreturn]] void EndOwnWay(int exitCode) { std::_Exit(kOwnExitCodeOffset + exitCode); }
@@ -15,10 +18,11 @@ constexpr int kOwnExitCodeOffset = 100;
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
-  if (argumentCount != 2) return EXIT_FAILURE;
-  SetProcessEndHandler(EndOwnWay);
-  DXFmode(1);
-  DXFopen(argumentValues[1]);
+  const bool ownEnd = argumentCount == 3 && argumentValues[1] == kOwnEndOption;
+  if (argumentCount != (ownEnd ? 3 : 2)) return EXIT_FAILURE;
+  if (ownEnd) SetProcessEndHandler(EndOwnWay);
+  DXFmode(kTwoDimensionalMode);
+  DXFopen(argumentValues[argumentCount - 1]);
   DXFcolor(7);
   DXFmoveTo(0.0, 0.0);
   DXFlineTo(1.0, 0.5);

@@ -1,5 +1,5 @@
 // Whole conversions run inside the calling process.
-#include "fuzz/slide_conversion.h"
+#include "tests/support/slide_conversion.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -110,8 +110,7 @@ int ConvertSlide(std::string_view slide, DxfForm form) {
   } catch (const ConversionEnded& ended) {
     exitCode = ended.exitCode;
   }
-  DXFresetForTest();
-  SlideReaderResetForTest();
+  ResetConverterModules();
   return exitCode;
 }
 

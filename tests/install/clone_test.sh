@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Clones the committed HEAD of the source tree under a directory that others
+# cannot enter (mode 0700, as root's home is), builds the end-to-end and fault
+# tests there and runs their cases that run the program as user 65534; as
+# root none of them may be skipped for want of a place that user can reach:
+# clone_test.sh SOURCE_DIR SCRATCH
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+source_dir=$1 scratch=$2
+
+if ! head=$("$SLD2DXF_GIT" -C "$source_dir" rev-parse --verify HEAD 2>/dev/null); then
+  echo "SKIP: $source_dir is not a git checkout"
+  exit 77
+fi
+rm -rf "$scratch" && mkdir -p "$scratch" && chmod 0700 "$scratch"
+clone=$scratch/sld2dxf
+# The work tree's uncommitted changes stay out: the clone is of HEAD.
+"$SLD2DXF_GIT" clone --quiet --no-hardlinks "$source_dir" "$clone" >"$scratch/clone.log" 2>&1 &&
+  "$SLD2DXF_GIT" -C "$clone" checkout --quiet --detach "$head" >>"$scratch/clone.log" 2>&1 ||
+  fail "cannot clone $source_dir at $head: $(cat "$scratch/clone.log")"
+
+"$SLD2DXF_CMAKE" -S "$clone" -B "$clone/build" -G "$SLD2DXF_GENERATOR" \
+  -DCMAKE_CXX_COMPILER="$SLD2DXF_CXX_COMPILER" -DCMAKE_BUILD_TYPE=Release \
+  -DSLD2DXF_INSTALL=OFF >"$scratch/configure.log" 2>&1 ||
+  fail "the clone does not configure: $(cat "$scratch/configure.log")"
+"$SLD2DXF_CMAKE" --build "$clone/build" --parallel 4 --target cli_test fault_test \
+  >"$scratch/build.log" 2>&1 || fail "the clone does not build: $(tail -30 "$scratch/build.log")"
+
+run_cases() {
+  local test=$1 filter=$2 log=$scratch/${1##*/}.log
+  (cd "$scratch" && "$clone/build/tests/$test" --gtest_filter="$filter") >"$log" 2>&1 ||
+    fail "$test $filter failed in the clone: $(cat "$log")"
+  grep -q '^\[  PASSED  \] [1-9]' "$log" || fail "$test ran none of $filter: $(cat "$log")"
+  if [ "$(id -u)" -eq 0 ] && grep -q 'cannot reach\|cannot run' "$log"; then
+    fail "$test skipped unprivileged cases in the clone: $(cat "$log")"
+  fi
+}
+run_cases cli/cli_test 'RootDirectoryName.*'
+run_cases faults/fault_test '*DxfNotCreated.*'
+echo "the unprivileged cases pass in a clone under $scratch (mode 0700)"

@@ -1,0 +1,10 @@
+// Fresh module state for harnesses that run several conversions in one process.
+#include "tests/support/module_reset.h"
+
+#include "dxf/dxf_test_hooks.h"
+#include "slide/slide_reader_test_hooks.h"
+
+void ResetConverterModules() {
+  DXFresetForTest();
+  SlideReaderResetForTest();
+}
