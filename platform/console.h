@@ -14,6 +14,9 @@ void PrepareConsole();
 // Returns only when every byte has been written.
 void ConsoleWrite(std::string_view text);
 
+// Ends the run as a break does ("^C", a line end, exit 255) when a break is pending; returns otherwise.
+void EndIfBreakPending();
+
 // Reports "Runtime error N" on standard error and ends the process with N:
 // the end of a run whose console or slide size query failed.
 [[noreturn]] void EndWithRuntimeError(int errorNumber);

@@ -92,9 +92,13 @@ void PrepareConsole() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void EndIfBreakPending() {
+  if (breakPending) EndWithBreak();
+}
+
 void ConsoleWrite(std::string_view text) {
   while (true) {
-    if (breakPending) EndWithBreak();
+    EndIfBreakPending();
     if (text.empty()) return;
     ssize_t written = write(kConsoleOutput, text.data(), text.size());
     if (written < 0) {
@@ -109,7 +113,7 @@ std::string ReadKeyboardLine() {
   std::string line;
   while (true) {
     WaitForKeyboard();
-    if (breakPending) EndWithBreak();
+    EndIfBreakPending();
     char byte;
     ssize_t count = read(kKeyboardInput, &byte, 1);
     if (count < 0) {
