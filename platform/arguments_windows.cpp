@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,14 +71,23 @@ std::vector<std::wstring> SplitCommandLine(const wchar_t* text) {
   }
 }
 
+// The runtime's own argv (of which main is given a copy) in the ANSI code page.
+bool AreTheProcessArguments(int argumentCount, char** argumentValues) {
+  if (argumentCount != __argc) return false;
+  for (int position = 0; position < argumentCount; ++position) {
+    if (std::strcmp(argumentValues[position], __argv[position]) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-// The runtime's argv holds the names in the ANSI code page, which loses what
-// it cannot show; the process's own arguments are read again from the UTF-16
-// command line. An array that a program made itself is kept as given.
+// The runtime's argv loses what the ANSI code page cannot show, so the
+// process's own arguments are read again from the UTF-16 command line. An
+// array that a program made itself is kept as given.
 void KeepArguments(int argumentCount, char** argumentValues) {
   state.values.clear();
-  if (argumentValues == __argv) {
+  if (AreTheProcessArguments(argumentCount, argumentValues)) {
     for (std::wstring& argument : SplitCommandLine(GetCommandLineW())) {
       state.values.push_back(Utf8FromWide(argument));
     }
