@@ -28,8 +28,12 @@ class Case:
     posix_arguments: list = None
     # (POSIX bytes, Windows bytes) replacements on the POSIX console.
     console_changes: list = field(default_factory=list)
-    # Relative path -> new path: files the POSIX run leaves under another name.
-    renamed_files: dict = field(default_factory=dict)
+    # Where standard output goes: "pipe", "closed" (a pipe without reader) or
+    # "full" (a device where every write fails for lack of space).
+    console: str = "pipe"
+    # The console's failure as each system numbers it: the POSIX number, then
+    # the Windows numbers that may stand for it ("Runtime error N", exit N).
+    console_errors: tuple = None
 
 
 def place(root, files):
@@ -66,11 +70,26 @@ def snapshot(root):
     return tree
 
 
-def run(command, work, input_bytes):
-    completed = subprocess.run(command, cwd=work, input=input_bytes, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+def run(command, work, case):
+    if case.console == "closed":
+        read_end, output = os.pipe()
+        os.close(read_end)
+    elif case.console == "full":
+        output = os.open("/dev/full", os.O_WRONLY)
+    else:
+        output = subprocess.PIPE
+    try:
+        completed = subprocess.run(command, cwd=work, input=case.input, stdout=output,
+                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+    finally:
+        if output != subprocess.PIPE:
+            os.close(output)
     # Exit codes through Wine keep their low byte only.
-    return completed.stdout, completed.stderr, completed.returncode & 0xFF
+    return completed.stdout or b"", completed.stderr, completed.returncode & 0xFF
+
+
+def runtime_error(number):
+    return f"Runtime error {number}\r\n".encode(), number
 
 
 def shown(value):
@@ -87,14 +106,20 @@ def compare(case, options, scratch):
     posix_work = place(posix_root, case.files)
     windows_work = place(windows_root, case.files)
     posix_arguments = case.posix_arguments if case.posix_arguments is not None else case.arguments
-    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case.input)
+    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case)
     for old, new in case.console_changes:
         console = console.replace(old, new)
-    expected_tree = {case.renamed_files.get(path, path): content
-                     for path, content in snapshot(posix_root).items()}
-    expected = (console, errors, exit_code, expected_tree)
-    got = run([options.wine, options.windows] + case.arguments, windows_work, case.input)
+    got = run([options.wine, options.windows] + case.arguments, windows_work, case)
     got = got + (snapshot(windows_root),)
+    if case.console_errors is not None:
+        posix_number, windows_numbers = case.console_errors
+        if (errors, exit_code) != runtime_error(posix_number):
+            print(f"{case.name}: the POSIX run ended with {exit_code}: {errors!r}")
+            return False
+        windows_failure = got[1:3]
+        if windows_failure in map(runtime_error, windows_numbers):
+            errors, exit_code = windows_failure
+    expected = (console, errors, exit_code, snapshot(posix_root))
     failures = []
     for what, want, have in zip(("console", "standard error", "exit code", "files"), expected, got):
         if want != have:
@@ -143,6 +168,8 @@ def case_groups(house):
             Case("slide_with_extension", ["HOUSE.SLD"], slide),
             Case("slide_in_subdirectory", ["dwg/HOUSE"], {"dwg/HOUSE.SLD": house}),
             Case("slide_with_blank", ["MY PLAN"], {"MY PLAN.SLD": house}),
+            Case("backslash_separates_directories", ["dwg\\HOUSE"], {"dwg/HOUSE.SLD": house},
+                 posix_arguments=["dwg/HOUSE"], console_changes=[(b"dwg/", b"dwg\\")]),
             Case("four_arguments", ["HOUSE", "PLAN", "/A", "MORE"], slide),
             Case("lower_case_extension", ["plan"], {"plan.sld": house},
                  console_changes=[(b"plan.sld", b"plan.SLD")]),
@@ -175,7 +202,19 @@ def case_groups(house):
             device_dxf("dxf_com1_with_extension", "COM1.DXF"),
             Case("dxf_in_missing_directory", ["HOUSE", "NODIR/PLAN"], slide,
                  console_changes=[(b"nelze otevrit! @2\r\n", b"nelze otevrit! @3\r\n")]),
+            # EISDIR; a directory opened for writing is ERROR_ACCESS_DENIED.
+            Case("dxf_is_a_directory", ["HOUSE", "PLAN"], {**slide, "PLAN.DXF": ("directory",)},
+                 console_changes=[(b"nelze otevrit! @21\r\n", b"nelze otevrit! @5\r\n")]),
             Case("existing_dxf_replaced", ["HOUSE"], {**slide, "HOUSE.DXF": b"old drawing"}),
+        ],
+        "console": [
+            # EPIPE; Windows says the pipe is being closed (232), Wine that
+            # it has no reader (233).
+            Case("console_without_reader", ["HOUSE"], slide, console="closed",
+                 console_errors=(32, (232, 233))),
+            # ENOSPC; ERROR_DISK_FULL.
+            Case("console_on_full_device", ["HOUSE"], slide, console="full",
+                 console_errors=(28, (112,))),
         ],
         "names": [
             Case("non_ascii_slide", ["\u017dLU\u0164OU\u010cK\u00dd"],
