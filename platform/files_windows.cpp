@@ -11,8 +11,9 @@
 
 namespace {
 
-// What a name designates before anything is opened: devices (CON, NUL, COM1,
-// with or without an extension, and \\.\ names) are never opened as files.
+// DOS device names (CON, NUL, COM1, with or without an extension or a
+// directory) and \\.\ names are never opened; whatever else opens as anything
+// but a file on a disk (CONOUT$, a pipe) is closed untouched.
 constexpr std::wstring_view kDeviceNamespace = L"\\\\.\\";
 // ReadFile and WriteFile take a 32-bit count; larger blocks go in parts.
 constexpr std::size_t kLargestTransferSize = 1u << 30;
