@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kConsoleOutput = 1;
+// The exit code of a child whose file-size limit could not be set.
 constexpr int kChildNotLimited = 126;
 
 std::string ReadAll(int descriptor) {
