@@ -164,7 +164,7 @@ void EndIfBreakPending() {
 
 void ConsoleWrite(std::string_view text) {
   while (true) {
-    if (breakPending) EndWithBreak();
+    EndIfBreakPending();
     if (text.empty()) return;
     ssize_t written = write(kConsoleOutput, text.data(), text.size());
     if (written < 0) {
@@ -179,7 +179,7 @@ std::string ReadKeyboardLine() {
   std::string line;
   while (true) {
     WaitForKeyboard();
-    if (breakPending) EndWithBreak();
+    EndIfBreakPending();
     char byte;
     ssize_t count = read(kKeyboardInput, &byte, 1);
     if (count < 0) {

@@ -1,13 +1,11 @@
 // Heap allocations of whole conversions: their number must not grow with the slide.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_conversion.h"
+#include "tests/support/test_system.h"
 
 namespace {
 
@@ -68,15 +67,15 @@ SlideBuilder SlideOfRepeats(int repeatCount) {
 struct Conversion {
   int exitCode = -1;
   std::size_t allocationCount = 0;
-  off_t dxfSize = 0;
+  std::uintmax_t dxfSize = 0;
 };
 
 // Runs the real program on the slide, in process, with the console on
-// /dev/null. Every conversion of a process uses the same names, so that the
+// nowhere. Every conversion of a process uses the same names, so that the
 // names' own allocations are the same in each; CTest runs the forms in
 // processes of their own, side by side.
 Conversion Convert(const SlideBuilder& slide, DxfForm form) {
-  const std::string stem = ::testing::TempDir() + "allocation_test_" + std::to_string(getpid());
+  const std::string stem = ::testing::TempDir() + "allocation_test_" + std::to_string(ProcessNumber());
   const std::string slideName = stem + ".sld";
   const std::string dxfStem = stem + "_output";
   slide.WriteTo(slideName);
@@ -88,31 +87,27 @@ Conversion Convert(const SlideBuilder& slide, DxfForm form) {
   arguments.push_back(nullptr);
   KeepArguments(static_cast<int>(texts.size()), arguments.data());
 
-  std::fflush(stdout);
-  const int console = dup(1);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  dup2(null, 1);
   Conversion conversion;
-  allocationCount = 0;
-  countingAllocations = true;
-  try {
-    RunConversion();
-  } catch (const ProcessEnded& ended) {
-    conversion.exitCode = ended.exitCode;
-  }
-  countingAllocations = false;
+  DiscardConsole([&] {
+    allocationCount = 0;
+    countingAllocations = true;
+    try {
+      RunConversion();
+    } catch (const ProcessEnded& ended) {
+      conversion.exitCode = ended.exitCode;
+    }
+    countingAllocations = false;
+  });
   conversion.allocationCount = allocationCount;
-  dup2(console, 1);
-  close(console);
-  close(null);
   // The run keeps its slide open to the end of the process, which goes on here.
   ResetConverterModules();
 
   const std::string dxfName = dxfStem + ".DXF";
-  struct stat dxf {};
-  if (stat(dxfName.c_str(), &dxf) == 0) conversion.dxfSize = dxf.st_size;
-  unlink(dxfName.c_str());
-  unlink(slideName.c_str());
+  std::error_code missing;
+  conversion.dxfSize = std::filesystem::file_size(dxfName, missing);
+  if (missing) conversion.dxfSize = 0;
+  std::filesystem::remove(dxfName, missing);
+  std::filesystem::remove(slideName, missing);
   return conversion;
 }
 

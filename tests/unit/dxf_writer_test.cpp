@@ -13,14 +13,11 @@
 #include <iterator>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "dxf/dxf_test_hooks.h"
 #include "platform/files.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_format_facts.h"
+#include "tests/support/test_system.h"
 
 namespace {
 
@@ -106,86 +103,23 @@ void DrawLines(int lineCount) {
 
 // ---- Console and process end.
 
-constexpr int kConsoleOutput = 1;
 // The exit code of an action that returned instead of ending the process.
 constexpr int kReturned = -1;
-// Exit codes of a child that did not end through the writer.
-constexpr int kChildReturned = 125;
-constexpr int kChildNotLimited = 126;
 
 struct Outcome {
   int exitCode = kReturned;
   std::string console;
 };
 
-std::string ReadAll(int descriptor) {
-  std::string text;
-  char chunk[512];
-  ssize_t count;
-  while ((count = read(descriptor, chunk, sizeof chunk)) > 0) {
-    text.append(chunk, static_cast<std::size_t>(count));
-  }
-  return text;
-}
-
-// Standard output, where the console writes, goes into a pipe meanwhile; a
-// report is far smaller than what a pipe holds.
 Outcome RunCapturingConsole(const std::function<void()>& action) {
-  int pipeEnds[2];
-  EXPECT_EQ(pipe(pipeEnds), 0);
-  std::fflush(stdout);
-  const int savedOutput = dup(kConsoleOutput);
-  dup2(pipeEnds[1], kConsoleOutput);
-  close(pipeEnds[1]);
   Outcome outcome;
-  try {
-    action();
-  } catch (const ProcessEnded& ended) {
-    outcome.exitCode = ended.exitCode;
-  }
-  dup2(savedOutput, kConsoleOutput);
-  close(savedOutput);
-  outcome.console = ReadAll(pipeEnds[0]);
-  close(pipeEnds[0]);
-  return outcome;
-}
-
-// Runs action in a child whose files may not grow past limitSize bytes, so
-// that the test process itself stays unlimited. The child starts with SIGXFSZ
-// at its default, as in a program that never prepared its files: DXFopen must
-// ignore it, so that a write that starts at the limit fails with EFBIG and one
-// that crosses it is short instead of the signal ending the child.
-Outcome RunWithFileSizeLimit(rlim_t limitSize, const std::function<void()>& action) {
-  int pipeEnds[2];
-  EXPECT_EQ(pipe(pipeEnds), 0);
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[1], kConsoleOutput);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    std::signal(SIGXFSZ, SIG_DFL);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = limitSize;
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kChildNotLimited);
-    // Ended outside the handler, so that the exception is freed first.
-    int exitCode = kChildReturned;
+  outcome.console = CaptureConsole([&] {
     try {
       action();
     } catch (const ProcessEnded& ended) {
-      exitCode = ended.exitCode;
+      outcome.exitCode = ended.exitCode;
     }
-    _exit(exitCode);
-  }
-  close(pipeEnds[1]);
-  Outcome outcome;
-  outcome.console = ReadAll(pipeEnds[0]);
-  close(pipeEnds[0]);
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : kReturned;
+  });
   return outcome;
 }
 
@@ -196,9 +130,7 @@ class DxfWriterTest : public testing::Test {
   void SetUp() override {
     InterceptProcessEnd();
     DXFresetForTest();
-    std::string pattern = testing::TempDir() + "dxf_writer_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
+    directory_ = MakeScratchDirectory("dxf_writer_test");
     path_ = directory_ + "/OUT.DXF";
   }
 
@@ -437,9 +369,10 @@ TEST_F(DxfWriterTest, NameThatCannotBeCreatedEndsWith81) {
   const std::string name = directory_ + "/missing/" + std::string(300, 'N') + ".DXF";
   Outcome outcome = RunCapturingConsole([&] { OpenDrawing(Form::kAscii, name); });
   EXPECT_EQ(outcome.exitCode, 81);
-  EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", ENOENT));
+  const int missing = MissingDirectoryErrorNumber();
+  EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", missing));
   EXPECT_EQ(DxfCount(), 0);
-  EXPECT_EQ(DxfIoCode(), ENOENT);
+  EXPECT_EQ(DxfIoCode(), missing);
 }
 
 TEST_F(DxfWriterTest, ReportWithoutIoCodeWritesWhatIsBuffered) {
@@ -466,8 +399,10 @@ class FullDevice : public DxfWriterTest, public testing::WithParamInterface<Full
 // The open and the lines stay in the buffer until the first block is full.
 TEST_P(FullDevice, FirstFullBlockEndsWith82) {
   const FullDeviceCase& deviceCase = GetParam();
+  const std::string device = FullDeviceName();
+  if (device.empty()) GTEST_SKIP() << "no full device on this system";
   Outcome outcome = RunCapturingConsole([&] {
-    OpenDrawing(deviceCase.form, "/dev/full");
+    OpenDrawing(deviceCase.form, device);
     DrawLines(deviceCase.lineCount);
   });
   EXPECT_EQ(outcome.exitCode, 82);
@@ -488,7 +423,7 @@ struct SizeLimitCase {
   const char* name;
   Form form;
   int lineCount;
-  rlim_t limitSize;
+  long long limitSize;
   int exitCode;
   std::int32_t failingCount;
   int ioCode;
@@ -504,6 +439,7 @@ class WriterFileSizeLimit : public DxfWriterTest,
 // The file keeps exactly what the system stored: the complete drawing up to the limit.
 TEST_P(WriterFileSizeLimit, ReportsAndKeepsWhatWasStored) {
   const SizeLimitCase& limitCase = GetParam();
+  if (!HasFileSizeLimit()) GTEST_SKIP() << "no file-size limit on this system";
   auto convert = [&] {
     OpenDrawing(limitCase.form, path_);
     DrawLines(limitCase.lineCount);
@@ -511,14 +447,14 @@ TEST_P(WriterFileSizeLimit, ReportsAndKeepsWhatWasStored) {
   };
   convert();
   const std::string complete = FileBytes();
-  ASSERT_GT(complete.size(), limitCase.limitSize);
+  ASSERT_GT(complete.size(), static_cast<std::size_t>(limitCase.limitSize));
   DXFresetForTest();
 
-  Outcome outcome = RunWithFileSizeLimit(limitCase.limitSize, convert);
+  const ChildOutcome outcome = RunWithFileSizeLimit(limitCase.limitSize, convert);
   const char* message = limitCase.exitCode == 82 ? kWriteFailed : kCloseFailed;
   EXPECT_EQ(outcome.exitCode, limitCase.exitCode);
   EXPECT_EQ(outcome.console, Report(limitCase.failingCount, message, limitCase.ioCode));
-  EXPECT_EQ(FileBytes(), complete.substr(0, limitCase.limitSize));
+  EXPECT_EQ(FileBytes(), complete.substr(0, static_cast<std::size_t>(limitCase.limitSize)));
 }
 
 // The ASCII worked example is 166 bytes: one block of 128 at line 18, the last

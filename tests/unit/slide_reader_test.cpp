@@ -1,12 +1,12 @@
 // Unit tests of the slide reader: header checks, scale, records, fills, progress.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -20,6 +20,7 @@
 #include "slide/slide_reader_test_hooks.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_format_facts.h"
+#include "tests/support/test_system.h"
 #include "tests/unit/recording_pen.h"
 
 namespace {
@@ -143,25 +144,28 @@ class SlideReaderTest : public ::testing::Test {
     SlideReaderResetForTest();
     ClearPen();
     progress.clear();
+    directory_ = MakeScratchDirectory("slide_reader_test");
   }
 
-  // The reset closes the slide file that the reader holds.
-  void TearDown() override { SlideReaderResetForTest(); }
+  // The reset closes the slide file that the reader holds, so that its
+  // directory can go on any system.
+  void TearDown() override {
+    SlideReaderResetForTest();
+    std::filesystem::remove_all(directory_);
+  }
 
   // Makes bytes the slide that the reader reads next.
   void Use(const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "slide_reader_test_XXXXXX";
-    const int descriptor = mkstemp(path.data());
-    ASSERT_GE(descriptor, 0);
-    ASSERT_EQ(write(descriptor, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
-    close(descriptor);
-    FileHandle file = kNoFile;
-    ASSERT_EQ(OpenForReading(path, &file), kFileOk);
-    unlink(path.c_str());
     SlideReaderResetForTest();
+    const std::string path = directory_ + "/SLIDE" + std::to_string(++slideCount_) + ".SLD";
+    std::ofstream(path, std::ios::binary) << bytes;
+    FileHandle file = -1;
+    ASSERT_EQ(OpenForReading(path, &file), kFileOk);
     UseSlideFile(file);
   }
+
+  std::string directory_;
+  int slideCount_ = 0;
 
   void Use(const SlideBuilder& slide) { Use(slide.Bytes()); }
 

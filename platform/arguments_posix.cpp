@@ -1,4 +1,4 @@
-// The command-line arguments, kept from main.
+// The command-line arguments on POSIX systems, kept from main.
 #include "platform/arguments.h"
 
 namespace {

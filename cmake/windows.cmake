@@ -1,0 +1,53 @@
+# Windows programs: static, checked for the DLLs they import, and packed into
+# a ZIP with the README, the licence and the manual pages as text.
+
+# Makes target a program of the Windows ZIP: linked statically (it needs no
+# DLL beyond those of the system) and checked for that by a test.
+function(sld2dxf_windows_program target)
+  target_link_options(${target} PRIVATE -static)
+  if(SLD2DXF_INSTALL)
+    install(TARGETS ${target} RUNTIME DESTINATION .)
+  endif()
+  if(SLD2DXF_BUILD_TESTS)
+    add_test(NAME ${target}_imports_only_system_dlls
+      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:${target}>
+              -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_imports.cmake)
+  endif()
+endfunction()
+
+if(NOT SLD2DXF_INSTALL)
+  return()
+endif()
+
+# The manual pages as plain text with CR LF, readable in any Windows editor.
+find_program(SLD2DXF_GROFF groff REQUIRED)
+set(manual_texts)
+file(GLOB manual_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.1.in)
+foreach(source IN LISTS manual_sources)
+  get_filename_component(page ${source} NAME_WLE)
+  get_filename_component(program ${page} NAME_WLE)
+  configure_file(${source} ${PROJECT_BINARY_DIR}/${page} @ONLY)
+  set(text ${PROJECT_BINARY_DIR}/${program}.txt)
+  add_custom_command(OUTPUT ${text}
+    COMMAND sh -c "${SLD2DXF_GROFF} -t -man -Tascii -P-cbou '${PROJECT_BINARY_DIR}/${page}' | sed 's/$/\\r/' > '${text}'"
+    DEPENDS ${PROJECT_BINARY_DIR}/${page}
+    COMMENT "Rendering the manual page ${page} as text"
+    VERBATIM)
+  list(APPEND manual_texts ${text})
+endforeach()
+add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
+install(FILES ${manual_texts} DESTINATION .)
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+endif()
+
+# `cmake --build --preset windows --target package` makes sld2dxf-<version>-windows-x86_64.zip.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME sld2dxf)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_FILE_NAME sld2dxf-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,184 @@
+// The console on Windows: standard output through WriteFile, the break key
+// through a console control handler.
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/process_end.h"
+#include "platform/text_windows.h"
+
+namespace {
+
+constexpr int kBreakExitCode = 255;
+// A console that takes none of the bytes is a write that stored fewer than given.
+constexpr int kNothingWritten = 101;
+constexpr std::string_view kBreakShown = "^C\r\n";
+constexpr std::string_view kRuntimeErrorText = "Runtime error ";
+// Console reads hand over at most this many UTF-16 units at a time.
+constexpr DWORD kConsoleReadUnits = 256;
+// How long a console read that returned empty waits for its break to be noted:
+// the system runs the control handler on a thread of its own, perhaps later.
+constexpr DWORD kBreakNoticeMilliseconds = 1000;
+
+struct ConsoleState {
+  std::atomic<bool> breakPending{false};
+  // Set while the prompt waits in a read, so that a break cancels that read.
+  std::atomic<bool> readingKeyboard{false};
+  HANDLE breakNoted = nullptr;
+  HANDLE mainThread = nullptr;
+};
+ConsoleState state;
+
+// Writes what it can of the report; the process ends with the console's error anyway.
+void WriteRaw(DWORD standardHandle, std::string_view text) {
+  const HANDLE output = GetStdHandle(standardHandle);
+  while (!text.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written == 0) {
+      return;
+    }
+    text.remove_prefix(written);
+  }
+}
+
+[[noreturn]] void EndWithBreak() {
+  // Out of the read first, so that the handler stops cancelling and leaves the report alone.
+  state.readingKeyboard = false;
+  state.breakPending = false;
+  WriteRaw(STD_OUTPUT_HANDLE, kBreakShown);
+  EndProcess(kBreakExitCode);
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
+}
+
+// Returns false at the end of the input. A read that the break cancelled ends the run.
+bool ReadRedirectedByte(HANDLE input, char* byte) {
+  DWORD count = 0;
+  if (ReadFile(input, byte, 1, &count, nullptr)) return count == 1;
+  const DWORD error = GetLastError();
+  EndIfBreakPending();
+  // A pipe whose writer has gone is the end of the input.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return false;
+  EndWithRuntimeError(static_cast<int>(error));
+}
+
+std::string ReadRedirectedLine(HANDLE input) {
+  std::string line;
+  char byte;
+  while (ReadRedirectedByte(input, &byte) && byte != '\n') line.push_back(byte);
+  return line;
+}
+
+// The console hands over the typed line with its CR LF once Enter is pressed;
+// what it gives beyond the first line end is dropped, as the run reads one line.
+std::string ReadConsoleLine(HANDLE input) {
+  std::wstring typed;
+  wchar_t units[kConsoleReadUnits];
+  while (typed.find(L'\n') == std::wstring::npos) {
+    DWORD count = 0;
+    const bool read = ReadConsoleW(input, units, kConsoleReadUnits, &count, nullptr);
+    const DWORD error = read ? ERROR_SUCCESS : GetLastError();
+    // Ctrl-C ends a console read empty, often before the handler has run.
+    if (!read || count == 0) WaitForSingleObject(state.breakNoted, kBreakNoticeMilliseconds);
+    EndIfBreakPending();
+    if (!read) EndWithRuntimeError(static_cast<int>(error));
+    if (count == 0) break;
+    typed.append(units, count);
+  }
+  return Utf8FromWide(typed.substr(0, typed.find(L'\n')));
+}
+
+// Marks the prompt's read for the break, for as long as it lasts; a harness's
+// process end throws through it.
+struct KeyboardRead {
+  KeyboardRead() { state.readingKeyboard = true; }
+  ~KeyboardRead() { state.readingKeyboard = false; }
+  KeyboardRead(const KeyboardRead&) = delete;
+  KeyboardRead& operator=(const KeyboardRead&) = delete;
+};
+
+}  // namespace
+
+// Called by the system on a thread of its own; tests call it directly.
+BOOL WINAPI NoteConsoleBreak(DWORD controlType) {
+  if (controlType != CTRL_C_EVENT && controlType != CTRL_BREAK_EVENT) return FALSE;
+  state.breakPending = true;
+  if (state.breakNoted != nullptr) SetEvent(state.breakNoted);
+  // The prompt's read does not return by itself; cancel it until the reader
+  // has left it. A reader that has not yet started sees the flag first.
+  while (state.readingKeyboard) {
+    CancelSynchronousIo(state.mainThread);
+    Sleep(1);
+  }
+  return TRUE;
+}
+
+void EndWithRuntimeError(int errorNumber) {
+  char digits[16];
+  int length = 0;
+  unsigned value = static_cast<unsigned>(errorNumber);
+  do {
+    digits[length++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  char report[40];
+  size_t reportSize = kRuntimeErrorText.size();
+  std::memcpy(report, kRuntimeErrorText.data(), reportSize);
+  while (length > 0) report[reportSize++] = digits[--length];
+  report[reportSize++] = '\r';
+  report[reportSize++] = '\n';
+  WriteRaw(STD_ERROR_HANDLE, std::string_view(report, reportSize));
+  EndProcess(errorNumber);
+}
+
+void PrepareConsole() {
+  if (state.breakNoted == nullptr) state.breakNoted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (state.mainThread == nullptr) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
+                    &state.mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  }
+  SetConsoleCtrlHandler(NoteConsoleBreak, TRUE);
+}
+
+// The console's modes are left as found: a console window shows no echo of
+// the break of its own, so there is nothing to give back.
+void RestoreConsole() {}
+
+void EndIfBreakPending() {
+  if (state.breakPending) EndWithBreak();
+}
+
+void ConsoleWrite(std::string_view text) {
+  // Looked up at each write: the handle may change under a harness.
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  while (true) {
+    EndIfBreakPending();
+    if (text.empty()) return;
+    DWORD written = 0;
+    if (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+      const DWORD error = GetLastError();
+      EndIfBreakPending();
+      EndWithRuntimeError(static_cast<int>(error));
+    }
+    if (written == 0) EndWithRuntimeError(kNothingWritten);
+    text.remove_prefix(written);
+  }
+}
+
+std::string ReadKeyboardLine() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  std::string line;
+  {
+    KeyboardRead reading;
+    EndIfBreakPending();
+    line = IsConsole(input) ? ReadConsoleLine(input) : ReadRedirectedLine(input);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}

@@ -1,0 +1,222 @@
+// Files on Windows, opened by their UTF-16 names.
+#include <windows.h>
+// The system's ReplaceFile macro would rename the platform's own.
+#undef ReplaceFile
+
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/text_windows.h"
+
+namespace {
+
+// DOS device names (CON, NUL, COM1, with or without an extension or a
+// directory) and \\.\ names are never opened; whatever else opens as anything
+// but a file on a disk (CONOUT$, a pipe) is closed untouched.
+constexpr std::wstring_view kDeviceNamespace = L"\\\\.\\";
+// ReadFile and WriteFile take a 32-bit count; larger blocks go in parts.
+constexpr std::size_t kLargestTransferSize = 1u << 30;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The DXF file's lock: others may read it or remove its name, no one else may write it.
+constexpr DWORD kShareWithoutWriters = FILE_SHARE_READ | FILE_SHARE_DELETE;
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+// Kernel handles fit in 32 bits (they are shared that way with 32-bit
+// processes), so the handle travels in the platform's int and comes back
+// sign-extended.
+FileHandle FileHandleOf(HANDLE handle) {
+  return static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(handle));
+}
+HANDLE SystemHandleOf(FileHandle file) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
+}
+
+// The full form of a DOS device name is in the \\.\ namespace, whatever the
+// directory or extension it was given with.
+bool NamesDevice(const std::wstring& name) {
+  DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return false;
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  full.resize(size);
+  return full.compare(0, kDeviceNamespace.size(), kDeviceNamespace) == 0;
+}
+
+// A file on a disk, not a directory: the only kind the program reads or writes.
+bool IsDiskFile(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Keeps a handle that passed its check, closes one that did not.
+int Accept(HANDLE handle, bool fits, int refusal, FileHandle* file) {
+  if (!fits) {
+    CloseHandle(handle);
+    return refusal;
+  }
+  *file = FileHandleOf(handle);
+  return kFileOk;
+}
+
+int WriteResultOf(DWORD error) {
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return kShortWrite;
+  return static_cast<int>(error);
+}
+
+}  // namespace
+
+// No file-size limit ends a Windows process.
+void PrepareFiles() {}
+
+int OpenForReading(const std::string& name, FileHandle* file) {
+  const std::wstring wideName = WideFromUtf8(name);
+  if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;
+  // Opening a directory needs backup semantics, so without them it fails:
+  // a directory is not found either way.
+  const HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int error = LastError();
+    const DWORD attributes = GetFileAttributesW(wideName.c_str());
+    const bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&
+                             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return isDirectory ? ERROR_FILE_NOT_FOUND : error;
+  }
+  return Accept(handle, IsDiskFile(handle), ERROR_FILE_NOT_FOUND, file);
+}
+
+int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(SystemHandleOf(file), &size)) return LastError();
+  *sizeInBytes = size.QuadPart;
+  return kFileOk;
+}
+
+int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t* count) {
+  const DWORD wanted = static_cast<DWORD>(capacity < kLargestTransferSize ? capacity
+                                                                          : kLargestTransferSize);
+  while (true) {
+    DWORD got = 0;
+    if (ReadFile(SystemHandleOf(file), buffer, wanted, &got, nullptr)) {
+      *count = got;
+      return kFileOk;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) {
+      *count = 0;
+      return kFileOk;
+    }
+    // A read that the break handler cancelled.
+    if (error != ERROR_OPERATION_ABORTED) return static_cast<int>(error);
+    EndIfBreakPending();
+  }
+}
+
+int CreateForWriting(const std::string& name, FileHandle* file) {
+  const std::wstring wideName = WideFromUtf8(name);
+  // A device would take the drawing (CON shows it, COM1 may wait on a line):
+  // refused as a file the program may not write.
+  if (NamesDevice(wideName)) return ERROR_ACCESS_DENIED;
+  // Opened without truncating, so that a file that another writer holds is
+  // refused before anything in it is lost.
+  const HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (!IsDiskFile(handle)) return Accept(handle, false, ERROR_ACCESS_DENIED, file);
+  if (!SetEndOfFile(handle)) {
+    const int result = LastError();
+    return Accept(handle, false, result, file);
+  }
+  return Accept(handle, true, kFileOk, file);
+}
+
+int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    const DWORD part = static_cast<DWORD>(size < kLargestTransferSize ? size
+                                                                      : kLargestTransferSize);
+    DWORD written = 0;
+    if (!WriteFile(SystemHandleOf(file), bytes, part, &written, nullptr)) {
+      const DWORD error = GetLastError();
+      // A blocked write is not cancelled by the break handler; a cancelled
+      // one is acted on all the same.
+      if (error == ERROR_OPERATION_ABORTED) {
+        EndIfBreakPending();
+        continue;
+      }
+      return WriteResultOf(error);
+    }
+    if (written < part) return kShortWrite;
+    bytes += written;
+    size -= written;
+  }
+  return kFileOk;
+}
+
+int SeekFile(FileHandle file, std::int64_t byteOffset) {
+  LARGE_INTEGER offset{};
+  offset.QuadPart = byteOffset;
+  return SetFilePointerEx(SystemHandleOf(file), offset, nullptr, FILE_BEGIN) ? kFileOk
+                                                                             : LastError();
+}
+
+int MakeDirectory(const std::string& name) {
+  const std::wstring wideName = WideFromUtf8(name);
+  if (CreateDirectoryW(wideName.c_str(), nullptr)) return kFileOk;
+  const DWORD result = GetLastError();
+  if (result != ERROR_ALREADY_EXISTS) return static_cast<int>(result);
+  // A link to a directory is not the directory itself.
+  const DWORD attributes = GetFileAttributesW(wideName.c_str());
+  const bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&
+                           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  return isDirectory ? kFileOk : static_cast<int>(result);
+}
+
+int CreateNewForWriting(const std::string& name, FileHandle* file) {
+  const std::wstring wideName = WideFromUtf8(name);
+  // A device exists at every name of its own.
+  if (NamesDevice(wideName)) return ERROR_FILE_EXISTS;
+  // The reparse point itself, not what it leads to: CREATE_NEW then refuses
+  // a link, a dangling one included.
+  const HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters,
+                                    nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  return Accept(handle, IsDiskFile(handle), ERROR_FILE_EXISTS, file);
+}
+
+int ReplaceFile(const std::string& source, const std::string& target) {
+  return MoveFileExW(WideFromUtf8(source).c_str(), WideFromUtf8(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)
+             ? kFileOk
+             : LastError();
+}
+
+int RemoveFile(const std::string& name) {
+  return DeleteFileW(WideFromUtf8(name).c_str()) ? kFileOk : LastError();
+}
+
+int CloseFile(FileHandle file) { return CloseHandle(SystemHandleOf(file)) ? kFileOk : LastError(); }
+
+bool NamesOpenFile(const std::string& name, FileHandle file) {
+  const std::wstring wideName = WideFromUtf8(name);
+  if (NamesDevice(wideName)) return false;
+  // Attributes only: opens whatever is there without touching its contents.
+  const HANDLE byName = CreateFileW(wideName.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (byName == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION named{};
+  BY_HANDLE_FILE_INFORMATION opened{};
+  const bool known = GetFileInformationByHandle(byName, &named) &&
+                     GetFileInformationByHandle(SystemHandleOf(file), &opened);
+  CloseHandle(byName);
+  return known && named.dwVolumeSerialNumber == opened.dwVolumeSerialNumber &&
+         named.nFileIndexHigh == opened.nFileIndexHigh &&
+         named.nFileIndexLow == opened.nFileIndexLow;
+}

@@ -1,0 +1,28 @@
+// The one place where the process ends: the cleanup, the harness's handler,
+// then the system's own end.
+#include "platform/process_end.h"
+
+#include "platform/console.h"
+#include "platform/system_exit.h"
+
+namespace {
+struct ProcessEndState {
+  ProcessEndHandler handler = nullptr;
+  ProcessEndCleanup cleanup = nullptr;
+};
+ProcessEndState state;
+}  // namespace
+
+void SetProcessEndHandler(ProcessEndHandler handler) { state.handler = handler; }
+
+void SetProcessEndCleanup(ProcessEndCleanup cleanup) { state.cleanup = cleanup; }
+
+void EndProcess(int exitCode) {
+  // Taken out first, so that a cleanup that itself ends the process runs once.
+  const ProcessEndCleanup cleanup = state.cleanup;
+  state.cleanup = nullptr;
+  if (cleanup != nullptr) cleanup();
+  RestoreConsole();
+  if (state.handler != nullptr) state.handler(exitCode);
+  ExitSystemProcess(exitCode);
+}

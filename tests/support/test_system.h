@@ -1,0 +1,45 @@
+// What the unit tests need of the system beyond the standard library: scratch
+// directories, the console captured or discarded, a file-size limit and a full
+// device where the system has them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// A new, empty directory under the tests' temporary directory; its name starts with stem.
+std::string MakeScratchDirectory(const std::string& stem);
+
+// A number of the running process that no other running process has.
+int ProcessNumber();
+
+// Runs action with standard output, where the console writes, going into a
+// pipe, and returns what arrived there. Meant for reports, far smaller than a pipe holds.
+std::string CaptureConsole(const std::function<void()>& action);
+
+// Runs action with standard output going nowhere.
+void DiscardConsole(const std::function<void()>& action);
+
+// What a child process did: its exit code and its console.
+struct ChildOutcome {
+  int exitCode = -1;
+  std::string console;
+};
+
+// The exit code of a child whose action returned instead of ending the process.
+constexpr int kChildReturned = 125;
+
+// True when the system limits the size of the files a process writes.
+bool HasFileSizeLimit();
+
+// Runs action in a child whose files may not grow past limitSize bytes, the
+// limit showing as failed writes; the child ends with the code that its
+// process end is given (see InterceptProcessEnd), or with kChildReturned.
+// Only where HasFileSizeLimit().
+ChildOutcome RunWithFileSizeLimit(long long limitSize, const std::function<void()>& action);
+
+// The error number of a file created in a directory that does not exist.
+int MissingDirectoryErrorNumber();
+
+// A name that opens as a file on which every write fails for lack of space,
+// or empty where the system has none.
+std::string FullDeviceName();

@@ -1,0 +1,240 @@
+// The Windows platform layer: the break handler, devices, the DXF file's
+// lock, identity, full disks and UTF-8 names.
+#include <windows.h>
+#undef ReplaceFile
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "tests/support/process_ended.h"
+#include "tests/support/test_system.h"
+
+// The console control handler that PrepareConsole installs.
+BOOL WINAPI NoteConsoleBreak(DWORD controlType);
+
+namespace {
+
+constexpr int kBreakExitCode = 255;
+constexpr int kReturned = -1;
+// Long enough for the prompt to be waiting in its read; the outcome is the
+// same when the break comes first.
+constexpr DWORD kPromptWaitMilliseconds = 200;
+
+struct Outcome {
+  int exitCode = kReturned;
+  std::string console;
+};
+
+template <typename Action>
+Outcome RunCapturingConsole(Action action) {
+  Outcome outcome;
+  outcome.console = CaptureConsole([&] {
+    try {
+      action();
+    } catch (const ProcessEnded& ended) {
+      outcome.exitCode = ended.exitCode;
+    }
+  });
+  return outcome;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class PlatformTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InterceptProcessEnd();
+    PrepareConsole();
+  }
+  void SetUp() override { directory_ = MakeScratchDirectory("platform_windows_test"); }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string PathOf(const std::string& name) const { return directory_ + "\\" + name; }
+
+  std::string directory_;
+};
+
+// ---- The break.
+
+class BreakTest : public PlatformTest, public testing::WithParamInterface<DWORD> {};
+
+TEST_P(BreakTest, NextConsoleWriteShowsCaretCAndEnds255) {
+  EXPECT_TRUE(NoteConsoleBreak(GetParam()));
+  const Outcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
+  EXPECT_EQ(outcome.exitCode, kBreakExitCode);
+  EXPECT_EQ(outcome.console, "^C\r\n");
+  // Acted on once: the next write goes out.
+  EXPECT_EQ(RunCapturingConsole([] { ConsoleWrite("x"); }).console, "x");
+}
+
+TEST_P(BreakTest, EndsThePromptWaitingForRedirectedInput) {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  const HANDLE savedInput = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, readEnd);
+  const DWORD controlType = GetParam();
+  std::thread breakKey([controlType] {
+    Sleep(kPromptWaitMilliseconds);
+    NoteConsoleBreak(controlType);
+  });
+  const Outcome outcome = RunCapturingConsole([] { ReadKeyboardLine(); });
+  breakKey.join();
+  SetStdHandle(STD_INPUT_HANDLE, savedInput);
+  CloseHandle(writeEnd);
+  CloseHandle(readEnd);
+  EXPECT_EQ(outcome.exitCode, kBreakExitCode);
+  EXPECT_EQ(outcome.console, "^C\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BreakTest, testing::Values(CTRL_C_EVENT, CTRL_BREAK_EVENT),
+                         [](const testing::TestParamInfo<DWORD>& key) {
+                           return key.param == CTRL_C_EVENT ? "CtrlC" : "CtrlBreak";
+                         });
+
+TEST_F(PlatformTest, OtherConsoleEventsAreLeftToTheSystem) {
+  EXPECT_FALSE(NoteConsoleBreak(CTRL_CLOSE_EVENT));
+  const Outcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
+  EXPECT_EQ(outcome.exitCode, kReturned);
+  EXPECT_EQ(outcome.console, "Hotovo.");
+}
+
+// ---- Devices are never files.
+
+class DeviceNameTest : public PlatformTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DeviceNameTest, IsNeverOpenedAsAFile) {
+  const std::string name = GetParam();
+  FileHandle file = -1;
+  EXPECT_EQ(OpenForReading(name, &file), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(CreateForWriting(name, &file), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(CreateNewForWriting(name, &file), ERROR_FILE_EXISTS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DeviceNameTest,
+                         testing::Values("CON", "NUL", "nul.sld", "COM1", "COM1.DXF", "con.dxf",
+                                         "C:\\DWG\\NUL.DXF", "\\\\.\\NUL"));
+
+TEST_F(PlatformTest, DirectoryIsNotFound) {
+  FileHandle file = -1;
+  EXPECT_EQ(OpenForReading(directory_, &file), ERROR_FILE_NOT_FOUND);
+}
+
+// ---- The DXF file.
+
+TEST_F(PlatformTest, FileHeldByAWriterIsRefusedAndKept) {
+  const std::string name = PathOf("HELD.DXF");
+  std::ofstream(name, std::ios::binary) << "drawing";
+  FileHandle held = -1;
+  ASSERT_EQ(CreateForWriting(name, &held), kFileOk);
+  const std::uint8_t bytes[] = {'n', 'e', 'w'};
+  ASSERT_EQ(WriteBlock(held, bytes, sizeof bytes), kFileOk);
+  FileHandle second = -1;
+  EXPECT_EQ(CreateForWriting(name, &second), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(CloseFile(held), kFileOk);
+  EXPECT_EQ(FileBytes(name), "new");
+}
+
+// Under Wine a read-only file is one without write permission, which the
+// superuser writes all the same; such a run skips the case.
+TEST_F(PlatformTest, ReadOnlyFileIsAccessDenied) {
+  const std::string name = PathOf("READONLY.DXF");
+  std::ofstream(name, std::ios::binary) << "drawing";
+  ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
+  const HANDLE probe = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this user writes read-only files";
+  }
+  FileHandle file = -1;
+  EXPECT_EQ(CreateForWriting(name, &file), ERROR_ACCESS_DENIED);
+  SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(FileBytes(name), "drawing");
+}
+
+TEST_F(PlatformTest, HardLinkNamesTheOpenFile) {
+  const std::string slide = PathOf("SLIDE.SLD");
+  const std::string link = PathOf("LINK.DXF");
+  const std::string other = PathOf("OTHER.DXF");
+  std::ofstream(slide, std::ios::binary) << "slide";
+  std::ofstream(other, std::ios::binary) << "slide";
+  ASSERT_TRUE(CreateHardLinkA(link.c_str(), slide.c_str(), nullptr));
+  FileHandle file = -1;
+  ASSERT_EQ(OpenForReading(slide, &file), kFileOk);
+  EXPECT_TRUE(NamesOpenFile(slide, file));
+  EXPECT_TRUE(NamesOpenFile(link, file));
+  EXPECT_TRUE(NamesOpenFile(directory_ + "/./SLIDE.SLD", file));
+  EXPECT_FALSE(NamesOpenFile(other, file));
+  EXPECT_FALSE(NamesOpenFile(PathOf("MISSING.DXF"), file));
+  EXPECT_EQ(CloseFile(file), kFileOk);
+}
+
+TEST_F(PlatformTest, NonAsciiNamesAreTheSystemsUtf16Names) {
+  const std::string name = PathOf("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.DXF");
+  FileHandle file = -1;
+  ASSERT_EQ(CreateForWriting(name, &file), kFileOk);
+  EXPECT_EQ(CloseFile(file), kFileOk);
+  const std::filesystem::path wide =
+      std::filesystem::path(directory_) / L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148.DXF";
+  EXPECT_TRUE(std::filesystem::is_regular_file(wide));
+  ASSERT_EQ(OpenForReading(name, &file), kFileOk);
+  EXPECT_EQ(CloseFile(file), kFileOk);
+}
+
+// ---- Files of many-file programs.
+
+TEST_F(PlatformTest, NewFileRefusesWhatExistsAndReplaceTakesItsPlace) {
+  const std::string target = PathOf("TARGET.DXF");
+  const std::string temporary = PathOf("TARGET.TMP");
+  std::ofstream(target, std::ios::binary) << "old";
+  FileHandle file = -1;
+  EXPECT_EQ(CreateNewForWriting(target, &file), ERROR_FILE_EXISTS);
+  ASSERT_EQ(CreateNewForWriting(temporary, &file), kFileOk);
+  const std::uint8_t bytes[] = {'n', 'e', 'w', '!'};
+  ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
+  ASSERT_EQ(SeekFile(file, 3), kFileOk);
+  ASSERT_EQ(WriteBlock(file, bytes, 1), kFileOk);
+  ASSERT_EQ(CloseFile(file), kFileOk);
+  EXPECT_EQ(ReplaceFile(temporary, target), kFileOk);
+  EXPECT_EQ(FileBytes(target), "newn");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_EQ(RemoveFile(target), kFileOk);
+  EXPECT_EQ(RemoveFile(target), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(PlatformTest, MakeDirectoryAcceptsADirectoryOnly) {
+  const std::string made = PathOf("SLIDES");
+  EXPECT_EQ(MakeDirectory(made), kFileOk);
+  EXPECT_EQ(MakeDirectory(made), kFileOk);
+  std::ofstream(PathOf("FILE"), std::ios::binary) << "x";
+  EXPECT_EQ(MakeDirectory(PathOf("FILE")), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(MakeDirectory(PathOf("MISSING\\SLIDES")), ERROR_PATH_NOT_FOUND);
+}
+
+// ---- A full disk.
+
+// Under Wine the POSIX full device stands for a full disk; a system without
+// it skips the case.
+TEST_F(PlatformTest, FullDiskIsAShortWrite) {
+  const HANDLE device = CreateFileW(L"Z:\\dev\\full", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no full device to write to";
+  const FileHandle file = static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(device));
+  const std::uint8_t bytes[128] = {};
+  EXPECT_EQ(WriteBlock(file, bytes, sizeof bytes), kShortWrite);
+  EXPECT_EQ(CloseFile(file), kFileOk);
+}
+
+}  // namespace

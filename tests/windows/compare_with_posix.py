@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""Runs sld2dxf.exe under Wine and the POSIX build of sld2dxf on the same cases
+and compares what each leaves: console bytes, standard error, exit code, files.
+
+A case may run the POSIX program with other arguments and turn its console
+with byte replacements into what Windows must show, where the two systems
+differ by design (devices, error numbers, case-blind names).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+from dataclasses import dataclass, field
+
+TIMEOUT_SECONDS = 60
+
+
+@dataclass
+class Case:
+    name: str
+    arguments: list
+    # Relative path -> bytes, or ("hardlink", existing path), or ("directory",).
+    files: dict = field(default_factory=dict)
+    # Standard input; None leaves it empty.
+    input: bytes = b""
+    # The POSIX run's own arguments, where they differ.
+    posix_arguments: list = None
+    # (POSIX bytes, Windows bytes) replacements on the POSIX console.
+    console_changes: list = field(default_factory=list)
+    # Where standard output goes: "pipe", "closed" (a pipe without reader) or
+    # "full" (a device where every write fails for lack of space).
+    console: str = "pipe"
+    # The console's failure as each system numbers it: the POSIX number, then
+    # the Windows numbers that may stand for it ("Runtime error N", exit N).
+    console_errors: tuple = None
+
+
+def place(root, files):
+    work = os.path.join(root, "work")
+    os.makedirs(work)
+    for path, content in files.items():
+        full = os.path.normpath(os.path.join(work, path))
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        if content == ("directory",):
+            os.makedirs(full)
+        elif isinstance(content, tuple) and content[0] == "hardlink":
+            os.link(os.path.join(work, content[1]), full)
+        else:
+            with open(full, "wb") as out:
+                out.write(content)
+    return work
+
+
+def snapshot(root):
+    """Every path under root, relative to its work directory, with its kind and bytes."""
+    tree = {}
+    work = os.path.join(root, "work")
+    for directory, subdirectories, names in os.walk(root):
+        for name in subdirectories + names:
+            full = os.path.join(directory, name)
+            if full == work:
+                continue
+            key = os.path.relpath(full, work)
+            if os.path.isdir(full):
+                tree[key] = "directory"
+            else:
+                with open(full, "rb") as data:
+                    tree[key] = data.read()
+    return tree
+
+
+def run(command, work, case):
+    if case.console == "closed":
+        read_end, output = os.pipe()
+        os.close(read_end)
+    elif case.console == "full":
+        output = os.open("/dev/full", os.O_WRONLY)
+    else:
+        output = subprocess.PIPE
+    try:
+        completed = subprocess.run(command, cwd=work, input=case.input, stdout=output,
+                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+    finally:
+        if output != subprocess.PIPE:
+            os.close(output)
+    # Exit codes through Wine keep their low byte only.
+    return completed.stdout or b"", completed.stderr, completed.returncode & 0xFF
+
+
+def runtime_error(number):
+    return f"Runtime error {number}\r\n".encode(), number
+
+
+def shown(value):
+    """A value as a failure shows it: the start of long ones only."""
+    text = repr(value)
+    return text if len(text) <= 400 else text[:400] + f"... ({len(text)} characters)"
+
+
+def compare(case, options, scratch):
+    posix_root = os.path.join(scratch, case.name, "posix")
+    windows_root = os.path.join(scratch, case.name, "windows")
+    for root in (posix_root, windows_root):
+        shutil.rmtree(root, ignore_errors=True)
+    posix_work = place(posix_root, case.files)
+    windows_work = place(windows_root, case.files)
+    posix_arguments = case.posix_arguments if case.posix_arguments is not None else case.arguments
+    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case)
+    for old, new in case.console_changes:
+        console = console.replace(old, new)
+    got = run([options.wine, options.windows] + case.arguments, windows_work, case)
+    got = got + (snapshot(windows_root),)
+    if case.console_errors is not None:
+        posix_number, windows_numbers = case.console_errors
+        if (errors, exit_code) != runtime_error(posix_number):
+            print(f"{case.name}: the POSIX run ended with {exit_code}: {errors!r}")
+            return False
+        windows_failure = got[1:3]
+        if windows_failure in map(runtime_error, windows_numbers):
+            errors, exit_code = windows_failure
+    expected = (console, errors, exit_code, snapshot(posix_root))
+    failures = []
+    for what, want, have in zip(("console", "standard error", "exit code", "files"), expected, got):
+        if want != have:
+            failures.append(f"  {what}:\n    POSIX   {shown(want)}\n    Windows {shown(have)}")
+    if failures:
+        print(f"{case.name}: {' '.join(map(repr, case.arguments))}")
+        print("\n".join(failures))
+        return False
+    shutil.rmtree(os.path.join(scratch, case.name))
+    return True
+
+
+def slide_cases(slides):
+    """Every slide of the directory, converted in both forms."""
+    cases = []
+    for file_name in sorted(os.listdir(slides)):
+        stem, extension = os.path.splitext(file_name)
+        if extension.upper() != ".SLD":
+            continue
+        with open(os.path.join(slides, file_name), "rb") as data:
+            content = data.read()
+        # Upper-case names: the POSIX build finds a lower-case extension only
+        # by its second try, which the case-blind Windows file system never needs.
+        name = stem.upper()
+        cases.append(Case(f"{name}_binary", [name], {name + ".SLD": content}))
+        cases.append(Case(f"{name}_ascii", [name, "/A"], {name + ".SLD": content}))
+    return cases
+
+
+def case_groups(house):
+    slide = {"HOUSE.SLD": house}
+    not_found = lambda name, arguments: Case(name, arguments)
+    device_dxf = lambda name, device: Case(
+        name, ["HOUSE", device], slide, posix_arguments=["HOUSE", "NODIR/" + device],
+        console_changes=[(b"NODIR/", b""), (b"nelze otevrit! @2\r\n", b"nelze otevrit! @5\r\n")])
+    return {
+        "arguments": [
+            Case("slide_only", ["HOUSE"], slide),
+            Case("ascii_switch", ["HOUSE", "/A"], slide),
+            Case("ascii_switch_lower_case", ["HOUSE", "/a"], slide),
+            Case("dxf_name", ["HOUSE", "PLAN"], slide),
+            Case("dxf_name_and_ascii", ["HOUSE", "PLAN", "/A"], slide),
+            Case("dxf_name_with_extension", ["HOUSE", "PLAN.TXT"], slide),
+            Case("dxf_in_subdirectory", ["HOUSE", "out/PLAN"], {**slide, "out": ("directory",)}),
+            Case("dxf_beside", ["HOUSE", "../PLAN"], slide),
+            Case("slide_with_extension", ["HOUSE.SLD"], slide),
+            Case("slide_in_subdirectory", ["dwg/HOUSE"], {"dwg/HOUSE.SLD": house}),
+            Case("slide_with_blank", ["MY PLAN"], {"MY PLAN.SLD": house}),
+            Case("backslash_separates_directories", ["dwg\\HOUSE"], {"dwg/HOUSE.SLD": house},
+                 posix_arguments=["dwg/HOUSE"], console_changes=[(b"dwg/", b"dwg\\")]),
+            Case("four_arguments", ["HOUSE", "PLAN", "/A", "MORE"], slide),
+            Case("lower_case_extension", ["plan"], {"plan.sld": house},
+                 console_changes=[(b"plan.sld", b"plan.SLD")]),
+            not_found("missing_slide", ["PLAN"]),
+            not_found("empty_argument", [""]),
+            not_found("quote_in_name", ['A"B']),
+            not_found("backslashes_before_quote", ['A\\\\"B\\']),
+            not_found("tab_in_name", ["A\tB"]),
+        ],
+        "prompt": [
+            Case("prompt_line_feed", [], slide, input=b"HOUSE\n"),
+            Case("prompt_carriage_return_line_feed", [], slide, input=b"HOUSE\r\nrest\r\n"),
+            Case("prompt_end_of_input", [], slide, input=b""),
+            Case("prompt_missing_slide", [], slide, input=b"PLAN\n"),
+            Case("prompt_non_ascii", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
+                 input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode()),
+        ],
+        "refused": [
+            Case("dxf_is_the_slide", ["HOUSE", "HOUSE.SLD"], slide),
+            Case("dxf_is_a_hard_link_of_the_slide", ["HOUSE", "LINK"],
+                 {**slide, "LINK.DXF": ("hardlink", "HOUSE.SLD")}),
+            Case("slide_is_a_directory", ["PLAN"], {"PLAN.SLD": ("directory",)}),
+            not_found("slide_con", ["CON"]),
+            not_found("slide_nul", ["NUL"]),
+            not_found("slide_com1", ["COM1"]),
+            not_found("slide_nul_with_extension", ["nul.sld"]),
+            not_found("slide_con_in_directory", ["dwg/CON.SLD"]),
+            device_dxf("dxf_con", "CON"),
+            device_dxf("dxf_nul", "NUL"),
+            device_dxf("dxf_com1_with_extension", "COM1.DXF"),
+            Case("dxf_in_missing_directory", ["HOUSE", "NODIR/PLAN"], slide,
+                 console_changes=[(b"nelze otevrit! @2\r\n", b"nelze otevrit! @3\r\n")]),
+            # EISDIR; a directory opened for writing is ERROR_ACCESS_DENIED.
+            Case("dxf_is_a_directory", ["HOUSE", "PLAN"], {**slide, "PLAN.DXF": ("directory",)},
+                 console_changes=[(b"nelze otevrit! @21\r\n", b"nelze otevrit! @5\r\n")]),
+            Case("existing_dxf_replaced", ["HOUSE"], {**slide, "HOUSE.DXF": b"old drawing"}),
+        ],
+        "console": [
+            # EPIPE; Windows says the pipe is being closed (232), Wine that
+            # it has no reader (233).
+            Case("console_without_reader", ["HOUSE"], slide, console="closed",
+                 console_errors=(32, (232, 233))),
+            # ENOSPC; ERROR_DISK_FULL.
+            Case("console_on_full_device", ["HOUSE"], slide, console="full",
+                 console_errors=(28, (112,))),
+        ],
+        "names": [
+            Case("non_ascii_slide", ["\u017dLU\u0164OU\u010cK\u00dd"],
+                 {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house}),
+            Case("non_ascii_dxf", ["HOUSE", "V\u00fdkres k\u016f\u0148"], slide),
+        ],
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--posix", required=True, help="the POSIX build's sld2dxf")
+    parser.add_argument("--windows", required=True, help="sld2dxf.exe")
+    parser.add_argument("--wine", required=True, help="the command that runs a Windows program")
+    parser.add_argument("--example", required=True, help="the bundled example slide")
+    parser.add_argument("--slides", help="a directory of slides to convert in both forms")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("group")
+    options = parser.parse_args()
+    if not os.access(options.posix, os.X_OK):
+        print(f"{options.posix} is missing: build the POSIX program first (tools/test)")
+        return 1
+    with open(options.example, "rb") as data:
+        house = data.read()
+    if options.group == "slides":
+        cases = slide_cases(options.slides)
+    else:
+        cases = case_groups(house)[options.group]
+    scratch = os.path.join(options.scratch, options.group)
+    os.makedirs(scratch, exist_ok=True)
+    failed = [case.name for case in cases if not compare(case, options, scratch)]
+    print(f"{len(cases) - len(failed)} of {len(cases)} cases alike")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
