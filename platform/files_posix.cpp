@@ -26,27 +26,21 @@ int ClearNonBlocking(int descriptor) {
   return ResultOf(fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK));
 }
 
-// Taken without waiting: a file that another run is writing is refused
-// (EWOULDBLOCK) instead of being written by two at once. A file system
-// without locks leaves the file to this run.
-int LockForWriting(int descriptor) {
-  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return kFileOk;
-  if (errno == ENOLCK || errno == EOPNOTSUPP) return kFileOk;
-  return errno;
-}
-
-// Emptied only once the lock is held, so a refused file keeps its bytes.
-// Pipes and devices have nothing to empty.
-int EmptyIfRegular(int descriptor) {
+// The lock is taken without waiting: a file that another run is writing is
+// refused (EWOULDBLOCK) instead of being written by two at once; a file system
+// without locks leaves the file to this run. Only a regular file is locked and
+// emptied: pipes and devices (/dev/null, shared by any number of runs) have no
+// blocks to keep apart and nothing to empty. Emptied only once the lock is
+// held, so a refused file keeps its bytes.
+int LockAndEmptyIfRegular(int descriptor) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return kFileOk;
+  if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
+    return errno;
+  }
   return ResultOf(ftruncate(descriptor, 0));
 }
-
-}  // namespace
-
-namespace {
 
 // A handler or an ignore that the program set up stays as it is.
 void IgnoreWhereDefault(int signalNumber) {
@@ -110,8 +104,7 @@ int CreateForWriting(const std::string& name, FileHandle* file) {
   int descriptor =
       open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFilePermissions);
   if (descriptor < 0) return errno;
-  int result = LockForWriting(descriptor);
-  if (result == kFileOk) result = EmptyIfRegular(descriptor);
+  int result = LockAndEmptyIfRegular(descriptor);
   if (result == kFileOk) result = ClearNonBlocking(descriptor);
   if (result != kFileOk) {
     close(descriptor);

@@ -371,6 +371,25 @@ TEST(LockedDxfFile, IsRefusedUntouched) {
   EXPECT_EQ(scratch.Snapshot(), before);
 }
 
+// A device has no blocks to keep apart: a run into /dev/null goes on while
+// another process holds a lock on it.
+TEST(LockedDxfFile, DeviceIsNotLocked) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", kTinySlide));
+  scratch.Place(SymbolicLink("PLAN.DXF", "/dev/null"));
+  const int otherRun = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(otherRun, 0);
+  ASSERT_EQ(flock(otherRun, LOCK_EX | LOCK_NB), 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"PLAN"};
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  close(otherRun);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
 // ---- Names that reach the root directory. Nothing may be written there, so
 // these run only where the program cannot write to it.
 
