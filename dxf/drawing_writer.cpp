@@ -61,6 +61,21 @@ void DXFline(double x, double y) {
   DXFpoint(kEndPointCode, x, y);
 }
 
+// The start of the file up to the opened ENTITIES section.
+void DXFstartFile(std::string_view name, DxfCreation creation) {
+  const int result = DXFcreateFile(name, creation);
+  dxfState.dxfIoCode = DXFioCodeOf(result);
+  if (result != kFileOk) DXFcannotCreate(name);
+  if (dxfState.dxfBinary) {
+    DXFwrite(kBinarySentinel);
+  } else if (dxfState.dxfComment) {
+    DXFgroup(kCommentCode, kComment);
+  }
+  DXFgroup(kTypeCode, kSectionWord);
+  DXFgroup(kNameCode, kEntitiesWord);
+  dxfState.dxfIsOpen = true;
+}
+
 }  // namespace
 
 void DXFmode(std::uint8_t mode) {
@@ -73,19 +88,9 @@ void DXFbinary() {
   dxfState.dxfComment = false;
 }
 
-void DXFopen(std::string_view name) {
-  const int result = DXFcreateFile(name);
-  dxfState.dxfIoCode = DXFioCodeOf(result);
-  if (result != kFileOk) DXFcannotCreate(name);
-  if (dxfState.dxfBinary) {
-    DXFwrite(kBinarySentinel);
-  } else if (dxfState.dxfComment) {
-    DXFgroup(kCommentCode, kComment);
-  }
-  DXFgroup(kTypeCode, kSectionWord);
-  DXFgroup(kNameCode, kEntitiesWord);
-  dxfState.dxfIsOpen = true;
-}
+void DXFopen(std::string_view name) { DXFstartFile(name, DxfCreation::kCreateOrTruncate); }
+
+void DXFopenNew(std::string_view name) { DXFstartFile(name, DxfCreation::kOnlyNew); }
 
 void DXFcolor(std::int16_t color) { dxfState.dxfColor = color; }
 
@@ -105,5 +110,10 @@ void DXFclose() {
   const int result = DXFcloseFile();
   dxfState.dxfIoCode = DXFioCodeOf(result);
   if (result != kFileOk) DXFerror(kCloseFailed, kCloseFailedExitCode);
+  dxfState.dxfIsOpen = false;
+}
+
+void DXFabandon() {
+  DXFdropFile();
   dxfState.dxfIsOpen = false;
 }

@@ -36,8 +36,18 @@ struct DxfState {
 
 extern DxfState dxfState;
 
-// Creates or truncates the file that the encoder writes; returns the result code.
-int DXFcreateFile(std::string_view name);
+// How DXFcreateFile treats what is already at the name.
+enum class DxfCreation {
+  kCreateOrTruncate,
+  kOnlyNew,  // anything there, a symbolic link included, refuses
+};
+
+// Creates the file that the encoder writes, with an empty buffer and a count
+// of 0; returns the result code.
+int DXFcreateFile(std::string_view name, DxfCreation creation);
+
+// Closes the file, if one is open, without sending what the buffer holds.
+void DXFdropFile();
 
 // Sends what the buffer holds and closes the file, which is released whatever
 // the result; returns the code of the first failure.

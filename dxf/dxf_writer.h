@@ -7,6 +7,8 @@
 
 // ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
 // only), DXFopen, any number of DXFcolor / DXFmoveTo / DXFlineTo, DXFclose.
+// A program that writes many files repeats DXFopen ... DXFclose (or
+// DXFabandon) for each, in the one form it chose.
 
 // Mode 1 selects two-dimensional points and the ASCII comment. Writes nothing.
 void DXFmode(std::uint8_t mode);
@@ -16,7 +18,12 @@ void DXFbinary();
 
 // Creates (or truncates) the file and writes its start up to the opened
 // ENTITIES section; a file that cannot be created ends the process (81).
+// Every file counts its output from 0.
 void DXFopen(std::string_view name);
+
+// As DXFopen, but only a new file: anything already at name, a symbolic link
+// included, refuses the creation (81), so nothing is written through a link.
+void DXFopenNew(std::string_view name);
 
 // Colour of every following entity; 0 writes entities without a colour group.
 void DXFcolor(std::int16_t color);
@@ -29,6 +36,11 @@ void DXFlineTo(double x, double y);
 
 // Ends the section, writes EOF and closes the file; a failure ends the process (83).
 void DXFclose();
+
+// Closes the open file as it stands, without its end and without what the
+// buffer still holds, for a program that then removes it; the next DXFopen
+// starts afresh. Never fails.
+void DXFabandon();
 
 // ---- Group encoder. A failed write never returns: it ends the process (82).
 

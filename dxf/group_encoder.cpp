@@ -127,13 +127,22 @@ void DXFreport(std::string_view message) {
 
 }  // namespace
 
-int DXFcreateFile(std::string_view name) {
+int DXFcreateFile(std::string_view name, DxfCreation creation) {
+  dxfState.dxfCount = 0;
   FileHandle file = kNoFile;
-  const int result = CreateForWriting(std::string(name), &file);
+  const int result = creation == DxfCreation::kOnlyNew
+                         ? CreateNewForWriting(std::string(name), &file)
+                         : CreateForWriting(std::string(name), &file);
   if (result != kFileOk) return result;
   dxfState.dxfFile = file;
   dxfState.bufferedSize = 0;
   return kFileOk;
+}
+
+void DXFdropFile() {
+  if (dxfState.dxfFile != kNoFile) CloseFile(dxfState.dxfFile);
+  dxfState.dxfFile = kNoFile;
+  dxfState.bufferedSize = 0;
 }
 
 int DXFcloseFile() {
