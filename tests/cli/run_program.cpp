@@ -137,7 +137,7 @@ void CloseIfOpen(int& descriptor) {
       _exit(kExecFailedExitCode);
     }
   }
-  execv(SLD2DXF_PROGRAM, argumentValues);
+  execv(argumentValues[0], argumentValues);
   _exit(kExecFailedExitCode);
 }
 
@@ -256,7 +256,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   // A program that ends early must not take the harness down with a SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
 
-  std::vector<std::string> argumentTexts{SLD2DXF_PROGRAM};
+  std::vector<std::string> argumentTexts{run.program.empty() ? SLD2DXF_PROGRAM : run.program};
   argumentTexts.insert(argumentTexts.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argumentValues;
   for (std::string& text : argumentTexts) argumentValues.push_back(text.data());

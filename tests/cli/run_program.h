@@ -79,6 +79,8 @@ enum class ConsoleAction {
 };
 
 struct ProgramRun {
+  // The program to run; empty: the one the build gives (SLD2DXF_PROGRAM).
+  std::string program;
   std::string workingDirectory;
   std::vector<std::string> arguments;
   // Written to standard input, which is then closed unless keepInputOpen.
@@ -111,6 +113,7 @@ struct ProgramResult {
 // True when a run with unprivileged set could write into the directory.
 bool UnprivilegedRunCanWrite(const std::string& directory);
 
-// Runs the program whose path the build gives (SLD2DXF_PROGRAM) and waits for
-// its end; a run that outlasts its timeout is killed and marked timedOut.
+// Runs the program (by default the one whose path the build gives,
+// SLD2DXF_PROGRAM) and waits for its end; a run that outlasts its timeout is
+// killed and marked timedOut.
 ProgramResult RunProgram(const ProgramRun& run);
