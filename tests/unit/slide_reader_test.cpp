@@ -125,8 +125,8 @@ class SlideReaderTest : public ::testing::Test {
   // The reset closes the slide file that the reader holds.
   void TearDown() override { SlideReaderResetForTest(); }
 
-  // Makes bytes the slide that the reader reads next.
-  void Use(const std::string& bytes) {
+  // Makes bytes the slide that the reader reads next, bounded by extentSize.
+  void Use(const std::string& bytes, std::int64_t extentSize = kWholeFile) {
     std::string path = ::testing::TempDir() + "slide_reader_test_XXXXXX";
     const int descriptor = mkstemp(path.data());
     ASSERT_GE(descriptor, 0);
@@ -137,7 +137,8 @@ class SlideReaderTest : public ::testing::Test {
     ASSERT_EQ(OpenForReading(path, &file), kFileOk);
     unlink(path.c_str());
     SlideReaderResetForTest();
-    UseSlideFile(file);
+    file_ = file;
+    UseSlideFile(file, extentSize);
   }
 
   void Use(const SlideBuilder& slide) { Use(slide.Bytes()); }
@@ -148,6 +149,9 @@ class SlideReaderTest : public ::testing::Test {
     ReadSlideHeader();
     SetSlideColor(7);
   }
+
+  // The file that Use made, as the reader holds it.
+  FileHandle file_ = -1;
 };
 
 // ---- Header rejections.
@@ -641,6 +645,58 @@ TEST_F(SlideReaderTest, NewSlideFileIsReadFromItsStart) {
   EXPECT_EQ(BytesRead(), kHeaderSize);
   ReadToEnd();
   ExpectDrawn({{7, 9, 10, 11, 12}});
+}
+
+// ---- A slide bounded by its extent, as in a library: the bytes after it
+// belong to the next slide and are never read.
+
+struct ExtentCase {
+  std::string name;
+  int vectorCount;
+  std::int64_t extentSize;
+};
+
+void PrintTo(const ExtentCase& extentCase, std::ostream* out) { *out << extentCase.name; }
+
+class ExtentTest : public SlideReaderTest, public ::testing::WithParamInterface<ExtentCase> {};
+
+// The slide's own records are followed by another slide, whose first word is
+// a vector's: a reader that ran on would draw it.
+TEST_P(ExtentTest, RecordsPastTheExtentAreAReadError) {
+  SlideBuilder slide(PixelHeader());
+  for (int i = 0; i < GetParam().vectorCount; ++i) {
+    slide.Vector(static_cast<std::int16_t>(i % 100), 1, 2, 3);
+  }
+  const std::string neighbour = SlideBuilder(PixelHeader()).Vector(9, 9, 9, 9).End().Bytes();
+  Use(slide.Bytes() + neighbour, GetParam().extentSize);
+  ReadSlideHeader();
+  SetSlideColor(7);
+  EXPECT_EQ(FailureOf(ReadToEnd), kReadError);
+  // The words of the cut record that lie within the extent are consumed.
+  const std::int64_t recordBytes = GetParam().extentSize - kHeaderSize;
+  const std::int64_t wholeRecords = recordBytes / 8;
+  EXPECT_EQ(BytesRead(), kHeaderSize + recordBytes / 2 * 2);
+  EXPECT_EQ(static_cast<std::int64_t>(DrawnLines().size()), wholeRecords);
+  EXPECT_EQ(lseek(file_, 0, SEEK_CUR), GetParam().extentSize) << "read past the extent";
+}
+
+// Ends within a record, at a record's end, and within a refill of a long slide.
+INSTANTIATE_TEST_SUITE_P(
+    Extents, ExtentTest,
+    ::testing::Values(ExtentCase{"WithinTheSecondRecord", 2, kHeaderSize + 8 + 3},
+                      ExtentCase{"AtTheEndOfTheLastRecord", 2, kHeaderSize + 16},
+                      ExtentCase{"AtTheHeader", 0, kHeaderSize},
+                      ExtentCase{"AfterTheFirstBuffer", 10000, 70001}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SlideReaderTest, SlideEndingWithinItsExtentReadsNoFurther) {
+  const std::string slide = SlideBuilder(PixelHeader()).Vector(1, 2, 3, 4).End().Bytes();
+  Use(slide + "tail" + slide, static_cast<std::int64_t>(slide.size()) + 4);
+  ReadSlideHeader();
+  SetSlideColor(7);
+  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+  ExpectDrawn({{7, 1, 2, 3, 4}});
+  EXPECT_LE(lseek(file_, 0, SEEK_CUR), static_cast<off_t>(slide.size()) + 4);
 }
 
 // Long slides cross refills of any read buffer; shifting the records by 3
