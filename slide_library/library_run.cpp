@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "slide/slide_reader.h"
 #include "slide_library/entry_names.h"
 #include "slide_library/library_command.h"
 #include "slide_library/library_directory.h"
@@ -218,4 +219,14 @@ void RunLibrary() {
   SelectSlides();
   if (run.command.list) ListSlides();
   WriteSlides();
+}
+
+// Declared for tests in tests/support/module_reset.h. The run never closes the
+// library; the slide reader may hold it as its slide file, so it lets go first.
+void LibraryRunResetForTest() {
+  if (run.library >= 0) {
+    UseSlideFile(-1);
+    CloseFile(run.library);
+  }
+  run = RunState{};
 }

@@ -185,3 +185,10 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry, const std::st
   ConsoleWrite(kDone);
   return true;
 }
+
+// Declared for tests in tests/support/module_reset.h.
+void SlideOutputResetForTest() {
+  output.directory.clear();
+  output.directoryMade = false;
+  output.temporaryPath.clear();
+}
