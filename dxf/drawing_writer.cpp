@@ -1,4 +1,5 @@
 // The DXF drawing writer: the file frame, the LINE entity and the pen.
+#include <algorithm>
 #include <string>
 
 #include "dxf/dxf_state.h"
@@ -86,6 +87,10 @@ void DXFmode(std::uint8_t mode) {
 void DXFbinary() {
   dxfState.dxfBinary = true;
   dxfState.dxfComment = false;
+}
+
+void DXFblockSize(std::size_t blockSize) {
+  dxfState.blockSize = std::clamp<std::size_t>(blockSize, 1, kLargestBlockSize);
 }
 
 void DXFopen(std::string_view name) { DXFstartFile(name, DxfCreation::kCreateOrTruncate); }

@@ -7,9 +7,11 @@
 
 #include "platform/files.h"
 
-// The output goes to the system in blocks of this size and at the close, so a
-// failing write shows at the piece that completes a block, or at the close.
+// The output goes to the system in blocks of this size, unless DXFblockSize
+// chose another, and at the close, so a failing write shows at the piece that
+// completes a block, or at the close.
 constexpr std::size_t kOutputBufferSize = 128;
+constexpr std::size_t kLargestBlockSize = std::size_t{64} * 1024;
 
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
@@ -24,8 +26,9 @@ struct DxfState {
   bool dxfBinary = false;
   std::int32_t dxfCount = 0;
   std::int16_t dxfIoCode = 0;
+  std::size_t blockSize = kOutputBufferSize;
   std::size_t bufferedSize = 0;
-  std::uint8_t buffer[kOutputBufferSize] = {};
+  std::uint8_t buffer[kLargestBlockSize] = {};
   // Drawing writer.
   bool dxfComment = true;
   bool dxfIsOpen = false;

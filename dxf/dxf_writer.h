@@ -2,6 +2,7 @@
 // entities) in ASCII or binary form, written through a pen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,11 @@ void DXFmode(std::uint8_t mode);
 
 // Selects binary output (and drops the ASCII comment). Writes nothing.
 void DXFbinary();
+
+// Output goes to the system in blocks of blockSize bytes (1 to 65,536; 128
+// unless chosen here) and at the close, so a failed write shows at the piece
+// that completes a block. Writes nothing; call before DXFopen.
+void DXFblockSize(std::size_t blockSize);
 
 // Creates (or truncates) the file and writes its start up to the opened
 // ENTITIES section; a file that cannot be created ends the process (81).

@@ -45,11 +45,11 @@ int DXFsendBuffer() {
 int DXFappendFilling(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t taken =
-        std::min(kOutputBufferSize - dxfState.bufferedSize, bytes.size());
+        std::min(dxfState.blockSize - dxfState.bufferedSize, bytes.size());
     std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), taken);
     dxfState.bufferedSize += taken;
     bytes.remove_prefix(taken);
-    if (dxfState.bufferedSize == kOutputBufferSize) {
+    if (dxfState.bufferedSize == dxfState.blockSize) {
       const int result = DXFsendBuffer();
       if (result != kFileOk) return result;
     }
@@ -59,7 +59,7 @@ int DXFappendFilling(std::string_view bytes) {
 
 // Most pieces leave the buffer short of full: one copy, nothing to send.
 inline int DXFappend(std::string_view bytes) {
-  if (bytes.size() >= kOutputBufferSize - dxfState.bufferedSize) return DXFappendFilling(bytes);
+  if (bytes.size() >= dxfState.blockSize - dxfState.bufferedSize) return DXFappendFilling(bytes);
   std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), bytes.size());
   dxfState.bufferedSize += bytes.size();
   return kFileOk;

@@ -47,6 +47,9 @@ constexpr std::size_t kListNumberWidth = 10;
 constexpr int kSuccessExitCode = 0;
 constexpr int kFailureExitCode = 1;
 constexpr std::uint8_t kTwoDimensionalMode = 1;
+// A partial file never stays, so the block size shows in nothing but speed:
+// large blocks spare the system hundreds of writes per slide.
+constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
 
 struct RunState {
   LibraryCommand command;
@@ -190,6 +193,7 @@ bool WriteSlide(const LibraryEntry& entry) {
 [[noreturn]] void WriteSlides() {
   DXFmode(kTwoDimensionalMode);
   if (!run.command.asciiDxf) DXFbinary();
+  DXFblockSize(kDxfBlockSize);
   PrepareSlideOutput();
   std::unordered_map<std::string, std::size_t> firstByName;
   for (std::size_t index = 0; index < run.entries.size(); ++index) {

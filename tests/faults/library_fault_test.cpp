@@ -27,7 +27,8 @@ namespace {
 using Form = ExpectedDxf::Form;
 
 constexpr int kTimeoutSeconds = 60;
-constexpr std::size_t kBlockSize = 128;
+// slb2dxf writes its drawings in blocks of 64 KiB.
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr int kShortWrite = 101;
 constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
@@ -137,7 +138,7 @@ std::optional<LimitFailure> FailureUnderLimit(const std::vector<LibrarySlide>& s
 
 const std::vector<LibrarySlide>& LimitSlides() {
   static const std::vector<LibrarySlide> slides = {SlideOfLines("SMALL", 1),
-                                                   SlideOfLines("BLOCKS", 8),
+                                                   SlideOfLines("BLOCKS", 4200),
                                                    SlideOfLines("LAST", 1)};
   return slides;
 }
@@ -238,7 +239,8 @@ class FullDevice : public testing::Test {
 };
 
 TEST_F(FullDevice, EndsAtTheDrawingThatDoesNotFitLeavingTheOthers) {
-  // About 25 KB of binary DXF each: two fit into 64 KiB, the third does not.
+  // About 25 KB of binary DXF each, less than a block, so each goes to the
+  // system at its close: two fit into 64 KiB, the third does not.
   const std::vector<LibrarySlide> slides = {SlideOfLines("ONE", 520), SlideOfLines("TWO", 520),
                                             SlideOfLines("THREE", 520)};
   ASSERT_GT(3 * slides[0].binaryDxf.size(), 64u * 1024);
@@ -246,8 +248,8 @@ TEST_F(FullDevice, EndsAtTheDrawingThatDoesNotFitLeavingTheOthers) {
   scratch_.Place(File("LIB.SLB", LibraryOf(slides)));
   const ProgramResult result = RunLibraryProgram(scratch_, {"LIB"});
   ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
-  const std::string reportEnd = "Chyba pri zapisu do DXF souboru!" + IoCodeEnd(kShortWrite);
+  EXPECT_EQ(result.exitCode, kCloseFailedExitCode);
+  const std::string reportEnd = "Chyba pri uzavirani DXF-souboru!" + IoCodeEnd(kShortWrite);
   ASSERT_GE(result.output.size(), reportEnd.size());
   EXPECT_EQ(result.output.substr(result.output.size() - reportEnd.size()), reportEnd);
   const FileTree files = scratch_.Snapshot();

@@ -504,10 +504,13 @@ struct FullDeviceCase {
   Form form;
   int lineCount;
   std::int32_t failingCount;  // the piece that completes the first block
+  std::size_t blockSize = 0;  // 0: as the writer starts
 };
 
 std::ostream& operator<<(std::ostream& out, const FullDeviceCase& deviceCase) {
-  return out << deviceCase.form << ", " << deviceCase.lineCount << " lines";
+  out << deviceCase.form << ", " << deviceCase.lineCount << " lines";
+  if (deviceCase.blockSize != 0) out << ", blocks of " << deviceCase.blockSize;
+  return out;
 }
 
 class FullDevice : public DxfWriterTest, public testing::WithParamInterface<FullDeviceCase> {};
@@ -515,6 +518,7 @@ class FullDevice : public DxfWriterTest, public testing::WithParamInterface<Full
 // The open and the lines stay in the buffer until the first block is full.
 TEST_P(FullDevice, FirstFullBlockEndsWith82) {
   const FullDeviceCase& deviceCase = GetParam();
+  if (deviceCase.blockSize != 0) DXFblockSize(deviceCase.blockSize);
   Outcome outcome = RunCapturingConsole([&] {
     OpenDrawing(deviceCase.form, "/dev/full");
     DrawLines(deviceCase.lineCount);
@@ -531,7 +535,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Line 18, "1.000000", takes the output from 120 to 130 bytes.
         FullDeviceCase{Form::kAscii, 1, 18},
         // The end X group of the second line ends exactly at byte 128.
-        FullDeviceCase{Form::kBinary, 2, 128}));
+        FullDeviceCase{Form::kBinary, 2, 128},
+        // Blocks of 100: the colour group of the second line, bytes 98-100.
+        FullDeviceCase{Form::kBinary, 2, 101, 100},
+        // A larger block than the writer holds is its largest, 65,536: the
+        // start X group of line 1,365, 41 + 48 x 1,364 + 21 bytes on, crosses it.
+        FullDeviceCase{Form::kBinary, 1400, 41 + 48 * 1364 + 30, 100000}));
 
 struct SizeLimitCase {
   const char* name;
