@@ -166,14 +166,13 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 
 // Only a name that is safe everywhere becomes a file, and of names that would
 // be one file where case is ignored only the first.
-bool MayWrite(const LibraryEntry& entry,
-              std::unordered_map<std::string, std::size_t>& firstByName) {
+bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& firstByName) {
+  const LibraryEntry& entry = run.entries[index];
   if (!IsSafeFileName(entry.name)) {
     ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry) + std::string(kUnsafeName));
     return false;
   }
-  const auto [first, isFirst] =
-      firstByName.emplace(CaseFoldedName(entry.name), &entry - run.entries.data());
+  const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
   if (isFirst) return true;
   ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry) + std::string(kSameNameAs) +
                run.entries[first->second].name + std::string(kReportEnd));
@@ -198,8 +197,7 @@ bool WriteSlide(const LibraryEntry& entry) {
   std::unordered_map<std::string, std::size_t> firstByName;
   for (std::size_t index = 0; index < run.entries.size(); ++index) {
     if (!run.selected[index]) continue;
-    const LibraryEntry& entry = run.entries[index];
-    const bool written = MayWrite(entry, firstByName) && WriteSlide(entry);
+    const bool written = MayWrite(index, firstByName) && WriteSlide(run.entries[index]);
     ++(written ? run.writtenCount : run.notWrittenCount);
   }
   ConsoleWrite(std::string(kWrittenWords) + std::to_string(run.writtenCount) +
