@@ -9,6 +9,11 @@ DXF files in one directory. The floor does only the I/O that the converter's
 output requires (see bench/floor.cpp); before any timing, both programs' output
 is compared byte for byte and their reads and writes are traced and compared
 call for call. Prints a Markdown table; bench/run_bench.py --help for options.
+
+With --library it times slb2dxf instead: one run over a generated library of
+1,000 slides against the loop of dd and sld2dxf over the same slides, after
+checking that both write the same drawings, and the peak resident set of
+slb2dxf for few, many and larger slides.
 """
 
 import argparse

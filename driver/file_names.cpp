@@ -36,7 +36,8 @@ std::string NameWithDefaultExtension(std::string_view given, std::string_view ex
 // Extensions are ASCII words, so the lower case needs no locale.
 std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize) {
   std::string lowered(name);
-  for (std::size_t index = lowered.size() - extensionSize; index < lowered.size(); ++index) {
+  const std::size_t first = lowered.size() > extensionSize ? lowered.size() - extensionSize : 0;
+  for (std::size_t index = first; index < lowered.size(); ++index) {
     if (lowered[index] >= 'A' && lowered[index] <= 'Z') lowered[index] += 'a' - 'A';
   }
   return lowered;
