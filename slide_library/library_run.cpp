@@ -33,6 +33,7 @@ constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kUnsafeName = " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
 constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
 constexpr std::string_view kReportEnd = "!\r\n";
+constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
 constexpr std::string_view kLineEnd = "\r\n";
@@ -181,12 +182,15 @@ bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& f
 
 bool WriteSlide(const LibraryEntry& entry) {
   UseOutputDirectory(run.directory);
-  if (run.command.extract) {
-    return WriteSlideCopy(run.library, entry, ShownSlide(entry),
-                          PathInDirectory(run.directory, entry.name + std::string(kSlideExtension)));
+  const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
+  const std::string path = PathInDirectory(run.directory, entry.name + std::string(extension));
+  // Putting the file in place would replace the library itself.
+  if (NamesOpenFile(path, run.library)) {
+    ConsoleWrite(std::string(kFileWord) + path + std::string(kIsTheLibrary));
+    return false;
   }
-  return WriteSlideDxf(run.library, entry, ShownSlide(entry),
-                       PathInDirectory(run.directory, entry.name + std::string(kDxfExtension)));
+  if (run.command.extract) return WriteSlideCopy(run.library, entry, ShownSlide(entry), path);
+  return WriteSlideDxf(run.library, entry, ShownSlide(entry), path);
 }
 
 [[noreturn]] void WriteSlides() {

@@ -326,6 +326,19 @@ std::vector<LibraryCase> NameCases() {
        {library({"OK"}), File("../victim", "keep"), SymbolicLink("DOOR/OK.DXF", "../../victim")},
        {"DOOR"}, converted("OK") + Summary(1, 0), 0,
        {{"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
+      // A target that is the library itself, by its name or a link: refused,
+      // the library stays, the others are written.
+      {"TargetIsTheLibrary", {File("DOOR.SLB", DoorLibrary().Slide("X", kDoorSlide).Bytes()),
+                              HardLink("DOOR/X.DXF", "DOOR.SLB")},
+       {"DOOR", "window", "x"},
+       WindowConverted("DOOR/WINDOW.DXF") + "\aSoubor DOOR/X.DXF je zdrojova knihovna!\r\n" +
+           Summary(1, 1),
+       1, {{"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+      {"ExtractionOntoTheLibrary", {File("DOOR.SLD", DoorLibrary().Bytes())},
+       {"DOOR.SLD", "/S", "/D", "."},
+       "\aSoubor ./DOOR.SLD je zdrojova knihovna!\r\n" +
+           Copied("DOOR.SLD(WINDOW)", "./WINDOW.SLD") + Summary(1, 1),
+       1, {{"WINDOW.SLD", RegularFile(kWindowSlide)}}},
       // A folder at a target name: that slide is not written, the others are.
       {"FolderAtTarget", {library({"OK", "SUB"}), Directory("DOOR/SUB.DXF")}, {"DOOR"},
        converted("OK") + ConversionLine("DOOR.SLB(SUB)", "DOOR/SUB.DXF") +
