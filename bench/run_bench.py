@@ -9,6 +9,11 @@ DXF files in one directory. The floor does only the I/O that the converter's
 output requires (see bench/floor.cpp); before any timing, both programs' output
 is compared byte for byte and their reads and writes are traced and compared
 call for call. Prints a Markdown table; bench/run_bench.py --help for options.
+
+With --library it times slb2dxf instead: one run over a generated library of
+1,000 slides against the loop of dd and sld2dxf over the same slides, after
+checking that both write the same drawings, and the peak resident set of
+slb2dxf for few, many and larger slides.
 """
 
 import argparse
@@ -188,6 +193,157 @@ def time_case(case, work_dir, rounds, runs):
     return statistics.median(times["converter"]), statistics.median(times["floor"])
 
 
+# ---- slb2dxf on a whole library against the loop a user would write without
+# it: each slide cut out of the library with dd, then sld2dxf on it.
+
+LIBRARY_SPEEDUP_TARGET = 5.0
+LIBRARY_LOOP = """\
+# Every slide of the library: its bytes cut out with dd, then sld2dxf on them.
+while read -r name address size; do
+  dd if="$1" of="$2/$name.SLD" iflag=skip_bytes,count_bytes skip="$address" count="$size" \\
+    bs=65536 status=none
+  "$3" "$2/$name.SLD" $4 >/dev/null
+done <"$5"
+"""
+
+
+def build_library_programs(build_dir):
+    run(["cmake", "--build", build_dir, "--target", "slb2dxf", "make_bench_library"],
+        stdout=subprocess.DEVNULL)
+    return {
+        "library_converter": os.path.join(build_dir, "slb2dxf"),
+        "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
+    }
+
+
+def generate_library(programs, work_dir, slide_count, slide_size, seed):
+    library = os.path.join(work_dir, f"library-{slide_count}x{slide_size}.slb")
+    line = run([programs["library_generator"], str(slide_count), str(slide_size), str(seed),
+                library], capture_output=True, text=True).stdout.split()
+    counts = {line[i]: int(line[i + 1]) for i in range(0, len(line), 2)}
+    return library, counts
+
+
+def library_listing(programs, library, listing):
+    """Name, address and size of every slide, as slb2dxf /L shows them."""
+    shown = run([programs["library_converter"], library, "/L"], capture_output=True).stdout
+    rows = [line.split() for line in shown.decode("ascii").split("\r\n")]
+    slides = [row for row in rows if len(row) == 3 and row[1].isdigit() and row[2].isdigit()]
+    with open(listing, "w") as out:
+        for name, address, size in slides:
+            out.write(f"{name} {address} {size}\n")
+    return [name for name, _, _ in slides]
+
+
+class LibraryCase:
+    """One library in one form: slb2dxf in one run, and the loop."""
+
+    def __init__(self, programs, work_dir, library, form, switch):
+        stem = os.path.join(work_dir, f"library-{form.lower()}")
+        self.form = form
+        self.library_dir = stem + "-slb2dxf"
+        self.loop_dir = stem + "-loop"
+        os.makedirs(self.loop_dir, exist_ok=True)
+        listing = stem + "-listing.txt"
+        self.names = library_listing(programs, library, listing)
+        script = os.path.join(work_dir, "library-loop.sh")
+        with open(script, "w") as out:
+            out.write(LIBRARY_LOOP)
+        self.library_command = [programs["library_converter"], library, "/D",
+                                self.library_dir] + switch
+        self.loop_command = ["bash", script, library, self.loop_dir, programs["converter"],
+                             " ".join(switch), listing]
+
+    def check_output(self):
+        """The loop's drawings and slb2dxf's must be the same, file for file."""
+        with open(os.devnull, "wb") as null:
+            run(self.library_command, stdout=null)
+            run(self.loop_command, stdout=null)
+        for name in self.names:
+            if not same_file(os.path.join(self.library_dir, name + ".DXF"),
+                             os.path.join(self.loop_dir, name + ".DXF")):
+                sys.exit(f"run_bench: slb2dxf's {name}.DXF differs from sld2dxf's ({self.form})")
+
+
+def time_library_case(case, work_dir, rounds, runs):
+    """Median wall times of slb2dxf and the loop over alternating rounds."""
+    times = {"library": [], "loop": []}
+    export = os.path.join(work_dir, "hyperfine-library.json")
+    commands = {"library": case.library_command, "loop": case.loop_command}
+    for round_index in range(rounds):
+        order = ["library", "loop"] if round_index % 2 == 0 else ["loop", "library"]
+        run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", "1",
+             "--runs", str(runs), "--export-json", export] +
+            [" ".join(f"'{part}'" if " " in part or not part else part
+                      for part in commands[name]) for name in order],
+            stdout=subprocess.DEVNULL)
+        with open(export) as results:
+            for name, result in zip(order, json.load(results)["results"]):
+                times[name].extend(result["times"])
+        log(f"  library {case.form}: round {round_index + 1} of {rounds}")
+    os.remove(export)
+    return statistics.median(times["library"]), statistics.median(times["loop"])
+
+
+def library_memory(programs, work_dir, slide_count, slide_size, seed):
+    """Peak resident set of slb2dxf on libraries of few, many, and larger slides."""
+    shapes = [(max(slide_count // 10, 1), slide_size), (slide_count, slide_size),
+              (max(slide_count // 10, 1), slide_size * 10)]
+    memories = []
+    for count, size in shapes:
+        library, counts = generate_library(programs, work_dir, count, size, seed)
+        folder = os.path.join(work_dir, f"memory-{count}x{size}")
+        memory = statistics.median(
+            peak_memory_kib([programs["library_converter"], library, "/D", folder])
+            for _ in range(3))
+        memories.append((count, counts["records"] // count, memory))
+    return memories
+
+
+def library_benchmark(options, programs, work_dir):
+    """Prints the library tables; returns the failures against the targets."""
+    programs.update(build_library_programs(options.build_dir))
+    library, counts = generate_library(programs, work_dir, options.library_slides,
+                                       options.library_slide_size, options.seed)
+    log(f"library of {counts['slides']} slides, {counts['records']} records, "
+        f"{counts['bytes']} bytes")
+    cases = []
+    for form, switch in FORMS:
+        case = LibraryCase(programs, work_dir, library, form, switch)
+        case.check_output()
+        cases.append(case)
+    log("every drawing of slb2dxf identical to sld2dxf's of the slide cut out")
+
+    cpu = options.cpu if options.cpu is not None else max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
+    rows = [(case,) + time_library_case(case, work_dir, options.library_rounds, 1)
+            for case in cases]
+    memories = library_memory(programs, work_dir, options.library_slides,
+                              options.library_slide_size, options.seed)
+
+    print(f"\nA library of {counts['slides']:,} slides, {counts['records']:,} records "
+          f"({counts['bytes'] / 1e6:.1f} MB); every run on processor {cpu}; medians over "
+          f"{options.library_rounds} rounds, the two alternating\n")
+    print("| Form | slb2dxf | Loop (dd + sld2dxf) | Speed-up |")
+    print("|---|---:|---:|---:|")
+    for case, library_time, loop_time in rows:
+        print(f"| {case.form} | {library_time * 1000:.0f} ms | {loop_time * 1000:.0f} ms "
+              f"| {loop_time / library_time:.1f} |")
+    print("\n| Slides | Records per slide | slb2dxf peak RSS |")
+    print("|---:|---:|---:|")
+    for count, records, memory in memories:
+        print(f"| {count:,} | {records:,} | {memory / 1024:.1f} MiB |")
+
+    failures = [f"library {case.form}: speed-up {loop_time / library_time:.1f}"
+                for case, library_time, loop_time in rows
+                if loop_time / library_time < LIBRARY_SPEEDUP_TARGET]
+    smallest = min(memory for _, _, memory in memories)
+    largest = max(memory for _, _, memory in memories)
+    if largest > smallest * (1 + MEMORY_TOLERANCE):
+        failures.append(f"library: peak RSS {largest} KiB against {smallest} KiB")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build-bench"))
@@ -210,12 +366,21 @@ def main():
                         help="compare the calls at every size, not only the smallest")
     parser.add_argument("--micro", action="store_true",
                         help="also build and run the Google Benchmark microbenchmarks")
+    parser.add_argument("--library", action="store_true",
+                        help="time slb2dxf on a generated library against a loop of dd and "
+                        "sld2dxf over its slides, instead of the slide cases")
+    parser.add_argument("--library-slides", type=int, default=1000,
+                        help="slides in the generated library")
+    parser.add_argument("--library-slide-size", type=int, default=7800,
+                        help="bytes per slide (7,800 give about 1,500 records)")
+    parser.add_argument("--library-rounds", type=int, default=4,
+                        help="rounds of one run each, the order alternating")
     options = parser.parse_args()
 
     missing = [] if shutil.which("hyperfine") else ["hyperfine"]
     if not os.path.exists("/usr/bin/time"):
         missing.append("time")
-    if not options.no_trace and not shutil.which("strace"):
+    if not options.no_trace and not options.library and not shutil.which("strace"):
         missing.append("strace")
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
@@ -223,6 +388,16 @@ def main():
     programs = build(options.build_dir, options.micro)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
+    if options.library:
+        failures = library_benchmark(options, programs, work_dir)
+        print()
+        if failures:
+            print("Outside the targets (speed-up at least 5, peak RSS within 10 %): " +
+                  "; ".join(failures))
+        else:
+            print("Within the targets: slb2dxf at least 5 times as fast as the loop, peak RSS "
+                  "within 10 % whatever the number and size of the slides.")
+        return 1 if failures else 0
     sizes = [int(size) for size in options.sizes.split(",")]
 
     cases = []

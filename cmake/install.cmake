@@ -1,14 +1,16 @@
-# Install rules: the program, its manual page, and the DXF writer as a CMake package.
+# Install rules: the programs, their manual pages, and the DXF writer as a CMake package.
 include(CMakePackageConfigHelpers)
 
 set(SLD2DXF_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/sld2dxf)
 set(SLD2DXF_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sld2dxf)
 
-install(TARGETS sld2dxf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sld2dxf slb2dxf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The page carries the project's version in its header.
-configure_file(${PROJECT_SOURCE_DIR}/docs/sld2dxf.1.in ${PROJECT_BINARY_DIR}/sld2dxf.1 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/sld2dxf.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The pages carry the project's version in their headers.
+foreach(page sld2dxf.1 slb2dxf.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${page}.in ${PROJECT_BINARY_DIR}/${page} @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 # The licence, where Debian keeps a package's copyright and licence.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -4,7 +4,6 @@
 namespace {
 
 constexpr std::string_view kSlideExtension = ".SLD";
-constexpr std::string_view kLowerCaseSlideExtension = ".sld";
 constexpr std::string_view kDxfExtension = ".DXF";
 
 // The switch is recognised in these exact forms only: with the dot that the
@@ -24,27 +23,44 @@ std::string_view FileNamePart(std::string_view name) {
   return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-bool NeedsSlideExtension(std::string_view given) {
+bool LacksExtension(std::string_view given) {
   return FileNamePart(given).find('.') == std::string_view::npos;
 }
 
-std::string SlideNameFor(std::string_view given) {
+std::string NameWithDefaultExtension(std::string_view given, std::string_view extension) {
   std::string name(given);
-  if (NeedsSlideExtension(given)) name += kSlideExtension;
+  if (LacksExtension(given)) name += extension;
   return name;
 }
 
-std::string LowerCaseSlideName(std::string_view slideName) {
-  std::string name(slideName.substr(0, slideName.size() - kSlideExtension.size()));
-  return name += kLowerCaseSlideExtension;
+// Extensions are ASCII words, so the lower case needs no locale.
+std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize) {
+  std::string lowered(name);
+  const std::size_t first = lowered.size() > extensionSize ? lowered.size() - extensionSize : 0;
+  for (std::size_t index = first; index < lowered.size(); ++index) {
+    if (lowered[index] >= 'A' && lowered[index] <= 'Z') lowered[index] += 'a' - 'A';
+  }
+  return lowered;
 }
 
-std::string DxfNameFor(std::string_view name) {
+std::string_view NameBeforeExtension(std::string_view name) {
   std::string_view fileNamePart = FileNamePart(name);
   std::size_t dot = fileNamePart.find('.');
   std::size_t keptSize = name.size();
   if (dot != std::string_view::npos) keptSize -= fileNamePart.size() - dot;
-  std::string dxfName(name.substr(0, keptSize));
+  return name.substr(0, keptSize);
+}
+
+std::string SlideNameFor(std::string_view given) {
+  return NameWithDefaultExtension(given, kSlideExtension);
+}
+
+std::string LowerCaseSlideName(std::string_view slideName) {
+  return WithLowerCaseExtension(slideName, kSlideExtension.size());
+}
+
+std::string DxfNameFor(std::string_view name) {
+  std::string dxfName(NameBeforeExtension(name));
   return dxfName += kDxfExtension;
 }
 

@@ -1,17 +1,27 @@
 // The slide and DXF names derived from what the user gave.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // The part of a name after its last '/' or '\' (the whole name when it has neither).
 std::string_view FileNamePart(std::string_view name);
 
-// True when the file-name part of the given name holds no ".", so that the
-// slide's name needs an extension.
-bool NeedsSlideExtension(std::string_view given);
+// True when the file-name part of the name holds no ".": a default extension goes on.
+bool LacksExtension(std::string_view given);
 
-// The slide name as given, with ".SLD" appended when it needs an extension.
+// The name as given, with the extension appended when it lacks one.
+std::string NameWithDefaultExtension(std::string_view given, std::string_view extension);
+
+// The name with its last extensionSize characters in lower case, for file
+// systems where case matters.
+std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize);
+
+// The name up to the first "." of its file-name part (all of it when there is none).
+std::string_view NameBeforeExtension(std::string_view name);
+
+// The slide name as given, with ".SLD" appended when its file-name part holds no ".".
 std::string SlideNameFor(std::string_view given);
 
 // The same name with the appended ".SLD" in lower case, for file systems where case matters.

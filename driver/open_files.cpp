@@ -43,7 +43,7 @@ FileHandle OpenSlide(const std::string& given) {
   state.slideName = SlideNameFor(given);
   FileHandle slideFile = kNoFile;
   if (OpenForReading(state.slideName, &slideFile) == kFileOk) return slideFile;
-  if (NeedsSlideExtension(given)) {
+  if (LacksExtension(given)) {
     std::string lowerCaseName = LowerCaseSlideName(state.slideName);
     if (OpenForReading(lowerCaseName, &slideFile) == kFileOk) {
       state.slideName = lowerCaseName;

@@ -1,16 +1,10 @@
-// The percentage at the end of the conversion line.
+// The percentage field at the end of a conversion line.
 #include "driver/progress.h"
 
 #include <cmath>
 
-#include "driver/open_files.h"
-#include "platform/console.h"
-#include "slide/slide_reader.h"
-
 namespace {
 
-constexpr char kBackspace = '\b';
-constexpr int kBackspaceCount = 4;
 constexpr int kHighestPercent = 100;
 
 }  // namespace
@@ -27,14 +21,4 @@ void FormatProgressField(std::int64_t bytesRead, std::int64_t slideSize,
     field[position] = hasDigit ? static_cast<char>('0' + whole % 10) : ' ';
     whole /= 10;
   }
-}
-
-// The four backspaces step back over the previous field, so the new one
-// overwrites it in place; the eight bytes go out as one write.
-void ShowProgress() {
-  char output[kBackspaceCount + kProgressFieldSize + 1];
-  for (int index = 0; index < kBackspaceCount; ++index) output[index] = kBackspace;
-  FormatProgressField(BytesRead(), SlideSize(), output + kBackspaceCount);
-  output[sizeof output - 1] = '%';
-  ConsoleWrite(std::string_view(output, sizeof output));
 }

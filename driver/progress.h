@@ -1,4 +1,4 @@
-// The percentage at the end of the conversion line.
+// The percentage field at the end of a conversion line.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // The DXF drawing writer: the file frame, the LINE entity and the pen.
+#include <algorithm>
 #include <string>
 
 #include "dxf/dxf_state.h"
@@ -59,6 +60,22 @@ void DXFline(double x, double y) {
   DXFpoint(kEndPointCode, x, y);
 }
 
+// The start of the file up to the opened ENTITIES section.
+void DXFstartFile(std::string_view name, DxfCreation creation) {
+  // A program that embeds the writer may never have prepared its files.
+  PrepareFiles();
+  const int result = DXFcreateFile(name, creation);
+  dxfState.dxfIoCode = DXFioCodeOf(result);
+  if (result != kFileOk) DXFcannotCreate(name);
+  if (dxfState.dxfBinary) {
+    DXFwrite(kBinarySentinel);
+  } else if (dxfState.dxfComment) {
+    DXFgroup(kCommentCode, kComment);
+  }
+  DXFgroup(kTypeCode, kSectionWord);
+  DXFgroup(kNameCode, kEntitiesWord);
+}
+
 }  // namespace
 
 void DXFmode(std::uint8_t mode) {
@@ -71,20 +88,13 @@ void DXFbinary() {
   dxfState.dxfComment = false;
 }
 
-void DXFopen(std::string_view name) {
-  // A program that embeds the writer may never have prepared its files.
-  PrepareFiles();
-  const int result = DXFcreateFile(name);
-  dxfState.dxfIoCode = DXFioCodeOf(result);
-  if (result != kFileOk) DXFcannotCreate(name);
-  if (dxfState.dxfBinary) {
-    DXFwrite(kBinarySentinel);
-  } else if (dxfState.dxfComment) {
-    DXFgroup(kCommentCode, kComment);
-  }
-  DXFgroup(kTypeCode, kSectionWord);
-  DXFgroup(kNameCode, kEntitiesWord);
+void DXFblockSize(std::size_t blockSize) {
+  dxfState.blockSize = std::clamp<std::size_t>(blockSize, 1, kLargestBlockSize);
 }
+
+void DXFopen(std::string_view name) { DXFstartFile(name, DxfCreation::kCreateOrTruncate); }
+
+void DXFopenNew(std::string_view name) { DXFstartFile(name, DxfCreation::kOnlyNew); }
 
 void DXFcolor(std::int16_t color) { dxfState.dxfColor = color; }
 
@@ -105,3 +115,5 @@ void DXFclose() {
   dxfState.dxfIoCode = DXFioCodeOf(result);
   if (result != kFileOk) DXFerror(kCloseFailed, kCloseFailedExitCode);
 }
+
+void DXFabandon() { DXFdropFile(); }

@@ -7,9 +7,11 @@
 
 #include "platform/files.h"
 
-// The output goes to the system in blocks of this size and at the close, so a
-// failing write shows at the piece that completes a block, or at the close.
+// The output goes to the system in blocks of this size, unless DXFblockSize
+// chose another, and at the close, so a failing write shows at the piece that
+// completes a block, or at the close.
 constexpr std::size_t kOutputBufferSize = 128;
+constexpr std::size_t kLargestBlockSize = std::size_t{64} * 1024;
 
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
@@ -22,8 +24,9 @@ struct DxfState {
   bool dxfBinary = false;
   std::int32_t dxfCount = 0;
   std::int16_t dxfIoCode = 0;
+  std::size_t blockSize = kOutputBufferSize;
   std::size_t bufferedSize = 0;
-  std::uint8_t buffer[kOutputBufferSize] = {};
+  std::uint8_t buffer[kLargestBlockSize] = {};
   // Drawing writer.
   bool dxfComment = true;
   double curX = 0.0;
@@ -33,9 +36,18 @@ struct DxfState {
 
 extern DxfState dxfState;
 
-// Creates or empties the file that the encoder writes (refusing one that
-// another run holds locked); returns the result code.
-int DXFcreateFile(std::string_view name);
+// How DXFcreateFile treats what is already at the name.
+enum class DxfCreation {
+  kCreateOrTruncate,
+  kOnlyNew,  // anything there, a symbolic link included, refuses
+};
+
+// Creates the file that the encoder writes (refusing one that another run
+// holds locked), with an empty buffer and a count of 0; returns the result code.
+int DXFcreateFile(std::string_view name, DxfCreation creation);
+
+// Closes the file, if one is open, without sending what the buffer holds.
+void DXFdropFile();
 
 // Sends what the buffer holds and closes the file, which is released whatever
 // the result; returns the code of the first failure.

@@ -20,11 +20,14 @@
 //   "Runtime error N" on standard error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 // ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
 // only), DXFopen, any number of DXFcolor / DXFmoveTo / DXFlineTo, DXFclose.
+// A program that writes many files repeats DXFopen ... DXFclose (or
+// DXFabandon) for each, in the one form it chose.
 
 // The mode of two-dimensional points, the only one the writer knows.
 constexpr std::uint8_t kTwoDimensionalMode = 1;
@@ -36,10 +39,20 @@ void DXFmode(std::uint8_t mode);
 // Selects binary output (and drops the ASCII comment). Writes nothing.
 void DXFbinary();
 
+// Output goes to the system in blocks of blockSize bytes (1 to 65,536; 128
+// unless chosen here) and at the close, so a failed write shows at the piece
+// that completes a block. Writes nothing; call before DXFopen.
+void DXFblockSize(std::size_t blockSize);
+
 // Creates (or empties) the file and writes its start up to the opened
 // ENTITIES section; a file that cannot be created, or that another process
-// holds locked, ends the process (81). The file stays locked until it is closed.
+// holds locked, ends the process (81). The file stays locked until it is
+// closed. Every file counts its output from 0.
 void DXFopen(std::string_view name);
+
+// As DXFopen, but only a new file: anything already at name, a symbolic link
+// included, refuses the creation (81), so nothing is written through a link.
+void DXFopenNew(std::string_view name);
 
 // Colour of every following entity; 0 writes entities without a colour group.
 void DXFcolor(std::int16_t color);
@@ -52,6 +65,11 @@ void DXFlineTo(double x, double y);
 
 // Ends the section, writes EOF and closes the file; a failure ends the process (83).
 void DXFclose();
+
+// Closes the open file as it stands, without its end and without what the
+// buffer still holds, for a program that then removes it; the next DXFopen
+// starts afresh. Never fails.
+void DXFabandon();
 
 // ---- Group encoder. A failed write never returns: it ends the process (82).
 

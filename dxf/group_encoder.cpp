@@ -46,11 +46,11 @@ int DXFsendBuffer() {
 int DXFappendFilling(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t taken =
-        std::min(kOutputBufferSize - dxfState.bufferedSize, bytes.size());
+        std::min(dxfState.blockSize - dxfState.bufferedSize, bytes.size());
     std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), taken);
     dxfState.bufferedSize += taken;
     bytes.remove_prefix(taken);
-    if (dxfState.bufferedSize == kOutputBufferSize) {
+    if (dxfState.bufferedSize == dxfState.blockSize) {
       const int result = DXFsendBuffer();
       if (result != kFileOk) return result;
     }
@@ -60,7 +60,7 @@ int DXFappendFilling(std::string_view bytes) {
 
 // Most pieces leave the buffer short of full: one copy, nothing to send.
 inline int DXFappend(std::string_view bytes) {
-  if (bytes.size() >= kOutputBufferSize - dxfState.bufferedSize) return DXFappendFilling(bytes);
+  if (bytes.size() >= dxfState.blockSize - dxfState.bufferedSize) return DXFappendFilling(bytes);
   std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), bytes.size());
   dxfState.bufferedSize += bytes.size();
   return kFileOk;
@@ -128,13 +128,22 @@ void DXFreport(std::string_view message) {
 
 }  // namespace
 
-int DXFcreateFile(std::string_view name) {
+int DXFcreateFile(std::string_view name, DxfCreation creation) {
+  dxfState.dxfCount = 0;
   FileHandle file = kNoFile;
-  const int result = CreateForWriting(std::string(name), &file);
+  const int result = creation == DxfCreation::kOnlyNew
+                         ? CreateNewForWriting(std::string(name), &file)
+                         : CreateForWriting(std::string(name), &file);
   if (result != kFileOk) return result;
   dxfState.dxfFile = file;
   dxfState.bufferedSize = 0;
   return kFileOk;
+}
+
+void DXFdropFile() {
+  if (dxfState.dxfFile != kNoFile) CloseFile(dxfState.dxfFile);
+  dxfState.dxfFile = kNoFile;
+  dxfState.bufferedSize = 0;
 }
 
 int DXFcloseFile() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/slide_fuzzer.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fuzz/slide_fuzzer.h"
+#include "fuzz/fuzz_target.h"
 #include "tests/support/slide_conversion.h"
 #include "tests/support/slide_format_facts.h"
 

@@ -45,6 +45,7 @@ constexpr std::size_t kReadBufferSize = std::size_t{64} * 1024;
 struct SlideReaderState {
   FileHandle slideFile = kNoFile;
   std::int64_t bytesRead = 0;
+  std::int64_t extentLeft = kWholeFile;
   std::size_t bufferedSize = 0;
   std::size_t bufferOffset = 0;
   double scaleX = 0.0;
@@ -65,12 +66,17 @@ SlideReaderState state;
 
 // ---- Bytes and words. Nothing else reads the slide.
 
+// Never asks for more than the extent holds, so the bytes after it stay unread.
 bool RefillBuffer() {
+  const std::size_t capacity = state.extentLeft < static_cast<std::int64_t>(kReadBufferSize)
+                                   ? static_cast<std::size_t>(state.extentLeft)
+                                   : kReadBufferSize;
   std::size_t count = 0;
-  if (ReadBlock(state.slideFile, state.buffer, kReadBufferSize, &count) != kFileOk ||
-      count == 0) {
+  if (capacity == 0 ||
+      ReadBlock(state.slideFile, state.buffer, capacity, &count) != kFileOk || count == 0) {
     return false;
   }
+  state.extentLeft -= static_cast<std::int64_t>(count);
   state.bufferedSize = count;
   state.bufferOffset = 0;
   return true;
@@ -334,9 +340,10 @@ void HandleRecord(std::uint16_t firstWord) {
 
 }  // namespace
 
-void UseSlideFile(FileHandle slideFile) {
+void UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
   state.slideFile = slideFile;
   state.bytesRead = 0;
+  state.extentLeft = extentSize;
   state.bufferedSize = 0;
   state.bufferOffset = 0;
 }

@@ -10,8 +10,13 @@
 // The kind of the end-of-slide record.
 constexpr std::uint8_t kEndOfSlide = 0xFC;
 
+// No bound on the bytes of a slide but the end of its file.
+constexpr std::int64_t kWholeFile = INT64_MAX;
+
 // Takes the opened slide, positioned at its first byte; BytesRead becomes 0.
-void UseSlideFile(FileHandle slideFile);
+// The slide ends after extentSize bytes at the latest: a read past them meets
+// the end of the file, never the bytes that follow in it.
+void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile);
 
 // Slide bytes consumed so far through ReadByte and ReadWord.
 std::int64_t BytesRead();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -67,7 +69,7 @@ bool OthersCanReach(const std::string& path, mode_t othersBits) {
 // home directory of mode 0700). Removed when the harness ends.
 class ProgramCopy {
  public:
-  ProgramCopy() {
+  explicit ProgramCopy(const std::string& original) {
     std::string pattern = TemporaryParent() + "/sld2dxf-program-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       problem_ =
@@ -78,11 +80,11 @@ class ProgramCopy {
     path_ = directory_ + kProgramCopyName;
     try {
       if (chmod(directory_.c_str(), kOpenToAll) != 0) Fail("chmod " + directory_);
-      std::ifstream original(SLD2DXF_PROGRAM, std::ios::binary);
+      std::ifstream source(original, std::ios::binary);
       std::ofstream copy(path_, std::ios::binary | std::ios::trunc);
-      copy << original.rdbuf();
+      copy << source.rdbuf();
       copy.close();
-      if (!original || !copy) Fail("copy " + std::string(SLD2DXF_PROGRAM) + " to " + path_);
+      if (!source || !copy) Fail("copy " + original + " to " + path_);
       if (chmod(path_.c_str(), kOpenToAll) != 0) Fail("chmod " + path_);
     } catch (const std::runtime_error& error) {
       problem_ = error.what();
@@ -110,9 +112,17 @@ class ProgramCopy {
   std::string problem_;
 };
 
-const ProgramCopy& UnprivilegedProgram() {
-  static const ProgramCopy copy;
-  return copy;
+std::string& DefaultProgram() {
+  static std::string program = SLD2DXF_PROGRAM;
+  return program;
+}
+
+// One copy of each program, made at its first unprivileged run.
+const ProgramCopy& UnprivilegedProgram(const std::string& original) {
+  static std::map<std::string, std::unique_ptr<ProgramCopy>> copies;
+  std::unique_ptr<ProgramCopy>& copy = copies[original];
+  if (!copy) copy = std::make_unique<ProgramCopy>(original);
+  return *copy;
 }
 
 bool RunsUnprivileged(const ProgramRun& run) { return run.unprivileged && geteuid() == 0; }
@@ -384,7 +394,7 @@ FileTree ScratchDirectory::Snapshot() const {
 
 std::string UnprivilegedRunUnavailable() {
   if (geteuid() != 0) return {};
-  return UnprivilegedProgram().Problem();
+  return UnprivilegedProgram(DefaultProgram()).Problem();
 }
 
 bool UnprivilegedRunCanWrite(const std::string& directory) {
@@ -396,15 +406,17 @@ bool UnprivilegedRunCanWrite(const std::string& directory) {
          (status.st_gid == kUnprivilegedGroup && (status.st_mode & S_IWGRP) != 0);
 }
 
+void UseDefaultProgram(std::string path) { DefaultProgram() = std::move(path); }
+
 ProgramResult RunProgram(const ProgramRun& run) {
   // A program that ends early must not take the harness down with a SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
 
-  std::string program = SLD2DXF_PROGRAM;
+  std::string program = run.program.empty() ? DefaultProgram() : run.program;
   if (RunsUnprivileged(run)) {
-    const std::string problem = UnprivilegedRunUnavailable();
+    const std::string& problem = UnprivilegedProgram(program).Problem();
     if (!problem.empty()) throw std::runtime_error(problem);
-    program = UnprivilegedProgram().Path();
+    program = UnprivilegedProgram(program).Path();
   }
   std::vector<std::string> argumentTexts{program};
   argumentTexts.insert(argumentTexts.end(), run.arguments.begin(), run.arguments.end());

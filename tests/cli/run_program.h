@@ -81,6 +81,8 @@ enum class ConsoleAction {
 };
 
 struct ProgramRun {
+  // The program to run; empty: the default program (see UseDefaultProgram).
+  std::string program;
   std::string workingDirectory;
   std::vector<std::string> arguments;
   // Written to standard input, which is then closed unless keepInputOpen.
@@ -128,8 +130,13 @@ std::string UnprivilegedRunUnavailable();
 // True when a run with unprivileged set could write into the directory.
 bool UnprivilegedRunCanWrite(const std::string& directory);
 
-// Runs the program whose path the build gives (SLD2DXF_PROGRAM) and waits for
-// its end; a run that outlasts its timeout is killed and marked timedOut.
-// Throws std::runtime_error, naming the step and the system's error, when
-// the program cannot be started at all.
+// The program of runs that name none, from now on, in place of the one the
+// build gives (SLD2DXF_PROGRAM): a test program of another program says so once.
+void UseDefaultProgram(std::string path);
+
+// Runs the program (by default the one whose path the build gives,
+// SLD2DXF_PROGRAM, or the one UseDefaultProgram chose) and waits for its end;
+// a run that outlasts its timeout is killed and marked timedOut. Throws
+// std::runtime_error, naming the step and the system's error, when the
+// program cannot be started at all.
 ProgramResult RunProgram(const ProgramRun& run);

@@ -1,9 +1,9 @@
-# Shared steps of the install and package tests: a small slide, the installed
-# layout, a run of the installed program, a project built against the installed
-# package and a rendering of the manual page. The test sets in the environment:
-# SLD2DXF_VERSION; SLD2DXF_LICENSE, the licence file; the install dirs
-# SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR, SLD2DXF_MANDIR and
-# SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
+# Shared steps of the install and package tests: a small slide and a library
+# of it, the installed layout, runs of the installed programs, a project built
+# against the installed package and renderings of the manual pages. The test
+# sets in the environment: SLD2DXF_VERSION; SLD2DXF_LICENSE, the licence file;
+# the install dirs SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR,
+# SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
 # SLD2DXF_CPACK, and the build's SLD2DXF_GENERATOR, SLD2DXF_CXX_COMPILER,
 # SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project.
 
@@ -21,12 +21,29 @@ write_slide() {
   printf '\000\000\000\000\177\002\337\001\000\374' >>"$1"
 }
 
+# A slide library of that one slide under the name PLAN: the 32-byte header,
+# the entry (name in 32 bytes, address 104 low byte first), the end entry of
+# 36 NUL bytes, then the slide at byte 104.
+write_library() {
+  local slide=$1.slide
+  write_slide "$slide"
+  printf 'AutoCAD Slide Library 1.0\r\n\032\000\000\000\000' >"$1"
+  printf 'PLAN' >>"$1"
+  head -c 28 /dev/zero >>"$1"
+  printf '\150\000\000\000' >>"$1"
+  head -c 36 /dev/zero >>"$1"
+  cat "$slide" >>"$1"
+  rm "$slide"
+}
+
 # The files that an install under prefix $1 must hold.
 check_layout() {
   local prefix=$1 file
   for file in \
     "$SLD2DXF_BINDIR/sld2dxf" \
+    "$SLD2DXF_BINDIR/slb2dxf" \
     "$SLD2DXF_MANDIR/man1/sld2dxf.1" \
+    "$SLD2DXF_MANDIR/man1/slb2dxf.1" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
@@ -37,7 +54,9 @@ check_layout() {
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfTargets.cmake"; do
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
-  [ -x "$prefix/$SLD2DXF_BINDIR/sld2dxf" ] || fail "the installed program is not executable"
+  for file in sld2dxf slb2dxf; do
+    [ -x "$prefix/$SLD2DXF_BINDIR/$file" ] || fail "the installed $file is not executable"
+  done
   cmp -s "$SLD2DXF_LICENSE" "$prefix/$SLD2DXF_DOCDIR/copyright" ||
     fail "$prefix/$SLD2DXF_DOCDIR/copyright is not the licence"
 }
@@ -56,6 +75,24 @@ check_program() {
   tr -d '\r' <"$work/plan.DXF" | tr '\n' ' ' |
     grep -q ' 0 LINE  8 0  62 7  10 0.000000  20 0.000000  11 1.000000  21 0.750000  0 ENDSEC' ||
     fail "plan.DXF lacks the corner-to-corner LINE: $(cat "$work/plan.DXF")"
+}
+
+# Converts the slide of the small library to ASCII with the library program
+# $1 in the fresh directory $2 and checks the console, the exit code and the
+# drawing in the folder beside the library.
+check_library_program() {
+  local program=$1 work=$2 status=0
+  rm -rf "$work" && mkdir -p "$work"
+  write_library "$work/plans.slb"
+  (cd "$work" && "$program" plans /A >console.txt 2>errors.txt) || status=$?
+  [ "$status" -eq 0 ] || fail "$program ended with exit code $status: $(cat "$work/console.txt" "$work/errors.txt")"
+  grep -q 'Prevadim Slide plans.slb(PLAN) do DXF-souboru plans/PLAN.DXF \.\.\..*100% Hotovo\.' "$work/console.txt" ||
+    fail "the console did not end the slide with \" Hotovo.\": $(cat "$work/console.txt")"
+  grep -q 'Zapsano slidu: 1, nezapsano: 0' "$work/console.txt" ||
+    fail "no summary: $(cat "$work/console.txt")"
+  tr -d '\r' <"$work/plans/PLAN.DXF" | tr '\n' ' ' |
+    grep -q ' 0 LINE  8 0  62 7  10 0.000000  20 0.000000  11 1.000000  21 0.750000  0 ENDSEC' ||
+    fail "plans/PLAN.DXF lacks the corner-to-corner LINE: $(cat "$work/plans/PLAN.DXF")"
 }
 
 # Builds the consumer project against the package installed under prefix $1
@@ -110,9 +147,9 @@ check_consumer() {
     fail "under a file-size limit of 0 the DXF file is not there and empty"
 }
 
-# Renders the manual page $1 as a reader would and checks what it shows: the
-# reader's own man when it is there, groff or nroff otherwise.
-check_man_page() {
+# Renders the manual page $1 into $2.txt as a reader would, with the reader's
+# own man when it is there, groff or nroff otherwise; no warning is allowed.
+render_man_page() {
   local page=$1 rendered=$2.txt warnings=$2.warnings
   [ -f "$page" ] || fail "$page is missing"
   # Rendered for a UTF-8 terminal, where groff may show an unescaped "-" as a
@@ -133,7 +170,12 @@ check_man_page() {
   [ ! -s "$warnings" ] || fail "the page renders with warnings: $(cat "$warnings")"
   # Bold and underline as overstrikes or terminal escapes are not part of the text.
   sed -i -e 's/.\x08//g' -e 's/\x1b\[[0-9;]*m//g' "$rendered"
+}
 
+# Renders the manual page of sld2dxf, $1, and checks what it shows.
+check_man_page() {
+  local rendered=$2.txt
+  render_man_page "$1" "$2"
   local expected
   for expected in \
     'SLD2DXF(1)' \
@@ -148,6 +190,28 @@ check_man_page() {
   done
   for expected in NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT' \
     'EXIT STATUS' FILES EXAMPLES NOTES; do
+    grep -qx -- "$expected" "$rendered" || fail "the rendered page has no section $expected"
+  done
+}
+
+# Renders the manual page of slb2dxf, $1, and checks what it shows.
+check_library_man_page() {
+  local rendered=$2.txt expected
+  render_man_page "$1" "$2"
+  for expected in \
+    'SLB2DXF(1)' \
+    "sld2dxf $SLD2DXF_VERSION" \
+    'slb2dxf - list, extract or convert the slides of a slide library' \
+    'slb2dxf library [name ...] [/A] [/L] [/S] [/D dir]' \
+    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125' \
+    'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.' \
+    'Knihovna LIBRARY: polozky N a M maji stejnou adresu!' \
+    'Slide LIB(NAME) vynechan: jmeno nelze pouzit jako jmeno souboru!' \
+    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'; do
+    grep -qF -- "$expected" "$rendered" || fail "the rendered page lacks \"$expected\""
+  done
+  for expected in NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS' \
+    FILES EXAMPLES 'SEE ALSO'; do
     grep -qx -- "$expected" "$rendered" || fail "the rendered page has no section $expected"
   done
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, checks what it put there and runs
-# the installed program: install_tree.sh BUILD_DIR PREFIX
+# the installed programs: install_tree.sh BUILD_DIR PREFIX
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 build_dir=$1 prefix=$2
@@ -10,4 +10,5 @@ rm -rf "$prefix"
   fail "cmake --install failed: $(cat "$prefix.log")"
 check_layout "$prefix"
 check_program "$prefix/$SLD2DXF_BINDIR/sld2dxf" "$prefix.run"
+check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$prefix.library-run"
 echo "installed into $prefix"

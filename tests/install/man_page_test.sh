@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Renders the installed manual page: man_page_test.sh PREFIX SCRATCH
+# Renders the installed manual pages: man_page_test.sh PREFIX SCRATCH
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 prefix=$1 scratch=$2
 
 rm -rf "$scratch" && mkdir -p "$scratch"
 check_man_page "$prefix/$SLD2DXF_MANDIR/man1/sld2dxf.1" "$scratch/sld2dxf.1"
-echo "the manual page renders"
+check_library_man_page "$prefix/$SLD2DXF_MANDIR/man1/slb2dxf.1" "$scratch/slb2dxf.1"
+echo "the manual pages render"

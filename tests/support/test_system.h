@@ -3,11 +3,17 @@
 // device where the system has them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/files.h"
+
 // A new, empty directory under the tests' temporary directory; its name starts with stem.
 std::string MakeScratchDirectory(const std::string& stem);
+
+// Where the next read of an open file starts, in bytes from its start.
+std::int64_t FilePosition(FileHandle file);
 
 // A number of the running process that no other running process has.
 int ProcessNumber();

@@ -66,6 +66,8 @@ void DiscardConsole(const std::function<void()>& action) {
   RunWithConsoleOn(open("/dev/null", O_WRONLY | O_CLOEXEC), action);
 }
 
+std::int64_t FilePosition(FileHandle file) { return lseek(file, 0, SEEK_CUR); }
+
 bool HasFileSizeLimit() { return true; }
 
 // The limit is set in a child, so that the test process itself stays

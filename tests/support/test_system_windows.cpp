@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/support/test_system.h"
 
 namespace {
@@ -67,6 +69,14 @@ void DiscardConsole(const std::function<void()>& action) {
 }
 
 // Windows has no limit on the size of a process's files.
+std::int64_t FilePosition(FileHandle file) {
+  const LARGE_INTEGER none{};
+  LARGE_INTEGER position{};
+  const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
+  if (!SetFilePointerEx(handle, none, &position, FILE_CURRENT)) return -1;
+  return position.QuadPart;
+}
+
 bool HasFileSizeLimit() { return false; }
 
 ChildOutcome RunWithFileSizeLimit(long long, const std::function<void()>&) {

@@ -362,6 +362,68 @@ TEST_F(DxfWriterTest, OpenReplacesAnExistingFile) {
   EXPECT_EQ(FileBytes(), kBinaryStart + kBinaryEnd);
 }
 
+// ---- Many files in one process.
+
+// Each file counts from 0 and the second is the same as the first.
+TEST_F(DxfWriterTest, EveryFileOfARunStartsAfresh) {
+  const std::string second = directory_ + "/SECOND.DXF";
+  OpenDrawing(Form::kAscii, path_);
+  DrawLines(1);
+  DXFclose();
+  DXFopenNew(second);
+  EXPECT_EQ(DxfCount(), 6);
+  DrawLines(1);
+  DXFclose();
+  EXPECT_EQ(DxfCount(), 24);
+  std::ifstream file(second, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+            kAsciiWorkedExample);
+  EXPECT_EQ(FileBytes(), kAsciiWorkedExample);
+}
+
+// Whatever is at the name, a link included, refuses the new file: the link's
+// target is never written.
+TEST_F(DxfWriterTest, NewFileRefusesAnythingAtItsName) {
+  const std::string target = directory_ + "/TARGET";
+  std::ofstream(target, std::ios::binary) << "keep";
+  const std::string link = directory_ + "/LINK.DXF";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  for (const std::string& name : {target, link}) {
+    DXFbinary();
+    Outcome outcome = RunCapturingConsole([&] { DXFopenNew(name); });
+    EXPECT_EQ(outcome.exitCode, 81);
+    EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", EEXIST));
+  }
+  std::ifstream file(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+            "keep");
+}
+
+// The abandoned file keeps whole blocks only, and the next file starts clean.
+TEST_F(DxfWriterTest, AbandonDropsWhatIsBuffered) {
+  const std::string whole = directory_ + "/WHOLE.DXF";
+  OpenDrawing(Form::kBinary, whole);
+  DrawLines(3);
+  DXFclose();
+  std::ifstream wholeFile(whole, std::ios::binary);
+  const std::string wholeBytes((std::istreambuf_iterator<char>(wholeFile)),
+                               std::istreambuf_iterator<char>());
+  ASSERT_GT(wholeBytes.size(), 128u + 128u / 2);
+
+  DXFopenNew(path_);
+  DrawLines(3);
+  DXFabandon();
+  EXPECT_EQ(FileBytes(), wholeBytes.substr(0, 128));
+
+  const std::string second = directory_ + "/SECOND.DXF";
+  DXFopenNew(second);
+  DrawLines(1);
+  DXFclose();
+  std::ifstream file(second, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+            kBinaryWorkedExample);
+}
+
 // ---- Failures.
 
 // The name is long enough that a bounded message would have cut it.
@@ -388,10 +450,13 @@ struct FullDeviceCase {
   Form form;
   int lineCount;
   std::int32_t failingCount;  // the piece that completes the first block
+  std::size_t blockSize = 0;  // 0: as the writer starts
 };
 
 std::ostream& operator<<(std::ostream& out, const FullDeviceCase& deviceCase) {
-  return out << deviceCase.form << ", " << deviceCase.lineCount << " lines";
+  out << deviceCase.form << ", " << deviceCase.lineCount << " lines";
+  if (deviceCase.blockSize != 0) out << ", blocks of " << deviceCase.blockSize;
+  return out;
 }
 
 class FullDevice : public DxfWriterTest, public testing::WithParamInterface<FullDeviceCase> {};
@@ -401,6 +466,7 @@ TEST_P(FullDevice, FirstFullBlockEndsWith82) {
   const FullDeviceCase& deviceCase = GetParam();
   const std::string device = FullDeviceName();
   if (device.empty()) GTEST_SKIP() << "no full device on this system";
+  if (deviceCase.blockSize != 0) DXFblockSize(deviceCase.blockSize);
   Outcome outcome = RunCapturingConsole([&] {
     OpenDrawing(deviceCase.form, device);
     DrawLines(deviceCase.lineCount);
@@ -417,7 +483,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Line 18, "1.000000", takes the output from 120 to 130 bytes.
         FullDeviceCase{Form::kAscii, 1, 18},
         // The end X group of the second line ends exactly at byte 128.
-        FullDeviceCase{Form::kBinary, 2, 128}));
+        FullDeviceCase{Form::kBinary, 2, 128},
+        // Blocks of 100: the colour group of the second line, bytes 98-100.
+        FullDeviceCase{Form::kBinary, 2, 101, 100},
+        // A larger block than the writer holds is its largest, 65,536: the
+        // start X group of line 1,365, 41 + 48 x 1,364 + 21 bytes on, crosses it.
+        FullDeviceCase{Form::kBinary, 1400, 41 + 48 * 1364 + 30, 100000}));
 
 struct SizeLimitCase {
   const char* name;

@@ -75,11 +75,11 @@ TEST(LowerCaseSlideName, ReplacesOnlyTheAppendedExtension) {
   EXPECT_EQ(LowerCaseSlideName(".SLD"), ".sld");
 }
 
-TEST(NeedsSlideExtension, LooksAtTheFileNamePartOnly) {
-  EXPECT_TRUE(NeedsSlideExtension("a.b/plan"));
-  EXPECT_TRUE(NeedsSlideExtension("a.b\\plan"));
-  EXPECT_FALSE(NeedsSlideExtension("a/plan.x"));
-  EXPECT_TRUE(NeedsSlideExtension(""));
+TEST(LacksExtension, LooksAtTheFileNamePartOnly) {
+  EXPECT_TRUE(LacksExtension("a.b/plan"));
+  EXPECT_TRUE(LacksExtension("a.b\\plan"));
+  EXPECT_FALSE(LacksExtension("a/plan.x"));
+  EXPECT_TRUE(LacksExtension(""));
 }
 
 }  // namespace

@@ -154,14 +154,15 @@ class SlideReaderTest : public ::testing::Test {
     std::filesystem::remove_all(directory_);
   }
 
-  // Makes bytes the slide that the reader reads next.
-  void Use(const std::string& bytes) {
+  // Makes bytes the slide that the reader reads next, bounded by extentSize.
+  void Use(const std::string& bytes, std::int64_t extentSize = kWholeFile) {
     SlideReaderResetForTest();
     const std::string path = directory_ + "/SLIDE" + std::to_string(++slideCount_) + ".SLD";
     std::ofstream(path, std::ios::binary) << bytes;
-    FileHandle file = -1;
+    FileHandle file = kNoFile;
     ASSERT_EQ(OpenForReading(path, &file), kFileOk);
-    UseSlideFile(file);
+    file_ = file;
+    UseSlideFile(file, extentSize);
   }
 
   std::string directory_;
@@ -175,6 +176,9 @@ class SlideReaderTest : public ::testing::Test {
     ReadSlideHeader();
     SetSlideColor(kStartColor);
   }
+
+  // The file that Use made, as the reader holds it.
+  FileHandle file_ = -1;
 };
 
 // ---- Header rejections.
@@ -749,6 +753,58 @@ TEST_F(SlideReaderTest, NewSlideFileIsReadFromItsStart) {
   EXPECT_EQ(BytesRead(), kHeaderSize);
   ReadToEnd();
   ExpectDrawn({{7, 9, 10, 11, 12}});
+}
+
+// ---- A slide bounded by its extent, as in a library: the bytes after it
+// belong to the next slide and are never read.
+
+struct ExtentCase {
+  std::string name;
+  int vectorCount;
+  std::int64_t extentSize;
+};
+
+void PrintTo(const ExtentCase& extentCase, std::ostream* out) { *out << extentCase.name; }
+
+class ExtentTest : public SlideReaderTest, public ::testing::WithParamInterface<ExtentCase> {};
+
+// The slide's own records are followed by another slide, whose first word is
+// a vector's: a reader that ran on would draw it.
+TEST_P(ExtentTest, RecordsPastTheExtentAreAReadError) {
+  SlideBuilder slide(PixelHeader());
+  for (int i = 0; i < GetParam().vectorCount; ++i) {
+    slide.Vector(static_cast<std::int16_t>(i % 100), 1, 2, 3);
+  }
+  const std::string neighbour = SlideBuilder(PixelHeader()).Vector(9, 9, 9, 9).End().Bytes();
+  Use(slide.Bytes() + neighbour, GetParam().extentSize);
+  ReadSlideHeader();
+  SetSlideColor(7);
+  EXPECT_EQ(FailureOf(ReadToEnd), kReadError);
+  // The words of the cut record that lie within the extent are consumed.
+  const std::int64_t recordBytes = GetParam().extentSize - kHeaderSize;
+  const std::int64_t wholeRecords = recordBytes / 8;
+  EXPECT_EQ(BytesRead(), kHeaderSize + recordBytes / 2 * 2);
+  EXPECT_EQ(static_cast<std::int64_t>(DrawnLines().size()), wholeRecords);
+  EXPECT_EQ(FilePosition(file_), GetParam().extentSize) << "read past the extent";
+}
+
+// Ends within a record, at a record's end, and within a refill of a long slide.
+INSTANTIATE_TEST_SUITE_P(
+    Extents, ExtentTest,
+    ::testing::Values(ExtentCase{"WithinTheSecondRecord", 2, kHeaderSize + 8 + 3},
+                      ExtentCase{"AtTheEndOfTheLastRecord", 2, kHeaderSize + 16},
+                      ExtentCase{"AtTheHeader", 0, kHeaderSize},
+                      ExtentCase{"AfterTheFirstBuffer", 10000, 70001}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST_F(SlideReaderTest, SlideEndingWithinItsExtentReadsNoFurther) {
+  const std::string slide = SlideBuilder(PixelHeader()).Vector(1, 2, 3, 4).End().Bytes();
+  Use(slide + "tail" + slide, static_cast<std::int64_t>(slide.size()) + 4);
+  ReadSlideHeader();
+  SetSlideColor(7);
+  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+  ExpectDrawn({{7, 1, 2, 3, 4}});
+  EXPECT_LE(FilePosition(file_), static_cast<std::int64_t>(slide.size()) + 4);
 }
 
 // Long slides cross refills of any read buffer; shifting the records by 3

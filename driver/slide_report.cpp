@@ -1,0 +1,23 @@
+// The report on an unreadable or malformed slide, as the console shows it.
+#include "driver/slide_report.h"
+
+#include <string>
+
+#include "platform/console.h"
+
+namespace {
+
+constexpr std::size_t kMessageSize = 32;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBell = "\a";
+constexpr std::string_view kAbortLine = "Trasko abort.\r\n";
+
+}  // namespace
+
+void ShowSlideReport(std::string_view message) {
+  ConsoleWrite(kLineEnd);
+  ConsoleWrite(std::string(kBell) + std::string(message.substr(0, kMessageSize)) +
+               std::string(kLineEnd));
+  ConsoleWrite(kAbortLine);
+  ConsoleWrite(kLineEnd);
+}

@@ -1,0 +1,67 @@
+// Slide names as file names: which are safe, which collide, how the console shows them.
+#include "slide_library/entry_names.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kForbiddenCharacters = "/\\:*?\"<>|";
+constexpr unsigned char kFirstPrintable = 32;
+constexpr unsigned char kDelete = 127;
+
+// Reserved with every extension, and in any case.
+constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul"};
+constexpr std::string_view kNumberedDeviceNames[] = {"com", "lpt"};
+
+bool IsPrintable(unsigned char byte) { return byte >= kFirstPrintable && byte < kDelete; }
+
+bool IsDeviceName(std::string_view name) {
+  // Windows ignores what follows the first dot, and blanks before it.
+  std::string stem = CaseFoldedName(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (std::string_view device : kDeviceNames) {
+    if (stem == device) return true;
+  }
+  for (std::string_view device : kNumberedDeviceNames) {
+    if (stem.size() == device.size() + 1 && stem.compare(0, device.size(), device) == 0 &&
+        stem.back() >= '1' && stem.back() <= '9') {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsSafeFileName(std::string_view name) {
+  if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+  const bool plainBytes = std::all_of(name.begin(), name.end(), [](char character) {
+    return IsPrintable(static_cast<unsigned char>(character)) &&
+           kForbiddenCharacters.find(character) == std::string_view::npos;
+  });
+  return plainBytes && !IsDeviceName(name);
+}
+
+std::string CaseFoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& character : folded) {
+    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+  }
+  return folded;
+}
+
+std::string ShownName(std::string_view name) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char character : name) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (IsPrintable(byte)) {
+      shown += character;
+    } else {
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 0xF];
+    }
+  }
+  return shown;
+}

@@ -1,0 +1,20 @@
+// Slide names as file names: which are safe, which collide, how the console shows them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// True when the name is safe as a file name on every system: not empty; no
+// control bytes (below 32, or 127), no bytes of 128 and above, none of
+// / \ : * ? " < > |; not "." and holding no ".."; and not a name that Windows
+// reserves for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9), in any
+// letter case, with or without an extension or blanks before it.
+bool IsSafeFileName(std::string_view name);
+
+// The name with its ASCII letters in lower case: two names that give the same
+// key would be one file where file names ignore case.
+std::string CaseFoldedName(std::string_view name);
+
+// The name as the console may show it: bytes 32 to 126 as they are, every
+// other byte as \xHH, so that no name can move the cursor or sound the bell.
+std::string ShownName(std::string_view name);

@@ -1,0 +1,52 @@
+// The command line of slb2dxf and the names it derives.
+#include "slide_library/library_command.h"
+
+#include "driver/file_names.h"
+
+namespace {
+
+bool IsSwitch(std::string_view argument, char letter) {
+  return argument.size() == 2 && argument[0] == '/' &&
+         (argument[1] == letter || argument[1] == letter - 'A' + 'a');
+}
+
+constexpr std::string_view kCurrentDirectory = ".";
+
+}  // namespace
+
+LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments) {
+  LibraryCommand command;
+  if (arguments.empty()) return command;
+  command.library = arguments[0];
+  command.complete = true;
+  for (std::size_t index = 1; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (IsSwitch(argument, 'A')) {
+      command.asciiDxf = true;
+    } else if (IsSwitch(argument, 'L')) {
+      command.list = true;
+    } else if (IsSwitch(argument, 'S')) {
+      command.extract = true;
+    } else if (IsSwitch(argument, 'D')) {
+      // An empty folder would put the files at the root.
+      const bool hasFolder = index + 1 < arguments.size() && !arguments[index + 1].empty();
+      if (!hasFolder) command.complete = false;
+      if (index + 1 < arguments.size()) command.directory = arguments[++index];
+    } else {
+      command.names.emplace_back(argument);
+    }
+  }
+  return command;
+}
+
+std::string DefaultDirectoryFor(std::string_view libraryName) {
+  const std::string_view folder = NameBeforeExtension(libraryName);
+  if (!FileNamePart(folder).empty()) return std::string(folder);
+  return folder.empty() ? std::string(kCurrentDirectory) : std::string(folder);
+}
+
+std::string PathInDirectory(std::string_view directory, std::string_view fileName) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path += fileName;
+}

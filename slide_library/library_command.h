@@ -1,0 +1,29 @@
+// The command line of slb2dxf and the names it derives.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LibraryCommand {
+  std::string library;             // the first argument, as given
+  std::vector<std::string> names;  // the slides asked for; none: every slide
+  std::string directory;           // after /D; empty: the folder beside the library
+  bool asciiDxf = false;           // /A
+  bool list = false;               // /L
+  bool extract = false;            // /S
+  bool complete = false;           // false: no library named, or /D without a folder
+};
+
+// Reads the arguments after the program name. The first is the library; after
+// it /A, /L, /S and /D (in either case) are switches wherever they stand, the
+// argument after /D is the folder, and every other argument is a slide name.
+LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments);
+
+// The folder beside the library named after its file-name part up to the first
+// "." (symbols/DOOR.SLB gives symbols/DOOR); for a name without such a part
+// (symbols/.SLB) the library's own folder.
+std::string DefaultDirectoryFor(std::string_view libraryName);
+
+// The file name inside the folder.
+std::string PathInDirectory(std::string_view directory, std::string_view fileName);

@@ -1,0 +1,182 @@
+// The directory of a slide library: its entries, read and checked.
+#include "slide_library/library_directory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+//   offset       size  content
+//    0           32    "AutoCAD Slide Library 1.0" CR LF SUB, four NUL
+//   32 + 36 i    32    entry i: name, NUL-terminated, the rest NUL
+//   64 + 36 i     4    entry i: address of the slide, unsigned, low byte first
+//   32 + 36 n    36    end entry: its first byte is NUL
+constexpr std::size_t kHeaderSize = 32;
+constexpr char kHeader[kHeaderSize + 1] = "AutoCAD Slide Library 1.0\r\n\x1a\0\0\0\0";
+constexpr std::size_t kNameFieldSize = 32;
+constexpr std::size_t kEntrySize = 36;
+
+constexpr std::string_view kBell = "\a";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFileWord = "Soubor ";
+constexpr std::string_view kNotALibrary = " neni knihovna slidu!";
+constexpr std::string_view kLibraryWord = "Knihovna ";
+constexpr std::string_view kNoEndEntry = ": adresar bez koncove polozky!";
+constexpr std::string_view kInEntry = " v polozce ";
+constexpr std::string_view kNameWithoutNul = ": jmeno bez NUL";
+constexpr std::string_view kBytesAfterName = ": za NUL jmena dalsi znaky";
+constexpr std::string_view kAddressPastEnd = ": adresa za koncem souboru";
+constexpr std::string_view kAddressInDirectory = ": adresa uvnitr adresare";
+constexpr std::string_view kEntriesWord = ": polozky ";
+constexpr std::string_view kAndWord = " a ";
+constexpr std::string_view kSharedAddress = " maji stejnou adresu!";
+constexpr std::string_view kReadFailed = ": Read error @";
+
+enum class ReadOutcome { kComplete, kEndOfFile, kFailed };
+
+// size bytes, or the end of the file before them, or the system's failure.
+ReadOutcome ReadExactly(FileHandle file, std::uint8_t* bytes, std::size_t size, int& ioCode) {
+  while (size > 0) {
+    std::size_t count = 0;
+    ioCode = ReadBlock(file, bytes, size, &count);
+    if (ioCode != kFileOk) return ReadOutcome::kFailed;
+    if (count == 0) return ReadOutcome::kEndOfFile;
+    bytes += count;
+    size -= count;
+  }
+  return ReadOutcome::kComplete;
+}
+
+DirectoryCheck Fault(DirectoryFault fault, std::size_t entryNumber = 0) {
+  DirectoryCheck check;
+  check.fault = fault;
+  check.entryNumber = entryNumber;
+  return check;
+}
+
+DirectoryCheck ReadFault(ReadOutcome outcome, DirectoryFault atEndOfFile, int ioCode) {
+  DirectoryCheck check = Fault(outcome == ReadOutcome::kFailed ? DirectoryFault::kReadFailed
+                                                               : atEndOfFile);
+  check.ioCode = outcome == ReadOutcome::kFailed ? ioCode : kFileOk;
+  return check;
+}
+
+DirectoryFault NameFieldFault(const std::uint8_t* field) {
+  const void* nul = std::memchr(field, 0, kNameFieldSize);
+  if (nul == nullptr) return DirectoryFault::kNameWithoutNul;
+  const auto* after = static_cast<const std::uint8_t*>(nul);
+  const bool onlyNul = std::all_of(after, field + kNameFieldSize,
+                                   [](std::uint8_t byte) { return byte == 0; });
+  return onlyNul ? DirectoryFault::kNone : DirectoryFault::kBytesAfterName;
+}
+
+std::uint32_t AddressIn(const std::uint8_t* entry) {
+  const std::uint8_t* address = entry + kNameFieldSize;
+  return static_cast<std::uint32_t>(address[0]) | static_cast<std::uint32_t>(address[1]) << 8 |
+         static_cast<std::uint32_t>(address[2]) << 16 |
+         static_cast<std::uint32_t>(address[3]) << 24;
+}
+
+// Every slide lies after the end entry and starts before the end of the file.
+DirectoryCheck CheckAddresses(const std::vector<LibraryEntry>& entries, std::int64_t fileSize) {
+  const auto directorySize = static_cast<std::int64_t>(kHeaderSize + kEntrySize * (entries.size() + 1));
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    if (entries[index].address >= fileSize) {
+      return Fault(DirectoryFault::kAddressPastEnd, index + 1);
+    }
+    if (entries[index].address < directorySize) {
+      return Fault(DirectoryFault::kAddressInDirectory, index + 1);
+    }
+  }
+  return {};
+}
+
+// The extents run from each address to the next higher one; two equal
+// addresses would give one of them nothing.
+DirectoryCheck SetExtents(std::vector<LibraryEntry>& entries, std::int64_t fileSize) {
+  std::vector<std::size_t> byAddress(entries.size());
+  for (std::size_t index = 0; index < entries.size(); ++index) byAddress[index] = index;
+  std::sort(byAddress.begin(), byAddress.end(), [&](std::size_t left, std::size_t right) {
+    return entries[left].address != entries[right].address
+               ? entries[left].address < entries[right].address
+               : left < right;
+  });
+  for (std::size_t position = 0; position < byAddress.size(); ++position) {
+    LibraryEntry& entry = entries[byAddress[position]];
+    const bool last = position + 1 == byAddress.size();
+    const std::int64_t end = last ? fileSize : entries[byAddress[position + 1]].address;
+    if (!last && end == entry.address) {
+      DirectoryCheck check = Fault(DirectoryFault::kSharedAddress, byAddress[position] + 1);
+      check.otherEntryNumber = byAddress[position + 1] + 1;
+      return check;
+    }
+    entry.extentSize = end - entry.address;
+  }
+  return {};
+}
+
+}  // namespace
+
+DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
+                                    std::vector<LibraryEntry>& entries) {
+  entries.clear();
+  int ioCode = kFileOk;
+  std::uint8_t header[kHeaderSize];
+  ReadOutcome outcome = ReadExactly(file, header, kHeaderSize, ioCode);
+  if (outcome != ReadOutcome::kComplete) {
+    return ReadFault(outcome, DirectoryFault::kNotALibrary, ioCode);
+  }
+  if (std::memcmp(header, kHeader, kHeaderSize) != 0) return Fault(DirectoryFault::kNotALibrary);
+
+  std::uint8_t entry[kEntrySize];
+  while (true) {
+    outcome = ReadExactly(file, entry, kEntrySize, ioCode);
+    if (outcome != ReadOutcome::kComplete) {
+      return ReadFault(outcome, DirectoryFault::kNoEndEntry, ioCode);
+    }
+    if (entry[0] == 0) break;
+    const DirectoryFault nameFault = NameFieldFault(entry);
+    if (nameFault != DirectoryFault::kNone) return Fault(nameFault, entries.size() + 1);
+    entries.push_back({reinterpret_cast<const char*>(entry), AddressIn(entry), 0});
+  }
+  const DirectoryCheck addresses = CheckAddresses(entries, fileSize);
+  if (addresses.fault != DirectoryFault::kNone) return addresses;
+  return SetExtents(entries, fileSize);
+}
+
+std::string DirectoryReport(const DirectoryCheck& check, std::string_view libraryName) {
+  const std::string library(libraryName);
+  const std::string entry = std::string(kInEntry) + std::to_string(check.entryNumber) + "!";
+  std::string text;
+  switch (check.fault) {
+    case DirectoryFault::kNone: return {};
+    case DirectoryFault::kNotALibrary:
+      text = std::string(kFileWord) + library + std::string(kNotALibrary);
+      break;
+    case DirectoryFault::kNoEndEntry:
+      text = std::string(kLibraryWord) + library + std::string(kNoEndEntry);
+      break;
+    case DirectoryFault::kNameWithoutNul:
+      text = std::string(kLibraryWord) + library + std::string(kNameWithoutNul) + entry;
+      break;
+    case DirectoryFault::kBytesAfterName:
+      text = std::string(kLibraryWord) + library + std::string(kBytesAfterName) + entry;
+      break;
+    case DirectoryFault::kAddressPastEnd:
+      text = std::string(kLibraryWord) + library + std::string(kAddressPastEnd) + entry;
+      break;
+    case DirectoryFault::kAddressInDirectory:
+      text = std::string(kLibraryWord) + library + std::string(kAddressInDirectory) + entry;
+      break;
+    case DirectoryFault::kSharedAddress:
+      text = std::string(kLibraryWord) + library + std::string(kEntriesWord) +
+             std::to_string(check.entryNumber) + std::string(kAndWord) +
+             std::to_string(check.otherEntryNumber) + std::string(kSharedAddress);
+      break;
+    case DirectoryFault::kReadFailed:
+      text = std::string(kLibraryWord) + library + std::string(kReadFailed) +
+             std::to_string(check.ioCode);
+      break;
+  }
+  return std::string(kBell) + text + std::string(kLineEnd);
+}

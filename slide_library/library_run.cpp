@@ -1,0 +1,240 @@
+// The run of slb2dxf from the banner to the exit code.
+#include "slide_library/library_run.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/console_texts.h"
+#include "driver/file_names.h"
+#include "dxf/dxf_writer.h"
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process_end.h"
+#include "slide/slide_reader.h"
+#include "slide_library/entry_names.h"
+#include "slide_library/library_command.h"
+#include "slide_library/library_directory.h"
+#include "slide_library/slide_output.h"
+#include "slide_library/slide_library_test_hooks.h"
+
+namespace {
+
+constexpr std::string_view kLibraryExtension = ".SLB";
+constexpr std::string_view kDxfExtension = ".DXF";
+constexpr std::string_view kSlideExtension = ".SLD";
+
+constexpr std::string_view kUsage =
+    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
+constexpr std::string_view kFileWord = "\aSoubor ";
+constexpr std::string_view kNotFound = " nenalezen!\r\n";
+constexpr std::string_view kSlideWord = "\aSlide ";
+constexpr std::string_view kUnsafeName = " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
+constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
+constexpr std::string_view kReportEnd = "!\r\n";
+constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
+constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
+constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
+constexpr std::string_view kLineEnd = "\r\n";
+
+constexpr std::string_view kListNameHeading = "Jmeno";
+constexpr std::string_view kListAddressHeading = "Adresa";
+constexpr std::string_view kListSizeHeading = "Velikost";
+constexpr std::string_view kListCountWords = "Pocet slidu: ";
+constexpr std::size_t kListNameWidth = 32;
+constexpr std::size_t kListNumberWidth = 10;
+
+constexpr int kSuccessExitCode = 0;
+constexpr int kFailureExitCode = 1;
+constexpr std::uint8_t kTwoDimensionalMode = 1;
+// A partial file never stays, so the block size shows in nothing but speed:
+// large blocks spare the system hundreds of writes per slide.
+constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
+
+struct RunState {
+  LibraryCommand command;
+  std::string libraryName;
+  // How the conversion line names the library: its file-name part.
+  std::string shownLibrary;
+  std::string directory;
+  FileHandle library = -1;
+  std::vector<LibraryEntry> entries;
+  std::vector<bool> selected;
+  bool nameUnknown = false;
+  std::size_t writtenCount = 0;
+  std::size_t notWrittenCount = 0;
+};
+RunState run;
+
+std::vector<std::string_view> Arguments() {
+  std::vector<std::string_view> arguments;
+  for (int position = 1; position <= ArgumentCount(); ++position) {
+    arguments.push_back(Argument(position));
+  }
+  return arguments;
+}
+
+[[noreturn]] void EndWithReport(const std::string& report) {
+  ConsoleWrite(report);
+  EndProcess(kFailureExitCode);
+}
+
+// As the converter finds a slide: the extension appended when the name has
+// none, and then in lower case where file names keep their case.
+void OpenLibrary(const std::string& given) {
+  run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
+  if (OpenForReading(run.libraryName, &run.library) == kFileOk) return;
+  if (LacksExtension(given)) {
+    const std::string lowerCaseName =
+        WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
+    if (OpenForReading(lowerCaseName, &run.library) == kFileOk) {
+      run.libraryName = lowerCaseName;
+      return;
+    }
+  }
+  EndWithReport(std::string(kFileWord) + run.libraryName + std::string(kNotFound));
+}
+
+void ReadDirectory() {
+  std::int64_t librarySize = 0;
+  const int sizeResult = QueryFileSize(run.library, &librarySize);
+  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
+  const DirectoryCheck check = ReadLibraryDirectory(run.library, librarySize, run.entries);
+  if (check.fault != DirectoryFault::kNone) {
+    EndWithReport(DirectoryReport(check, run.libraryName));
+  }
+}
+
+std::string ShownSlide(const LibraryEntry& entry) {
+  return run.shownLibrary + "(" + ShownName(entry.name) + ")";
+}
+
+// Names match ignoring case, as CAD programs look slides up; a name that
+// matches nothing is reported, once, and the others still count.
+void SelectSlides() {
+  const bool everySlide = run.command.names.empty();
+  run.selected.assign(run.entries.size(), everySlide);
+  if (everySlide) return;
+  std::unordered_map<std::string, std::vector<std::size_t>> entriesByName;
+  for (std::size_t index = 0; index < run.entries.size(); ++index) {
+    entriesByName[CaseFoldedName(run.entries[index].name)].push_back(index);
+  }
+  std::unordered_set<std::string> reported;
+  for (const std::string& name : run.command.names) {
+    const std::string folded = CaseFoldedName(name);
+    const auto found = entriesByName.find(folded);
+    if (found != entriesByName.end()) {
+      for (std::size_t index : found->second) run.selected[index] = true;
+      continue;
+    }
+    run.nameUnknown = true;
+    if (reported.insert(folded).second) {
+      ConsoleWrite(std::string(kSlideWord) + run.shownLibrary + "(" + ShownName(name) + ")" +
+                   std::string(kNotFound));
+    }
+  }
+}
+
+std::string LeftAligned(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+[[noreturn]] void ListSlides() {
+  ConsoleWrite(LeftAligned(std::string(kListNameHeading), kListNameWidth) +
+               RightAligned(std::string(kListAddressHeading), kListNumberWidth) +
+               RightAligned(std::string(kListSizeHeading), kListNumberWidth) +
+               std::string(kLineEnd));
+  std::size_t listedCount = 0;
+  for (std::size_t index = 0; index < run.entries.size(); ++index) {
+    if (!run.selected[index]) continue;
+    const LibraryEntry& entry = run.entries[index];
+    ConsoleWrite(LeftAligned(ShownName(entry.name), kListNameWidth) +
+                 RightAligned(std::to_string(entry.address), kListNumberWidth) +
+                 RightAligned(std::to_string(entry.extentSize), kListNumberWidth) +
+                 std::string(kLineEnd));
+    ++listedCount;
+  }
+  ConsoleWrite(std::string(kListCountWords) + std::to_string(listedCount) +
+               std::string(kLineEnd));
+  EndProcess(run.nameUnknown ? kFailureExitCode : kSuccessExitCode);
+}
+
+// Only a name that is safe everywhere becomes a file, and of names that would
+// be one file where case is ignored only the first.
+bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& firstByName) {
+  const LibraryEntry& entry = run.entries[index];
+  if (!IsSafeFileName(entry.name)) {
+    ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry) + std::string(kUnsafeName));
+    return false;
+  }
+  const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
+  if (isFirst) return true;
+  ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry) + std::string(kSameNameAs) +
+               run.entries[first->second].name + std::string(kReportEnd));
+  return false;
+}
+
+bool WriteSlide(const LibraryEntry& entry) {
+  UseOutputDirectory(run.directory);
+  const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
+  const std::string path = PathInDirectory(run.directory, entry.name + std::string(extension));
+  // Putting the file in place would replace the library itself.
+  if (NamesOpenFile(path, run.library)) {
+    ConsoleWrite(std::string(kFileWord) + path + std::string(kIsTheLibrary));
+    return false;
+  }
+  if (run.command.extract) return WriteSlideCopy(run.library, entry, ShownSlide(entry), path);
+  return WriteSlideDxf(run.library, entry, ShownSlide(entry), path);
+}
+
+[[noreturn]] void WriteSlides() {
+  DXFmode(kTwoDimensionalMode);
+  if (!run.command.asciiDxf) DXFbinary();
+  DXFblockSize(kDxfBlockSize);
+  PrepareSlideOutput();
+  std::unordered_map<std::string, std::size_t> firstByName;
+  for (std::size_t index = 0; index < run.entries.size(); ++index) {
+    if (!run.selected[index]) continue;
+    const bool written = MayWrite(index, firstByName) && WriteSlide(run.entries[index]);
+    ++(written ? run.writtenCount : run.notWrittenCount);
+  }
+  ConsoleWrite(std::string(kWrittenWords) + std::to_string(run.writtenCount) +
+               std::string(kNotWrittenWords) + std::to_string(run.notWrittenCount) +
+               std::string(kLineEnd));
+  const bool allWritten = run.notWrittenCount == 0 && !run.nameUnknown;
+  EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
+}
+
+}  // namespace
+
+void RunLibrary() {
+  ConsoleWrite(kBanner);
+  run.command = ParseLibraryCommand(Arguments());
+  if (!run.command.complete) EndWithReport(std::string(kUsage));
+  OpenLibrary(run.command.library);
+  run.shownLibrary = std::string(FileNamePart(run.libraryName));
+  run.directory = run.command.directory.empty() ? DefaultDirectoryFor(run.libraryName)
+                                                : run.command.directory;
+  ReadDirectory();
+  SelectSlides();
+  if (run.command.list) ListSlides();
+  WriteSlides();
+}
+
+// Declared for tests in slide_library/slide_library_test_hooks.h. The run
+// never closes the library; the slide reader may hold it as its slide file,
+// so the reader lets go of it first.
+void LibraryRunResetForTest() {
+  if (run.library != kNoFile) {
+    UseSlideFile(kNoFile);
+    CloseFile(run.library);
+  }
+  run = RunState{};
+}

@@ -1,0 +1,8 @@
+// The run of slb2dxf from the banner to the exit code.
+#pragma once
+
+// Lists, extracts or converts the slides of the library that the command line
+// names; always ends the process: 0 when every slide asked for was written
+// (or listed), 1 when the library is missing or malformed, a name is unknown
+// or a slide was not written, or the code of a fatal report.
+[[noreturn]] void RunLibrary();

@@ -1,0 +1,12 @@
+// The entry point of slb2dxf.
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "slide_library/library_run.h"
+
+int main(int argumentCount, char** argumentValues) {
+  KeepArguments(argumentCount, argumentValues);
+  PrepareConsole();
+  PrepareFiles();
+  RunLibrary();
+}

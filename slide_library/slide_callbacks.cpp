@@ -1,0 +1,51 @@
+// What slb2dxf supplies to the slide reader: the slide report that hands
+// control back to the run, and the progress field.
+#include "slide_library/slide_callbacks.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "driver/progress.h"
+#include "driver/slide_report.h"
+#include "platform/console.h"
+#include "slide/slide_reader.h"
+
+namespace {
+
+constexpr char kBackspace = '\b';
+constexpr int kBackspaceCount = 4;
+
+struct ProgressState {
+  std::int64_t extentSize = 1;
+  bool fieldShown = false;
+  char shownField[kProgressFieldSize] = {};
+};
+ProgressState progress;
+
+}  // namespace
+
+void StartSlideProgress(std::int64_t extentSize) {
+  progress.extentSize = extentSize;
+  progress.fieldShown = false;
+}
+
+void SlideError(std::string_view message) {
+  ShowSlideReport(message);
+  throw SlideFailed{};
+}
+
+// The field goes out only when the number it shows changes: a slide of a
+// million records costs a hundred console writes, not a million.
+void ShowProgress() {
+  char output[kBackspaceCount + kProgressFieldSize + 1];
+  char* field = output + kBackspaceCount;
+  FormatProgressField(BytesRead(), progress.extentSize, field);
+  if (progress.fieldShown && std::memcmp(field, progress.shownField, kProgressFieldSize) == 0) {
+    return;
+  }
+  std::memcpy(progress.shownField, field, kProgressFieldSize);
+  progress.fieldShown = true;
+  for (int index = 0; index < kBackspaceCount; ++index) output[index] = kBackspace;
+  output[sizeof output - 1] = '%';
+  ConsoleWrite(std::string_view(output, sizeof output));
+}

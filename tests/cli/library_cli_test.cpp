@@ -1,0 +1,406 @@
+// End-to-end runs of slb2dxf: the console bytes, the exit code and the files
+// left behind, and every slide of the test libraries against sld2dxf.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/cli/expected_output.h"
+#include "tests/cli/run_program.h"
+#include "tests/support/library_builder.h"
+#include "tests/support/slide_builder.h"
+
+namespace {
+
+constexpr int kTimeoutSeconds = 20;
+constexpr double kPixel = 1.0 / 1024;
+
+// ---- Two small slides on the exact screen, and what becomes of them.
+
+// A line from (0, 0) to (1, 0.5) in colour 7; records end at 39 and 41.
+const std::string kDoorSlide = SlideBuilder(ExactScreen()).Vector(0, 0, 1024, 512).End().Bytes();
+// A line from (0.5, 0.25) to (0, 0) in colour 1; records end at 33, 41 and 43.
+const std::string kWindowSlide =
+    SlideBuilder(ExactScreen()).Color(1).Vector(512, 256, 0, 0).End().Bytes();
+
+std::string DoorDxf(ExpectedDxf::Form form) {
+  return ExpectedDxf(form).Line(7, 0, 0, 1, 0.5).End().Bytes();
+}
+std::string WindowDxf(ExpectedDxf::Form form) {
+  return ExpectedDxf(form).Line(1, 0.5, 0.25, 0, 0).End().Bytes();
+}
+
+constexpr auto kBinary = ExpectedDxf::Form::kBinary;
+constexpr auto kAscii = ExpectedDxf::Form::kAscii;
+
+// The library DOOR.SLB: DOOR, then WINDOW.
+LibraryBuilder DoorLibrary() {
+  return LibraryBuilder().Slide("DOOR", kDoorSlide).Slide("WINDOW", kWindowSlide);
+}
+
+// Only the fields whose number changes are written.
+std::string ChangedFields(std::size_t extentSize, const std::vector<std::size_t>& recordEnds) {
+  std::string fields;
+  std::string last;
+  for (std::size_t end : recordEnds) {
+    std::string field = ProgressFields(extentSize, {end});
+    if (field != last) fields += field;
+    last = field;
+  }
+  return fields;
+}
+
+std::string Converted(const std::string& slide, const std::string& dxfPath,
+                      const std::string& fields) {
+  return ConversionLine(slide, dxfPath) + fields + std::string(kDone);
+}
+std::string DoorConverted(const std::string& dxfPath, std::size_t extentSize = 41) {
+  return Converted("DOOR.SLB(DOOR)", dxfPath, ChangedFields(extentSize, {39, 41}));
+}
+std::string WindowConverted(const std::string& dxfPath, std::size_t extentSize = 43) {
+  return Converted("DOOR.SLB(WINDOW)", dxfPath, ChangedFields(extentSize, {33, 41, 43}));
+}
+
+std::string Copied(const std::string& slide, const std::string& path) {
+  return "Vybiram Slide " + slide + " do souboru " + path + " ..." + std::string(kDone);
+}
+
+std::string Summary(int writtenCount, int notWrittenCount) {
+  return "Zapsano slidu: " + std::to_string(writtenCount) +
+         ", nezapsano: " + std::to_string(notWrittenCount) + "\r\n";
+}
+
+std::string UnknownName(const std::string& name) {
+  return "\aSlide DOOR.SLB(" + name + ") nenalezen!\r\n";
+}
+std::string UnsafeName(const std::string& shownName) {
+  return "\aSlide DOOR.SLB(" + shownName + ") vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
+}
+std::string SameName(const std::string& name, const std::string& first) {
+  return "\aSlide DOOR.SLB(" + name + ") vynechan: stejne jmeno jako " + first + "!\r\n";
+}
+
+const std::string kUsage =
+    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
+
+const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};
+// Marks a placed path that the run removes.
+const FileEntry kRemoved{FileEntry::Kind::kOther, "removed by the run"};
+
+struct LibraryCase {
+  std::string name;
+  std::vector<Placed> placed;
+  std::vector<std::string> arguments;
+  // Standard output after the banner.
+  std::string console;
+  int exitCode;
+  // Paths that the run creates, rewrites or removes; every other path must be
+  // left as placed.
+  std::map<std::string, FileEntry> written;
+};
+
+void PrintTo(const LibraryCase& libraryCase, std::ostream* out) { *out << libraryCase.name; }
+
+std::string CaseName(const testing::TestParamInfo<LibraryCase>& testInfo) { return testInfo.param.name; }
+
+ProgramResult RunIn(const ScratchDirectory& scratch, std::vector<std::string> arguments) {
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = std::move(arguments);
+  run.timeoutSeconds = kTimeoutSeconds;
+  return RunProgram(run);
+}
+
+class LibraryRun : public testing::TestWithParam<LibraryCase> {};
+
+TEST_P(LibraryRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
+  const LibraryCase& libraryCase = GetParam();
+  ScratchDirectory scratch;
+  for (const Placed& placed : libraryCase.placed) scratch.Place(placed);
+  FileTree expectedFiles = scratch.Snapshot();
+  for (const auto& [path, entry] : libraryCase.written) {
+    if (entry == kRemoved) {
+      expectedFiles.erase(path);
+    } else {
+      expectedFiles[path] = entry;
+    }
+  }
+
+  ProgramResult result = RunIn(scratch, libraryCase.arguments);
+
+  ASSERT_FALSE(result.timedOut) << "the run did not end";
+  EXPECT_EQ(result.output, std::string(kBanner) + libraryCase.console);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, libraryCase.exitCode);
+  EXPECT_EQ(scratch.Snapshot(), expectedFiles);
+}
+
+// ---- Converting, listing and extracting a good library.
+
+std::vector<LibraryCase> GoodLibraryCases() {
+  const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
+  const std::string listingHead =
+      "Jmeno                               Adresa  Velikost\r\n";
+  // The directory: header, two entries and the end entry, 140 bytes.
+  const std::string listing = listingHead +
+                              "DOOR                                   140        41\r\n"
+                              "WINDOW                                 181        43\r\n";
+  return {
+      {"EverySlideBinary", {door}, {"DOOR"},
+       DoorConverted("DOOR/DOOR.DXF") + WindowConverted("DOOR/WINDOW.DXF") + Summary(2, 0), 0,
+       {{"DOOR", kNewDirectory},
+        {"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+        {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+      {"EverySlideAscii", {door}, {"DOOR", "/A"},
+       DoorConverted("DOOR/DOOR.DXF") + WindowConverted("DOOR/WINDOW.DXF") + Summary(2, 0), 0,
+       {{"DOOR", kNewDirectory},
+        {"DOOR/DOOR.DXF", RegularFile(DoorDxf(kAscii))},
+        {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kAscii))}}},
+      // Switches anywhere after the library, in either case; names ignoring case.
+      {"SelectedNameIgnoringCase", {door}, {"DOOR", "/a", "window"},
+       WindowConverted("DOOR/WINDOW.DXF") + Summary(1, 0), 0,
+       {{"DOOR", kNewDirectory}, {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kAscii))}}},
+      // Directory order, each slide once, whatever the order of the names.
+      {"SelectedInDirectoryOrder", {door}, {"DOOR", "WINDOW", "Door", "DOOR"},
+       DoorConverted("DOOR/DOOR.DXF") + WindowConverted("DOOR/WINDOW.DXF") + Summary(2, 0), 0,
+       {{"DOOR", kNewDirectory},
+        {"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+        {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+      // Reported once before any slide; the others are still converted.
+      {"UnknownNames", {door}, {"DOOR", "GATE", "window", "gate", "x\ty"},
+       UnknownName("GATE") + UnknownName("x\\x09y") + WindowConverted("DOOR/WINDOW.DXF") +
+           Summary(1, 0),
+       1, {{"DOOR", kNewDirectory}, {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+      {"Listing", {door}, {"DOOR", "/L"}, listing + "Pocet slidu: 2\r\n", 0, {}},
+      {"ListingSelectedWithUnknown", {door}, {"DOOR", "/l", "window", "GATE"},
+       UnknownName("GATE") + listingHead +
+           "WINDOW                                 181        43\r\nPocet slidu: 1\r\n",
+       1, {}},
+      {"ListingWinsOverExtraction", {door}, {"DOOR", "/S", "/L"}, listing + "Pocet slidu: 2\r\n",
+       0, {}},
+      {"Extraction", {door}, {"DOOR", "/s"},
+       Copied("DOOR.SLB(DOOR)", "DOOR/DOOR.SLD") + Copied("DOOR.SLB(WINDOW)", "DOOR/WINDOW.SLD") +
+           Summary(2, 0),
+       0,
+       {{"DOOR", kNewDirectory},
+        {"DOOR/DOOR.SLD", RegularFile(kDoorSlide)},
+        {"DOOR/WINDOW.SLD", RegularFile(kWindowSlide)}}},
+      {"FolderGiven", {door}, {"DOOR", "/D", "out", "door"},
+       DoorConverted("out/DOOR.DXF") + Summary(1, 0), 0,
+       {{"out", kNewDirectory}, {"out/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"FolderGivenEndingInSlash", {door, Directory("out")}, {"DOOR", "door", "/d", "out/"},
+       DoorConverted("out/DOOR.DXF") + Summary(1, 0), 0,
+       {{"out/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      // The folder beside the library, named up to the first dot of its file name.
+      {"DefaultFolderBesideTheLibrary", {File("sub/DOOR.V2.SLB", DoorLibrary().Bytes())},
+       {"sub/DOOR.V2.SLB", "DOOR"}, Converted("DOOR.V2.SLB(DOOR)", "sub/DOOR/DOOR.DXF",
+                                               ChangedFields(41, {39, 41})) + Summary(1, 0),
+       0, {{"sub/DOOR", kNewDirectory}, {"sub/DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"LowerCaseExtensionTried", {File("door.slb", DoorLibrary().Bytes())}, {"door", "DOOR"},
+       Converted("door.slb(DOOR)", "door/DOOR.DXF", ChangedFields(41, {39, 41})) + Summary(1, 0),
+       0, {{"door", kNewDirectory}, {"door/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      // An existing folder is used; files of other names in it stay.
+      {"ExistingFolderAndFiles",
+       {door, File("DOOR/OTHER.DXF", "other"), File("DOOR/DOOR.DXF", "old")}, {"DOOR", "DOOR"},
+       DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
+       {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      // A leftover temporary file of a killed run does not block the slide.
+      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.slb2dxf-tmp", "partial")},
+       {"DOOR", "DOOR"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
+       {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+        {"DOOR/DOOR.DXF.slb2dxf-tmp", kRemoved}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(GoodLibrary, LibraryRun, testing::ValuesIn(GoodLibraryCases()),
+                         CaseName);
+
+// ---- Extents that are not what real libraries hold: still read right.
+
+std::vector<LibraryCase> ExtentCases() {
+  // Slides stored WINDOW first, a gap before DOOR (part of WINDOW's extent),
+  // and bytes after DOOR (part of its own).
+  LibraryBuilder unordered = DoorLibrary();
+  unordered.StoreInOrder({1, 0}).GapBefore(0, "gap").Trailing("tail");
+  const Placed unorderedLibrary = File("DOOR.SLB", unordered.Bytes());
+  // DOOR without its end record, WINDOW right after: DOOR's records must not
+  // run on into WINDOW's bytes, which start with a word of a vector's kind.
+  const std::string doorWithoutEnd = SlideBuilder(ExactScreen()).Vector(0, 0, 1024, 512).Bytes();
+  const Placed runOn =
+      File("DOOR.SLB", LibraryBuilder().Slide("DOOR", doorWithoutEnd).Slide("WINDOW", kWindowSlide).Bytes());
+  return {
+      {"UnorderedWithGapAndTail", {unorderedLibrary}, {"DOOR"},
+       DoorConverted("DOOR/DOOR.DXF", 45) + WindowConverted("DOOR/WINDOW.DXF", 46) +
+           Summary(2, 0),
+       0,
+       {{"DOOR", kNewDirectory},
+        {"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+        {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+      // Extraction writes the extent exactly, gap and tail included.
+      {"ExtractionOfWholeExtents", {unorderedLibrary}, {"DOOR", "/S"},
+       Copied("DOOR.SLB(DOOR)", "DOOR/DOOR.SLD") + Copied("DOOR.SLB(WINDOW)", "DOOR/WINDOW.SLD") +
+           Summary(2, 0),
+       0,
+       {{"DOOR", kNewDirectory},
+        {"DOOR/DOOR.SLD", RegularFile(kDoorSlide + "tail")},
+        {"DOOR/WINDOW.SLD", RegularFile(kWindowSlide + "gap")}}},
+      {"RecordsRunningPastTheExtent", {runOn}, {"DOOR"},
+       ConversionLine("DOOR.SLB(DOOR)", "DOOR/DOOR.DXF") + ChangedFields(39, {39}) +
+           SlideErrorReport("Read error") + WindowConverted("DOOR/WINDOW.DXF") + Summary(1, 1),
+       1, {{"DOOR", kNewDirectory}, {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Extents, LibraryRun, testing::ValuesIn(ExtentCases()), CaseName);
+
+// ---- Damaged slides in a good library: reported, no file, the others written.
+
+std::vector<LibraryCase> DamagedSlideCases() {
+  SlideHeader lowerCase = ExactScreen();
+  lowerCase.signature = "AutoCAD slide\r\n\x1a";
+  const std::string notASlide = SlideBuilder(lowerCase).Vector(0, 0, 1, 1).End().Bytes();
+  const std::string cut = SlideBuilder(ExactScreen()).Color(2).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();
+  const auto library = [&](const std::string& middle) {
+    return File("DOOR.SLB", LibraryBuilder()
+                                .Slide("DOOR", kDoorSlide)
+                                .Slide("BAD", middle)
+                                .Slide("WINDOW", kWindowSlide)
+                                .Bytes());
+  };
+  const std::string doorThenWindow =
+      Converted("DOOR.SLB(DOOR)", "DOOR/DOOR.DXF", ChangedFields(41, {39, 41}));
+  const std::string windowAfter =
+      Converted("DOOR.SLB(WINDOW)", "DOOR/WINDOW.DXF", ChangedFields(43, {33, 41, 43}));
+  const std::map<std::string, FileEntry> goodOnes = {
+      {"DOOR", kNewDirectory},
+      {"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+      {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}};
+  return {
+      {"RejectedHeader", {library(notASlide)}, {"DOOR"},
+       doorThenWindow + ConversionLine("DOOR.SLB(BAD)", "DOOR/BAD.DXF") +
+           SlideErrorReport("Soubor neni AutoCAD-slide!") + windowAfter + Summary(2, 1),
+       1, goodOnes},
+      {"CutInARecord", {library(cut)}, {"DOOR"},
+       doorThenWindow + ConversionLine("DOOR.SLB(BAD)", "DOOR/BAD.DXF") +
+           ChangedFields(36, {33}) + SlideErrorReport("Read error") + windowAfter + Summary(2, 1),
+       1, goodOnes},
+      // The previous file of that name stays as it was.
+      {"PreviousFileUntouched", {library(cut), File("DOOR/BAD.DXF", "previous")}, {"DOOR", "bad"},
+       ConversionLine("DOOR.SLB(BAD)", "DOOR/BAD.DXF") + ChangedFields(36, {33}) +
+           SlideErrorReport("Read error") + Summary(0, 1),
+       1, {}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedSlide, LibraryRun, testing::ValuesIn(DamagedSlideCases()),
+                         CaseName);
+
+// ---- Names that cannot become files: reported and skipped.
+
+std::vector<LibraryCase> NameCases() {
+  const auto library = [](std::vector<std::string> names) {
+    LibraryBuilder builder;
+    for (const std::string& name : names) builder.Slide(name, kDoorSlide);
+    return File("DOOR.SLB", builder.Bytes());
+  };
+  const auto converted = [](const std::string& name) {
+    return Converted("DOOR.SLB(" + name + ")", "DOOR/" + name + ".DXF",
+                     ChangedFields(41, {39, 41}));
+  };
+  return {
+      {"UnsafeNames",
+       {library({"../UP", "CON", "com1.x", "A:B", "BELL\a", "\xC4", "OK"})}, {"DOOR"},
+       UnsafeName("../UP") + UnsafeName("CON") + UnsafeName("com1.x") + UnsafeName("A:B") +
+           UnsafeName("BELL\\x07") + UnsafeName("\\xC4") + converted("OK") + Summary(1, 6),
+       1, {{"DOOR", kNewDirectory}, {"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"OnlyUnsafeNamesMakeNoFolder", {library({"/ROOT"})}, {"DOOR"},
+       UnsafeName("/ROOT") + Summary(0, 1), 1, {}},
+      {"SameNameIgnoringCase", {library({"Door", "DOOR", "door"})}, {"DOOR"},
+       converted("Door") + SameName("DOOR", "Door") + SameName("door", "Door") + Summary(1, 2), 1,
+       {{"DOOR", kNewDirectory}, {"DOOR/Door.DXF", RegularFile(DoorDxf(kBinary))}}},
+      // A link at a target name is replaced, never followed.
+      {"SymbolicLinkAtTarget",
+       {library({"OK"}), File("../victim", "keep"), SymbolicLink("DOOR/OK.DXF", "../../victim")},
+       {"DOOR"}, converted("OK") + Summary(1, 0), 0,
+       {{"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
+      // A target that is the library itself, by its name or a link: refused,
+      // the library stays, the others are written.
+      {"TargetIsTheLibrary", {File("DOOR.SLB", DoorLibrary().Slide("X", kDoorSlide).Bytes()),
+                              HardLink("DOOR/X.DXF", "DOOR.SLB")},
+       {"DOOR", "window", "x"},
+       WindowConverted("DOOR/WINDOW.DXF") + "\aSoubor DOOR/X.DXF je zdrojova knihovna!\r\n" +
+           Summary(1, 1),
+       1, {{"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
+      {"ExtractionOntoTheLibrary", {File("DOOR.SLD", DoorLibrary().Bytes())},
+       {"DOOR.SLD", "/S", "/D", "."},
+       "\aSoubor ./DOOR.SLD je zdrojova knihovna!\r\n" +
+           Copied("DOOR.SLD(WINDOW)", "./WINDOW.SLD") + Summary(1, 1),
+       1, {{"WINDOW.SLD", RegularFile(kWindowSlide)}}},
+      // A folder at a target name: that slide is not written, the others are.
+      {"FolderAtTarget", {library({"OK", "SUB"}), Directory("DOOR/SUB.DXF")}, {"DOOR"},
+       converted("OK") + ConversionLine("DOOR.SLB(SUB)", "DOOR/SUB.DXF") +
+           ChangedFields(41, {39, 41}) + "\r\n\aSoubor DOOR/SUB.DXF nelze nahradit! @" +
+           std::to_string(EISDIR) + "\r\n" + Summary(1, 1),
+       1, {{"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LibraryRun, testing::ValuesIn(NameCases()), CaseName);
+
+// ---- Libraries that cannot be read: one report, nothing written.
+
+std::string LibraryReport(const std::string& text) {
+  return "\aKnihovna DOOR.SLB: " + text + "\r\n";
+}
+
+std::vector<LibraryCase> BadLibraryCases() {
+  const auto placed = [](const LibraryBuilder& builder) {
+    return std::vector<Placed>{File("DOOR.SLB", builder.Bytes())};
+  };
+  LibraryBuilder withoutEnd = DoorLibrary();
+  withoutEnd.CutTo(LibraryBuilder::kHeaderSize + 2 * LibraryBuilder::kEntrySize + 35);
+  LibraryBuilder noNul = DoorLibrary();
+  noNul.NameField(1, std::string(32, 'W'));
+  LibraryBuilder bytesAfterNul = DoorLibrary();
+  bytesAfterNul.NameField(0, std::string("DOOR\0X", 6) + std::string(26, '\0'));
+  LibraryBuilder pastEnd = DoorLibrary();
+  pastEnd.Address(1, static_cast<std::uint32_t>(DoorLibrary().Bytes().size()));
+  LibraryBuilder inDirectory = DoorLibrary();
+  inDirectory.Address(0, 139);
+  LibraryBuilder shared = DoorLibrary();
+  shared.Address(1, shared.StoredAddress(0));
+  return {
+      {"Missing", {}, {"DOOR"}, "\aSoubor DOOR.SLB nenalezen!\r\n", 1, {}},
+      {"FolderAtLibraryName", {Directory("DOOR.SLB")}, {"DOOR"},
+       "\aSoubor DOOR.SLB nenalezen!\r\n", 1, {}},
+      {"NoArguments", {}, {}, kUsage, 1, {}},
+      {"FolderSwitchWithoutFolder", placed(DoorLibrary()), {"DOOR", "/D"}, kUsage, 1, {}},
+      {"EmptyFolder", placed(DoorLibrary()), {"DOOR", "/D", ""}, kUsage, 1, {}},
+      {"ASlideIsNoLibrary", {File("DOOR.SLB", kDoorSlide)}, {"DOOR"},
+       "\aSoubor DOOR.SLB neni knihovna slidu!\r\n", 1, {}},
+      {"ShorterThanTheHeader", {File("DOOR.SLB", "AutoCAD Slide Library 1.0\r\n")}, {"DOOR"},
+       "\aSoubor DOOR.SLB neni knihovna slidu!\r\n", 1, {}},
+      {"NoCompleteEndEntry", placed(withoutEnd), {"DOOR"},
+       LibraryReport("adresar bez koncove polozky!"), 1, {}},
+      {"NameWithoutNul", placed(noNul), {"DOOR"}, LibraryReport("jmeno bez NUL v polozce 2!"), 1,
+       {}},
+      {"BytesAfterTheNul", placed(bytesAfterNul), {"DOOR"},
+       LibraryReport("za NUL jmena dalsi znaky v polozce 1!"), 1, {}},
+      {"AddressPastTheEnd", placed(pastEnd), {"DOOR"},
+       LibraryReport("adresa za koncem souboru v polozce 2!"), 1, {}},
+      {"AddressInTheDirectory", placed(inDirectory), {"DOOR"},
+       LibraryReport("adresa uvnitr adresare v polozce 1!"), 1, {}},
+      {"SharedAddress", placed(shared), {"DOOR", "/L"},
+       LibraryReport("polozky 1 a 2 maji stejnou adresu!"), 1, {}},
+      // The folder cannot be made: the run ends before any slide.
+      {"FolderIsAFile", {File("DOOR.SLB", DoorLibrary().Bytes()), File("DOOR", "file")}, {"DOOR"},
+       "\aAdresar DOOR nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n", 81, {}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(BadLibrary, LibraryRun, testing::ValuesIn(BadLibraryCases()), CaseName);
+
+}  // namespace

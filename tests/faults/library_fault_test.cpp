@@ -1,0 +1,367 @@
+// slb2dxf when its files cannot be written: a file-size limit at the block
+// boundaries, a full device, the break key in the middle of a library, a
+// folder that cannot be written or is a file. Whatever ends a slide, no
+// partial or temporary file is left, the previous file of that name stays,
+// and the slides written before stay.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/cli/expected_output.h"
+#include "tests/cli/run_program.h"
+#include "tests/support/library_builder.h"
+#include "tests/support/slide_builder.h"
+
+namespace {
+
+using Form = ExpectedDxf::Form;
+
+constexpr int kTimeoutSeconds = 60;
+// slb2dxf writes its drawings in blocks of 64 KiB.
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+constexpr int kShortWrite = 101;
+constexpr int kNotCreatedExitCode = 81;
+constexpr int kWriteFailedExitCode = 82;
+constexpr int kCloseFailedExitCode = 83;
+constexpr int kBreakExitCode = 255;
+constexpr double kPixel = 1.0 / 1024;
+const std::string kOld = "the previous file";
+
+// A slide of lineCount vectors on the exact screen, and its DXF file.
+struct LibrarySlide {
+  std::string name;
+  std::string bytes;
+  std::string binaryDxf;
+  std::string asciiDxf;
+  const std::string& Dxf(Form form) const { return form == Form::kBinary ? binaryDxf : asciiDxf; }
+};
+
+LibrarySlide SlideOfLines(std::string name, int lineCount) {
+  SlideBuilder slide(ExactScreen());
+  ExpectedDxf binary(Form::kBinary);
+  ExpectedDxf ascii(Form::kAscii);
+  for (int index = 0; index < lineCount; ++index) {
+    const auto x = static_cast<std::int16_t>(index * 37 % 1024);
+    const auto y = static_cast<std::int16_t>(index * 11 % 512);
+    slide.Vector(x, y, static_cast<std::int16_t>(1024 - x), 5);
+    binary.Line(7, x * kPixel, y * kPixel, (1024 - x) * kPixel, 5 * kPixel);
+    ascii.Line(7, x * kPixel, y * kPixel, (1024 - x) * kPixel, 5 * kPixel);
+  }
+  slide.End();
+  return {std::move(name), slide.Bytes(), binary.End().Bytes(), ascii.End().Bytes()};
+}
+
+std::string LibraryOf(const std::vector<LibrarySlide>& slides) {
+  LibraryBuilder library;
+  for (const LibrarySlide& slide : slides) library.Slide(slide.name, slide.bytes);
+  return library.Bytes();
+}
+
+std::vector<std::string> Arguments(Form form, std::vector<std::string> more = {}) {
+  std::vector<std::string> arguments = {"LIB"};
+  if (form == Form::kAscii) arguments.push_back("/A");
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+std::string FormName(Form form) { return form == Form::kBinary ? "Binary" : "Ascii"; }
+
+// Every file of the folder LIB: the slides written so far with their new
+// bytes, the others with the previous file's; nothing else.
+void ExpectFolder(const FileTree& files, const std::vector<LibrarySlide>& slides,
+                  std::size_t writtenCount, Form form, const std::string& extension = ".DXF") {
+  std::size_t inFolder = 0;
+  for (const auto& [path, entry] : files) {
+    if (path.rfind("LIB/", 0) == 0) ++inFolder;
+  }
+  EXPECT_EQ(inFolder, slides.size()) << "a file too many or too few in LIB/";
+  for (std::size_t index = 0; index < slides.size(); ++index) {
+    const LibrarySlide& slide = slides[index];
+    const std::string written = extension == ".DXF" ? slide.Dxf(form) : slide.bytes;
+    const auto found = files.find("LIB/" + slide.name + extension);
+    ASSERT_NE(found, files.end()) << slide.name;
+    EXPECT_EQ(found->second, RegularFile(index < writtenCount ? written : kOld)) << slide.name;
+  }
+}
+
+std::vector<Placed> LibraryWithPreviousFiles(const std::vector<LibrarySlide>& slides,
+                                             const std::string& extension = ".DXF") {
+  std::vector<Placed> placed = {File("LIB.SLB", LibraryOf(slides))};
+  for (const LibrarySlide& slide : slides) placed.push_back(File("LIB/" + slide.name + extension, kOld));
+  return placed;
+}
+
+ProgramResult RunLibraryProgram(const ScratchDirectory& scratch, std::vector<std::string> arguments,
+                  long long fileSizeLimit = -1) {
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = std::move(arguments);
+  run.fileSizeLimit = fileSizeLimit;
+  run.timeoutSeconds = kTimeoutSeconds;
+  return RunProgram(run);
+}
+
+std::string IoCodeEnd(int ioCode) { return " @" + std::to_string(ioCode) + "\r\n\r\n"; }
+
+// ---- A file-size limit: the first file that cannot be stored whole ends the
+// run at its block that crosses the limit, or at the close when that is its
+// last, partial block.
+
+struct LimitFailure {
+  std::size_t slideIndex;
+  int exitCode;
+  int ioCode;
+};
+
+std::optional<LimitFailure> FailureUnderLimit(const std::vector<LibrarySlide>& slides, Form form,
+                                              std::size_t limit) {
+  for (std::size_t index = 0; index < slides.size(); ++index) {
+    const std::size_t size = slides[index].Dxf(form).size();
+    if (limit >= size) continue;
+    const std::size_t blockStart = limit / kBlockSize * kBlockSize;
+    const int exitCode = blockStart + kBlockSize > size ? kCloseFailedExitCode
+                                                        : kWriteFailedExitCode;
+    return LimitFailure{index, exitCode, limit == blockStart ? EFBIG : kShortWrite};
+  }
+  return std::nullopt;
+}
+
+const std::vector<LibrarySlide>& LimitSlides() {
+  static const std::vector<LibrarySlide> slides = {SlideOfLines("SMALL", 1),
+                                                   SlideOfLines("BLOCKS", 4200),
+                                                   SlideOfLines("LAST", 1)};
+  return slides;
+}
+
+class LibraryUnderFileSizeLimit : public testing::TestWithParam<Form> {};
+
+TEST_P(LibraryUnderFileSizeLimit, EndsAtTheFirstFileThatCrossesItLeavingNoPart) {
+  const Form form = GetParam();
+  const std::vector<LibrarySlide>& slides = LimitSlides();
+  const std::size_t small = slides[0].Dxf(form).size();
+  const std::size_t blocks = slides[1].Dxf(form).size();
+  ASSERT_GT(blocks, 3 * kBlockSize);
+  ASSERT_NE(blocks % kBlockSize, 0u);
+  std::vector<std::size_t> limits = {0, 1, small - 1, small, small + 1, blocks - 1, blocks,
+                                     blocks + 1};
+  for (std::size_t boundary = kBlockSize; boundary < blocks; boundary += kBlockSize) {
+    for (std::size_t near : {boundary - 1, boundary, boundary + 1}) {
+      if (near >= small) limits.push_back(near);
+    }
+  }
+  for (std::size_t limit : limits) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    ScratchDirectory scratch;
+    for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
+    const ProgramResult result = RunLibraryProgram(scratch, Arguments(form), static_cast<long long>(limit));
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.endSignal, 0) << "SIGXFSZ must not end the program";
+    EXPECT_EQ(result.errors, "");
+    const std::optional<LimitFailure> failure = FailureUnderLimit(slides, form, limit);
+    if (!failure) {
+      EXPECT_EQ(result.exitCode, 0);
+      ExpectFolder(scratch.Snapshot(), slides, slides.size(), form);
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, failure->exitCode);
+    const std::string reportEnd = IoCodeEnd(failure->ioCode);
+    ASSERT_GE(result.output.size(), reportEnd.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - reportEnd.size()), reportEnd);
+    EXPECT_NE(result.output.find("\aDXFerror/"), std::string::npos);
+    ExpectFolder(scratch.Snapshot(), slides, failure->slideIndex, form);
+    if (HasFailure()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, LibraryUnderFileSizeLimit,
+                         testing::Values(Form::kBinary, Form::kAscii),
+                         [](const testing::TestParamInfo<Form>& testInfo) {
+                           return FormName(testInfo.param);
+                         });
+
+// Extraction writes a slide in one block: a limit below its size fails it.
+TEST(ExtractionUnderFileSizeLimit, EndsAtTheSlideThatCrossesIt) {
+  const std::vector<LibrarySlide>& slides = LimitSlides();
+  const std::size_t first = slides[0].bytes.size();
+  const std::size_t second = slides[1].bytes.size();
+  for (std::size_t limit : {std::size_t{0}, first - 1, first, second - 1, second}) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    ScratchDirectory scratch;
+    for (const Placed& placed : LibraryWithPreviousFiles(slides, ".SLD")) scratch.Place(placed);
+    const ProgramResult result = RunLibraryProgram(scratch, {"LIB", "/S"}, static_cast<long long>(limit));
+    ASSERT_FALSE(result.timedOut);
+    std::size_t writtenCount = limit >= first ? (limit >= second ? 3 : 1) : 0;
+    if (writtenCount == 3) {
+      EXPECT_EQ(result.exitCode, 0);
+    } else {
+      EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
+      const std::string failing = slides[writtenCount].name;
+      const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + failing +
+                                 ".SLD.slb2dxf-tmp!" + IoCodeEnd(limit == 0 ? EFBIG : kShortWrite);
+      ASSERT_GE(result.output.size(), report.size());
+      EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
+    }
+    ExpectFolder(scratch.Snapshot(), slides, writtenCount, Form::kBinary, ".SLD");
+  }
+}
+
+// ---- A full device: a small memory file system as the folder, where the
+// third drawing no longer fits. Mounting needs root; elsewhere the size limit
+// above stands in for it.
+
+class FullDevice : public testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = scratch_.PathOf("LIB");
+    ASSERT_EQ(mkdir(device_.c_str(), 0755), 0);
+    if (mount("tmpfs", device_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) umount2(device_.c_str(), MNT_DETACH);
+  }
+
+  ScratchDirectory scratch_;
+  std::string device_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullDevice, EndsAtTheDrawingThatDoesNotFitLeavingTheOthers) {
+  // About 25 KB of binary DXF each, less than a block, so each goes to the
+  // system at its close: two fit into 64 KiB, the third does not.
+  const std::vector<LibrarySlide> slides = {SlideOfLines("ONE", 520), SlideOfLines("TWO", 520),
+                                            SlideOfLines("THREE", 520)};
+  ASSERT_GT(3 * slides[0].binaryDxf.size(), 64u * 1024);
+  ASSERT_LT(2 * slides[0].binaryDxf.size(), 60u * 1024);
+  scratch_.Place(File("LIB.SLB", LibraryOf(slides)));
+  const ProgramResult result = RunLibraryProgram(scratch_, {"LIB"});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, kCloseFailedExitCode);
+  const std::string reportEnd = "Chyba pri uzavirani DXF-souboru!" + IoCodeEnd(kShortWrite);
+  ASSERT_GE(result.output.size(), reportEnd.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - reportEnd.size()), reportEnd);
+  const FileTree files = scratch_.Snapshot();
+  EXPECT_EQ(files.count("LIB/THREE.DXF"), 0u);
+  EXPECT_EQ(files.at("LIB/ONE.DXF"), RegularFile(slides[0].binaryDxf));
+  EXPECT_EQ(files.at("LIB/TWO.DXF"), RegularFile(slides[1].binaryDxf));
+  EXPECT_EQ(files.size(), 4u) << "a temporary file was left";
+}
+
+// ---- The break key while a slide in the middle of the library converts.
+
+TEST(BreakInTheMiddleOfALibrary, LeavesTheSlidesBeforeAndNothingOfTheOne) {
+  const std::vector<LibrarySlide> slides = {
+      SlideOfLines("FIRST", 3), SlideOfLines("SECOND", 3), SlideOfLines("LONG", 200000),
+      SlideOfLines("AFTER", 3)};
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"LIB"};
+  run.action = ConsoleAction::kInterrupt;
+  // The first field of the long slide: its conversion is under way.
+  run.actionTrigger = ConversionLine("LIB.SLB(LONG)", "LIB/LONG.DXF") + "\b\b\b\b";
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.exitCode, kBreakExitCode);
+  EXPECT_EQ(result.errors, "");
+  const std::string shown(kBreakShown);
+  ASSERT_GE(result.output.size(), shown.size());
+  EXPECT_EQ(result.output.substr(result.output.size() - shown.size()), shown);
+  EXPECT_EQ(result.output.find("Hotovo.", result.output.find("(LONG)")), std::string::npos)
+      << "the long slide was finished before the break";
+  ExpectFolder(scratch.Snapshot(), slides, 2, Form::kBinary);
+}
+
+// ---- Folders that cannot take the files: reported before any slide is
+// written, nothing touched.
+
+constexpr mode_t kOpenDirectory = 0755;
+
+struct FolderCase {
+  std::string name;
+  std::vector<Placed> placed;
+  std::vector<std::string> arguments;
+  std::string console;  // after the banner, up to the report's end
+  int exitCode;
+  bool unprivileged = false;
+  std::map<std::string, mode_t> modes;
+};
+
+void PrintTo(const FolderCase& folderCase, std::ostream* out) { *out << folderCase.name; }
+
+class FolderRefused : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderRefused, EndsTheRunTouchingNothing) {
+  const FolderCase& folderCase = GetParam();
+  ScratchDirectory scratch;
+  for (const Placed& placed : folderCase.placed) scratch.Place(placed);
+  for (const auto& [path, mode] : folderCase.modes) {
+    ASSERT_EQ(chmod(scratch.PathOf(path).c_str(), mode), 0);
+  }
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = folderCase.arguments;
+  run.unprivileged = folderCase.unprivileged;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  const FileTree after = scratch.Snapshot();
+  for (const auto& [path, mode] : folderCase.modes) {
+    chmod(scratch.PathOf(path).c_str(), kOpenDirectory);
+  }
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, folderCase.exitCode);
+  EXPECT_EQ(result.output, std::string(kBanner) + folderCase.console);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(after, before);
+}
+
+std::vector<FolderCase> FolderCases() {
+  const LibrarySlide slide = SlideOfLines("ONE", 1);
+  const Placed library = File("LIB.SLB", LibraryOf({slide}));
+  const std::string line = ConversionLine("LIB.SLB(ONE)", "LIB/ONE.DXF");
+  const std::string copyLine = "Vybiram Slide LIB.SLB(ONE) do souboru LIB/ONE.SLD ...";
+  const std::string notMade = "\aAdresar LIB nelze vytvorit! @";
+  return {
+      {"FolderIsAFile", {library, File("LIB", "a file")}, {"LIB"},
+       notMade + std::to_string(ENOTDIR) + "\r\n", kNotCreatedExitCode, false, {}},
+      {"FolderIsAFileForExtraction", {library, File("LIB", "a file")}, {"LIB", "/S"},
+       notMade + std::to_string(ENOTDIR) + "\r\n", kNotCreatedExitCode, false, {}},
+      {"FolderParentMissing", {library}, {"LIB", "/D", "no/such"},
+       "\aAdresar no/such nelze vytvorit! @" + std::to_string(ENOENT) + "\r\n",
+       kNotCreatedExitCode, false, {}},
+      {"FolderNotWritable", {library, Directory("LIB")}, {"LIB"},
+       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF.slb2dxf-tmp nelze otevrit! @" +
+           std::to_string(EACCES) + "\r\n\r\n",
+       kNotCreatedExitCode, true, {{"LIB", 0555}}},
+      {"FolderNotWritableForExtraction", {library, Directory("LIB")}, {"LIB", "/s"},
+       copyLine + "\r\n\aSoubor LIB/ONE.SLD.slb2dxf-tmp nelze otevrit! @" +
+           std::to_string(EACCES) + "\r\n\r\n",
+       kNotCreatedExitCode, true, {{"LIB", 0555}}},
+      {"FolderCannotBeMade", {library, Directory("ro")}, {"LIB", "/D", "ro/LIB"},
+       "\aAdresar ro/LIB nelze vytvorit! @" + std::to_string(EACCES) + "\r\n",
+       kNotCreatedExitCode, true, {{"ro", 0555}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderRefused, testing::ValuesIn(FolderCases()),
+                         [](const testing::TestParamInfo<FolderCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,293 @@
+// slb2dxf's own pieces: the library directory and its checks, the name rules,
+// the command line and the folder it derives.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "slide_library/entry_names.h"
+#include "slide_library/library_command.h"
+#include "slide_library/library_directory.h"
+#include "tests/support/library_builder.h"
+#include "tests/support/slide_builder.h"
+
+namespace {
+
+const std::string kSlideA = SlideBuilder().Vector(1, 2, 3, 4).End().Bytes();
+const std::string kSlideB = SlideBuilder().Color(3).End().Bytes();
+const std::string kSlideC = SlideBuilder().End().Bytes();
+
+// Three slides, A B C, stored in directory order right after the directory.
+LibraryBuilder ThreeSlides() {
+  return LibraryBuilder().Slide("A", kSlideA).Slide("BB", kSlideB).Slide("CCC", kSlideC);
+}
+
+// Reads the directory of the bytes as a library file.
+DirectoryCheck ReadDirectoryOf(const std::string& bytes, std::vector<LibraryEntry>& entries) {
+  std::string path = ::testing::TempDir() + "slide_library_test_XXXXXX";
+  const int descriptor = mkstemp(path.data());
+  EXPECT_GE(descriptor, 0);
+  EXPECT_EQ(write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(descriptor);
+  FileHandle file = -1;
+  EXPECT_EQ(OpenForReading(path, &file), kFileOk);
+  unlink(path.c_str());
+  const DirectoryCheck check =
+      ReadLibraryDirectory(file, static_cast<std::int64_t>(bytes.size()), entries);
+  CloseFile(file);
+  return check;
+}
+
+// ---- Malformed directories: the fault, the entries it names, the report.
+
+struct MalformedCase {
+  std::string name;
+  std::string bytes;
+  DirectoryFault fault;
+  std::size_t entryNumber;
+  std::size_t otherEntryNumber;
+  std::string report;
+};
+
+void PrintTo(const MalformedCase& malformed, std::ostream* out) { *out << malformed.name; }
+
+class MalformedDirectory : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedDirectory, IsFoundAndReported) {
+  std::vector<LibraryEntry> entries;
+  const DirectoryCheck check = ReadDirectoryOf(GetParam().bytes, entries);
+  EXPECT_EQ(check.fault, GetParam().fault);
+  EXPECT_EQ(check.entryNumber, GetParam().entryNumber);
+  EXPECT_EQ(check.otherEntryNumber, GetParam().otherEntryNumber);
+  EXPECT_EQ(DirectoryReport(check, "LIB.SLB"), GetParam().report);
+}
+
+std::string Report(const std::string& text) { return "\aKnihovna LIB.SLB: " + text + "\r\n"; }
+
+std::vector<MalformedCase> MalformedCases() {
+  const std::string notALibrary = "\aSoubor LIB.SLB neni knihovna slidu!\r\n";
+  const std::size_t directorySize = ThreeSlides().DirectorySize();
+  std::string header = ThreeSlides().Bytes().substr(0, LibraryBuilder::kHeaderSize);
+  std::vector<MalformedCase> cases = {
+      {"Empty", "", DirectoryFault::kNotALibrary, 0, 0, notALibrary},
+      {"Slide", kSlideA, DirectoryFault::kNotALibrary, 0, 0, notALibrary},
+      {"HeaderCut", header.substr(0, 31), DirectoryFault::kNotALibrary, 0, 0, notALibrary},
+      {"NoEntries", header, DirectoryFault::kNoEndEntry, 0, 0,
+       Report("adresar bez koncove polozky!")},
+      {"EndEntryCut", ThreeSlides().CutTo(directorySize - 1).Bytes(), DirectoryFault::kNoEndEntry,
+       0, 0, Report("adresar bez koncove polozky!")},
+      // The first slide's signature is read as a name field with bytes after its NUL.
+      {"NoEndEntry", ThreeSlides().WithoutEndEntry().Bytes(), DirectoryFault::kBytesAfterName, 4,
+       0, Report("za NUL jmena dalsi znaky v polozce 4!")},
+      {"NameWithoutNul", ThreeSlides().NameField(2, std::string(32, 'C')).Bytes(),
+       DirectoryFault::kNameWithoutNul, 3, 0, Report("jmeno bez NUL v polozce 3!")},
+      {"BytesAfterTheNul",
+       ThreeSlides().NameField(1, std::string("BB", 3) + std::string(28, '\0') + "x").Bytes(),
+       DirectoryFault::kBytesAfterName, 2, 0, Report("za NUL jmena dalsi znaky v polozce 2!")},
+      {"AddressAtTheEnd",
+       ThreeSlides().Address(0, static_cast<std::uint32_t>(ThreeSlides().Bytes().size())).Bytes(),
+       DirectoryFault::kAddressPastEnd, 1, 0, Report("adresa za koncem souboru v polozce 1!")},
+      {"AddressFarPastTheEnd", ThreeSlides().Address(2, 0xFFFFFFFF).Bytes(),
+       DirectoryFault::kAddressPastEnd, 3, 0, Report("adresa za koncem souboru v polozce 3!")},
+      {"AddressInTheEndEntry",
+       ThreeSlides().Address(1, static_cast<std::uint32_t>(directorySize - 1)).Bytes(),
+       DirectoryFault::kAddressInDirectory, 2, 0, Report("adresa uvnitr adresare v polozce 2!")},
+      {"AddressZero", ThreeSlides().Address(2, 0).Bytes(), DirectoryFault::kAddressInDirectory, 3,
+       0, Report("adresa uvnitr adresare v polozce 3!")},
+      {"SharedAddress", ThreeSlides().Address(2, ThreeSlides().StoredAddress(0)).Bytes(),
+       DirectoryFault::kSharedAddress, 1, 3, Report("polozky 1 a 3 maji stejnou adresu!")},
+  };
+  for (std::size_t index = 0; index < LibraryBuilder::kHeaderSize; ++index) {
+    std::string bytes = ThreeSlides().Bytes();
+    bytes[index] = static_cast<char>(bytes[index] ^ 0x01);
+    cases.push_back({"HeaderByte" + std::to_string(index), bytes, DirectoryFault::kNotALibrary,
+                     0, 0, notALibrary});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, MalformedDirectory, testing::ValuesIn(MalformedCases()),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+// ---- Well-formed directories: names, addresses, extents.
+
+TEST(LibraryDirectory, ExtentsRunToTheNextStoredSlide) {
+  LibraryBuilder library = ThreeSlides();
+  library.StoreInOrder({2, 0, 1}).GapBefore(0, "gap").GapBefore(1, "x").Trailing("tail");
+  std::vector<LibraryEntry> entries;
+  ASSERT_EQ(ReadDirectoryOf(library.Bytes(), entries).fault, DirectoryFault::kNone);
+  ASSERT_EQ(entries.size(), 3u);
+  const std::vector<std::string> names = {"A", "BB", "CCC"};
+  for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+    SCOPED_TRACE(names[entry]);
+    EXPECT_EQ(entries[entry].name, names[entry]);
+    EXPECT_EQ(entries[entry].address, library.StoredAddress(entry));
+    EXPECT_EQ(entries[entry].extentSize, library.ExtentSize(entry));
+  }
+  EXPECT_EQ(entries[2].extentSize, kSlideC.size() + 3);  // up to A, past the gap
+  EXPECT_EQ(entries[1].extentSize, kSlideB.size() + 4);  // the tail
+}
+
+TEST(LibraryDirectory, EmptyLibraryHasNoEntries) {
+  std::vector<LibraryEntry> entries{{"left over", 1, 1}};
+  EXPECT_EQ(ReadDirectoryOf(LibraryBuilder().Bytes(), entries).fault, DirectoryFault::kNone);
+  EXPECT_TRUE(entries.empty());
+}
+
+// The end entry is told by its first byte alone; a name of 31 bytes fills its field.
+TEST(LibraryDirectory, EndEntryByItsFirstByteAndLongestName) {
+  const std::string longest(31, 'N');
+  LibraryBuilder library;
+  library.Slide(longest, kSlideA).EndEntry(std::string(1, '\0') + std::string(35, '\xFF'));
+  std::vector<LibraryEntry> entries;
+  ASSERT_EQ(ReadDirectoryOf(library.Bytes(), entries).fault, DirectoryFault::kNone);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, longest);
+  EXPECT_EQ(entries[0].extentSize, kSlideA.size());
+}
+
+// ---- Names as file names.
+
+struct NameCase {
+  std::string name;
+  bool safe;
+};
+
+void PrintTo(const NameCase& nameCase, std::ostream* out) {
+  *out << '"' << ShownName(nameCase.name) << '"';
+}
+
+class FileNameSafety : public testing::TestWithParam<NameCase> {};
+
+TEST_P(FileNameSafety, FollowsTheRules) {
+  EXPECT_EQ(IsSafeFileName(GetParam().name), GetParam().safe);
+}
+
+std::vector<NameCase> NameCases() {
+  std::vector<NameCase> cases = {
+      {"DOOR", true},   {"D90", true},      {"my door-2_x", true}, {"A.B", true},
+      {"con1", true},   {"COM0", true},     {"LPT10", true},       {"CONSOLE", true},
+      {"~", true},      {".hidden", true},  {"a.", true},          {"", false},
+      {".", false},     {"..", false},      {"a..b", false},       {"...", false},
+      {"CON", false},   {"con", false},     {"Prn", false},        {"AUX.TXT", false},
+      {"nul.x.y", false}, {"COM1", false},  {"com9", false},       {"LPT1", false},
+      {"lpt9.dxf", false}, {"CON .X", false}, {"NUL  ", false},
+  };
+  for (char forbidden : std::string("/\\:*?\"<>|")) {
+    cases.push_back({std::string("A") + forbidden + "B", false});
+  }
+  for (int byte : {1, 7, 8, 9, 10, 13, 27, 31, 127, 128, 0xC4, 0xFF}) {
+    cases.push_back({std::string("A") + static_cast<char>(byte), false});
+  }
+  cases.push_back({std::string(" "), true});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNameSafety, testing::ValuesIn(NameCases()));
+
+TEST(EntryNames, FoldOnlyAsciiLetters) {
+  EXPECT_EQ(CaseFoldedName("Door_90-X"), "door_90-x");
+  EXPECT_EQ(CaseFoldedName("\xC4"), "\xC4");
+  EXPECT_EQ(CaseFoldedName("DOOR"), CaseFoldedName("door"));
+}
+
+TEST(EntryNames, ShowEveryOtherByteInHex) {
+  EXPECT_EQ(ShownName("A b~"), "A b~");
+  EXPECT_EQ(ShownName(std::string("\a\x1b[2J\x7f\xff", 7)), "\\x07\\x1B[2J\\x7F\\xFF");
+}
+
+// ---- The command line.
+
+struct CommandCase {
+  std::vector<std::string_view> arguments;
+  LibraryCommand expected;
+};
+
+void PrintTo(const CommandCase& commandCase, std::ostream* out) {
+  for (std::string_view argument : commandCase.arguments) *out << '"' << argument << "\" ";
+}
+
+class CommandLine : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, GivesLibraryNamesFolderAndSwitches) {
+  const LibraryCommand command = ParseLibraryCommand(GetParam().arguments);
+  const LibraryCommand& expected = GetParam().expected;
+  EXPECT_EQ(command.complete, expected.complete);
+  EXPECT_EQ(command.library, expected.library);
+  EXPECT_EQ(command.names, expected.names);
+  EXPECT_EQ(command.directory, expected.directory);
+  EXPECT_EQ(command.asciiDxf, expected.asciiDxf);
+  EXPECT_EQ(command.list, expected.list);
+  EXPECT_EQ(command.extract, expected.extract);
+}
+
+LibraryCommand Command(std::string library, std::vector<std::string> names = {},
+                       std::string directory = {}, bool ascii = false, bool list = false,
+                       bool extract = false, bool complete = true) {
+  LibraryCommand command;
+  command.library = std::move(library);
+  command.names = std::move(names);
+  command.directory = std::move(directory);
+  command.asciiDxf = ascii;
+  command.list = list;
+  command.extract = extract;
+  command.complete = complete;
+  return command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    testing::Values(
+        CommandCase{{}, Command("", {}, {}, false, false, false, false)},
+        CommandCase{{"DOOR"}, Command("DOOR")},
+        CommandCase{{"DOOR", "D90", "d45"}, Command("DOOR", {"D90", "d45"})},
+        CommandCase{{"DOOR", "/a", "D90", "/L"}, Command("DOOR", {"D90"}, {}, true, true)},
+        CommandCase{{"DOOR", "/s", "/A"}, Command("DOOR", {}, {}, true, false, true)},
+        CommandCase{{"DOOR", "/D", "out", "D90"}, Command("DOOR", {"D90"}, "out")},
+        CommandCase{{"DOOR", "/d", "/A"}, Command("DOOR", {}, "/A")},
+        CommandCase{{"DOOR", "/D", "a", "/D", "b"}, Command("DOOR", {}, "b")},
+        CommandCase{{"DOOR", "/D"}, Command("DOOR", {}, {}, false, false, false, false)},
+        CommandCase{{"DOOR", "/D", ""}, Command("DOOR", {}, {}, false, false, false, false)},
+        // The first argument is always the library; other texts are names.
+        CommandCase{{"/A", "/ASCII", "/x", "A"}, Command("/A", {"/ASCII", "/x", "A"})}));
+
+struct FolderCase {
+  std::string library;
+  std::string folder;
+};
+
+class DefaultFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(DefaultFolder, LiesBesideTheLibrary) {
+  EXPECT_EQ(DefaultDirectoryFor(GetParam().library), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, DefaultFolder,
+    testing::Values(FolderCase{"DOOR.SLB", "DOOR"}, FolderCase{"symbols/DOOR.SLB", "symbols/DOOR"},
+                    FolderCase{"sym.v2/DOOR.X.SLB", "sym.v2/DOOR"},
+                    FolderCase{"C:\\LIB\\DOOR.SLB", "C:\\LIB\\DOOR"},
+                    FolderCase{".SLB", "."}, FolderCase{"symbols/.slb", "symbols/"},
+                    FolderCase{"/.SLB", "/"}));
+
+TEST(PathInDirectory, AddsOneSeparator) {
+  EXPECT_EQ(PathInDirectory("out", "D90.DXF"), "out/D90.DXF");
+  EXPECT_EQ(PathInDirectory("out/", "D90.DXF"), "out/D90.DXF");
+  EXPECT_EQ(PathInDirectory("/", "D90.DXF"), "/D90.DXF");
+}
+
+// ---- The builder itself.
+
+TEST(LibraryBuilder, WritesTheLayout) {
+  const std::string bytes = LibraryBuilder().Slide("D90", kSlideA).Bytes();
+  const std::string expectedHead =
+      std::string("AutoCAD Slide Library 1.0\r\n\x1a\0\0\0\0", 32) + "D90" +
+      std::string(29, '\0') + std::string("\x68\0\0\0", 4) + std::string(36, '\0');
+  EXPECT_EQ(bytes.substr(0, 104), expectedHead);
+  EXPECT_EQ(bytes.substr(104), kSlideA);
+}
+
+}  // namespace
