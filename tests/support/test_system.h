@@ -46,6 +46,9 @@ ChildOutcome RunWithFileSizeLimit(long long limitSize, const std::function<void(
 // The error number of a file created in a directory that does not exist.
 int MissingDirectoryErrorNumber();
 
+// The error number of a new file refused because something has its name.
+int ExistingFileErrorNumber();
+
 // A name that opens as a file on which every write fails for lack of space,
 // or empty where the system has none.
 std::string FullDeviceName();

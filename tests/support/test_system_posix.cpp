@@ -111,4 +111,6 @@ ChildOutcome RunWithFileSizeLimit(long long limitSize, const std::function<void(
 
 int MissingDirectoryErrorNumber() { return ENOENT; }
 
+int ExistingFileErrorNumber() { return EEXIST; }
+
 std::string FullDeviceName() { return "/dev/full"; }

@@ -85,5 +85,7 @@ ChildOutcome RunWithFileSizeLimit(long long, const std::function<void()>&) {
 
 int MissingDirectoryErrorNumber() { return ERROR_PATH_NOT_FOUND; }
 
+int ExistingFileErrorNumber() { return ERROR_FILE_EXISTS; }
+
 // A full disk is tested at the platform's write instead.
 std::string FullDeviceName() { return {}; }

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "dxf/dxf_test_hooks.h"
 #include "platform/files.h"
@@ -386,13 +387,18 @@ TEST_F(DxfWriterTest, EveryFileOfARunStartsAfresh) {
 TEST_F(DxfWriterTest, NewFileRefusesAnythingAtItsName) {
   const std::string target = directory_ + "/TARGET";
   std::ofstream(target, std::ios::binary) << "keep";
+  std::vector<std::string> names = {target};
+  // Where the system lets this process make links at all.
   const std::string link = directory_ + "/LINK.DXF";
-  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  for (const std::string& name : {target, link}) {
+  std::error_code refused;
+  std::filesystem::create_symlink(target, link, refused);
+  if (!refused) names.push_back(link);
+  for (const std::string& name : names) {
     DXFbinary();
     Outcome outcome = RunCapturingConsole([&] { DXFopenNew(name); });
     EXPECT_EQ(outcome.exitCode, 81);
-    EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", EEXIST));
+    EXPECT_EQ(outcome.console,
+              Report(0, "Soubor " + name + " nelze otevrit!", ExistingFileErrorNumber()));
   }
   std::ifstream file(target, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),

@@ -2,8 +2,8 @@
 // the command line and the folder it derives.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "slide_library/library_directory.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
+#include "tests/support/test_system.h"
 
 namespace {
 
@@ -27,17 +28,15 @@ LibraryBuilder ThreeSlides() {
 
 // Reads the directory of the bytes as a library file.
 DirectoryCheck ReadDirectoryOf(const std::string& bytes, std::vector<LibraryEntry>& entries) {
-  std::string path = ::testing::TempDir() + "slide_library_test_XXXXXX";
-  const int descriptor = mkstemp(path.data());
-  EXPECT_GE(descriptor, 0);
-  EXPECT_EQ(write(descriptor, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  close(descriptor);
-  FileHandle file = -1;
+  const std::string directory = MakeScratchDirectory("slide_library_test");
+  const std::string path = directory + "/LIBRARY.SLB";
+  std::ofstream(path, std::ios::binary) << bytes;
+  FileHandle file = kNoFile;
   EXPECT_EQ(OpenForReading(path, &file), kFileOk);
-  unlink(path.c_str());
   const DirectoryCheck check =
       ReadLibraryDirectory(file, static_cast<std::int64_t>(bytes.size()), entries);
   CloseFile(file);
+  std::filesystem::remove_all(directory);
   return check;
 }
 
