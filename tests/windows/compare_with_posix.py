@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs sld2dxf.exe under Wine and the POSIX build of sld2dxf on the same cases
-and compares what each leaves: console bytes, standard error, exit code, files.
+"""Runs a program (sld2dxf.exe, slb2dxf.exe) under Wine and the POSIX build of
+the same program on the same cases and compares what each leaves: console
+bytes, standard error, exit code, files.
 
 A case may run the POSIX program with other arguments and turn its console
 with byte replacements into what Windows must show, where the two systems
@@ -224,23 +225,46 @@ def case_groups(house):
     }
 
 
+def library_cases(library):
+    """slb2dxf on the bundled library: every output, selections, bad libraries."""
+    files = {"SYMBOLS.SLB": library}
+    # A library cut inside its directory, and bytes that are no library at all.
+    cut = {"SYMBOLS.SLB": library[:40]}
+    other = {"SYMBOLS.SLB": b"AutoCAD Slide\r\n\x1a" + bytes(40)}
+    return [
+        Case("library_binary", ["SYMBOLS"], files),
+        Case("library_ascii", ["SYMBOLS", "/A"], files),
+        Case("library_list", ["SYMBOLS", "/L"], files),
+        Case("library_extract", ["SYMBOLS", "/S"], files),
+        Case("library_folder", ["SYMBOLS", "/D", "out"], files),
+        Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
+        Case("library_missing", ["NOSUCH"]),
+        Case("library_cut", ["SYMBOLS"], cut),
+        Case("library_not_a_library", ["SYMBOLS"], other),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--posix", required=True, help="the POSIX build's sld2dxf")
-    parser.add_argument("--windows", required=True, help="sld2dxf.exe")
+    parser.add_argument("--posix", required=True, help="the POSIX build of the program")
+    parser.add_argument("--windows", required=True, help="the same program for Windows")
     parser.add_argument("--wine", required=True, help="the command that runs a Windows program")
     parser.add_argument("--example", required=True, help="the bundled example slide")
     parser.add_argument("--slides", help="a directory of slides to convert in both forms")
+    parser.add_argument("--library", help="a slide library for slb2dxf's cases")
     parser.add_argument("--scratch", required=True)
     parser.add_argument("group")
     options = parser.parse_args()
     if not os.access(options.posix, os.X_OK):
-        print(f"{options.posix} is missing: build the POSIX program first (tools/test)")
+        print(f"{options.posix} is missing: build the POSIX programs first (tools/test)")
         return 1
     with open(options.example, "rb") as data:
         house = data.read()
     if options.group == "slides":
         cases = slide_cases(options.slides)
+    elif options.group == "library":
+        with open(options.library, "rb") as data:
+            cases = library_cases(data.read())
     else:
         cases = case_groups(house)[options.group]
     scratch = os.path.join(options.scratch, options.group)
