@@ -10,3 +10,7 @@ constexpr std::string_view kIntoDxfWords = " do DXF-souboru ";
 // The last four blanks are where the first percentage field goes.
 constexpr std::string_view kConversionLineEnd = " ...     ";
 constexpr std::string_view kDone = " Hotovo.\r\n";
+
+// The reports on a named file: the BEL and these words, the name, then the reason.
+constexpr std::string_view kFileReportStart = "\aSoubor ";
+constexpr std::string_view kNotFound = " nenalezen!\r\n";

@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr std::string_view kSlideExtension = ".SLD";
 constexpr std::string_view kDxfExtension = ".DXF";
 
 // The switch is recognised in these exact forms only: with the dot that the
@@ -53,10 +52,6 @@ std::string_view NameBeforeExtension(std::string_view name) {
 
 std::string SlideNameFor(std::string_view given) {
   return NameWithDefaultExtension(given, kSlideExtension);
-}
-
-std::string LowerCaseSlideName(std::string_view slideName) {
-  return WithLowerCaseExtension(slideName, kSlideExtension.size());
 }
 
 std::string DxfNameFor(std::string_view name) {

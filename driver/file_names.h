@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// The extension that a slide name without one gets.
+constexpr std::string_view kSlideExtension = ".SLD";
+
 // The part of a name after its last '/' or '\' (the whole name when it has neither).
 std::string_view FileNamePart(std::string_view name);
 
@@ -23,9 +26,6 @@ std::string_view NameBeforeExtension(std::string_view name);
 
 // The slide name as given, with ".SLD" appended when its file-name part holds no ".".
 std::string SlideNameFor(std::string_view given);
-
-// The same name with the appended ".SLD" in lower case, for file systems where case matters.
-std::string LowerCaseSlideName(std::string_view slideName);
 
 // The name up to the first "." of its file-name part (all of it when there is
 // none), followed by ".DXF".

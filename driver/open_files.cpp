@@ -1,7 +1,9 @@
 // Opening the slide and creating the DXF file for the run.
 #include "driver/open_files.h"
 
+#include "driver/console_texts.h"
 #include "driver/file_names.h"
+#include "driver/named_file.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -12,8 +14,6 @@
 namespace {
 
 constexpr std::string_view kPrompt = "SlideName: ";
-constexpr std::string_view kFileWord = "\aSoubor ";
-constexpr std::string_view kNotFound = " nenalezen!\r\n";
 constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
 // A slide that cannot be opened, or a DXF name that designates the slide.
 constexpr int kRefusedExitCode = 1;
@@ -33,24 +33,16 @@ std::string GivenSlideName() {
 }
 
 [[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
-  ConsoleWrite(std::string(kFileWord) + name + std::string(reason));
+  ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
   EndProcess(kRefusedExitCode);
 }
 
-// The slide under its name, or under the lower-case extension when the
-// appended ".SLD" finds nothing on a file system where case matters.
 FileHandle OpenSlide(const std::string& given) {
-  state.slideName = SlideNameFor(given);
   FileHandle slideFile = kNoFile;
-  if (OpenForReading(state.slideName, &slideFile) == kFileOk) return slideFile;
-  if (LacksExtension(given)) {
-    std::string lowerCaseName = LowerCaseSlideName(state.slideName);
-    if (OpenForReading(lowerCaseName, &slideFile) == kFileOk) {
-      state.slideName = lowerCaseName;
-      return slideFile;
-    }
+  if (OpenNamedFile(given, kSlideExtension, &state.slideName, &slideFile) != kFileOk) {
+    RefuseFile(state.slideName, kNotFound);
   }
-  RefuseFile(state.slideName, kNotFound);
+  return slideFile;
 }
 
 }  // namespace

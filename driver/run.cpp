@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/console_texts.h"
 #include "driver/open_files.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
@@ -11,17 +12,10 @@
 
 namespace {
 
-constexpr std::string_view kBanner =
-    "\r\nAutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kConvertingWords = "Prevadim Slide ";
-constexpr std::string_view kIntoWords = " do DXF-souboru ";
-// The last four blanks are where the first percentage field goes.
-constexpr std::string_view kConversionLineEnd = " ...     ";
-constexpr std::string_view kDone = " Hotovo.\r\n";
 constexpr int kSuccessExitCode = 0;
 
 void ShowConversionLine() {
-  ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoWords) +
+  ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoDxfWords) +
                DxfName() + std::string(kConversionLineEnd));
 }
 

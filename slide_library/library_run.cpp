@@ -8,6 +8,7 @@
 
 #include "driver/console_texts.h"
 #include "driver/file_names.h"
+#include "driver/named_file.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -28,8 +29,6 @@ constexpr std::string_view kSlideExtension = ".SLD";
 
 constexpr std::string_view kUsage =
     "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
-constexpr std::string_view kFileWord = "\aSoubor ";
-constexpr std::string_view kNotFound = " nenalezen!\r\n";
 constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kUnsafeName = " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
 constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
@@ -84,17 +83,9 @@ std::vector<std::string_view> Arguments() {
 // As the converter finds a slide: the extension appended when the name has
 // none, and then in lower case where file names keep their case.
 void OpenLibrary(const std::string& given) {
-  run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
-  if (OpenForReading(run.libraryName, &run.library) == kFileOk) return;
-  if (LacksExtension(given)) {
-    const std::string lowerCaseName =
-        WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
-    if (OpenForReading(lowerCaseName, &run.library) == kFileOk) {
-      run.libraryName = lowerCaseName;
-      return;
-    }
+  if (OpenNamedFile(given, kLibraryExtension, &run.libraryName, &run.library) != kFileOk) {
+    EndWithReport(std::string(kFileReportStart) + run.libraryName + std::string(kNotFound));
   }
-  EndWithReport(std::string(kFileWord) + run.libraryName + std::string(kNotFound));
 }
 
 void ReadDirectory() {
@@ -187,7 +178,7 @@ bool WriteSlide(const LibraryEntry& entry) {
   const std::string path = PathInDirectory(run.directory, entry.name + std::string(extension));
   // Putting the file in place would replace the library itself.
   if (NamesOpenFile(path, run.library)) {
-    ConsoleWrite(std::string(kFileWord) + path + std::string(kIsTheLibrary));
+    ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
     return false;
   }
   if (run.command.extract) return WriteSlideCopy(run.library, entry, ShownSlide(entry), path);

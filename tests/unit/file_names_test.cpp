@@ -70,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"PLAN", kLongName}, "PLAN.SLD", kLongName + ".DXF", false},
         NameCase{{"my plan"}, "my plan.SLD", "my plan.DXF", false}));
 
-TEST(LowerCaseSlideName, ReplacesOnlyTheAppendedExtension) {
-  EXPECT_EQ(LowerCaseSlideName("dir.V2/PLAN.SLD"), "dir.V2/PLAN.sld");
-  EXPECT_EQ(LowerCaseSlideName(".SLD"), ".sld");
+TEST(WithLowerCaseExtension, ReplacesOnlyTheAppendedExtension) {
+  EXPECT_EQ(WithLowerCaseExtension("dir.V2/PLAN.SLD", kSlideExtension.size()), "dir.V2/PLAN.sld");
+  EXPECT_EQ(WithLowerCaseExtension(".SLD", kSlideExtension.size()), ".sld");
+  EXPECT_EQ(WithLowerCaseExtension("LIB.SLB", 4), "LIB.slb");
 }
 
 TEST(LacksExtension, LooksAtTheFileNamePartOnly) {

@@ -1,0 +1,15 @@
+// Opening the file that a name the user typed designates.
+#include "driver/named_file.h"
+
+#include "driver/file_names.h"
+
+int OpenNamedFile(std::string_view given, std::string_view extension, std::string* name,
+                  FileHandle* file) {
+  *name = NameWithDefaultExtension(given, extension);
+  int result = OpenForReading(*name, file);
+  if (result == kFileOk || !LacksExtension(given)) return result;
+  const std::string lowerCaseName = WithLowerCaseExtension(*name, extension.size());
+  result = OpenForReading(lowerCaseName, file);
+  if (result == kFileOk) *name = lowerCaseName;
+  return result;
+}
