@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/select.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/process_end.h"
+#include "platform/system_primitives.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ constexpr int kKeyboardInput = 0;
 constexpr int kErrorOutput = 2;
 constexpr int kBreakExitCode = 255;
 constexpr std::string_view kBreakShown = "^C\r\n";
-constexpr std::string_view kRuntimeErrorText = "Runtime error ";
 
 constexpr const char* kNullDevice = "/dev/null";
 // Signals that end the process by default; the terminal gets its modes back first.
@@ -48,23 +47,7 @@ void WriteRaw(int descriptor, std::string_view text) {
 
 }  // namespace
 
-void EndWithRuntimeError(int errorNumber) {
-  char digits[16];
-  int length = 0;
-  unsigned value = static_cast<unsigned>(errorNumber);
-  do {
-    digits[length++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  char report[40];
-  size_t reportSize = kRuntimeErrorText.size();
-  std::memcpy(report, kRuntimeErrorText.data(), reportSize);
-  while (length > 0) report[reportSize++] = digits[--length];
-  report[reportSize++] = '\r';
-  report[reportSize++] = '\n';
-  WriteRaw(kErrorOutput, std::string_view(report, reportSize));
-  EndProcess(errorNumber);
-}
+void WriteErrorOutput(std::string_view text) { WriteRaw(kErrorOutput, text); }
 
 namespace {
 

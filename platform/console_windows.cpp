@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "platform/console.h"
 #include "platform/process_end.h"
+#include "platform/system_primitives.h"
 #include "platform/text_windows.h"
 
 namespace {
@@ -15,7 +15,6 @@ constexpr int kBreakExitCode = 255;
 // A console that takes none of the bytes is a write that stored fewer than given.
 constexpr int kNothingWritten = 101;
 constexpr std::string_view kBreakShown = "^C\r\n";
-constexpr std::string_view kRuntimeErrorText = "Runtime error ";
 // Console reads hand over at most this many UTF-16 units at a time.
 constexpr DWORD kConsoleReadUnits = 256;
 // How long a console read that returned empty waits for its break to be noted:
@@ -119,23 +118,7 @@ BOOL WINAPI NoteConsoleBreak(DWORD controlType) {
   return TRUE;
 }
 
-void EndWithRuntimeError(int errorNumber) {
-  char digits[16];
-  int length = 0;
-  unsigned value = static_cast<unsigned>(errorNumber);
-  do {
-    digits[length++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  char report[40];
-  size_t reportSize = kRuntimeErrorText.size();
-  std::memcpy(report, kRuntimeErrorText.data(), reportSize);
-  while (length > 0) report[reportSize++] = digits[--length];
-  report[reportSize++] = '\r';
-  report[reportSize++] = '\n';
-  WriteRaw(STD_ERROR_HANDLE, std::string_view(report, reportSize));
-  EndProcess(errorNumber);
-}
+void WriteErrorOutput(std::string_view text) { WriteRaw(STD_ERROR_HANDLE, text); }
 
 void PrepareConsole() {
   if (state.breakNoted == nullptr) state.breakNoted = CreateEventW(nullptr, TRUE, FALSE, nullptr);

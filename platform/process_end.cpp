@@ -3,7 +3,7 @@
 #include "platform/process_end.h"
 
 #include "platform/console.h"
-#include "platform/system_exit.h"
+#include "platform/system_primitives.h"
 
 namespace {
 struct ProcessEndState {

@@ -1,7 +1,7 @@
 // The system's end of the process on POSIX systems.
 #include <cstdlib>
 
-#include "platform/system_exit.h"
+#include "platform/system_primitives.h"
 
 // The converter's console and files write through buffers of their own, so
 // for it this only ends the process. A program that embeds the DXF writer

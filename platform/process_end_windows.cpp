@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/system_exit.h"
+#include "platform/system_primitives.h"
 
 // The break handler's thread may be waiting, so the process ends at once, all
 // its threads with it, instead of through the runtime's exit. The C++
