@@ -14,11 +14,11 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_target.h"
+#include "tests/support/in_process_run.h"
 #include "tests/support/library_conversion.h"
 
 namespace {
 
-constexpr int kConsoleOutput = 1;
 constexpr int kWrittenExitCode = 0;
 constexpr int kNotWrittenExitCode = 1;
 constexpr std::string_view kTemporarySuffix = ".slb2dxf-tmp";
@@ -86,12 +86,7 @@ void ConvertAndCheck(std::string_view library, LibraryOutput output) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PrepareLibraryConversions();
   // The console output of millions of runs goes nowhere.
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0 || dup2(null, kConsoleOutput) < 0) {
-    std::perror("/dev/null as the console");
-    std::abort();
-  }
-  close(null);
+  SendConsoleNowhere();
   return 0;
 }
 

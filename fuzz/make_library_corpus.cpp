@@ -1,21 +1,14 @@
 // Writes the library fuzz target's seed corpus: libraries that reach every
 // directory check, every extent form and every name rule, built with the
 // library builder.
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "fuzz/corpus_files.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
 namespace {
-
-struct Seed {
-  std::string name;
-  std::string bytes;
-};
 
 const std::string kSlide = SlideBuilder().Vector(0, 0, 639, 479).End().Bytes();
 const std::string kColourSlide =
@@ -62,36 +55,6 @@ std::vector<Seed> Seeds() {
 
 }  // namespace
 
-// Writes the seeds into DIRECTORY, or with --check compares them with the
-// files there and fails on any that differs or is missing.
 int main(int argumentCount, char** argumentValues) {
-  const bool check = argumentCount == 3 && std::string(argumentValues[1]) == "--check";
-  if (argumentCount != 2 && !check) {
-    std::fprintf(stderr, "usage: %s [--check] DIRECTORY\n", argumentValues[0]);
-    return 2;
-  }
-  const std::string directory = argumentValues[argumentCount - 1];
-  int differing = 0;
-  for (const Seed& seed : Seeds()) {
-    const std::string path = directory + "/" + seed.name + ".slb";
-    if (check) {
-      std::ifstream file(path, std::ios::binary);
-      const std::string held((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
-      if (!file || held != seed.bytes) {
-        std::fprintf(stderr, "%s is not the current seed: build update_library_fuzz_corpus\n",
-                     path.c_str());
-        ++differing;
-      }
-      continue;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
-    file.close();
-    if (!file) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
-  return differing == 0 ? 0 : 1;
+  return WriteOrCheckSeeds(argumentCount, argumentValues, {Seeds(), ".slb", "update_library_fuzz_corpus"});
 }

@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_target.h"
+#include "tests/support/in_process_run.h"
 #include "tests/support/slide_conversion.h"
 #include "tests/support/slide_format_facts.h"
 
 namespace {
 
-constexpr int kConsoleOutput = 1;
 constexpr int kConvertedExitCode = 0;
 constexpr int kSlideErrorExitCode = 1;
 
@@ -71,12 +71,7 @@ void ConvertAndCheck(std::string_view slide, DxfForm form) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   PrepareSlideConversions();
   // The console output of millions of runs goes nowhere.
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0 || dup2(null, kConsoleOutput) < 0) {
-    std::perror("/dev/null as the console");
-    std::abort();
-  }
-  close(null);
+  SendConsoleNowhere();
   return 0;
 }
 

@@ -349,20 +349,27 @@ INSTANTIATE_TEST_SUITE_P(WholeRun, ConversionRun, testing::ValuesIn(WholeRunCase
 // ---- A DXF file that another run holds: refused with the lock's error,
 // and left as the other run has it.
 
-TEST(LockedDxfFile, IsRefusedUntouched) {
-  ScratchDirectory scratch;
-  scratch.Place(File("PLAN.SLD", kTinySlide));
-  scratch.Place(File("PLAN.DXF", kOldDxf));
-  const FileTree before = scratch.Snapshot();
-  const int otherRun = open(scratch.PathOf("PLAN.DXF").c_str(), O_WRONLY | O_CLOEXEC);
+// Runs "sld2dxf PLAN" in scratch while another run holds the lock on lockedPath.
+void RunPlanWhileLocked(const ScratchDirectory& scratch, const std::string& lockedPath,
+                        ProgramResult* result) {
+  const int otherRun = open(lockedPath.c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(otherRun, 0);
   ASSERT_EQ(flock(otherRun, LOCK_EX | LOCK_NB), 0);
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
   run.arguments = {"PLAN"};
   run.timeoutSeconds = kTimeoutSeconds;
-  const ProgramResult result = RunProgram(run);
+  *result = RunProgram(run);
   close(otherRun);
+}
+
+TEST(LockedDxfFile, IsRefusedUntouched) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", kTinySlide));
+  scratch.Place(File("PLAN.DXF", kOldDxf));
+  const FileTree before = scratch.Snapshot();
+  ProgramResult result;
+  ASSERT_NO_FATAL_FAILURE(RunPlanWhileLocked(scratch, scratch.PathOf("PLAN.DXF"), &result));
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.output, std::string(kBanner) +
                                "\r\n\aDXFerror/0: Soubor PLAN.DXF nelze otevrit! @" +
@@ -377,15 +384,8 @@ TEST(LockedDxfFile, DeviceIsNotLocked) {
   ScratchDirectory scratch;
   scratch.Place(File("PLAN.SLD", kTinySlide));
   scratch.Place(SymbolicLink("PLAN.DXF", "/dev/null"));
-  const int otherRun = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(otherRun, 0);
-  ASSERT_EQ(flock(otherRun, LOCK_EX | LOCK_NB), 0);
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"PLAN"};
-  run.timeoutSeconds = kTimeoutSeconds;
-  const ProgramResult result = RunProgram(run);
-  close(otherRun);
+  ProgramResult result;
+  ASSERT_NO_FATAL_FAILURE(RunPlanWhileLocked(scratch, "/dev/null", &result));
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.output;
 }

@@ -20,8 +20,19 @@ constexpr int kTimeoutSeconds = 60;
 constexpr int kBreakExitCode = 255;
 constexpr std::size_t kFieldSize = 8;
 
+const std::string kOneVectorSlide = SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes();
+
 std::string RuntimeErrorReport(int errorNumber) {
   return "Runtime error " + std::to_string(errorNumber) + "\r\n";
+}
+
+// A run of "sld2dxf PLAN" in scratch, before what each test sets.
+ProgramRun PlanRunIn(const ScratchDirectory& scratch) {
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"PLAN"};
+  run.timeoutSeconds = kTimeoutSeconds;
+  return run;
 }
 
 // ---- A console that fails from its first write: the banner fails, so the
@@ -39,13 +50,10 @@ class FailingConsoleRun : public testing::TestWithParam<FailingConsole> {};
 
 TEST_P(FailingConsoleRun, EndsWithTheWriteErrorBeforeAnyFile) {
   ScratchDirectory scratch;
-  scratch.Place(File("PLAN.SLD", SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes()));
+  scratch.Place(File("PLAN.SLD", kOneVectorSlide));
   FileTree before = scratch.Snapshot();
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"PLAN"};
+  ProgramRun run = PlanRunIn(scratch);
   run.console = GetParam().console;
-  run.timeoutSeconds = kTimeoutSeconds;
   ProgramResult result = RunProgram(run);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.endSignal, 0);
@@ -79,13 +87,11 @@ class ClosedDescriptorsRun : public testing::TestWithParam<ClosedDescriptors> {}
 
 TEST_P(ClosedDescriptorsRun, EndsAsWithDevNull) {
   ScratchDirectory scratch;
-  scratch.Place(File("PLAN.SLD", SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes()));
+  scratch.Place(File("PLAN.SLD", kOneVectorSlide));
   FileTree before = scratch.Snapshot();
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
+  ProgramRun run = PlanRunIn(scratch);
   run.arguments = GetParam().arguments;
   run.closedDescriptors = GetParam().closed;
-  run.timeoutSeconds = kTimeoutSeconds;
   ProgramResult result = RunProgram(run);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.endSignal, 0);
@@ -182,12 +188,9 @@ TEST_P(LongConversionRun, EndsAtAConsoleWriteLeavingWholeBlocks) {
   const LongConversion& conversion = TheLongConversion();
   ScratchDirectory scratch;
   scratch.Place(File("PLAN.SLD", conversion.slide));
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"PLAN"};
+  ProgramRun run = PlanRunIn(scratch);
   run.action = GetParam().action;
   run.actionTrigger = "%";
-  run.timeoutSeconds = kTimeoutSeconds;
   ProgramResult result = RunProgram(run);
   ASSERT_FALSE(result.timedOut);
   ASSERT_TRUE(result.actionTaken);
@@ -242,13 +245,10 @@ TEST(ClosedDescriptorsLongRun, RuntimeErrorStaysOutOfTheDrawing) {
   const LongConversion& conversion = TheLongConversion();
   ScratchDirectory scratch;
   scratch.Place(File("PLAN.SLD", conversion.slide));
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"PLAN"};
+  ProgramRun run = PlanRunIn(scratch);
   run.closedDescriptors = {0, 2};
   run.action = ConsoleAction::kCloseConsole;
   run.actionTrigger = "%";
-  run.timeoutSeconds = kTimeoutSeconds;
   ProgramResult result = RunProgram(run);
   ASSERT_FALSE(result.timedOut);
   ASSERT_TRUE(result.actionTaken);
@@ -284,9 +284,7 @@ TEST(BreakInBlockedDxfWrite, EndsWith255) {
   scratch.Place(Fifo("PLAN.DXF"));
   const int reader = open(scratch.PathOf("PLAN.DXF").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"PLAN"};
+  ProgramRun run = PlanRunIn(scratch);
   run.action = ConsoleAction::kInterrupt;
   run.actionTrigger = "%";
   // Once the pipe is full the program sleeps in its write.
@@ -337,7 +335,7 @@ class TerminalRun : public testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalRun, RestoresTheTerminal) {
   ScratchDirectory scratch;
-  scratch.Place(File("PLAN.SLD", SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes()));
+  scratch.Place(File("PLAN.SLD", kOneVectorSlide));
   scratch.Place(File("NOTE.SLD", "not a slide at all"));
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();

@@ -25,6 +25,20 @@ std::string CaptureConsole(const std::function<void()>& action);
 // Runs action with standard output going nowhere.
 void DiscardConsole(const std::function<void()>& action);
 
+// The exit code of an action that returned instead of ending the process.
+constexpr int kActionReturned = -1;
+
+// What an action run in this process did: the exit code its process end was
+// given, or kActionReturned, and what it wrote on the console.
+struct ConsoleOutcome {
+  int exitCode = kActionReturned;
+  std::string console;
+};
+
+// Runs action as CaptureConsole does, its process end caught on the way out
+// (see InterceptProcessEnd, which must be in force).
+ConsoleOutcome RunCapturingConsole(const std::function<void()>& action);
+
 // What a child process did: its exit code and its console.
 struct ChildOutcome {
   int exitCode = -1;

@@ -102,28 +102,6 @@ void DrawLines(int lineCount) {
   for (int i = 0; i < lineCount; ++i) DXFlineTo(1.0, 0.5);
 }
 
-// ---- Console and process end.
-
-// The exit code of an action that returned instead of ending the process.
-constexpr int kReturned = -1;
-
-struct Outcome {
-  int exitCode = kReturned;
-  std::string console;
-};
-
-Outcome RunCapturingConsole(const std::function<void()>& action) {
-  Outcome outcome;
-  outcome.console = CaptureConsole([&] {
-    try {
-      action();
-    } catch (const ProcessEnded& ended) {
-      outcome.exitCode = ended.exitCode;
-    }
-  });
-  return outcome;
-}
-
 // ---- Fixture: a fresh writer and a scratch directory for each test.
 
 class DxfWriterTest : public testing::Test {
@@ -395,7 +373,7 @@ TEST_F(DxfWriterTest, NewFileRefusesAnythingAtItsName) {
   if (!refused) names.push_back(link);
   for (const std::string& name : names) {
     DXFbinary();
-    Outcome outcome = RunCapturingConsole([&] { DXFopenNew(name); });
+    ConsoleOutcome outcome = RunCapturingConsole([&] { DXFopenNew(name); });
     EXPECT_EQ(outcome.exitCode, 81);
     EXPECT_EQ(outcome.console,
               Report(0, "Soubor " + name + " nelze otevrit!", ExistingFileErrorNumber()));
@@ -435,7 +413,7 @@ TEST_F(DxfWriterTest, AbandonDropsWhatIsBuffered) {
 // The name is long enough that a bounded message would have cut it.
 TEST_F(DxfWriterTest, NameThatCannotBeCreatedEndsWith81) {
   const std::string name = directory_ + "/missing/" + std::string(300, 'N') + ".DXF";
-  Outcome outcome = RunCapturingConsole([&] { OpenDrawing(Form::kAscii, name); });
+  ConsoleOutcome outcome = RunCapturingConsole([&] { OpenDrawing(Form::kAscii, name); });
   EXPECT_EQ(outcome.exitCode, 81);
   const int missing = MissingDirectoryErrorNumber();
   EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", missing));
@@ -446,7 +424,7 @@ TEST_F(DxfWriterTest, NameThatCannotBeCreatedEndsWith81) {
 TEST_F(DxfWriterTest, ReportWithoutIoCodeWritesWhatIsBuffered) {
   OpenDrawing(Form::kAscii, path_);
   DXFgroup(0, "LINE");
-  Outcome outcome = RunCapturingConsole([] { DXFerror("Zkouska", 5); });
+  ConsoleOutcome outcome = RunCapturingConsole([] { DXFerror("Zkouska", 5); });
   EXPECT_EQ(outcome.exitCode, 5);
   EXPECT_EQ(outcome.console, Report(8, "Zkouska", 0));
   EXPECT_EQ(FileBytes(), kAsciiStart + Lines({" 0", "LINE"}));
@@ -473,7 +451,7 @@ TEST_P(FullDevice, FirstFullBlockEndsWith82) {
   const std::string device = FullDeviceName();
   if (device.empty()) GTEST_SKIP() << "no full device on this system";
   if (deviceCase.blockSize != 0) DXFblockSize(deviceCase.blockSize);
-  Outcome outcome = RunCapturingConsole([&] {
+  ConsoleOutcome outcome = RunCapturingConsole([&] {
     OpenDrawing(deviceCase.form, device);
     DrawLines(deviceCase.lineCount);
   });

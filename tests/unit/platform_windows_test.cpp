@@ -22,28 +22,9 @@ BOOL WINAPI NoteConsoleBreak(DWORD controlType);
 namespace {
 
 constexpr int kBreakExitCode = 255;
-constexpr int kReturned = -1;
 // Long enough for the prompt to be waiting in its read; the outcome is the
 // same when the break comes first.
 constexpr DWORD kPromptWaitMilliseconds = 200;
-
-struct Outcome {
-  int exitCode = kReturned;
-  std::string console;
-};
-
-template <typename Action>
-Outcome RunCapturingConsole(Action action) {
-  Outcome outcome;
-  outcome.console = CaptureConsole([&] {
-    try {
-      action();
-    } catch (const ProcessEnded& ended) {
-      outcome.exitCode = ended.exitCode;
-    }
-  });
-  return outcome;
-}
 
 std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -70,7 +51,7 @@ class BreakTest : public PlatformTest, public testing::WithParamInterface<DWORD>
 
 TEST_P(BreakTest, NextConsoleWriteShowsCaretCAndEnds255) {
   EXPECT_TRUE(NoteConsoleBreak(GetParam()));
-  const Outcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
+  const ConsoleOutcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
   EXPECT_EQ(outcome.exitCode, kBreakExitCode);
   EXPECT_EQ(outcome.console, "^C\r\n");
   // Acted on once: the next write goes out.
@@ -88,7 +69,7 @@ TEST_P(BreakTest, EndsThePromptWaitingForRedirectedInput) {
     Sleep(kPromptWaitMilliseconds);
     NoteConsoleBreak(controlType);
   });
-  const Outcome outcome = RunCapturingConsole([] { ReadKeyboardLine(); });
+  const ConsoleOutcome outcome = RunCapturingConsole([] { ReadKeyboardLine(); });
   breakKey.join();
   SetStdHandle(STD_INPUT_HANDLE, savedInput);
   CloseHandle(writeEnd);
@@ -104,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, BreakTest, testing::Values(CTRL_C_EVENT, CTRL_BRE
 
 TEST_F(PlatformTest, OtherConsoleEventsAreLeftToTheSystem) {
   EXPECT_FALSE(NoteConsoleBreak(CTRL_CLOSE_EVENT));
-  const Outcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
-  EXPECT_EQ(outcome.exitCode, kReturned);
+  const ConsoleOutcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
+  EXPECT_EQ(outcome.exitCode, kActionReturned);
   EXPECT_EQ(outcome.console, "Hotovo.");
 }
 
