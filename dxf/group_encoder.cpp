@@ -105,6 +105,63 @@ void DXFbinaryReal(std::int16_t code, double value) {
   DXFwrite(std::string_view(piece, kBinaryRealSize));
 }
 
+// ---- ASCII pieces.
+
+// A blank, the code and the line end: the first line of every ASCII group.
+struct DXFcodeLine {
+  char text[1 + kIntegerTextCapacity + 2] = {};
+  std::size_t size = 0;
+};
+
+constexpr DXFcodeLine DXFmakeCodeLine(std::int16_t code) {
+  DXFcodeLine line;
+  char digits[kIntegerTextCapacity] = {};
+  const std::size_t digitCount = DXFintegerText(code, digits);
+  line.text[line.size++] = ' ';
+  for (std::size_t i = 0; i < digitCount; ++i) line.text[line.size++] = digits[i];
+  for (char end : kLineEnd) line.text[line.size++] = end;
+  return line;
+}
+
+// The codes that DXF defines, 0 to 1071, have their code line made by the
+// compiler; any other is made as it is written.
+constexpr std::int16_t kMadeCodeLineCount = 1072;
+
+struct DXFcodeLines {
+  DXFcodeLine lines[kMadeCodeLineCount];
+};
+
+constexpr DXFcodeLines DXFmakeCodeLines() {
+  DXFcodeLines table;
+  for (std::int16_t code = 0; code < kMadeCodeLineCount; ++code) {
+    table.lines[code] = DXFmakeCodeLine(code);
+  }
+  return table;
+}
+
+constexpr DXFcodeLines kCodeLines = DXFmakeCodeLines();
+
+// A group that fits in what the buffer has left sends no block, so nothing
+// in it can fail: its two lines are copied in at once. A group that completes
+// a block goes line by line, so that a failed block is reported with the
+// count of the line that completed it.
+void DXFasciiGroup(const DXFcodeLine& codeLine, std::string_view value) {
+  const std::size_t groupSize = codeLine.size + value.size() + kLineEnd.size();
+  if (groupSize >= kOutputBufferSize - dxfState.bufferedSize) {
+    DXFwrite(std::string_view(codeLine.text, codeLine.size - kLineEnd.size()));
+    DXFwrite(value);
+    return;
+  }
+  std::uint8_t* end = dxfState.buffer + dxfState.bufferedSize;
+  std::memcpy(end, codeLine.text, codeLine.size);
+  end += codeLine.size;
+  std::memcpy(end, value.data(), value.size());
+  std::memcpy(end + value.size(), kLineEnd.data(), kLineEnd.size());
+  dxfState.bufferedSize += groupSize;
+  DXFaddToCount(2);
+  dxfState.dxfIoCode = DXFioCodeOf(kFileOk);
+}
+
 // ---- The report.
 
 void DXFappendInteger(std::string& report, std::int32_t value) {
@@ -157,13 +214,11 @@ void DXFgroup(std::int16_t code, std::string_view value) {
     DXFbinaryText(code, value);
     return;
   }
-  char codeLine[1 + kIntegerTextCapacity];
-  codeLine[0] = ' ';
-  char digits[kIntegerTextCapacity];
-  const std::size_t digitCount = DXFintegerText(code, digits);
-  std::memcpy(codeLine + 1, digits, digitCount);
-  DXFwrite(std::string_view(codeLine, 1 + digitCount));
-  DXFwrite(value);
+  if (code >= 0 && code < kMadeCodeLineCount) {
+    DXFasciiGroup(kCodeLines.lines[code], value);
+  } else {
+    DXFasciiGroup(DXFmakeCodeLine(code), value);
+  }
 }
 
 void DXFint(std::int16_t code, std::int16_t value) {

@@ -37,17 +37,6 @@ std::size_t DXFcopy(std::string_view word, char* text) {
   return word.size();
 }
 
-std::size_t DXFdigits(std::uint64_t value, char* text) {
-  char reversed[20];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (std::size_t i = 0; i < count; ++i) text[i] = reversed[count - 1 - i];
-  return count;
-}
-
 // Exactly count digits, leading zeros included.
 void DXFpaddedDigits(std::uint64_t value, std::size_t count, char* text) {
   for (std::size_t i = count; i > 0; --i) {
@@ -58,9 +47,9 @@ void DXFpaddedDigits(std::uint64_t value, std::size_t count, char* text) {
 
 // Only magnitudes beyond any drawing take the 128-bit division.
 std::size_t DXFwholeDigits(Uint128 whole, char* text) {
-  if (whole <= UINT64_MAX) return DXFdigits(static_cast<std::uint64_t>(whole), text);
+  if (whole <= UINT64_MAX) return DXFdecimalDigits(static_cast<std::uint64_t>(whole), text);
   const std::size_t length =
-      DXFdigits(static_cast<std::uint64_t>(whole / kNineteenDigitsUnit), text);
+      DXFdecimalDigits(static_cast<std::uint64_t>(whole / kNineteenDigitsUnit), text);
   DXFpaddedDigits(static_cast<std::uint64_t>(whole % kNineteenDigitsUnit),
                   kNineteenDigitCount, text + length);
   return length + kNineteenDigitCount;
@@ -122,16 +111,6 @@ bool DXFisNotANumber(std::uint64_t magnitudeBits) {
 }
 
 }  // namespace
-
-std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTextCapacity]) {
-  std::size_t length = 0;
-  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
-  if (value < 0) {
-    text[length++] = '-';
-    magnitude = 0u - magnitude;  // also right for the lowest value
-  }
-  return length + DXFdigits(magnitude, text + length);
-}
 
 std::size_t DXFfixedText(double value, char (&text)[kFixedTextCapacity]) {
   std::uint64_t bits = 0;
