@@ -37,12 +37,31 @@ std::size_t DXFcopy(std::string_view word, char* text) {
   return word.size();
 }
 
+// "00" to "99": every real takes six decimals, and two at a time halves the
+// chain of divisions that one at a time would make.
+struct DXFdigitPairs {
+  char text[200] = {};
+};
+
+constexpr DXFdigitPairs DXFmakeDigitPairs() {
+  DXFdigitPairs pairs;
+  for (int pair = 0; pair < 100; ++pair) {
+    pairs.text[2 * pair] = static_cast<char>('0' + pair / 10);
+    pairs.text[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+  }
+  return pairs;
+}
+
+constexpr DXFdigitPairs kDigitPairs = DXFmakeDigitPairs();
+
 // Exactly count digits, leading zeros included.
 void DXFpaddedDigits(std::uint64_t value, std::size_t count, char* text) {
-  for (std::size_t i = count; i > 0; --i) {
-    text[i - 1] = static_cast<char>('0' + value % 10);
-    value /= 10;
+  std::size_t remaining = count;
+  for (; remaining >= 2; remaining -= 2) {
+    std::memcpy(text + remaining - 2, kDigitPairs.text + 2 * (value % 100), 2);
+    value /= 100;
   }
+  if (remaining == 1) text[0] = static_cast<char>('0' + value % 10);
 }
 
 // Only magnitudes beyond any drawing take the 128-bit division.
