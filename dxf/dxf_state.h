@@ -11,6 +11,10 @@
 // failing write shows at the piece that completes a block, or at the close.
 constexpr std::size_t kOutputBufferSize = 128;
 
+// The buffer keeps this much room past the block, so that an ASCII code line
+// is copied in at this fixed size; what lies past the buffered bytes is never sent.
+constexpr std::size_t kCodeLineCapacity = 16;
+
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
 
@@ -25,7 +29,7 @@ struct DxfState {
   std::int32_t dxfCount = 0;
   std::int16_t dxfIoCode = 0;
   std::size_t bufferedSize = 0;
-  std::uint8_t buffer[kOutputBufferSize] = {};
+  std::uint8_t buffer[kOutputBufferSize + kCodeLineCapacity] = {};
   // Drawing writer.
   bool dxfComment = true;
   bool dxfIsOpen = false;

@@ -109,9 +109,10 @@ void DXFbinaryReal(std::int16_t code, double value) {
 
 // A blank, the code and the line end: the first line of every ASCII group.
 struct DXFcodeLine {
-  char text[1 + kIntegerTextCapacity + 2] = {};
+  char text[kCodeLineCapacity] = {};
   std::size_t size = 0;
 };
+static_assert(1 + kIntegerTextCapacity + kLineEnd.size() <= kCodeLineCapacity);
 
 constexpr DXFcodeLine DXFmakeCodeLine(std::int16_t code) {
   DXFcodeLine line;
@@ -153,7 +154,7 @@ void DXFasciiGroup(const DXFcodeLine& codeLine, std::string_view value) {
     return;
   }
   std::uint8_t* end = dxfState.buffer + dxfState.bufferedSize;
-  std::memcpy(end, codeLine.text, codeLine.size);
+  std::memcpy(end, codeLine.text, kCodeLineCapacity);
   end += codeLine.size;
   std::memcpy(end, value.data(), value.size());
   std::memcpy(end + value.size(), kLineEnd.data(), kLineEnd.size());
