@@ -12,7 +12,8 @@ runs the converter's batch and the floor's batch alike). Large slides, where
 the work per record counts: generated slides of 1,000,000 and 10,000,000
 bytes. The floor does only the I/O that the converter's output requires (see
 bench/floor.cpp); before any timing, both programs' output is compared byte
-for byte and their reads and writes are traced and compared call for call.
+for byte, and for the small slides and the batches (the large slides too with
+--trace-all) their reads and writes are traced and compared call for call.
 Prints a Markdown table; bench/run_bench.py --help for options.
 """
 
@@ -300,17 +301,21 @@ def main():
     parser.add_argument("--rounds", type=int, default=6,
                         help="hyperfine rounds per large slide, the order alternating")
     parser.add_argument("--small-rounds", type=int, default=10,
-                        help="hyperfine rounds per small slide and batch")
+                        help="hyperfine rounds per small slide")
+    parser.add_argument("--batch-rounds", type=int, default=6,
+                        help="hyperfine rounds per batch")
     parser.add_argument("--runs", type=int, default=0,
-                        help="runs of each program per round (default: 100 for a small "
-                        "slide, 2 for a batch, 5 below 5,000,000 bytes, else 2)")
+                        help="runs of each program per round (default: 100 below 20,000 "
+                        "bytes, 30 for a larger small slide, 2 for a batch, 5 below "
+                        "5,000,000 bytes, else 2)")
     parser.add_argument("--cpu", type=int,
                         help="the processor that every timed run is kept on "
                         "(default: the highest one this process may use)")
     parser.add_argument("--no-trace", action="store_true",
                         help="skip the call-for-call comparison of reads and writes")
     parser.add_argument("--trace-all", action="store_true",
-                        help="compare the calls of every large slide too, not only the smallest")
+                        help="compare the calls of the large slides too, not only of the "
+                        "small slides and the batches")
     parser.add_argument("--micro", action="store_true",
                         help="also build and run the Google Benchmark microbenchmarks")
     options = parser.parse_args()
@@ -335,9 +340,9 @@ def main():
         case.check_output()
     log("floor output identical to the converter's")
     if not options.no_trace:
-        traced = small + [case for case in large
-                          if options.trace_all or case.slide_size == min(c.slide_size for c in large)]
-        for case in traced:
+        # The large slides take the same calls as the small ones, only more of
+        # them, and tracing them takes minutes.
+        for case in small + (large if options.trace_all else []):
             check_calls(case, work_dir)
 
     # One processor for every timed run: no migrations, the same caches.
@@ -345,9 +350,12 @@ def main():
     os.sched_setaffinity(0, {cpu})
     rows = []
     for case in small + large:
-        if case in small:
+        if isinstance(case, Batch):
+            rounds, target, warmup = options.batch_rounds, SMALL_RATIO_TARGET, 1
+            runs = options.runs or 2
+        elif case in small:
             rounds, target, warmup = options.small_rounds, SMALL_RATIO_TARGET, 3
-            runs = options.runs or (2 if isinstance(case, Batch) else 100)
+            runs = options.runs or (100 if case.slide_size < 20000 else 30)
         else:
             rounds, target, warmup = options.rounds, LARGE_RATIO_TARGET, 1
             runs = options.runs or (5 if case.slide_size < 5000000 else 2)
