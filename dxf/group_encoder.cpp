@@ -73,6 +73,20 @@ void DXFaddToCount(std::size_t added) {
 
 // ---- Binary pieces: the code as one byte, the value least significant byte first.
 
+// A piece that fits in what the buffer has left sends no block, so nothing in
+// it can fail: it is copied in at once. One that completes a block goes
+// through DXFwrite, which reports a failed block.
+void DXFbinaryPiece(const char* piece, std::size_t size) {
+  if (size >= kOutputBufferSize - dxfState.bufferedSize) {
+    DXFwrite(std::string_view(piece, size));
+    return;
+  }
+  std::memcpy(dxfState.buffer + dxfState.bufferedSize, piece, size);
+  dxfState.bufferedSize += size;
+  DXFaddToCount(size);
+  dxfState.dxfIoCode = DXFioCodeOf(kFileOk);
+}
+
 char DXFbyte(std::uint64_t value, int byteIndex) {
   return static_cast<char>((value >> (8 * byteIndex)) & 0xFF);
 }
@@ -85,13 +99,13 @@ void DXFbinaryText(std::int16_t code, std::string_view value) {
   piece[0] = DXFcodeByte(code);
   std::memcpy(piece + 1, value.data(), value.size());
   piece[1 + value.size()] = '\0';
-  DXFwrite(std::string_view(piece, value.size() + 2));
+  DXFbinaryPiece(piece, value.size() + 2);
 }
 
 void DXFbinaryInteger(std::int16_t code, std::int16_t value) {
   const std::uint16_t word = static_cast<std::uint16_t>(value);
   const char piece[kBinaryIntegerSize] = {DXFcodeByte(code), DXFbyte(word, 0), DXFbyte(word, 1)};
-  DXFwrite(std::string_view(piece, kBinaryIntegerSize));
+  DXFbinaryPiece(piece, kBinaryIntegerSize);
 }
 
 // Zero has no sign: negative zero is written as eight bytes 0.
@@ -102,7 +116,7 @@ void DXFbinaryReal(std::int16_t code, double value) {
   char piece[kBinaryRealSize];
   piece[0] = DXFcodeByte(code);
   for (int i = 0; i < 8; ++i) piece[1 + i] = DXFbyte(bits, i);
-  DXFwrite(std::string_view(piece, kBinaryRealSize));
+  DXFbinaryPiece(piece, kBinaryRealSize);
 }
 
 // ---- ASCII pieces.
