@@ -1,14 +1,20 @@
 #!/usr/bin/python3
 """Whole-process benchmark of sld2dxf against its I/O floor.
 
-Builds the converter, the slide generator and the floor program (CMake, in
-build-bench next to the sources unless told otherwise), generates slides of
-1,000,000 and 10,000,000 bytes, and times the converter and the floor with
-hyperfine, alternating between them round by round, console on /dev/null, both
-DXF files in one directory. The floor does only the I/O that the converter's
-output requires (see bench/floor.cpp); before any timing, both programs' output
-is compared byte for byte and their reads and writes are traced and compared
-call for call. Prints a Markdown table; bench/run_bench.py --help for options.
+Builds the converter, the slide generator, the floor program and the batch
+runner (CMake, in build-bench next to the sources unless told otherwise), and
+times the converter and the floor with hyperfine, alternating between them
+round by round, console on /dev/null, both DXF files in one directory, every
+run on one processor. Small slides, where start-up counts: the bundled example
+and generated slides of 2,000, 10,000 and 50,000 bytes, and a batch of 200
+generated slides of 1 to 16 KB converted one process each (bench/batch_runner.cpp
+runs the converter's batch and the floor's batch alike). Large slides, where
+the work per record counts: generated slides of 1,000,000 and 10,000,000
+bytes. The floor does only the I/O that the converter's output requires (see
+bench/floor.cpp); before any timing, both programs' output is compared byte
+for byte, and for the small slides and the batches (the large slides too with
+--trace-all) their reads and writes are traced and compared call for call.
+Prints a Markdown table; bench/run_bench.py --help for options.
 
 With --library it times slb2dxf instead: one run over a generated library of
 1,000 slides against the loop of dd and sld2dxf over the same slides, after
@@ -28,7 +34,14 @@ import sys
 import tempfile
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-RATIO_TARGET = 1.3
+EXAMPLE_SLIDE = os.path.join(SOURCE_DIR, "examples", "house.sld")
+SMALL_SIZES = (2000, 10000, 50000)
+# A typical folder: slides of a few hundred to a few thousand records.
+BATCH_COUNT = 200
+BATCH_SIZES = [1000 + (index * 7919) % 15000 for index in range(BATCH_COUNT)]
+# Start-up weighs most in a small slide; the target allows it a little more.
+SMALL_RATIO_TARGET = 1.15
+LARGE_RATIO_TARGET = 1.10
 MEMORY_TOLERANCE = 0.10
 FORMS = (("binary", []), ("ASCII", ["/A"]))
 # One line of the trace: strace -y -s 0 shows each descriptor with its path.
@@ -65,31 +78,36 @@ def build(build_dir, micro):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
-    targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor"] + (["micro_bench"] if micro else [])
-    run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
+    targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor", "batch_runner"]
+    run(["cmake", "--build", build_dir, "--target"] + targets + (["micro_bench"] if micro else []),
+        stdout=subprocess.DEVNULL)
     return {
         "converter": os.path.join(build_dir, "sld2dxf"),
         "generator": os.path.join(build_dir, "bench", "make_bench_slide"),
         "floor": os.path.join(build_dir, "bench", "sld2dxf_floor"),
+        "runner": os.path.join(build_dir, "bench", "batch_runner"),
         "micro": os.path.join(build_dir, "bench", "micro_bench"),
     }
 
 
-def generate(programs, work_dir, size, seed):
-    slide = os.path.join(work_dir, f"slide{size}.sld")
+def generate(programs, slide, size, seed):
     line = run([programs["generator"], str(size), str(seed), slide],
                capture_output=True, text=True).stdout.split()
-    counts = {line[i]: int(line[i + 1]) for i in range(0, len(line), 2)}
-    return slide, counts
+    return {line[i]: int(line[i + 1]) for i in range(0, len(line), 2)}
+
+
+def size_text(size):
+    return f"{round(size / 1e6, 1):g} MB" if size >= 1e6 else f"{round(size / 1e3):g} KB"
 
 
 class Case:
     """One slide in one form: the commands and the reference output."""
 
-    def __init__(self, programs, work_dir, slide, size, form, switch):
-        stem = os.path.join(work_dir, f"{size}-{form.lower()}")
-        self.size = size
+    def __init__(self, programs, work_dir, slide, name, label, form, switch):
+        stem = os.path.join(work_dir, f"{name}-{form.lower()}")
+        self.label = label
         self.form = form
+        self.slide_size = os.path.getsize(slide)
         self.converter = [programs["converter"], slide, stem + "-converter"] + switch
         self.converter_dxf = stem + "-converter.DXF"
         self.reference_dxf = stem + "-reference.DXF"
@@ -115,9 +133,38 @@ class Case:
             floor_console = console.read()
         with open(self.transcript, "rb") as transcript:
             if floor_console != transcript.read():
-                sys.exit(f"run_bench: the floor's console output differs ({self.size} {self.form})")
+                sys.exit(f"run_bench: the floor's console output differs ({self.label} {self.form})")
         if not same_file(self.floor_dxf, self.reference_dxf):
-            sys.exit(f"run_bench: the floor's DXF file differs ({self.size} {self.form})")
+            sys.exit(f"run_bench: the floor's DXF file differs ({self.label} {self.form})")
+
+
+class Batch:
+    """Slides converted one process each: the converter's batch and the floor's."""
+
+    def __init__(self, programs, work_dir, cases, form):
+        self.label = f"{len(cases)} slides"
+        self.form = form
+        self.cases = cases
+        self.slide_size = sum(case.slide_size for case in cases)
+        stem = os.path.join(work_dir, f"batch-{form.lower()}")
+        self.converter = [programs["runner"], self.write_list(stem + "-converter.txt", "converter")]
+        self.floor = [programs["runner"], self.write_list(stem + "-floor.txt", "floor")]
+
+    def write_list(self, name, program):
+        with open(name, "w") as commands:
+            for case in self.cases:
+                commands.write("\t".join(getattr(case, program)) + "\n")
+        return name
+
+    def make_reference(self):
+        for case in self.cases:
+            case.make_reference()
+        self.dxf_size = sum(case.dxf_size for case in self.cases)
+        self.record_count = sum(case.record_count for case in self.cases)
+
+    def check_output(self):
+        for case in self.cases:
+            case.check_output()
 
 
 def same_file(first, second):
@@ -144,7 +191,7 @@ def traced_calls(command, work_dir):
             elif path.endswith(".DXF"):
                 target = "DXF"
             else:
-                continue  # the dynamic loader reading shared libraries
+                continue  # the batch runner's list, or a shared library being loaded
             calls[(call, target, int(requested), int(returned))] += 1
     os.remove(log_name)
     return calls
@@ -154,12 +201,12 @@ def check_calls(case, work_dir):
     converter = traced_calls(case.converter, work_dir)
     floor = traced_calls(case.floor, work_dir)
     if converter != floor:
-        sys.exit(f"run_bench: the floor's reads and writes differ ({case.size} {case.form}):\n"
+        sys.exit(f"run_bench: the floor's reads and writes differ ({case.label} {case.form}):\n"
                  f"  converter {sorted(converter.items())}\n  floor     {sorted(floor.items())}")
     summary = collections.Counter()
     for (call, target, _, _), count in converter.items():
         summary[f"{call}s of the {target}"] += count
-    log(f"  {case.size} {case.form}: same calls, " +
+    log(f"  {case.label} {case.form}: same calls, " +
         ", ".join(f"{count} {name}" for name, count in sorted(summary.items())))
 
 
@@ -175,22 +222,74 @@ def peak_memory_kib(command):
     return int(report.split()[-1])
 
 
-def time_case(case, work_dir, rounds, runs):
+def time_case(case, work_dir, rounds, runs, warmup):
     """Median wall times of converter and floor over alternating rounds."""
     times = {"converter": [], "floor": []}
     export = os.path.join(work_dir, "hyperfine.json")
     for round_index in range(rounds):
         order = ["converter", "floor"] if round_index % 2 == 0 else ["floor", "converter"]
         commands = [" ".join(getattr(case, name)) for name in order]
-        run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", "1",
+        run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", str(warmup),
              "--runs", str(runs), "--export-json", export] + commands,
             stdout=subprocess.DEVNULL)
         with open(export) as results:
             for name, result in zip(order, json.load(results)["results"]):
                 times[name].extend(result["times"])
-        log(f"  {case.size} {case.form}: round {round_index + 1} of {rounds}")
+        log(f"  {case.label} {case.form}: round {round_index + 1} of {rounds}")
     os.remove(export)
     return statistics.median(times["converter"]), statistics.median(times["floor"])
+
+
+def small_cases(programs, work_dir, seed):
+    """The example and the small generated slides in both forms, and the batches."""
+    slides = [(EXAMPLE_SLIDE, "example", "example")]
+    for size in SMALL_SIZES:
+        slide = os.path.join(work_dir, f"slide{size}.sld")
+        counts = generate(programs, slide, size, seed)
+        log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
+        slides.append((slide, f"slide{size}", size_text(size)))
+    cases = [Case(programs, work_dir, slide, name, label, form, switch)
+             for slide, name, label in slides for form, switch in FORMS]
+    batch_slides = []
+    for index, size in enumerate(BATCH_SIZES):
+        slide = os.path.join(work_dir, f"batch{index:03d}.sld")
+        generate(programs, slide, size, seed + index)
+        batch_slides.append(slide)
+    log(f"batch of {BATCH_COUNT} slides of {min(BATCH_SIZES)} to {max(BATCH_SIZES)} bytes")
+    for form, switch in FORMS:
+        items = [Case(programs, work_dir, slide, f"batch{index:03d}", "", form, switch)
+                 for index, slide in enumerate(batch_slides)]
+        cases.append(Batch(programs, work_dir, items, form))
+    return cases
+
+
+def large_cases(programs, work_dir, sizes, seed):
+    cases = []
+    for size in sizes:
+        slide = os.path.join(work_dir, f"slide{size}.sld")
+        counts = generate(programs, slide, size, seed)
+        log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
+        cases += [Case(programs, work_dir, slide, f"slide{size}", size_text(size), form, switch)
+                  for form, switch in FORMS]
+    return cases
+
+
+def time_text(seconds):
+    return f"{seconds * 1000:.2f} ms" if seconds < 0.1 else f"{seconds * 1000:.0f} ms"
+
+
+def print_table(rows, cpu):
+    print(f"\n{os.cpu_count()} cores, every run on processor {cpu}; times are medians over "
+          "hyperfine rounds, converter and floor alternating\n")
+    print("| Slide | Form | Records | DXF | Converter | Floor | Ratio | Target | Records/s "
+          "| DXF MB/s | Peak RSS |")
+    print("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for case, converter, floor, memory, target in rows:
+        print(f"| {case.label} | {case.form} | {case.record_count:,} "
+              f"| {size_text(case.dxf_size)} | {time_text(converter)} | {time_text(floor)} "
+              f"| {converter / floor:.2f} | {target:.2f} "
+              f"| {case.record_count / converter / 1e6:.2f} M "
+              f"| {case.dxf_size / 1e6 / converter:.0f} | {memory / 1024:.1f} MiB |")
 
 
 # ---- slb2dxf on a whole library against the loop a user would write without
@@ -349,13 +448,21 @@ def main():
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build-bench"))
     parser.add_argument("--work-dir", help="where slides and DXF files go "
                         "(default: bench-work in the build directory)")
+    parser.add_argument("--part", choices=("all", "small", "large"), default="all",
+                        help="small: the example, the small slides and the batches; "
+                        "large: the large slides (default: all)")
     parser.add_argument("--sizes", default="1000000,10000000",
-                        help="slide sizes in bytes, comma-separated")
+                        help="large slide sizes in bytes, comma-separated")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--rounds", type=int, default=6,
-                        help="hyperfine rounds per case, the order alternating")
+                        help="hyperfine rounds per large slide, the order alternating")
+    parser.add_argument("--small-rounds", type=int, default=10,
+                        help="hyperfine rounds per small slide")
+    parser.add_argument("--batch-rounds", type=int, default=6,
+                        help="hyperfine rounds per batch")
     parser.add_argument("--runs", type=int, default=0,
-                        help="runs of each program per round (default: 5 below "
+                        help="runs of each program per round (default: 100 below 20,000 "
+                        "bytes, 30 for a larger small slide, 2 for a batch, 5 below "
                         "5,000,000 bytes, else 2)")
     parser.add_argument("--cpu", type=int,
                         help="the processor that every timed run is kept on "
@@ -363,7 +470,8 @@ def main():
     parser.add_argument("--no-trace", action="store_true",
                         help="skip the call-for-call comparison of reads and writes")
     parser.add_argument("--trace-all", action="store_true",
-                        help="compare the calls at every size, not only the smallest")
+                        help="compare the calls of the large slides too, not only of the "
+                        "small slides and the batches")
     parser.add_argument("--micro", action="store_true",
                         help="also build and run the Google Benchmark microbenchmarks")
     parser.add_argument("--library", action="store_true",
@@ -400,54 +508,53 @@ def main():
         return 1 if failures else 0
     sizes = [int(size) for size in options.sizes.split(",")]
 
-    cases = []
-    for size in sizes:
-        slide, counts = generate(programs, work_dir, size, options.seed)
-        log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
-        for form, switch in FORMS:
-            case = Case(programs, work_dir, slide, size, form, switch)
-            case.make_reference()
-            case.check_output()
-            cases.append(case)
+    small = small_cases(programs, work_dir, options.seed) if options.part != "large" else []
+    large = large_cases(programs, work_dir, sizes, options.seed) if options.part != "small" else []
+    for case in small + large:
+        case.make_reference()
+        case.check_output()
     log("floor output identical to the converter's")
     if not options.no_trace:
-        for case in cases:
-            if options.trace_all or case.size == min(sizes):
-                check_calls(case, work_dir)
+        # The large slides take the same calls as the small ones, only more of
+        # them, and tracing them takes minutes.
+        for case in small + (large if options.trace_all else []):
+            check_calls(case, work_dir)
 
     # One processor for every timed run: no migrations, the same caches.
     cpu = options.cpu if options.cpu is not None else max(os.sched_getaffinity(0))
     os.sched_setaffinity(0, {cpu})
     rows = []
-    for case in cases:
-        runs = options.runs or (5 if case.size < 5000000 else 2)
-        converter, floor = time_case(case, work_dir, options.rounds, runs)
+    for case in small + large:
+        if isinstance(case, Batch):
+            rounds, target, warmup = options.batch_rounds, SMALL_RATIO_TARGET, 1
+            runs = options.runs or 2
+        elif case in small:
+            rounds, target, warmup = options.small_rounds, SMALL_RATIO_TARGET, 3
+            runs = options.runs or (100 if case.slide_size < 20000 else 30)
+        else:
+            rounds, target, warmup = options.rounds, LARGE_RATIO_TARGET, 1
+            runs = options.runs or (5 if case.slide_size < 5000000 else 2)
+        converter, floor = time_case(case, work_dir, rounds, runs, warmup)
+        # For a batch, GNU time reports the largest process of the batch.
         memory = statistics.median(peak_memory_kib(case.converter) for _ in range(5))
-        rows.append((case, converter, floor, memory))
+        rows.append((case, converter, floor, memory, target))
+    print_table(rows, cpu)
 
-    print(f"\n{os.cpu_count()} cores, every run on processor {cpu}; times are medians over "
-          f"{options.rounds} hyperfine rounds, converter and floor alternating\n")
-    print("| Slide | Form | Records | DXF | Converter | Floor | Ratio | Records/s | DXF MB/s | Peak RSS |")
-    print("|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
-    for case, converter, floor, memory in rows:
-        print(f"| {case.size / 1e6:g} MB | {case.form} | {case.record_count:,} "
-              f"| {case.dxf_size / 1e6:.1f} MB | {converter * 1000:.0f} ms | {floor * 1000:.0f} ms "
-              f"| {converter / floor:.2f} | {case.record_count / converter / 1e6:.2f} M "
-              f"| {case.dxf_size / 1e6 / converter:.0f} | {memory / 1024:.1f} MiB |")
-
-    failures = [f"{case.size} {case.form}: ratio {converter / floor:.2f}"
-                for case, converter, floor, _ in rows if converter / floor > RATIO_TARGET]
+    failures = [f"{case.label} {case.form}: ratio {converter / floor:.2f} against {target:.2f}"
+                for case, converter, floor, _, target in rows if converter / floor > target]
     for form, _ in FORMS:
-        memories = [(case.size, memory) for case, _, _, memory in rows if case.form == form]
+        memories = [(case.slide_size, memory) for case, _, _, memory, _ in rows
+                    if case.form == form and isinstance(case, Case)]
         smallest, largest = min(memories)[1], max(memories)[1]
         if largest > smallest * (1 + MEMORY_TOLERANCE):
             failures.append(f"{form}: peak RSS {largest} KiB against {smallest} KiB")
     print()
     if failures:
-        print("Outside the targets (ratio at most 1.3, peak RSS within 10 %): " +
+        print(f"Outside the targets (ratio at most {SMALL_RATIO_TARGET} for a small slide or a "
+              f"batch, {LARGE_RATIO_TARGET} for a large slide; peak RSS within 10 %): " +
               "; ".join(failures))
     else:
-        print("Within the targets: ratio at most 1.3 everywhere, peak RSS of the largest "
+        print("Within the targets: every ratio at most its target, peak RSS of the largest "
               "slide within 10 % of the smallest's.")
 
     if options.micro:

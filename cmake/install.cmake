@@ -20,6 +20,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
 # sld2dxf::platform, the names the build tree's aliases already give them.
 set_target_properties(sld2dxf_dxf PROPERTIES EXPORT_NAME dxf)
 set_target_properties(sld2dxf_platform PROPERTIES EXPORT_NAME platform)
+# Link-time optimisation leaves only GCC's intermediate code in an object
+# unless told otherwise: the installed archives hold machine code as well, so
+# that a program built without it, or by another compiler, links them as ever.
+if(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  foreach(library sld2dxf_dxf sld2dxf_platform)
+    target_compile_options(${library} PRIVATE $<$<CONFIG:Release>:-ffat-lto-objects>)
+  endforeach()
+endif()
 install(TARGETS sld2dxf_dxf sld2dxf_platform
   EXPORT sld2dxfTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -20,7 +20,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SLD2DXF_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The program links the C and C++ runtimes dynamically; dpkg-shlibdeps names them.
+# dpkg-shlibdeps names the shared libraries that the program loads: none when
+# it is linked static (SLD2DXF_STATIC_PROGRAMS), the C and C++ runtimes otherwise.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -13,6 +13,10 @@
 constexpr std::size_t kOutputBufferSize = 128;
 constexpr std::size_t kLargestBlockSize = std::size_t{64} * 1024;
 
+// The buffer keeps this much room past the block, so that an ASCII code line
+// is copied in at this fixed size; what lies past the buffered bytes is never sent.
+constexpr std::size_t kCodeLineCapacity = 16;
+
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
 
@@ -26,7 +30,7 @@ struct DxfState {
   std::int16_t dxfIoCode = 0;
   std::size_t blockSize = kOutputBufferSize;
   std::size_t bufferedSize = 0;
-  std::uint8_t buffer[kLargestBlockSize] = {};
+  std::uint8_t buffer[kLargestBlockSize + kCodeLineCapacity] = {};
   // Drawing writer.
   bool dxfComment = true;
   double curX = 0.0;

@@ -74,6 +74,20 @@ void DXFaddToCount(std::size_t added) {
 
 // ---- Binary pieces: the code as one byte, the value least significant byte first.
 
+// A piece that fits in what the buffer has left sends no block, so nothing in
+// it can fail: it is copied in at once. One that completes a block goes
+// through DXFwrite, which reports a failed block.
+void DXFbinaryPiece(const char* piece, std::size_t size) {
+  if (size >= dxfState.blockSize - dxfState.bufferedSize) {
+    DXFwrite(std::string_view(piece, size));
+    return;
+  }
+  std::memcpy(dxfState.buffer + dxfState.bufferedSize, piece, size);
+  dxfState.bufferedSize += size;
+  DXFaddToCount(size);
+  dxfState.dxfIoCode = DXFioCodeOf(kFileOk);
+}
+
 char DXFbyte(std::uint64_t value, int byteIndex) {
   return static_cast<char>((value >> (8 * byteIndex)) & 0xFF);
 }
@@ -86,13 +100,13 @@ void DXFbinaryText(std::int16_t code, std::string_view value) {
   piece[0] = DXFcodeByte(code);
   std::memcpy(piece + 1, value.data(), value.size());
   piece[1 + value.size()] = '\0';
-  DXFwrite(std::string_view(piece, value.size() + 2));
+  DXFbinaryPiece(piece, value.size() + 2);
 }
 
 void DXFbinaryInteger(std::int16_t code, std::int16_t value) {
   const std::uint16_t word = static_cast<std::uint16_t>(value);
   const char piece[kBinaryIntegerSize] = {DXFcodeByte(code), DXFbyte(word, 0), DXFbyte(word, 1)};
-  DXFwrite(std::string_view(piece, kBinaryIntegerSize));
+  DXFbinaryPiece(piece, kBinaryIntegerSize);
 }
 
 // Zero has no sign: negative zero is written as eight bytes 0.
@@ -103,7 +117,67 @@ void DXFbinaryReal(std::int16_t code, double value) {
   char piece[kBinaryRealSize];
   piece[0] = DXFcodeByte(code);
   for (int i = 0; i < 8; ++i) piece[1 + i] = DXFbyte(bits, i);
-  DXFwrite(std::string_view(piece, kBinaryRealSize));
+  DXFbinaryPiece(piece, kBinaryRealSize);
+}
+
+// ---- ASCII pieces.
+
+// A blank, the code and the line end: the first line of every ASCII group.
+struct DXFcodeLine {
+  char text[kCodeLineCapacity] = {};
+  std::size_t size = 0;
+};
+static_assert(1 + kIntegerTextCapacity + kLineEnd.size() <= kCodeLineCapacity);
+
+constexpr DXFcodeLine DXFmakeCodeLine(std::int16_t code) {
+  DXFcodeLine line;
+  char digits[kIntegerTextCapacity] = {};
+  const std::size_t digitCount = DXFintegerText(code, digits);
+  line.text[line.size++] = ' ';
+  for (std::size_t i = 0; i < digitCount; ++i) line.text[line.size++] = digits[i];
+  for (char end : kLineEnd) line.text[line.size++] = end;
+  return line;
+}
+
+// The codes that DXF defines, 0 to 1071, have their code line made by the
+// compiler; any other is made as it is written.
+constexpr std::int16_t kMadeCodeLineCount = 1072;
+
+struct DXFcodeLines {
+  DXFcodeLine lines[kMadeCodeLineCount];
+};
+
+constexpr DXFcodeLines DXFmakeCodeLines() {
+  DXFcodeLines table;
+  for (std::int16_t code = 0; code < kMadeCodeLineCount; ++code) {
+    table.lines[code] = DXFmakeCodeLine(code);
+  }
+  return table;
+}
+
+constexpr DXFcodeLines kCodeLines = DXFmakeCodeLines();
+
+// A group that fits in what the buffer has left sends no block, so nothing
+// in it can fail: its two lines are copied in at once. A group that completes
+// a block goes line by line, so that a failed block is reported with the
+// count of the line that completed it.
+void DXFasciiGroup(const DXFcodeLine& codeLine, std::string_view value) {
+  // Cut as DXFwrite cuts every piece, whichever way the group goes.
+  value = value.substr(0, kMaxPieceSize);
+  const std::size_t groupSize = codeLine.size + value.size() + kLineEnd.size();
+  if (groupSize >= dxfState.blockSize - dxfState.bufferedSize) {
+    DXFwrite(std::string_view(codeLine.text, codeLine.size - kLineEnd.size()));
+    DXFwrite(value);
+    return;
+  }
+  std::uint8_t* end = dxfState.buffer + dxfState.bufferedSize;
+  std::memcpy(end, codeLine.text, kCodeLineCapacity);
+  end += codeLine.size;
+  std::memcpy(end, value.data(), value.size());
+  std::memcpy(end + value.size(), kLineEnd.data(), kLineEnd.size());
+  dxfState.bufferedSize += groupSize;
+  DXFaddToCount(2);
+  dxfState.dxfIoCode = DXFioCodeOf(kFileOk);
 }
 
 // ---- The report.
@@ -167,13 +241,11 @@ void DXFgroup(std::int16_t code, std::string_view value) {
     DXFbinaryText(code, value);
     return;
   }
-  char codeLine[1 + kIntegerTextCapacity];
-  codeLine[0] = ' ';
-  char digits[kIntegerTextCapacity];
-  const std::size_t digitCount = DXFintegerText(code, digits);
-  std::memcpy(codeLine + 1, digits, digitCount);
-  DXFwrite(std::string_view(codeLine, 1 + digitCount));
-  DXFwrite(value);
+  if (code >= 0 && code < kMadeCodeLineCount) {
+    DXFasciiGroup(kCodeLines.lines[code], value);
+  } else {
+    DXFasciiGroup(DXFmakeCodeLine(code), value);
+  }
 }
 
 void DXFint(std::int16_t code, std::int16_t value) {

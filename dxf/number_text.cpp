@@ -37,30 +37,38 @@ std::size_t DXFcopy(std::string_view word, char* text) {
   return word.size();
 }
 
-std::size_t DXFdigits(std::uint64_t value, char* text) {
-  char reversed[20];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (std::size_t i = 0; i < count; ++i) text[i] = reversed[count - 1 - i];
-  return count;
+// "00" to "99": every real takes six decimals, and two at a time halves the
+// chain of divisions that one at a time would make.
+struct DXFdigitPairs {
+  char text[200] = {};
+};
+
+constexpr DXFdigitPairs DXFmakeDigitPairs() {
+  DXFdigitPairs pairs;
+  for (int pair = 0; pair < 100; ++pair) {
+    pairs.text[2 * pair] = static_cast<char>('0' + pair / 10);
+    pairs.text[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+  }
+  return pairs;
 }
+
+constexpr DXFdigitPairs kDigitPairs = DXFmakeDigitPairs();
 
 // Exactly count digits, leading zeros included.
 void DXFpaddedDigits(std::uint64_t value, std::size_t count, char* text) {
-  for (std::size_t i = count; i > 0; --i) {
-    text[i - 1] = static_cast<char>('0' + value % 10);
-    value /= 10;
+  std::size_t remaining = count;
+  for (; remaining >= 2; remaining -= 2) {
+    std::memcpy(text + remaining - 2, kDigitPairs.text + 2 * (value % 100), 2);
+    value /= 100;
   }
+  if (remaining == 1) text[0] = static_cast<char>('0' + value % 10);
 }
 
 // Only magnitudes beyond any drawing take the 128-bit division.
 std::size_t DXFwholeDigits(Uint128 whole, char* text) {
-  if (whole <= UINT64_MAX) return DXFdigits(static_cast<std::uint64_t>(whole), text);
+  if (whole <= UINT64_MAX) return DXFdecimalDigits(static_cast<std::uint64_t>(whole), text);
   const std::size_t length =
-      DXFdigits(static_cast<std::uint64_t>(whole / kNineteenDigitsUnit), text);
+      DXFdecimalDigits(static_cast<std::uint64_t>(whole / kNineteenDigitsUnit), text);
   DXFpaddedDigits(static_cast<std::uint64_t>(whole % kNineteenDigitsUnit),
                   kNineteenDigitCount, text + length);
   return length + kNineteenDigitCount;
@@ -122,16 +130,6 @@ bool DXFisNotANumber(std::uint64_t magnitudeBits) {
 }
 
 }  // namespace
-
-std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTextCapacity]) {
-  std::size_t length = 0;
-  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
-  if (value < 0) {
-    text[length++] = '-';
-    magnitude = 0u - magnitude;  // also right for the lowest value
-  }
-  return length + DXFdigits(magnitude, text + length);
-}
 
 std::size_t DXFfixedText(double value, char (&text)[kFixedTextCapacity]) {
   std::uint64_t bits = 0;

@@ -11,9 +11,31 @@ constexpr std::size_t kIntegerTextCapacity = 11;
 // point and six decimals.
 constexpr std::size_t kFixedTextCapacity = 41;
 
+// Writes the digits of value without leading zeros (at most 20) and returns
+// their count.
+constexpr std::size_t DXFdecimalDigits(std::uint64_t value, char* text) {
+  char reversed[20] = {};
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (std::size_t i = 0; i < count; ++i) text[i] = reversed[count - 1 - i];
+  return count;
+}
+
 // Writes the decimal text of value (a minus sign, digits without leading zeros)
-// and returns its length.
-std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTextCapacity]);
+// and returns its length. Usable in constant expressions, so that texts of
+// fixed numbers can be made by the compiler.
+constexpr std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTextCapacity]) {
+  std::size_t length = 0;
+  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+  if (value < 0) {
+    text[length++] = '-';
+    magnitude = 0u - magnitude;  // also right for the lowest value
+  }
+  return length + DXFdecimalDigits(magnitude, text + length);
+}
 
 // Writes value rounded on its exact binary value to six decimals, halves away
 // from zero, and returns its length. A negative value keeps its sign also when

@@ -19,11 +19,15 @@ constexpr mode_t kNewDirectoryPermissions = 0777;
 
 int ResultOf(int systemResult) { return systemResult < 0 ? errno : kFileOk; }
 
-// Leaves the descriptor blocking again once the open has not blocked.
-int ClearNonBlocking(int descriptor) {
-  int flags = fcntl(descriptor, F_GETFL);
-  if (flags < 0) return errno;
-  return ResultOf(fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK));
+constexpr int kReadingFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+// No O_TRUNC: the file is emptied once it is locked.
+constexpr int kWritingFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+
+// Leaves the descriptor blocking again once the open has not blocked. The
+// status flags are the open's own (F_SETFL passes over the access mode and
+// the creation flags), so they need no F_GETFL first.
+int ClearNonBlocking(int descriptor, int openFlags) {
+  return ResultOf(fcntl(descriptor, F_SETFL, openFlags & ~O_NONBLOCK));
 }
 
 // The lock is taken without waiting: a file that another run is writing is
@@ -63,12 +67,12 @@ int OpenForReading(const std::string& name, FileHandle* file) {
   if (stat(name.c_str(), &byName) != 0) return errno;
   if (!S_ISREG(byName.st_mode)) return ENOENT;
   // O_NONBLOCK: should the name turn into a pipe meanwhile, the open must not wait.
-  int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int descriptor = open(name.c_str(), kReadingFlags);
   if (descriptor < 0) return errno;
   struct stat opened {};
   int result = ResultOf(fstat(descriptor, &opened));
   if (result == kFileOk && !S_ISREG(opened.st_mode)) result = ENOENT;
-  if (result == kFileOk) result = ClearNonBlocking(descriptor);
+  if (result == kFileOk) result = ClearNonBlocking(descriptor, kReadingFlags);
   if (result != kFileOk) {
     close(descriptor);
     return result;
@@ -100,12 +104,11 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
 
 int CreateForWriting(const std::string& name, FileHandle* file) {
   // O_NONBLOCK: a pipe with no reader at that name refuses (ENXIO) instead of
-  // holding the run forever. No O_TRUNC: the file is emptied once it is locked.
-  int descriptor =
-      open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kNewFilePermissions);
+  // holding the run forever.
+  int descriptor = open(name.c_str(), kWritingFlags, kNewFilePermissions);
   if (descriptor < 0) return errno;
   int result = LockAndEmptyIfRegular(descriptor);
-  if (result == kFileOk) result = ClearNonBlocking(descriptor);
+  if (result == kFileOk) result = ClearNonBlocking(descriptor, kWritingFlags);
   if (result != kFileOk) {
     close(descriptor);
     return result;

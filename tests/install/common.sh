@@ -5,7 +5,8 @@
 # the install dirs SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR,
 # SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
 # SLD2DXF_CPACK, and the build's SLD2DXF_GENERATOR, SLD2DXF_CXX_COMPILER,
-# SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project.
+# SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project;
+# SLD2DXF_PROGRAM_LINKAGE, static or dynamic, as the program is linked.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -93,6 +94,17 @@ check_library_program() {
   tr -d '\r' <"$work/plans/PLAN.DXF" | tr '\n' ' ' |
     grep -q ' 0 LINE  8 0  62 7  10 0.000000  20 0.000000  11 1.000000  21 0.750000  0 ENDSEC' ||
     fail "plans/PLAN.DXF lacks the corner-to-corner LINE: $(cat "$work/plans/PLAN.DXF")"
+}
+
+# A static program $1 names no shared library to load; a dynamic one does.
+check_linkage() {
+  local needed
+  needed=$(LC_ALL=C readelf --dynamic "$1" | grep -c '(NEEDED)' || true)
+  if [ "$SLD2DXF_PROGRAM_LINKAGE" = static ]; then
+    [ "$needed" -eq 0 ] || fail "the static program $1 needs $needed shared libraries"
+  else
+    [ "$needed" -gt 0 ] || fail "the dynamic program $1 needs no shared library"
+  fi
 }
 
 # Builds the consumer project against the package installed under prefix $1

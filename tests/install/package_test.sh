@@ -22,12 +22,19 @@ field() { dpkg-deb --field "$package" "$1"; }
 [ "$(field Section)" = graphics ] || fail "Section is $(field Section)"
 [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is $(field Architecture)"
 [[ "$(field Maintainer)" == *'<'*'@'*'>' ]] || fail "Maintainer is '$(field Maintainer)'"
-[[ "$(field Depends)" == *libc6* ]] || fail "Depends is '$(field Depends)'"
+# A static program needs no package at run time; a dynamic one at least the C library.
+if [ "$SLD2DXF_PROGRAM_LINKAGE" = static ]; then
+  [ -z "$(field Depends)" ] || fail "Depends of a static program is '$(field Depends)'"
+else
+  [[ "$(field Depends)" == *libc6* ]] || fail "Depends is '$(field Depends)'"
+fi
 
 dpkg -x "$package" "$scratch/root"
 check_layout "$scratch/root/usr"
 check_program "$scratch/root/usr/$SLD2DXF_BINDIR/sld2dxf" "$scratch/run"
 check_library_program "$scratch/root/usr/$SLD2DXF_BINDIR/slb2dxf" "$scratch/library-run"
+check_linkage "$scratch/root/usr/$SLD2DXF_BINDIR/sld2dxf"
+check_linkage "$scratch/root/usr/$SLD2DXF_BINDIR/slb2dxf"
 check_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2dxf.1" "$scratch/sld2dxf.1"
 check_library_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/slb2dxf.1" "$scratch/slb2dxf.1"
 check_consumer "$scratch/root/usr" "$scratch/consumer"

@@ -237,7 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes({0x01, 0x00})},
         GroupCase{"CodeAbove255KeepsItsLowByte", [] { DXFgroup(999, "x"); },
                   Lines({" 999", "x"}), 2, Bytes({0xE7, 0x78, 0x00})},
-        GroupCase{"PieceWithControlBytes", [] { DXFwrite(std::string_view("\r\n\x1a\0", 4)); },
+        // Code lines are made ahead for 0 to 1071 and as written for the others.
+        GroupCase{"HighestDxfCode", [] { DXFgroup(1071, "x"); }, Lines({" 1071", "x"}), 2,
+                  Bytes({0x2F, 0x78, 0x00})},
+        GroupCase{"CodeAboveDxfCodes", [] { DXFgroup(1072, "x"); }, Lines({" 1072", "x"}), 2,
+                  Bytes({0x30, 0x78, 0x00})},
+        GroupCase{"NegativeCode", [] { DXFgroup(-5, "x"); }, Lines({" -5", "x"}), 2,
+                  Bytes({0xFB, 0x78, 0x00})},
+        GroupCase{"PieceWithControlBytes",
+                  [] { DXFwrite(std::string_view("\r\n\x1a\0", 4)); },
                   Bytes({0x0D, 0x0A, 0x1A, 0x00, 0x0D, 0x0A}), 1,
                   Bytes({0x0D, 0x0A, 0x1A, 0x00})},
         // Longer texts than a group holds keep their first characters.
