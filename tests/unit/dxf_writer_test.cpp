@@ -207,6 +207,17 @@ TEST_P(GroupTable, BinaryForm) {
 }
 
 const std::string kLongText(300, 'A');
+constexpr std::size_t kLargestDxfBlockSize = std::size_t{64} * 1024;
+
+// With a block larger than a group, a long text goes into the buffer whole
+// at once; it must be cut as a piece written on its own is.
+TEST_F(DxfWriterTest, LongTextIsCutInLargeBlocksToo) {
+  DXFblockSize(kLargestDxfBlockSize);
+  OpenDrawing(Form::kAscii, path_);
+  DXFgroup(1, kLongText);
+  DXFclose();
+  EXPECT_EQ(FileBytes(), kAsciiStart + Lines({" 1", kLongText.substr(0, 255)}) + kAsciiEnd);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, GroupTable,
