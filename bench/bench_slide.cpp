@@ -150,7 +150,8 @@ class BenchSlideWriter {
 
   // Mostly the seven standard colours.
   void AddColor() {
-    const int color = random_.Between(1, 100) <= 85 ? random_.Between(1, 7) : random_.Between(8, 255);
+    const int color =
+        random_.Between(1, 100) <= 85 ? random_.Between(1, 7) : random_.Between(8, 255);
     slide_.Color(static_cast<std::uint8_t>(color));
     Count(counts_->colorCount);
   }

@@ -96,7 +96,8 @@ ConsoleWrites SplitTranscript(const Mapping& transcript, const char* name) {
   const std::size_t size = transcript.size;
   const std::size_t endSize = sizeof kBannerEnd - 1;
   std::size_t position = 0;
-  while (position + endSize <= size && std::memcmp(bytes + position, kBannerEnd, endSize) != 0) {
+  while (position + endSize <= size &&
+         std::memcmp(bytes + position, kBannerEnd, endSize) != 0) {
     ++position;
   }
   ConsoleWrites writes{};
@@ -186,7 +187,8 @@ int main(int argumentCount, char** argumentValues) {
   Schedule blocks(blockCount, console.progressCount);
   const char* nextBlock = reference.bytes;
   for (std::size_t record = 0; record < console.progressCount; ++record) {
-    for (std::size_t due = reads.DueAfterRecord(); due > 0 && readsLeft > 0; --due, --readsLeft) {
+    for (std::size_t due = reads.DueAfterRecord(); due > 0 && readsLeft > 0;
+         --due, --readsLeft) {
       readBlock();
     }
     for (std::size_t due = blocks.DueAfterRecord(); due > 0; --due) {

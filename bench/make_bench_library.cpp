@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: make_bench_library SLIDE_COUNT SLIDE_SIZE SEED LIBRARY_FILE\n";
+constexpr char kUsage[] =
+    "usage: make_bench_library SLIDE_COUNT SLIDE_SIZE SEED LIBRARY_FILE\n";
 
 bool ParseNumber(const char* text, std::uint64_t* value) {
   char* end = nullptr;
@@ -48,8 +49,9 @@ int main(int argumentCount, char** argumentValues) {
     }
     library.WriteTo(argumentValues[4]);
     // One line of counts for the benchmark script.
-    std::printf("slides %llu records %zu bytes %zu\n", static_cast<unsigned long long>(slideCount),
-                recordCount, library.Bytes().size());
+    std::printf("slides %llu records %zu bytes %zu\n",
+                static_cast<unsigned long long>(slideCount), recordCount,
+                library.Bytes().size());
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "make_bench_library: %s\n", failure.what());
     return 1;

@@ -68,9 +68,7 @@ BENCHMARK_CAPTURE(BM_RealGroup, ascii, false);
 BENCHMARK_CAPTURE(BM_RealGroup, binary, true);
 
 // tmpfs where there is one, so that the conversion meets no disk.
-std::string ScratchDirectory() {
-  return access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/";
-}
+std::string ScratchDirectory() { return access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/"; }
 
 // A whole conversion of a 1 MB slide on tmpfs, console on /dev/null: reading,
 // decoding, scaling, encoding and the system calls of the output.

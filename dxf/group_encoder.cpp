@@ -1,4 +1,5 @@
-// The DXF group encoder: ASCII and binary groups, the output buffer and count, the fatal report.
+// The DXF group encoder: ASCII and binary groups, the output buffer and count, the fatal
+// report.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -60,7 +61,8 @@ int DXFappendFilling(std::string_view bytes) {
 
 // Most pieces leave the buffer short of full: one copy, nothing to send.
 inline int DXFappend(std::string_view bytes) {
-  if (bytes.size() >= dxfState.blockSize - dxfState.bufferedSize) return DXFappendFilling(bytes);
+  if (bytes.size() >= dxfState.blockSize - dxfState.bufferedSize)
+    return DXFappendFilling(bytes);
   std::memcpy(dxfState.buffer + dxfState.bufferedSize, bytes.data(), bytes.size());
   dxfState.bufferedSize += bytes.size();
   return kFileOk;
@@ -105,7 +107,8 @@ void DXFbinaryText(std::int16_t code, std::string_view value) {
 
 void DXFbinaryInteger(std::int16_t code, std::int16_t value) {
   const std::uint16_t word = static_cast<std::uint16_t>(value);
-  const char piece[kBinaryIntegerSize] = {DXFcodeByte(code), DXFbyte(word, 0), DXFbyte(word, 1)};
+  const char piece[kBinaryIntegerSize] = {DXFcodeByte(code), DXFbyte(word, 0),
+                                          DXFbyte(word, 1)};
   DXFbinaryPiece(piece, kBinaryIntegerSize);
 }
 

@@ -69,8 +69,8 @@ std::size_t DXFwholeDigits(Uint128 whole, char* text) {
   if (whole <= UINT64_MAX) return DXFdecimalDigits(static_cast<std::uint64_t>(whole), text);
   const std::size_t length =
       DXFdecimalDigits(static_cast<std::uint64_t>(whole / kNineteenDigitsUnit), text);
-  DXFpaddedDigits(static_cast<std::uint64_t>(whole % kNineteenDigitsUnit),
-                  kNineteenDigitCount, text + length);
+  DXFpaddedDigits(static_cast<std::uint64_t>(whole % kNineteenDigitsUnit), kNineteenDigitCount,
+                  text + length);
   return length + kNineteenDigitCount;
 }
 

@@ -82,7 +82,8 @@ class Drawing {
 
   void SolidFill(const std::vector<Point>& vertices) {
     slide_.FillOpen();
-    for (const Point& vertex : vertices) slide_.Fill(Coordinate(vertex.x), Coordinate(vertex.y));
+    for (const Point& vertex : vertices)
+      slide_.Fill(Coordinate(vertex.x), Coordinate(vertex.y));
     slide_.FillClose();
   }
 
@@ -126,13 +127,25 @@ struct Glyph {
 };
 
 constexpr Glyph kGlyphs[] = {
-    {'A', "00 04 26 44 40|03 43"}, {'D', "00 06 36 45 41 30 00"}, {'E', "40 00 06 46|03 33"},
-    {'F', "00 06 46|03 33"},       {'H', "00 06|40 46|03 43"},     {'I', "10 30|20 26|16 36"},
-    {'L', "06 00 40"},             {'N', "00 06 40 46"},           {'O', "10 30 41 45 36 16 05 01 10"},
-    {'P', "00 06 36 45 44 33 03"}, {'S', "45 36 16 05 04 13 33 42 41 30 10 01"},
-    {'T', "06 46|20 26"},          {'U', "06 01 10 30 41 46"},     {'V', "06 20 46"},
-    {'X', "00 46|06 40"},          {'0', "10 30 41 45 36 16 05 01 10|01 45"},
-    {'1', "15 26 20|10 30"},       {'2', "05 16 36 45 44 00 40"},  {':', "21 22|24 25"},
+    {'A', "00 04 26 44 40|03 43"},
+    {'D', "00 06 36 45 41 30 00"},
+    {'E', "40 00 06 46|03 33"},
+    {'F', "00 06 46|03 33"},
+    {'H', "00 06|40 46|03 43"},
+    {'I', "10 30|20 26|16 36"},
+    {'L', "06 00 40"},
+    {'N', "00 06 40 46"},
+    {'O', "10 30 41 45 36 16 05 01 10"},
+    {'P', "00 06 36 45 44 33 03"},
+    {'S', "45 36 16 05 04 13 33 42 41 30 10 01"},
+    {'T', "06 46|20 26"},
+    {'U', "06 01 10 30 41 46"},
+    {'V', "06 20 46"},
+    {'X', "00 46|06 40"},
+    {'0', "10 30 41 45 36 16 05 01 10|01 45"},
+    {'1', "15 26 20|10 30"},
+    {'2', "05 16 36 45 44 00 40"},
+    {':', "21 22|24 25"},
 };
 
 std::string_view StrokesOf(char character) {
@@ -149,8 +162,8 @@ void DrawGlyph(Drawing& drawing, std::string_view strokes, Point origin, int uni
       drawing.Polyline(points);
       points.clear();
     } else if (strokes[i] != ' ') {
-      points.push_back({origin.x + (strokes[i] - '0') * unit,
-                        origin.y + (strokes[i + 1] - '0') * unit});
+      points.push_back(
+          {origin.x + (strokes[i] - '0') * unit, origin.y + (strokes[i + 1] - '0') * unit});
       ++i;
     }
   }
@@ -286,7 +299,8 @@ void WallHatching(Drawing& drawing) {
     if (!InWindow(x, 490, 530)) drawing.Stroke({x, 110}, {x + 6, 116});
   }
   for (int y = 116; y < 434; y += 6) {
-    if (!InWindow(y, 160, 220) && !InWindow(y, 330, 390)) drawing.Stroke({410, y}, {416, y + 6});
+    if (!InWindow(y, 160, 220) && !InWindow(y, 330, 390))
+      drawing.Stroke({410, y}, {416, y + 6});
   }
   for (int x = 416; x < 614; x += 6) {
     if (!InWindow(x, 460, 540)) drawing.Stroke({x, 434}, {x + 6, 440});

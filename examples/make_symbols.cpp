@@ -41,7 +41,10 @@ void QuarterArc(SlideBuilder& slide, int x, int y, int radius) {
 
 void Rectangle(SlideBuilder& slide, std::int16_t x0, std::int16_t y0, std::int16_t x1,
                std::int16_t y1) {
-  slide.Vector(x0, y0, x1, y0).Vector(x1, y0, x1, y1).Vector(x1, y1, x0, y1).Vector(x0, y1, x0, y0);
+  slide.Vector(x0, y0, x1, y0)
+      .Vector(x1, y0, x1, y1)
+      .Vector(x1, y1, x0, y1)
+      .Vector(x0, y1, x0, y0);
 }
 
 // A door of 90 degrees: the wall stubs, the leaf and its swing.
@@ -50,7 +53,10 @@ std::string Door() {
   slide.Color(kWhite);
   Rectangle(slide, 40, 100, 140, 130);
   Rectangle(slide, 500, 100, 600, 130);
-  slide.Color(kGreen).Vector(140, 130, 140, 460).Vector(140, 460, 150, 460).Vector(150, 460, 150, 130);
+  slide.Color(kGreen)
+      .Vector(140, 130, 140, 460)
+      .Vector(140, 460, 150, 460)
+      .Vector(150, 460, 150, 130);
   slide.Color(kRed);
   QuarterArc(slide, 140, 130, 360);
   return slide.End().Bytes();
@@ -78,7 +84,10 @@ std::string North() {
       .Vector(320, 330, 370, 300)
       .Vector(370, 300, 320, 420);
   slide.FillOpen().Fill(320, 420).Fill(320, 330).Fill(370, 300).FillClose();
-  slide.Color(kRed).Vector(300, 440, 300, 470).Vector(300, 470, 340, 440).Vector(340, 440, 340, 470);
+  slide.Color(kRed)
+      .Vector(300, 440, 300, 470)
+      .Vector(300, 470, 340, 440)
+      .Vector(340, 440, 340, 470);
   return slide.End().Bytes();
 }
 
@@ -88,7 +97,10 @@ std::string Stair() {
   slide.Color(kWhite);
   Rectangle(slide, 200, 40, 440, 440);
   for (std::int16_t y = 80; y < 440; y += 40) slide.Vector(200, y, 440, y);
-  slide.Color(kRed).Vector(320, 60, 320, 400).OffsetVector(-15, -30, 0, 0).CommonEndpoint(15, -30);
+  slide.Color(kRed)
+      .Vector(320, 60, 320, 400)
+      .OffsetVector(-15, -30, 0, 0)
+      .CommonEndpoint(15, -30);
   return slide.End().Bytes();
 }
 

@@ -12,7 +12,8 @@ constexpr int kUsageExitCode = 2;
 // True when the file at path holds exactly bytes.
 bool Holds(const std::string& path, const std::string& bytes) {
   std::ifstream file(path, std::ios::binary);
-  const std::string held((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string held((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
   return file && held == bytes;
 }
 

@@ -49,7 +49,8 @@ std::string TailOf(const std::string& path, std::size_t tailSize) {
   if (file < 0 || fstat(file, &status) != 0) return {};
   const auto size = static_cast<std::size_t>(status.st_size);
   std::string tail(size < tailSize ? size : tailSize, '\0');
-  const ssize_t got = pread(file, tail.data(), tail.size(), static_cast<off_t>(size - tail.size()));
+  const ssize_t got =
+      pread(file, tail.data(), tail.size(), static_cast<off_t>(size - tail.size()));
   close(file);
   return got == static_cast<ssize_t>(tail.size()) ? tail : std::string();
 }

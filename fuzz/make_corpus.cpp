@@ -59,7 +59,8 @@ std::vector<Seed> Seeds() {
   add("low_aspect", SlideBuilder(Screen(639, 479, 999999)).End().Bytes());
   add("negative_aspect", SlideBuilder(Screen(639, 479, -13333333)).End().Bytes());
   add("zero_high_x", SlideBuilder(Screen(0, 479, 13333333)).End().Bytes());
-  add("negative_high_y", SlideBuilder(Screen(639, -1, 13333333)).Vector(1, 1, 2, 2).End().Bytes());
+  add("negative_high_y",
+      SlideBuilder(Screen(639, -1, 13333333)).Vector(1, 1, 2, 2).End().Bytes());
   SlideHeader lowerCase;
   lowerCase.signature = "AutoCAD slide\r\n\x1a";
   add("not_a_slide", SlideBuilder(lowerCase).End().Bytes());
@@ -98,5 +99,6 @@ std::vector<Seed> Seeds() {
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
-  return WriteOrCheckSeeds(argumentCount, argumentValues, {Seeds(), ".sld", "update_fuzz_corpus"});
+  return WriteOrCheckSeeds(argumentCount, argumentValues,
+                           {Seeds(), ".sld", "update_fuzz_corpus"});
 }

@@ -30,7 +30,8 @@ std::vector<Seed> Seeds() {
   add("no_end_entry", TwoSlides().WithoutEndEntry());
   add("cut_in_end_entry", TwoSlides().CutTo(TwoSlides().DirectorySize() - 1));
   add("name_without_nul", TwoSlides().NameField(0, std::string(32, 'N')));
-  add("bytes_after_nul", TwoSlides().NameField(1, std::string("W\0x", 3) + std::string(29, '\0')));
+  add("bytes_after_nul",
+      TwoSlides().NameField(1, std::string("W\0x", 3) + std::string(29, '\0')));
   add("address_past_end", TwoSlides().Address(1, 0x7FFFFFFF));
   add("address_in_directory", TwoSlides().Address(0, 40));
   add("shared_address", TwoSlides().Address(1, TwoSlides().StoredAddress(0)));
@@ -41,10 +42,9 @@ std::vector<Seed> Seeds() {
                                         .Slide("Door", kSlide)
                                         .Slide("DOOR", kColourSlide)
                                         .Slide("A\x07", kSlide));
-  add("records_past_the_extent",
-      LibraryBuilder()
-          .Slide("RUNS", SlideBuilder().Vector(1, 2, 3, 4).Bytes())
-          .Slide("NEXT", kSlide));
+  add("records_past_the_extent", LibraryBuilder()
+                                     .Slide("RUNS", SlideBuilder().Vector(1, 2, 3, 4).Bytes())
+                                     .Slide("NEXT", kSlide));
   add("damaged_slide_between_good_ones",
       LibraryBuilder()
           .Slide("GOOD", kSlide)
@@ -56,5 +56,6 @@ std::vector<Seed> Seeds() {
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
-  return WriteOrCheckSeeds(argumentCount, argumentValues, {Seeds(), ".slb", "update_library_fuzz_corpus"});
+  return WriteOrCheckSeeds(argumentCount, argumentValues,
+                           {Seeds(), ".slb", "update_library_fuzz_corpus"});
 }

@@ -121,7 +121,8 @@ BOOL WINAPI NoteConsoleBreak(DWORD controlType) {
 void WriteErrorOutput(std::string_view text) { WriteRaw(STD_ERROR_HANDLE, text); }
 
 void PrepareConsole() {
-  if (state.breakNoted == nullptr) state.breakNoted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (state.breakNoted == nullptr)
+    state.breakNoted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (state.mainThread == nullptr) {
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
                     &state.mainThread, 0, FALSE, DUPLICATE_SAME_ACCESS);

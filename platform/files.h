@@ -29,8 +29,7 @@ int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes);
 
 // Reads up to capacity bytes; *count is 0 at the end of the file. A read that
 // a pending break interrupts ends the run as the console's break does.
-int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
-              std::size_t* count);
+int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::size_t* count);
 
 // Creates a file for writing, or empties an existing one once it holds an
 // exclusive lock on it; a file locked by another process is refused, untouched,

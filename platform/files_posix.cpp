@@ -88,8 +88,7 @@ int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes) {
   return kFileOk;
 }
 
-int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
-              std::size_t* count) {
+int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::size_t* count) {
   while (true) {
     ssize_t got = read(file, buffer, capacity);
     if (got < 0 && errno == EINTR) {
@@ -140,8 +139,9 @@ int MakeDirectory(const std::string& name) {
 }
 
 int CreateNewForWriting(const std::string& name, FileHandle* file) {
-  const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              kNewFilePermissions);
+  const int descriptor =
+      open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+           kNewFilePermissions);
   if (descriptor < 0) return errno;
   *file = descriptor;
   return kFileOk;

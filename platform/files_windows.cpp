@@ -82,8 +82,8 @@ int OpenForReading(const std::string& name, FileHandle* file) {
   if (handle == INVALID_HANDLE_VALUE) {
     const int error = LastError();
     const DWORD attributes = GetFileAttributesW(wideName.c_str());
-    const bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&
-                             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool isDirectory =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return isDirectory ? ERROR_FILE_NOT_FOUND : error;
   }
   return Accept(handle, IsDiskFile(handle), ERROR_FILE_NOT_FOUND, file);
@@ -96,10 +96,9 @@ int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes) {
   return kFileOk;
 }
 
-int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity,
-              std::size_t* count) {
-  const DWORD wanted = static_cast<DWORD>(capacity < kLargestTransferSize ? capacity
-                                                                          : kLargestTransferSize);
+int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::size_t* count) {
+  const DWORD wanted =
+      static_cast<DWORD>(capacity < kLargestTransferSize ? capacity : kLargestTransferSize);
   while (true) {
     DWORD got = 0;
     if (ReadFile(SystemHandleOf(file), buffer, wanted, &got, nullptr)) {
@@ -137,8 +136,8 @@ int CreateForWriting(const std::string& name, FileHandle* file) {
 
 int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size) {
   while (size > 0) {
-    const DWORD part = static_cast<DWORD>(size < kLargestTransferSize ? size
-                                                                      : kLargestTransferSize);
+    const DWORD part =
+        static_cast<DWORD>(size < kLargestTransferSize ? size : kLargestTransferSize);
     DWORD written = 0;
     if (!WriteFile(SystemHandleOf(file), bytes, part, &written, nullptr)) {
       const DWORD error = GetLastError();
@@ -183,10 +182,9 @@ int CreateNewForWriting(const std::string& name, FileHandle* file) {
   if (NamesDevice(wideName)) return ERROR_FILE_EXISTS;
   // The reparse point itself, not what it leads to: CREATE_NEW then refuses
   // a link, a dangling one included.
-  const HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters,
-                                    nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                    nullptr);
+  const HANDLE handle =
+      CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   return Accept(handle, IsDiskFile(handle), ERROR_FILE_EXISTS, file);
 }
@@ -202,7 +200,9 @@ int RemoveFile(const std::string& name) {
   return DeleteFileW(WideFromUtf8(name).c_str()) ? kFileOk : LastError();
 }
 
-int CloseFile(FileHandle file) { return CloseHandle(SystemHandleOf(file)) ? kFileOk : LastError(); }
+int CloseFile(FileHandle file) {
+  return CloseHandle(SystemHandleOf(file)) ? kFileOk : LastError();
+}
 
 bool NamesOpenFile(const std::string& name, FileHandle file) {
   const std::wstring wideName = WideFromUtf8(name);

@@ -26,8 +26,8 @@ std::wstring WideFromUtf8(const std::string& text) {
 std::string Utf8FromWide(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  const int byteCount = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0,
-                                            nullptr, nullptr);
+  const int byteCount =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
   if (byteCount <= 0) return {};
   std::string utf8(static_cast<std::size_t>(byteCount), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), byteCount, nullptr, nullptr);

@@ -15,10 +15,12 @@ namespace {
 constexpr char kReadError[] = "Read error";
 constexpr char kNotASlide[] = "Soubor neni AutoCAD-slide!";
 constexpr char kMalformedSlide[] = "Nespr.struktura AutoCAD-slide!";
-constexpr char kComplexSolid[] = "\x07" "Slozity SOLID!";
+constexpr char kComplexSolid[] =
+    "\x07"
+    "Slozity SOLID!";
 
-constexpr std::uint8_t kSignature[] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'S',
-                                       'l', 'i', 'd', 'e', '\r', '\n', 0x1A};
+constexpr std::uint8_t kSignature[] = {'A', 'u', 't', 'o', 'C', 'A',  'D',  ' ',
+                                       'S', 'l', 'i', 'd', 'e', '\r', '\n', 0x1A};
 constexpr std::size_t kSignatureSize = sizeof kSignature;
 constexpr std::size_t kIdentificationSize = kSignatureSize + 3;
 
@@ -72,8 +74,8 @@ bool RefillBuffer() {
                                    ? static_cast<std::size_t>(state.extentLeft)
                                    : kReadBufferSize;
   std::size_t count = 0;
-  if (capacity == 0 ||
-      ReadBlock(state.slideFile, state.buffer, capacity, &count) != kFileOk || count == 0) {
+  if (capacity == 0 || ReadBlock(state.slideFile, state.buffer, capacity, &count) != kFileOk ||
+      count == 0) {
     return false;
   }
   state.extentLeft -= static_cast<std::int64_t>(count);

@@ -45,7 +45,8 @@ bool IsSafeFileName(std::string_view name) {
 std::string CaseFoldedName(std::string_view name) {
   std::string folded(name);
   for (char& character : folded) {
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    if (character >= 'A' && character <= 'Z')
+      character = static_cast<char>(character - 'A' + 'a');
   }
   return folded;
 }

@@ -55,8 +55,8 @@ DirectoryCheck Fault(DirectoryFault fault, std::size_t entryNumber = 0) {
 }
 
 DirectoryCheck ReadFault(ReadOutcome outcome, DirectoryFault atEndOfFile, int ioCode) {
-  DirectoryCheck check = Fault(outcome == ReadOutcome::kFailed ? DirectoryFault::kReadFailed
-                                                               : atEndOfFile);
+  DirectoryCheck check =
+      Fault(outcome == ReadOutcome::kFailed ? DirectoryFault::kReadFailed : atEndOfFile);
   check.ioCode = outcome == ReadOutcome::kFailed ? ioCode : kFileOk;
   return check;
 }
@@ -65,8 +65,8 @@ DirectoryFault NameFieldFault(const std::uint8_t* field) {
   const void* nul = std::memchr(field, 0, kNameFieldSize);
   if (nul == nullptr) return DirectoryFault::kNameWithoutNul;
   const auto* after = static_cast<const std::uint8_t*>(nul);
-  const bool onlyNul = std::all_of(after, field + kNameFieldSize,
-                                   [](std::uint8_t byte) { return byte == 0; });
+  const bool onlyNul =
+      std::all_of(after, field + kNameFieldSize, [](std::uint8_t byte) { return byte == 0; });
   return onlyNul ? DirectoryFault::kNone : DirectoryFault::kBytesAfterName;
 }
 
@@ -79,7 +79,8 @@ std::uint32_t AddressIn(const std::uint8_t* entry) {
 
 // Every slide lies after the end entry and starts before the end of the file.
 DirectoryCheck CheckAddresses(const std::vector<LibraryEntry>& entries, std::int64_t fileSize) {
-  const auto directorySize = static_cast<std::int64_t>(kHeaderSize + kEntrySize * (entries.size() + 1));
+  const auto directorySize =
+      static_cast<std::int64_t>(kHeaderSize + kEntrySize * (entries.size() + 1));
   for (std::size_t index = 0; index < entries.size(); ++index) {
     if (entries[index].address >= fileSize) {
       return Fault(DirectoryFault::kAddressPastEnd, index + 1);
@@ -126,7 +127,8 @@ DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
   if (outcome != ReadOutcome::kComplete) {
     return ReadFault(outcome, DirectoryFault::kNotALibrary, ioCode);
   }
-  if (std::memcmp(header, kHeader, kHeaderSize) != 0) return Fault(DirectoryFault::kNotALibrary);
+  if (std::memcmp(header, kHeader, kHeaderSize) != 0)
+    return Fault(DirectoryFault::kNotALibrary);
 
   std::uint8_t entry[kEntrySize];
   while (true) {

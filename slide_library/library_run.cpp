@@ -18,8 +18,8 @@
 #include "slide_library/entry_names.h"
 #include "slide_library/library_command.h"
 #include "slide_library/library_directory.h"
-#include "slide_library/slide_output.h"
 #include "slide_library/slide_library_test_hooks.h"
+#include "slide_library/slide_output.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ constexpr std::string_view kSlideExtension = ".SLD";
 constexpr std::string_view kUsage =
     "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
 constexpr std::string_view kSlideWord = "\aSlide ";
-constexpr std::string_view kUnsafeName = " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
+constexpr std::string_view kUnsafeName =
+    " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
 constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
 constexpr std::string_view kReportEnd = "!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";

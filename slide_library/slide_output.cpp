@@ -83,8 +83,8 @@ bool PutInPlace(const std::string& path) {
 
 // A failure of the output file itself ends the run, as a DXF failure does.
 [[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
-  ConsoleWrite(std::string(kReportStart) + text + std::to_string(ioCode) + std::string(kLineEnd) +
-               std::string(kLineEnd));
+  ConsoleWrite(std::string(kReportStart) + text + std::to_string(ioCode) +
+               std::string(kLineEnd) + std::string(kLineEnd));
   EndProcess(exitCode);
 }
 
@@ -159,8 +159,8 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
   return true;
 }
 
-bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry, const std::string& shownSlide,
-                    const std::string& path) {
+bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
+                    const std::string& shownSlide, const std::string& path) {
   ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) + path +
                std::string(kCopyLineEnd));
   FileHandle copy = -1;
@@ -179,8 +179,8 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry, const std::st
   }
   const int closed = CloseFile(copy);
   if (closed != kFileOk) {
-    EndWithFileReport(std::string(kCloseFailed) + temporaryPath + std::string(kCodeStart), closed,
-                      kCloseFailedExitCode);
+    EndWithFileReport(std::string(kCloseFailed) + temporaryPath + std::string(kCodeStart),
+                      closed, kCloseFailedExitCode);
   }
   if (!PutInPlace(path)) return false;
   ConsoleWrite(kDone);

@@ -26,5 +26,5 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
 // Copies the slide's extent, byte for byte, into the file at path; false
 // (with the report) when the library cannot be read, a failed write or close
 // ends the run (82, 83).
-bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry, const std::string& shownSlide,
-                    const std::string& path);
+bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
+                    const std::string& shownSlide, const std::string& path);

@@ -20,7 +20,8 @@ constexpr int kTimeoutSeconds = 60;
 constexpr int kBreakExitCode = 255;
 constexpr std::size_t kFieldSize = 8;
 
-const std::string kOneVectorSlide = SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes();
+const std::string kOneVectorSlide =
+    SlideBuilder(ExactScreen()).Vector(0, 0, 1, 1).End().Bytes();
 
 std::string RuntimeErrorReport(int errorNumber) {
   return "Runtime error " + std::to_string(errorNumber) + "\r\n";
@@ -105,13 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
     Console, ClosedDescriptorsRun,
     testing::Values(
         // The prompt reads the end of /dev/null: an empty name.
-        ClosedDescriptors{"InputClosedAtPrompt", {0}, {},
+        ClosedDescriptors{"InputClosedAtPrompt",
+                          {0},
+                          {},
                           std::string(kBanner) + std::string(kPrompt) + NotFoundReport(".SLD"),
-                          "", 1},
+                          "",
+                          1},
         ClosedDescriptors{"OutputClosed", {1}, {"PLAN"}, "", RuntimeErrorReport(EBADF), EBADF},
         // Standard error must not take the console's number either.
         ClosedDescriptors{"AllClosed", {0, 1, 2}, {"PLAN"}, "", "", EBADF}),
-    [](const testing::TestParamInfo<ClosedDescriptors>& testInfo) { return testInfo.param.name; });
+    [](const testing::TestParamInfo<ClosedDescriptors>& testInfo) {
+      return testInfo.param.name;
+    });
 
 // ---- The break key at the prompt, while the program waits for a line.
 
@@ -128,7 +134,8 @@ TEST(BreakAtPrompt, ShowsCaretCAndEndsWith255) {
   ProgramResult result = RunProgram(run);
   ASSERT_FALSE(result.timedOut) << "the break did not end the wait at the prompt";
   EXPECT_TRUE(result.actionTaken);
-  EXPECT_EQ(result.output, std::string(kBanner) + std::string(kPrompt) + std::string(kBreakShown));
+  EXPECT_EQ(result.output,
+            std::string(kBanner) + std::string(kPrompt) + std::string(kBreakShown));
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.exitCode, kBreakExitCode);
   EXPECT_EQ(scratch.Snapshot(), before);
@@ -282,7 +289,8 @@ TEST(BreakInBlockedDxfWrite, EndsWith255) {
   ScratchDirectory scratch;
   scratch.Place(File("PLAN.SLD", conversion.slide));
   scratch.Place(Fifo("PLAN.DXF"));
-  const int reader = open(scratch.PathOf("PLAN.DXF").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int reader =
+      open(scratch.PathOf("PLAN.DXF").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   ProgramRun run = PlanRunIn(scratch);
   run.action = ConsoleAction::kInterrupt;
@@ -314,7 +322,8 @@ TEST(BreakInBlockedDxfWrite, EndsWith255) {
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+  for (std::size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
     ++count;
   }
   return count;
@@ -357,7 +366,8 @@ TEST_P(TerminalRun, RestoresTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(
     Console, TerminalRun,
     testing::Values(
-        TerminalCase{"BreakTypedAtPrompt", {}, ConsoleAction::kTypeInterrupt, kBreakExitCode, 0, 1},
+        TerminalCase{
+            "BreakTypedAtPrompt", {}, ConsoleAction::kTypeInterrupt, kBreakExitCode, 0, 1},
         TerminalCase{"Converted", {"PLAN"}, ConsoleAction::kNone, 0, 0, 0},
         TerminalCase{"SlideReport", {"NOTE"}, ConsoleAction::kNone, 1, 0, 0},
         TerminalCase{"TerminatedAtPrompt", {}, ConsoleAction::kTerminate, -1, SIGTERM, 0}),

@@ -24,8 +24,8 @@ std::string SixDecimals(double value) {
   std::uint64_t micro = (exactUnits * 1000000 + (1u << 19)) >> 20;
   std::string fraction = std::to_string(micro % 1000000);
   std::string text = value < 0 ? "-" : "";
-  return text + std::to_string(micro / 1000000) + "." +
-         std::string(6 - fraction.size(), '0') + fraction;
+  return text + std::to_string(micro / 1000000) + "." + std::string(6 - fraction.size(), '0') +
+         fraction;
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ constexpr double kPixel = 1.0 / 1024;
 // ---- Two small slides on the exact screen, and what becomes of them.
 
 // A line from (0, 0) to (1, 0.5) in colour 7; records end at 39 and 41.
-const std::string kDoorSlide = SlideBuilder(ExactScreen()).Vector(0, 0, 1024, 512).End().Bytes();
+const std::string kDoorSlide =
+    SlideBuilder(ExactScreen()).Vector(0, 0, 1024, 512).End().Bytes();
 // A line from (0.5, 0.25) to (0, 0) in colour 1; records end at 33, 41 and 43.
 const std::string kWindowSlide =
     SlideBuilder(ExactScreen()).Color(1).Vector(512, 256, 0, 0).End().Bytes();
@@ -76,7 +77,8 @@ std::string UnknownName(const std::string& name) {
   return "\aSlide DOOR.SLB(" + name + ") nenalezen!\r\n";
 }
 std::string UnsafeName(const std::string& shownName) {
-  return "\aSlide DOOR.SLB(" + shownName + ") vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
+  return "\aSlide DOOR.SLB(" + shownName +
+         ") vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
 }
 std::string SameName(const std::string& name, const std::string& first) {
   return "\aSlide DOOR.SLB(" + name + ") vynechan: stejne jmeno jako " + first + "!\r\n";
@@ -103,7 +105,9 @@ struct LibraryCase {
 
 void PrintTo(const LibraryCase& libraryCase, std::ostream* out) { *out << libraryCase.name; }
 
-std::string CaseName(const testing::TestParamInfo<LibraryCase>& testInfo) { return testInfo.param.name; }
+std::string CaseName(const testing::TestParamInfo<LibraryCase>& testInfo) {
+  return testInfo.param.name;
+}
 
 ProgramResult RunIn(const ScratchDirectory& scratch, std::vector<std::string> arguments) {
   ProgramRun run;
@@ -140,6 +144,7 @@ TEST_P(LibraryRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
 
 // ---- Converting, listing and extracting a good library.
 
+// clang-format off
 std::vector<LibraryCase> GoodLibraryCases() {
   const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
   const std::string listingHead =
@@ -214,12 +219,14 @@ std::vector<LibraryCase> GoodLibraryCases() {
         {"DOOR/DOOR.DXF.slb2dxf-tmp", kRemoved}}},
   };
 }
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(GoodLibrary, LibraryRun, testing::ValuesIn(GoodLibraryCases()),
                          CaseName);
 
 // ---- Extents that are not what real libraries hold: still read right.
 
+// clang-format off
 std::vector<LibraryCase> ExtentCases() {
   // Slides stored WINDOW first, a gap before DOOR (part of WINDOW's extent),
   // and bytes after DOOR (part of its own).
@@ -253,11 +260,13 @@ std::vector<LibraryCase> ExtentCases() {
        1, {{"DOOR", kNewDirectory}, {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
   };
 }
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Extents, LibraryRun, testing::ValuesIn(ExtentCases()), CaseName);
 
 // ---- Damaged slides in a good library: reported, no file, the others written.
 
+// clang-format off
 std::vector<LibraryCase> DamagedSlideCases() {
   SlideHeader lowerCase = ExactScreen();
   lowerCase.signature = "AutoCAD slide\r\n\x1a";
@@ -294,12 +303,14 @@ std::vector<LibraryCase> DamagedSlideCases() {
        1, {}},
   };
 }
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(DamagedSlide, LibraryRun, testing::ValuesIn(DamagedSlideCases()),
                          CaseName);
 
 // ---- Names that cannot become files: reported and skipped.
 
+// clang-format off
 std::vector<LibraryCase> NameCases() {
   const auto library = [](std::vector<std::string> names) {
     LibraryBuilder builder;
@@ -347,6 +358,7 @@ std::vector<LibraryCase> NameCases() {
        1, {{"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
   };
 }
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Names, LibraryRun, testing::ValuesIn(NameCases()), CaseName);
 
@@ -356,6 +368,7 @@ std::string LibraryReport(const std::string& text) {
   return "\aKnihovna DOOR.SLB: " + text + "\r\n";
 }
 
+// clang-format off
 std::vector<LibraryCase> BadLibraryCases() {
   const auto placed = [](const LibraryBuilder& builder) {
     return std::vector<Placed>{File("DOOR.SLB", builder.Bytes())};
@@ -400,7 +413,9 @@ std::vector<LibraryCase> BadLibraryCases() {
        "\aAdresar DOOR nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n", 81, {}},
   };
 }
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(BadLibrary, LibraryRun, testing::ValuesIn(BadLibraryCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(BadLibrary, LibraryRun, testing::ValuesIn(BadLibraryCases()),
+                         CaseName);
 
 }  // namespace

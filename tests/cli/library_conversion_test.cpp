@@ -46,7 +46,8 @@ std::vector<StoredSlide> SlidesOf(const std::string& library) {
   std::sort(addresses.begin(), addresses.end());
   std::vector<StoredSlide> slides;
   for (const Entry& entry : entries) {
-    const std::size_t end = *std::upper_bound(addresses.begin(), addresses.end(), entry.address);
+    const std::size_t end =
+        *std::upper_bound(addresses.begin(), addresses.end(), entry.address);
     slides.push_back({entry.name, library.substr(entry.address, end - entry.address)});
   }
   return slides;

@@ -525,8 +525,8 @@ ProgramResult RunProgram(const ProgramRun& run) {
       if (watched[index].revents == 0) continue;
       int& descriptor = *descriptors[index];
       if (&descriptor == &input.writeEnd) {
-        ssize_t written = write(descriptor, run.input.data() + inputWritten,
-                                run.input.size() - inputWritten);
+        ssize_t written =
+            write(descriptor, run.input.data() + inputWritten, run.input.size() - inputWritten);
         if (written > 0) inputWritten += static_cast<std::size_t>(written);
         if (written < 0 && errno != EAGAIN) inputWritten = run.input.size();
         if (inputWritten == run.input.size() && !run.keepInputOpen) CloseIfOpen(descriptor);

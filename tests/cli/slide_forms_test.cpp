@@ -77,7 +77,8 @@ std::vector<FormCase> FormCases() {
   tooComplex.FillOpen();
   for (int vertex = 0; vertex < 16; ++vertex) tooComplex.Fill(5, 6);
   SlideBuilder cut(Screen(479, 639, 7500000));
-  for (std::int16_t at = 0; at < 10; ++at) cut.Vector(at, 20, 30, 40).Color(3).CommonEndpoint(5, 5);
+  for (std::int16_t at = 0; at < 10; ++at)
+    cut.Vector(at, 20, 30, 40).Color(3).CommonEndpoint(5, 5);
   cut.Vector(1, 1, 1, 1);
   cut.CutTo(cut.Bytes().size() - 3);
   return {
@@ -85,7 +86,8 @@ std::vector<FormCase> FormCases() {
       {"Portrait", Mixed(Screen(479, 639, 7500000), 2)},
       {"NegativeScreen", Mixed(Screen(-1024, 512, 20000000), 3)},
       {"LargestScreen", Mixed(Screen(32767, 32767, 2147483647), 4)},
-      {"EveryColourOnly", [] {
+      {"EveryColourOnly",
+       [] {
          SlideBuilder slide(Screen(1, 1, 10000000));
          for (int color = 0; color < 256; ++color) {
            slide.Color(static_cast<std::uint8_t>(color)).CommonEndpoint(1, 1);

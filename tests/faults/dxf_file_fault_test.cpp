@@ -297,22 +297,58 @@ const std::string kOverlongName(300, 'N');
 std::vector<CreateCase> CreateCases() {
   const Placed slide = File("PLAN.SLD", kSlide);
   return {
-      {"DirectoryMissing", {slide}, {"PLAN", "nowhere/OUT"}, "nowhere/OUT.DXF", ENOENT,
-       false, kOpenDirectory, {}},
-      {"NameIsADirectory", {slide, Directory("OUT.DXF")}, {"PLAN", "OUT"}, "OUT.DXF", EISDIR,
-       false, kOpenDirectory, {}},
+      {"DirectoryMissing",
+       {slide},
+       {"PLAN", "nowhere/OUT"},
+       "nowhere/OUT.DXF",
+       ENOENT,
+       false,
+       kOpenDirectory,
+       {}},
+      {"NameIsADirectory",
+       {slide, Directory("OUT.DXF")},
+       {"PLAN", "OUT"},
+       "OUT.DXF",
+       EISDIR,
+       false,
+       kOpenDirectory,
+       {}},
       // A pipe with no reader would hold the run forever.
-      {"NameIsAPipeWithoutReader", {slide, Fifo("OUT.DXF")}, {"PLAN", "OUT"}, "OUT.DXF", ENXIO,
-       false, kOpenDirectory, {}},
-      {"DirectoryPartIsAFile", {slide, File("DIR", "")}, {"PLAN", "DIR/OUT"}, "DIR/OUT.DXF",
-       ENOTDIR, false, kOpenDirectory, {}},
-      {"NameTooLong", {slide}, {"PLAN", kOverlongName}, kOverlongName + ".DXF", ENAMETOOLONG,
-       false, kOpenDirectory, {}},
+      {"NameIsAPipeWithoutReader",
+       {slide, Fifo("OUT.DXF")},
+       {"PLAN", "OUT"},
+       "OUT.DXF",
+       ENXIO,
+       false,
+       kOpenDirectory,
+       {}},
+      {"DirectoryPartIsAFile",
+       {slide, File("DIR", "")},
+       {"PLAN", "DIR/OUT"},
+       "DIR/OUT.DXF",
+       ENOTDIR,
+       false,
+       kOpenDirectory,
+       {}},
+      {"NameTooLong",
+       {slide},
+       {"PLAN", kOverlongName},
+       kOverlongName + ".DXF",
+       ENAMETOOLONG,
+       false,
+       kOpenDirectory,
+       {}},
       {"DirectoryNotWritable", {slide}, {"PLAN"}, "PLAN.DXF", EACCES, true, 0555, {}},
       // The directory is open to all: only the file's own mode refuses, and
       // its content must survive since it is never truncated.
-      {"ExistingFileReadOnly", {slide, File("PLAN.DXF", kOldDxf)}, {"PLAN", "/A"}, "PLAN.DXF",
-       EACCES, true, 0777, {{"PLAN.DXF", 0444}}},
+      {"ExistingFileReadOnly",
+       {slide, File("PLAN.DXF", kOldDxf)},
+       {"PLAN", "/A"},
+       "PLAN.DXF",
+       EACCES,
+       true,
+       0777,
+       {{"PLAN.DXF", 0444}}},
   };
 }
 
@@ -346,10 +382,9 @@ TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
 
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, kNotCreatedExitCode);
-  EXPECT_EQ(result.output,
-            std::string(kBanner) +
-                DxfReport(0, "Soubor " + createCase.dxfName + " nelze otevrit!",
-                          createCase.errorNumber));
+  EXPECT_EQ(result.output, std::string(kBanner) +
+                               DxfReport(0, "Soubor " + createCase.dxfName + " nelze otevrit!",
+                                         createCase.errorNumber));
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(after, before);
 }

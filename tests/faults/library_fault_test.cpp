@@ -43,7 +43,9 @@ struct LibrarySlide {
   std::string bytes;
   std::string binaryDxf;
   std::string asciiDxf;
-  const std::string& Dxf(Form form) const { return form == Form::kBinary ? binaryDxf : asciiDxf; }
+  const std::string& Dxf(Form form) const {
+    return form == Form::kBinary ? binaryDxf : asciiDxf;
+  }
 };
 
 LibrarySlide SlideOfLines(std::string name, int lineCount) {
@@ -97,12 +99,14 @@ void ExpectFolder(const FileTree& files, const std::vector<LibrarySlide>& slides
 std::vector<Placed> LibraryWithPreviousFiles(const std::vector<LibrarySlide>& slides,
                                              const std::string& extension = ".DXF") {
   std::vector<Placed> placed = {File("LIB.SLB", LibraryOf(slides))};
-  for (const LibrarySlide& slide : slides) placed.push_back(File("LIB/" + slide.name + extension, kOld));
+  for (const LibrarySlide& slide : slides)
+    placed.push_back(File("LIB/" + slide.name + extension, kOld));
   return placed;
 }
 
-ProgramResult RunLibraryProgram(const ScratchDirectory& scratch, std::vector<std::string> arguments,
-                  long long fileSizeLimit = -1) {
+ProgramResult RunLibraryProgram(const ScratchDirectory& scratch,
+                                std::vector<std::string> arguments,
+                                long long fileSizeLimit = -1) {
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
   run.arguments = std::move(arguments);
@@ -123,14 +127,14 @@ struct LimitFailure {
   int ioCode;
 };
 
-std::optional<LimitFailure> FailureUnderLimit(const std::vector<LibrarySlide>& slides, Form form,
-                                              std::size_t limit) {
+std::optional<LimitFailure> FailureUnderLimit(const std::vector<LibrarySlide>& slides,
+                                              Form form, std::size_t limit) {
   for (std::size_t index = 0; index < slides.size(); ++index) {
     const std::size_t size = slides[index].Dxf(form).size();
     if (limit >= size) continue;
     const std::size_t blockStart = limit / kBlockSize * kBlockSize;
-    const int exitCode = blockStart + kBlockSize > size ? kCloseFailedExitCode
-                                                        : kWriteFailedExitCode;
+    const int exitCode =
+        blockStart + kBlockSize > size ? kCloseFailedExitCode : kWriteFailedExitCode;
     return LimitFailure{index, exitCode, limit == blockStart ? EFBIG : kShortWrite};
   }
   return std::nullopt;
@@ -152,8 +156,8 @@ TEST_P(LibraryUnderFileSizeLimit, EndsAtTheFirstFileThatCrossesItLeavingNoPart) 
   const std::size_t blocks = slides[1].Dxf(form).size();
   ASSERT_GT(blocks, 3 * kBlockSize);
   ASSERT_NE(blocks % kBlockSize, 0u);
-  std::vector<std::size_t> limits = {0, 1, small - 1, small, small + 1, blocks - 1, blocks,
-                                     blocks + 1};
+  std::vector<std::size_t> limits = {0,         1,          small - 1, small,
+                                     small + 1, blocks - 1, blocks,    blocks + 1};
   for (std::size_t boundary = kBlockSize; boundary < blocks; boundary += kBlockSize) {
     for (std::size_t near : {boundary - 1, boundary, boundary + 1}) {
       if (near >= small) limits.push_back(near);
@@ -163,7 +167,8 @@ TEST_P(LibraryUnderFileSizeLimit, EndsAtTheFirstFileThatCrossesItLeavingNoPart) 
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     ScratchDirectory scratch;
     for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
-    const ProgramResult result = RunLibraryProgram(scratch, Arguments(form), static_cast<long long>(limit));
+    const ProgramResult result =
+        RunLibraryProgram(scratch, Arguments(form), static_cast<long long>(limit));
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.endSignal, 0) << "SIGXFSZ must not end the program";
     EXPECT_EQ(result.errors, "");
@@ -198,7 +203,8 @@ TEST(ExtractionUnderFileSizeLimit, EndsAtTheSlideThatCrossesIt) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     ScratchDirectory scratch;
     for (const Placed& placed : LibraryWithPreviousFiles(slides, ".SLD")) scratch.Place(placed);
-    const ProgramResult result = RunLibraryProgram(scratch, {"LIB", "/S"}, static_cast<long long>(limit));
+    const ProgramResult result =
+        RunLibraryProgram(scratch, {"LIB", "/S"}, static_cast<long long>(limit));
     ASSERT_FALSE(result.timedOut);
     std::size_t writtenCount = limit >= first ? (limit >= second ? 3 : 1) : 0;
     if (writtenCount == 3) {
@@ -207,7 +213,8 @@ TEST(ExtractionUnderFileSizeLimit, EndsAtTheSlideThatCrossesIt) {
       EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
       const std::string failing = slides[writtenCount].name;
       const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + failing +
-                                 ".SLD.slb2dxf-tmp!" + IoCodeEnd(limit == 0 ? EFBIG : kShortWrite);
+                                 ".SLD.slb2dxf-tmp!" +
+                                 IoCodeEnd(limit == 0 ? EFBIG : kShortWrite);
       ASSERT_GE(result.output.size(), report.size());
       EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
     }
@@ -262,9 +269,9 @@ TEST_F(FullDevice, EndsAtTheDrawingThatDoesNotFitLeavingTheOthers) {
 // ---- The break key while a slide in the middle of the library converts.
 
 TEST(BreakInTheMiddleOfALibrary, LeavesTheSlidesBeforeAndNothingOfTheOne) {
-  const std::vector<LibrarySlide> slides = {
-      SlideOfLines("FIRST", 3), SlideOfLines("SECOND", 3), SlideOfLines("LONG", 200000),
-      SlideOfLines("AFTER", 3)};
+  const std::vector<LibrarySlide> slides = {SlideOfLines("FIRST", 3), SlideOfLines("SECOND", 3),
+                                            SlideOfLines("LONG", 200000),
+                                            SlideOfLines("AFTER", 3)};
   ScratchDirectory scratch;
   for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
   ProgramRun run;
@@ -338,24 +345,50 @@ std::vector<FolderCase> FolderCases() {
   const std::string copyLine = "Vybiram Slide LIB.SLB(ONE) do souboru LIB/ONE.SLD ...";
   const std::string notMade = "\aAdresar LIB nelze vytvorit! @";
   return {
-      {"FolderIsAFile", {library, File("LIB", "a file")}, {"LIB"},
-       notMade + std::to_string(ENOTDIR) + "\r\n", kNotCreatedExitCode, false, {}},
-      {"FolderIsAFileForExtraction", {library, File("LIB", "a file")}, {"LIB", "/S"},
-       notMade + std::to_string(ENOTDIR) + "\r\n", kNotCreatedExitCode, false, {}},
-      {"FolderParentMissing", {library}, {"LIB", "/D", "no/such"},
+      {"FolderIsAFile",
+       {library, File("LIB", "a file")},
+       {"LIB"},
+       notMade + std::to_string(ENOTDIR) + "\r\n",
+       kNotCreatedExitCode,
+       false,
+       {}},
+      {"FolderIsAFileForExtraction",
+       {library, File("LIB", "a file")},
+       {"LIB", "/S"},
+       notMade + std::to_string(ENOTDIR) + "\r\n",
+       kNotCreatedExitCode,
+       false,
+       {}},
+      {"FolderParentMissing",
+       {library},
+       {"LIB", "/D", "no/such"},
        "\aAdresar no/such nelze vytvorit! @" + std::to_string(ENOENT) + "\r\n",
-       kNotCreatedExitCode, false, {}},
-      {"FolderNotWritable", {library, Directory("LIB")}, {"LIB"},
+       kNotCreatedExitCode,
+       false,
+       {}},
+      {"FolderNotWritable",
+       {library, Directory("LIB")},
+       {"LIB"},
        line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF.slb2dxf-tmp nelze otevrit! @" +
            std::to_string(EACCES) + "\r\n\r\n",
-       kNotCreatedExitCode, true, {{"LIB", 0555}}},
-      {"FolderNotWritableForExtraction", {library, Directory("LIB")}, {"LIB", "/s"},
+       kNotCreatedExitCode,
+       true,
+       {{"LIB", 0555}}},
+      {"FolderNotWritableForExtraction",
+       {library, Directory("LIB")},
+       {"LIB", "/s"},
        copyLine + "\r\n\aSoubor LIB/ONE.SLD.slb2dxf-tmp nelze otevrit! @" +
            std::to_string(EACCES) + "\r\n\r\n",
-       kNotCreatedExitCode, true, {{"LIB", 0555}}},
-      {"FolderCannotBeMade", {library, Directory("ro")}, {"LIB", "/D", "ro/LIB"},
+       kNotCreatedExitCode,
+       true,
+       {{"LIB", 0555}}},
+      {"FolderCannotBeMade",
+       {library, Directory("ro")},
+       {"LIB", "/D", "ro/LIB"},
        "\aAdresar ro/LIB nelze vytvorit! @" + std::to_string(EACCES) + "\r\n",
-       kNotCreatedExitCode, true, {{"ro", 0555}}},
+       kNotCreatedExitCode,
+       true,
+       {{"ro", 0555}}},
   };
 }
 

@@ -47,11 +47,13 @@ constexpr std::size_t kHeapSlack = 64 * 1024;
 // Screens whose scale is a power of two: every coordinate has an exact
 // six-decimal text to compare with.
 const std::vector<SlideHeader> kExactScreens = {
-    Screen(1024, 512, 20000000), Screen(512, 1024, 5000000), Screen(1, 1, 10000000),
+    Screen(1024, 512, 20000000),    Screen(512, 1024, 5000000),   Screen(1, 1, 10000000),
     Screen(16384, 16384, 10000000), Screen(-1024, 512, 20000000), Screen(2, -4, 5000000)};
-const std::vector<SlideHeader> kOtherScreens = {
-    Screen(639, 479, 13333333), Screen(479, 639, 7500000), Screen(32767, 32767, 2147483647),
-    Screen(1, 32767, 1000000), Screen(-32768, -32768, 10000001)};
+const std::vector<SlideHeader> kOtherScreens = {Screen(639, 479, 13333333),
+                                                Screen(479, 639, 7500000),
+                                                Screen(32767, 32767, 2147483647),
+                                                Screen(1, 32767, 1000000),
+                                                Screen(-32768, -32768, 10000001)};
 
 class SlideSource {
  public:
@@ -60,9 +62,7 @@ class SlideSource {
   std::string Next() {
     std::string slide = WellFormed();
     switch (Below(12)) {
-      case 0:
-        slide.resize(Below(static_cast<std::uint32_t>(slide.size()) + 1));
-        break;
+      case 0: slide.resize(Below(static_cast<std::uint32_t>(slide.size()) + 1)); break;
       case 1:
         for (std::uint32_t flips = 1 + Below(4); flips > 0; --flips) {
           slide[Below(static_cast<std::uint32_t>(slide.size()))] ^=
@@ -92,8 +92,7 @@ class SlideSource {
         slide = noise;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     return slide;
   }
@@ -108,13 +107,11 @@ class SlideSource {
   SlideHeader RandomHeader() {
     switch (Below(4)) {
       case 0:
-      case 1:
-        return kExactScreens[Below(static_cast<std::uint32_t>(kExactScreens.size()))];
-      case 2:
-        return kOtherScreens[Below(static_cast<std::uint32_t>(kOtherScreens.size()))];
+      case 1: return kExactScreens[Below(static_cast<std::uint32_t>(kExactScreens.size()))];
+      case 2: return kOtherScreens[Below(static_cast<std::uint32_t>(kOtherScreens.size()))];
       default: {
-        SlideHeader header = Screen(Coordinate(), Coordinate(), static_cast<std::int32_t>(
-                                                                    random_()));
+        SlideHeader header =
+            Screen(Coordinate(), Coordinate(), static_cast<std::int32_t>(random_()));
         header.fillWord = static_cast<std::uint16_t>(random_());
         header.testWord = static_cast<std::uint16_t>(random_());
         return header;
@@ -129,29 +126,21 @@ class SlideSource {
         case 0:
         case 1:
         case 2:
-          slide.Vector(static_cast<std::int16_t>(random_() & 0x7FFF), Coordinate(), Coordinate(),
-                       Coordinate());
+          slide.Vector(static_cast<std::int16_t>(random_() & 0x7FFF), Coordinate(),
+                       Coordinate(), Coordinate());
           break;
         case 3:
-        case 4:
-          slide.OffsetVector(Offset(), Offset(), Offset(), Offset());
-          break;
+        case 4: slide.OffsetVector(Offset(), Offset(), Offset(), Offset()); break;
         case 5:
-        case 6:
-          slide.CommonEndpoint(Offset(), Offset());
-          break;
-        case 7:
-          slide.Color(static_cast<std::uint8_t>(random_()));
-          break;
+        case 6: slide.CommonEndpoint(Offset(), Offset()); break;
+        case 7: slide.Color(static_cast<std::uint8_t>(random_())); break;
         case 8:
           slide.Ignored(static_cast<std::uint8_t>(
                             kFirstIgnoredKind +
                             Below(kLastIgnoredKind - kFirstIgnoredKind + 1)),
                         static_cast<std::uint8_t>(random_()));
           break;
-        case 9:
-          slide.Fill(Coordinate(), Coordinate());
-          break;
+        case 9: slide.Fill(Coordinate(), Coordinate()); break;
         case 10: {
           // Near the limit of 15 vertices, on both sides of it.
           slide.FillOpen();
@@ -165,7 +154,8 @@ class SlideSource {
           slide.Vector(32767, 32767, 0, 0).CommonEndpoint(1, 1).OffsetVector(-1, -1, 127, -128);
           break;
         default:
-          slide.Raw({static_cast<std::uint8_t>(random_()), static_cast<std::uint8_t>(random_())});
+          slide.Raw(
+              {static_cast<std::uint8_t>(random_()), static_cast<std::uint8_t>(random_())});
           break;
       }
     }
@@ -220,7 +210,8 @@ std::string Judge(const std::string& slide, Form form, const FinishedRun& run,
   const ModelConversion model = ModelConvert(slide);
   const int exitCode = model.message.empty() ? 0 : 1;
   if (run.exitCode != exitCode) {
-    return "exit code " + std::to_string(run.exitCode) + ", expected " + std::to_string(exitCode);
+    return "exit code " + std::to_string(run.exitCode) + ", expected " +
+           std::to_string(exitCode);
   }
 
   std::string expectedEnd =
@@ -234,9 +225,9 @@ std::string Judge(const std::string& slide, Form form, const FinishedRun& run,
     return "console shows another run: expected the end " + expectedEnd;
   }
   for (std::size_t index = 0; index < model.recordEnds.size(); ++index) {
-    if (!FieldShows(std::string_view(run.console).substr(start.size() + kFieldSize * index,
-                                                         kFieldSize),
-                    model.recordEnds[index], slide.size())) {
+    if (!FieldShows(
+            std::string_view(run.console).substr(start.size() + kFieldSize * index, kFieldSize),
+            model.recordEnds[index], slide.size())) {
       return "percentage field " + std::to_string(index) + " is wrong";
     }
   }
@@ -320,7 +311,8 @@ class InProcessConversions : public testing::Test {
     lseek(console_, 0, SEEK_SET);
     dup2(console_, STDOUT_FILENO);
     FinishedRun run{};
-    run.exitCode = ConvertSlide(slide, form == Form::kAscii ? DxfForm::kAscii : DxfForm::kBinary);
+    run.exitCode =
+        ConvertSlide(slide, form == Form::kAscii ? DxfForm::kAscii : DxfForm::kBinary);
     dup2(savedOutput, STDOUT_FILENO);
     close(savedOutput);
     const off_t size = lseek(console_, 0, SEEK_END);
@@ -336,11 +328,11 @@ class InProcessConversions : public testing::Test {
     for (int index = 0; index < slideCount; ++index) {
       const std::string slide = source.Next();
       for (Form form : {Form::kBinary, Form::kAscii}) {
-        const std::string verdict = Judge(slide, form, Convert(slide, form),
-                                          ConvertedSlidePath(), ConvertedDxfPath());
+        const std::string verdict =
+            Judge(slide, form, Convert(slide, form), ConvertedSlidePath(), ConvertedDxfPath());
         if (!verdict.empty()) {
-          ADD_FAILURE() << (form == Form::kAscii ? "ASCII" : "binary") << " conversion of slide "
-                        << Printable(slide) << ": " << verdict;
+          ADD_FAILURE() << (form == Form::kAscii ? "ASCII" : "binary")
+                        << " conversion of slide " << Printable(slide) << ": " << verdict;
           return false;
         }
       }
@@ -386,7 +378,8 @@ TEST(ProgramRuns, EndAsTheSlideSaysLeavingTheSlideAlone) {
                       dxfExists ? files["PLAN.DXF"].content : std::string()};
       std::string verdict = Judge(slide, form, run, "PLAN.SLD", "PLAN.DXF");
       if (result.timedOut) verdict = "the run did not end";
-      if (result.endSignal != 0) verdict = "ended by signal " + std::to_string(result.endSignal);
+      if (result.endSignal != 0)
+        verdict = "ended by signal " + std::to_string(result.endSignal);
       if (!result.errors.empty()) verdict = "wrote to standard error: " + result.errors;
       if (!(files["PLAN.SLD"] == RegularFile(slide))) verdict = "the slide changed";
       if (files.size() != (dxfExists ? 2u : 1u)) verdict = "other files were made";

@@ -41,7 +41,8 @@ struct ModelHeader {
 
 // A screen that gives a scale: both sides and an aspect of at least 0.1.
 bool ScreenUsable(std::int16_t highX, std::int16_t highY, double aspect) {
-  return highX != 0 && highY != 0 && std::isfinite(aspect) && aspect >= kLowestAspectValue / kAspectDivisor;
+  return highX != 0 && highY != 0 && std::isfinite(aspect) &&
+         aspect >= kLowestAspectValue / kAspectDivisor;
 }
 
 // Level 1: HighX, HighY, the aspect as a double, then 3 bytes unread.
@@ -80,7 +81,8 @@ ModelHeader CurrentHeader(std::string_view slide, double* aspect, std::int16_t* 
     return header;
   }
   if (slide.size() >= kSlideHeaderSize) {
-    header.highByteFirst = Byte(slide, kTestWordOffset) == 0x12 && Byte(slide, kTestWordOffset + 1) == 0x34;
+    header.highByteFirst =
+        Byte(slide, kTestWordOffset) == 0x12 && Byte(slide, kTestWordOffset + 1) == 0x34;
   }
   *highX = Word(slide, 19, header.highByteFirst);
   *highY = Word(slide, 21, header.highByteFirst);
@@ -102,8 +104,9 @@ ModelConversion ModelConvert(std::string_view slide) {
   double aspect = 0;
   std::int16_t highX = 0;
   std::int16_t highY = 0;
-  const ModelHeader header = slide[kSlideLevelOffset] == kOldFormLevel ? OldHeader(slide, &aspect, &highX, &highY)
-                                            : CurrentHeader(slide, &aspect, &highX, &highY);
+  const ModelHeader header = slide[kSlideLevelOffset] == kOldFormLevel
+                                 ? OldHeader(slide, &aspect, &highX, &highY)
+                                 : CurrentHeader(slide, &aspect, &highX, &highY);
   if (!header.message.empty()) {
     model.message = header.message;
     return model;

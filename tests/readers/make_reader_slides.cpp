@@ -122,9 +122,7 @@ ReaderSlide EveryForm() {
                              RandomOffset(random));
           break;
         case 3:
-        case 4:
-          slide.CommonEndpoint(RandomOffset(random), RandomOffset(random));
-          break;
+        case 4: slide.CommonEndpoint(RandomOffset(random), RandomOffset(random)); break;
         case 5:
           slide.Ignored(static_cast<std::uint8_t>(
                             kFirstIgnoredKind +

@@ -13,13 +13,15 @@ void AppendAddress(std::string& bytes, std::uint32_t address) {
 }
 
 void RequireSize(const std::string& bytes, std::size_t size, const char* what) {
-  if (bytes.size() != size) throw std::invalid_argument(std::string(what) + " of the wrong size");
+  if (bytes.size() != size)
+    throw std::invalid_argument(std::string(what) + " of the wrong size");
 }
 
 }  // namespace
 
 LibraryBuilder& LibraryBuilder::Slide(std::string name, std::string slideBytes) {
-  if (name.size() >= kNameFieldSize) throw std::invalid_argument("a name holds at most 31 bytes");
+  if (name.size() >= kNameFieldSize)
+    throw std::invalid_argument("a name holds at most 31 bytes");
   entries_.push_back({std::move(name), std::move(slideBytes), {}, {}, {}});
   return *this;
 }

@@ -73,7 +73,8 @@ class LibraryBuilder {
   };
   std::vector<std::size_t> StorageOrder() const;
 
-  std::string header_ = std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
+  std::string header_ =
+      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
   std::vector<Entry> entries_;
   std::optional<std::string> endEntry_ = std::string(kEntrySize, '\0');
   std::vector<std::size_t> storageOrder_;

@@ -75,7 +75,8 @@ struct Conversion {
 // names' own allocations are the same in each; CTest runs the forms in
 // processes of their own, side by side.
 Conversion Convert(const SlideBuilder& slide, DxfForm form) {
-  const std::string stem = ::testing::TempDir() + "allocation_test_" + std::to_string(ProcessNumber());
+  const std::string stem =
+      ::testing::TempDir() + "allocation_test_" + std::to_string(ProcessNumber());
   const std::string slideName = stem + ".sld";
   const std::string dxfStem = stem + "_output";
   slide.WriteTo(slideName);

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{""}, ".SLD", ".DXF", false},
         NameCase{{"PLAN", ""}, "PLAN.SLD", ".DXF", false},
         // Extensions belong to the file-name part; the directory part stays.
-        NameCase{{"C:\\DWG.V2\\PLAN.SLD"}, "C:\\DWG.V2\\PLAN.SLD", "C:\\DWG.V2\\PLAN.DXF", false},
+        NameCase{
+            {"C:\\DWG.V2\\PLAN.SLD"}, "C:\\DWG.V2\\PLAN.SLD", "C:\\DWG.V2\\PLAN.DXF", false},
         NameCase{{"C:\\DWG.V2\\PLAN"}, "C:\\DWG.V2\\PLAN.SLD", "C:\\DWG.V2\\PLAN.DXF", false},
         NameCase{{"..\\PLAN.SLD"}, "..\\PLAN.SLD", "..\\PLAN.DXF", false},
         NameCase{{"../plan"}, "../plan.SLD", "../plan.DXF", false},
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"my plan"}, "my plan.SLD", "my plan.DXF", false}));
 
 TEST(WithLowerCaseExtension, ReplacesOnlyTheAppendedExtension) {
-  EXPECT_EQ(WithLowerCaseExtension("dir.V2/PLAN.SLD", kSlideExtension.size()), "dir.V2/PLAN.sld");
+  EXPECT_EQ(WithLowerCaseExtension("dir.V2/PLAN.SLD", kSlideExtension.size()),
+            "dir.V2/PLAN.sld");
   EXPECT_EQ(WithLowerCaseExtension(".SLD", kSlideExtension.size()), ".sld");
   EXPECT_EQ(WithLowerCaseExtension("LIB.SLB", 4), "LIB.slb");
 }

@@ -163,7 +163,8 @@ TEST_F(PlatformTest, HardLinkNamesTheOpenFile) {
 }
 
 TEST_F(PlatformTest, NonAsciiNamesAreTheSystemsUtf16Names) {
-  const std::string name = PathOf("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.DXF");
+  const std::string name =
+      PathOf("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.DXF");
   FileHandle file = -1;
   ASSERT_EQ(CreateForWriting(name, &file), kFileOk);
   EXPECT_EQ(CloseFile(file), kFileOk);

@@ -76,26 +76,29 @@ std::vector<MalformedCase> MalformedCases() {
       {"HeaderCut", header.substr(0, 31), DirectoryFault::kNotALibrary, 0, 0, notALibrary},
       {"NoEntries", header, DirectoryFault::kNoEndEntry, 0, 0,
        Report("adresar bez koncove polozky!")},
-      {"EndEntryCut", ThreeSlides().CutTo(directorySize - 1).Bytes(), DirectoryFault::kNoEndEntry,
-       0, 0, Report("adresar bez koncove polozky!")},
+      {"EndEntryCut", ThreeSlides().CutTo(directorySize - 1).Bytes(),
+       DirectoryFault::kNoEndEntry, 0, 0, Report("adresar bez koncove polozky!")},
       // The first slide's signature is read as a name field with bytes after its NUL.
-      {"NoEndEntry", ThreeSlides().WithoutEndEntry().Bytes(), DirectoryFault::kBytesAfterName, 4,
-       0, Report("za NUL jmena dalsi znaky v polozce 4!")},
+      {"NoEndEntry", ThreeSlides().WithoutEndEntry().Bytes(), DirectoryFault::kBytesAfterName,
+       4, 0, Report("za NUL jmena dalsi znaky v polozce 4!")},
       {"NameWithoutNul", ThreeSlides().NameField(2, std::string(32, 'C')).Bytes(),
        DirectoryFault::kNameWithoutNul, 3, 0, Report("jmeno bez NUL v polozce 3!")},
       {"BytesAfterTheNul",
        ThreeSlides().NameField(1, std::string("BB", 3) + std::string(28, '\0') + "x").Bytes(),
        DirectoryFault::kBytesAfterName, 2, 0, Report("za NUL jmena dalsi znaky v polozce 2!")},
       {"AddressAtTheEnd",
-       ThreeSlides().Address(0, static_cast<std::uint32_t>(ThreeSlides().Bytes().size())).Bytes(),
+       ThreeSlides()
+           .Address(0, static_cast<std::uint32_t>(ThreeSlides().Bytes().size()))
+           .Bytes(),
        DirectoryFault::kAddressPastEnd, 1, 0, Report("adresa za koncem souboru v polozce 1!")},
       {"AddressFarPastTheEnd", ThreeSlides().Address(2, 0xFFFFFFFF).Bytes(),
        DirectoryFault::kAddressPastEnd, 3, 0, Report("adresa za koncem souboru v polozce 3!")},
       {"AddressInTheEndEntry",
        ThreeSlides().Address(1, static_cast<std::uint32_t>(directorySize - 1)).Bytes(),
-       DirectoryFault::kAddressInDirectory, 2, 0, Report("adresa uvnitr adresare v polozce 2!")},
-      {"AddressZero", ThreeSlides().Address(2, 0).Bytes(), DirectoryFault::kAddressInDirectory, 3,
-       0, Report("adresa uvnitr adresare v polozce 3!")},
+       DirectoryFault::kAddressInDirectory, 2, 0,
+       Report("adresa uvnitr adresare v polozce 2!")},
+      {"AddressZero", ThreeSlides().Address(2, 0).Bytes(), DirectoryFault::kAddressInDirectory,
+       3, 0, Report("adresa uvnitr adresare v polozce 3!")},
       {"SharedAddress", ThreeSlides().Address(2, ThreeSlides().StoredAddress(0)).Bytes(),
        DirectoryFault::kSharedAddress, 1, 3, Report("polozky 1 a 3 maji stejnou adresu!")},
   };
@@ -167,12 +170,12 @@ TEST_P(FileNameSafety, FollowsTheRules) {
 
 std::vector<NameCase> NameCases() {
   std::vector<NameCase> cases = {
-      {"DOOR", true},   {"D90", true},      {"my door-2_x", true}, {"A.B", true},
-      {"con1", true},   {"COM0", true},     {"LPT10", true},       {"CONSOLE", true},
-      {"~", true},      {".hidden", true},  {"a.", true},          {"", false},
-      {".", false},     {"..", false},      {"a..b", false},       {"...", false},
-      {"CON", false},   {"con", false},     {"Prn", false},        {"AUX.TXT", false},
-      {"nul.x.y", false}, {"COM1", false},  {"com9", false},       {"LPT1", false},
+      {"DOOR", true},      {"D90", true},     {"my door-2_x", true}, {"A.B", true},
+      {"con1", true},      {"COM0", true},    {"LPT10", true},       {"CONSOLE", true},
+      {"~", true},         {".hidden", true}, {"a.", true},          {"", false},
+      {".", false},        {"..", false},     {"a..b", false},       {"...", false},
+      {"CON", false},      {"con", false},    {"Prn", false},        {"AUX.TXT", false},
+      {"nul.x.y", false},  {"COM1", false},   {"com9", false},       {"LPT1", false},
       {"lpt9.dxf", false}, {"CON .X", false}, {"NUL  ", false},
   };
   for (char forbidden : std::string("/\\:*?\"<>|")) {
@@ -264,13 +267,14 @@ TEST_P(DefaultFolder, LiesBesideTheLibrary) {
   EXPECT_EQ(DefaultDirectoryFor(GetParam().library), GetParam().folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Libraries, DefaultFolder,
-    testing::Values(FolderCase{"DOOR.SLB", "DOOR"}, FolderCase{"symbols/DOOR.SLB", "symbols/DOOR"},
-                    FolderCase{"sym.v2/DOOR.X.SLB", "sym.v2/DOOR"},
-                    FolderCase{"C:\\LIB\\DOOR.SLB", "C:\\LIB\\DOOR"},
-                    FolderCase{".SLB", "."}, FolderCase{"symbols/.slb", "symbols/"},
-                    FolderCase{"/.SLB", "/"}));
+INSTANTIATE_TEST_SUITE_P(Libraries, DefaultFolder,
+                         testing::Values(FolderCase{"DOOR.SLB", "DOOR"},
+                                         FolderCase{"symbols/DOOR.SLB", "symbols/DOOR"},
+                                         FolderCase{"sym.v2/DOOR.X.SLB", "sym.v2/DOOR"},
+                                         FolderCase{"C:\\LIB\\DOOR.SLB", "C:\\LIB\\DOOR"},
+                                         FolderCase{".SLB", "."},
+                                         FolderCase{"symbols/.slb", "symbols/"},
+                                         FolderCase{"/.SLB", "/"}));
 
 TEST(PathInDirectory, AddsOneSeparator) {
   EXPECT_EQ(PathInDirectory("out", "D90.DXF"), "out/D90.DXF");

@@ -28,7 +28,9 @@ namespace {
 const std::string kReadError = "Read error";
 const std::string kNotASlide = "Soubor neni AutoCAD-slide!";
 const std::string kMalformed = "Nespr.struktura AutoCAD-slide!";
-const std::string kComplexSolid = "\x07" "Slozity SOLID!";
+const std::string kComplexSolid =
+    "\x07"
+    "Slozity SOLID!";
 const std::string kNoFailure;
 
 struct SlideFailure {
@@ -87,8 +89,8 @@ struct DrawnLine {
 };
 
 void PrintTo(const DrawnLine& line, std::ostream* out) {
-  *out << "colour " << line.color << " (" << line.x0 << ", " << line.y0 << ") - ("
-       << line.x1 << ", " << line.y1 << ")";
+  *out << "colour " << line.color << " (" << line.x0 << ", " << line.y0 << ") - (" << line.x1
+       << ", " << line.y1 << ")";
 }
 
 // The pen calls as lines; every line must come as colour, move, line.
@@ -100,8 +102,8 @@ std::vector<DrawnLine> DrawnLines() {
     EXPECT_EQ(calls[i].kind, PenCall::kColor) << "call " << i;
     EXPECT_EQ(calls[i + 1].kind, PenCall::kMoveTo) << "call " << i + 1;
     EXPECT_EQ(calls[i + 2].kind, PenCall::kLineTo) << "call " << i + 2;
-    lines.push_back({calls[i].color, calls[i + 1].x, calls[i + 1].y, calls[i + 2].x,
-                     calls[i + 2].y});
+    lines.push_back(
+        {calls[i].color, calls[i + 1].x, calls[i + 1].y, calls[i + 2].x, calls[i + 2].y});
   }
   return lines;
 }
@@ -236,8 +238,10 @@ std::vector<HeaderRejection> HeaderRejections() {
   cases.push_back({"HighXZeroCutAt27", HeaderCutTo(27, WithScreen(0, 479)), kMalformed, 27});
   for (std::size_t size = 27; size < 31; ++size) {
     const std::string at = std::to_string(size);
-    cases.push_back({"CutAt" + at, HeaderCutTo(size), kReadError, static_cast<std::int64_t>(size)});
-    cases.push_back({"LowAspectCutAt" + at, HeaderCutTo(size, WithAspect(999999)), kMalformed, 27});
+    cases.push_back(
+        {"CutAt" + at, HeaderCutTo(size), kReadError, static_cast<std::int64_t>(size)});
+    cases.push_back(
+        {"LowAspectCutAt" + at, HeaderCutTo(size, WithAspect(999999)), kMalformed, 27});
   }
   return cases;
 }
@@ -263,22 +267,26 @@ std::vector<HeaderRejection> OtherFormRejections() {
   // Words up to byte 30, then the hardware-fill word and the filler as bytes.
   const std::string old = SlideBuilder().OldFormBytes();
   for (std::size_t size = 19; size < 34; ++size) {
-    const auto consumed = static_cast<std::int64_t>(size < 31 ? 19 + (size - 19) / 2 * 2 : size);
-    cases.push_back({"OldCutAt" + std::to_string(size), old.substr(0, size), kReadError, consumed});
+    const auto consumed =
+        static_cast<std::int64_t>(size < 31 ? 19 + (size - 19) / 2 * 2 : size);
+    cases.push_back(
+        {"OldCutAt" + std::to_string(size), old.substr(0, size), kReadError, consumed});
   }
-  const std::pair<const char*, double> lowAspects[] = {
-      {"OldAspectJustBelowTenth", std::nextafter(0.1, 0.0)},
-      {"OldAspectZero", 0.0},
-      {"OldAspectNegativeZero", -0.0},
-      {"OldAspectNegative", -1.5},
-      {"OldAspectNotANumber", std::nan("")},
-      {"OldAspectInfinite", HUGE_VAL},
-      {"OldAspectNegativeInfinite", -HUGE_VAL}};
+  const std::pair<const char*, double> lowAspects[] = {{"OldAspectJustBelowTenth",
+                                                        std::nextafter(0.1, 0.0)},
+                                                       {"OldAspectZero", 0.0},
+                                                       {"OldAspectNegativeZero", -0.0},
+                                                       {"OldAspectNegative", -1.5},
+                                                       {"OldAspectNotANumber", std::nan("")},
+                                                       {"OldAspectInfinite", HUGE_VAL},
+                                                       {"OldAspectNegativeInfinite",
+                                                        -HUGE_VAL}};
   for (const auto& [name, aspect] : lowAspects) {
     cases.push_back({name, OldFormWithAspect(aspect), kMalformed, 31});
   }
   // The aspect is judged before bytes 31-33 are read.
-  cases.push_back({"OldLowAspectCutAt31", OldFormWithAspect(0.0).substr(0, 31), kMalformed, 31});
+  cases.push_back(
+      {"OldLowAspectCutAt31", OldFormWithAspect(0.0).substr(0, 31), kMalformed, 31});
   cases.push_back(
       {"OldHighXZero", SlideBuilder(WithScreen(0, 479)).OldFormBytes(), kMalformed, 31});
   cases.push_back(
@@ -325,7 +333,7 @@ TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
 struct ScaleCase {
   std::string name;
   SlideHeader header;
-  std::int16_t x, y;    // a slide point
+  std::int16_t x, y;      // a slide point
   double drawnX, drawnY;  // where it must land, to the last bit
 };
 
@@ -617,8 +625,8 @@ std::vector<CutRecord> CutRecords() {
   return cases;
 }
 
-class CutRecordTest : public SlideReaderTest, public ::testing::WithParamInterface<CutRecord> {
-};
+class CutRecordTest : public SlideReaderTest,
+                      public ::testing::WithParamInterface<CutRecord> {};
 
 TEST_P(CutRecordTest, IsAReadError) {
   const CutRecord cut = GetParam();
@@ -668,7 +676,11 @@ void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<FillCase> FillCases() {
   return {
-      {"FifteenVertices", [](SlideBuilder& s) { Vertices(s.FillOpen(), 15); s.FillClose(); },
+      {"FifteenVertices",
+       [](SlideBuilder& s) {
+         Vertices(s.FillOpen(), 15);
+         s.FillClose();
+       },
        false},
       {"SixteenVertices", [](SlideBuilder& s) { Vertices(s.FillOpen(), 16); }, true},
       {"TwoFillsOfFifteen",
@@ -679,15 +691,26 @@ std::vector<FillCase> FillCases() {
        },
        false},
       {"VerticesAfterCloseKeepCounting",
-       [](SlideBuilder& s) { Vertices(s.FillOpen(), 10); Vertices(s.FillClose(), 6); }, true},
+       [](SlideBuilder& s) {
+         Vertices(s.FillOpen(), 10);
+         Vertices(s.FillClose(), 6);
+       },
+       true},
       {"VerticesAfterCloseWithinLimit",
-       [](SlideBuilder& s) { Vertices(s.FillOpen(), 10); Vertices(s.FillClose(), 5); }, false},
+       [](SlideBuilder& s) {
+         Vertices(s.FillOpen(), 10);
+         Vertices(s.FillClose(), 5);
+       },
+       false},
       {"SixteenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 16); }, false},
       {"SeventeenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 17); }, true},
       {"OpenAfterStrayVerticesCountsAfresh",
-       [](SlideBuilder& s) { Vertices(s, 16); Vertices(s.FillOpen(), 15); }, false},
-      {"HighYVerticesCount",
-       [](SlideBuilder& s) { Vertices(s.FillOpen(), 16, 32767); }, true},
+       [](SlideBuilder& s) {
+         Vertices(s, 16);
+         Vertices(s.FillOpen(), 15);
+       },
+       false},
+      {"HighYVerticesCount", [](SlideBuilder& s) { Vertices(s.FillOpen(), 16, 32767); }, true},
       {"MostNegativeYOpensAndCloses",
        [](SlideBuilder& s) {
          Vertices(s.Fill(5, -32768), 15);
@@ -879,8 +902,9 @@ TEST_F(SlideReaderTest, MixedSlideMatchesItsVectorsInEveryForm) {
 // ---- The builder itself, as far as other tests rely on it.
 
 TEST(SlideBuilderTest, WritesTheDefaultHeader) {
-  const std::string expected = std::string("AutoCAD Slide\r\n\x1a\x00\x56\x02", 19) +
-                               std::string("\x7F\x02\xDF\x01\x55\x73\xCB\x00\x00\x00\x34\x12", 12);
+  const std::string expected =
+      std::string("AutoCAD Slide\r\n\x1a\x00\x56\x02", 19) +
+      std::string("\x7F\x02\xDF\x01\x55\x73\xCB\x00\x00\x00\x34\x12", 12);
   EXPECT_EQ(SlideBuilder().Bytes(), expected);
 }
 
@@ -893,14 +917,15 @@ TEST(SlideBuilderTest, WritesEachRecordForm) {
                                  .Fill(-2, 300)
                                  .Ignored(0x9A, 0x33)
                                  .End();
-  const std::string records("\x0A\x00\x14\x00\x1E\x00\x28\x00"
-                            "\x05\xFB\xFE\x0A\xF6"
-                            "\x03\xFE\x04"
-                            "\x01\xFF"
-                            "\x00\xFD\xFE\xFF\x2C\x01"
-                            "\x33\x9A"
-                            "\x00\xFC",
-                            28);
+  const std::string records(
+      "\x0A\x00\x14\x00\x1E\x00\x28\x00"
+      "\x05\xFB\xFE\x0A\xF6"
+      "\x03\xFE\x04"
+      "\x01\xFF"
+      "\x00\xFD\xFE\xFF\x2C\x01"
+      "\x33\x9A"
+      "\x00\xFC",
+      28);
   EXPECT_EQ(slide.Bytes().substr(kSlideHeaderSize), records);
   EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 10, 20, 30, 40},
                                                        {7, 15, 18, 20, 10},
@@ -908,25 +933,33 @@ TEST(SlideBuilderTest, WritesEachRecordForm) {
 }
 
 TEST(SlideBuilderTest, WritesTheOtherForms) {
-  const SlideBuilder slide = SlideBuilder().Vector(10, 20, 30, 40).OffsetVector(5, -2, 10, -10)
-                                 .Color(1).Fill(-2, 300).Raw({0x01, 0x02}).End();
+  const SlideBuilder slide = SlideBuilder()
+                                 .Vector(10, 20, 30, 40)
+                                 .OffsetVector(5, -2, 10, -10)
+                                 .Color(1)
+                                 .Fill(-2, 300)
+                                 .Raw({0x01, 0x02})
+                                 .End();
   const std::string identification("AutoCAD Slide\r\n\x1a\x00\x56", 18);
-  const std::string records("\x0A\x00\x14\x00\x1E\x00\x28\x00"
-                            "\x05\xFB\xFE\x0A\xF6"
-                            "\x01\xFF"
-                            "\x00\xFD\xFE\xFF\x2C\x01"
-                            "\x01\x02"
-                            "\x00\xFC",
-                            25);
-  const std::string highFirstRecords("\x00\x0A\x00\x14\x00\x1E\x00\x28"
-                                     "\xFB\x05\xFE\x0A\xF6"
-                                     "\xFF\x01"
-                                     "\xFD\x00\xFF\xFE\x01\x2C"
-                                     "\x01\x02"
-                                     "\xFC\x00",
-                                     25);
+  const std::string records(
+      "\x0A\x00\x14\x00\x1E\x00\x28\x00"
+      "\x05\xFB\xFE\x0A\xF6"
+      "\x01\xFF"
+      "\x00\xFD\xFE\xFF\x2C\x01"
+      "\x01\x02"
+      "\x00\xFC",
+      25);
+  const std::string highFirstRecords(
+      "\x00\x0A\x00\x14\x00\x1E\x00\x28"
+      "\xFB\x05\xFE\x0A\xF6"
+      "\xFF\x01"
+      "\xFD\x00\xFF\xFE\x01\x2C"
+      "\x01\x02"
+      "\xFC\x00",
+      25);
   EXPECT_EQ(slide.HighByteFirstBytes(),
-            identification + std::string("\x02\x02\x7F\x01\xDF\x55\x73\xCB\x00\x00\x00\x12\x34", 13) +
+            identification +
+                std::string("\x02\x02\x7F\x01\xDF\x55\x73\xCB\x00\x00\x00\x12\x34", 13) +
                 highFirstRecords);
   // 13333333 / 10^7 as a double, low byte first.
   EXPECT_EQ(slide.OldFormBytes(),
