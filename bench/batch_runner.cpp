@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch runner: runs the commands of a list one after the other, one process each.
 //
 // usage: batch_runner COMMAND_LIST

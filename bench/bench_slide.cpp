@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Large slides with a realistic mix of records, the same bytes for the same seed.
 #include "bench/bench_slide.h"
 

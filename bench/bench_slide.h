@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Large slides with a realistic mix of records, the same bytes for the same seed.
 #pragma once
 

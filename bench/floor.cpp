@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor program: only the I/O that a conversion's output requires, none of its work.
 //
 // usage: sld2dxf_floor SLIDE DXF_OUT REFERENCE_DXF CONSOLE_TRANSCRIPT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a benchmark slide library: SLIDE_COUNT generated slides of
 // SLIDE_SIZE bytes each, the same bytes for the same seed.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a benchmark slide of a given size in bytes, the same bytes for the same seed.
 #include <cstdint>
 #include <cstdio>

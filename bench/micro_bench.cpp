@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Microbenchmarks of the hot pieces: real text, real groups, whole conversions.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Whole-process benchmark of sld2dxf against its I/O floor.
 
 Builds the converter, the slide generator, the floor program and the batch

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the Windows program PROGRAM imports from KERNEL32 and msvcrt
 # only, the DLLs that every Windows has: cmake -DOBJDUMP=... -DPROGRAM=... -P this file.
 cmake_minimum_required(VERSION 3.20)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: the programs, their manual pages, and the DXF writer as a CMake package.
 include(CMakePackageConfigHelpers)
 

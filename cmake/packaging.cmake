@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package: `cpack` in the build tree makes sld2dxf_<version>_<arch>.deb.
 set(SLD2DXF_PACKAGE_MAINTAINER "sld2dxf maintainers <maintainers@sld2dxf.invalid>"
     CACHE STRING "Maintainer field of the Debian package")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler warnings: one set for every target of the project, tests included.
 option(SLD2DXF_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 

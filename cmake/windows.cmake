@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows programs: static, checked for the DLLs they import, and packed into
 # a ZIP with the README, the licence and the manual pages as text.
 

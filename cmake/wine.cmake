@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Tests of the Windows programs run under Wine, through a wrapper that gives
 # them a prefix in the build tree; the build makes that prefix once.
 find_program(SLD2DXF_WINE wine REQUIRED)

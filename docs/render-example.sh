@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Converts the bundled example slide with a built sld2dxf and renders the
 # drawing to docs/example.png, the README's picture:
 #   docs/render-example.sh [BUILD_DIR]     (default: build)

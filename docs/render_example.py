@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Renders a DXF drawing written by sld2dxf to a PNG picture.
 
 Every LINE is drawn in its AutoCAD colour on a black background, the way a

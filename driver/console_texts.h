@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's texts that every program of the project shows the same way.
 #pragma once
 

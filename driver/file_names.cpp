@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slide and DXF names derived from what the user gave.
 #include "driver/file_names.h"
 

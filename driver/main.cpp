@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of sld2dxf.
 #include "driver/run.h"
 #include "platform/arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the file that a name the user typed designates, as both programs
 // find their input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the slide and creating the DXF file for the run.
 #include "driver/open_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The percentage field at the end of a conversion line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion run from the banner to the exit code.
 #include "driver/run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The percentage of the conversion line, rewritten after every slide record.
 #include <string_view>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fatal report for an unreadable or malformed slide.
 #include "driver/slide_report.h"
 #include "platform/process_end.h"

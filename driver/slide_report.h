@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report on an unreadable or malformed slide, as the console shows it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF drawing writer: the file frame, the LINE entity and the pen.
 #include <algorithm>
 #include <string>

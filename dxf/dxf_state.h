@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF writer's state, shared by the group encoder and the drawing writer.
 #pragma once
 

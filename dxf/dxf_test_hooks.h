@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF writer's reset, for harnesses that draw many times in one process.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF writer: a minimal DXF drawing (one ENTITIES section of LINE
 // entities) in ASCII or binary form, written through a pen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF group encoder: ASCII and binary groups, the output buffer and count, the fatal
 // report.
 #include <algorithm>

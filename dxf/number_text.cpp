@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact, locale-free decimal text of integers and six-decimal fixed-point text of reals.
 #include "dxf/number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the bundled example slide: a house in elevation and plan with a title block.
 //
 // The drawing fills a 640 x 480 screen with a 4:3 aspect, Y upwards. Outlines

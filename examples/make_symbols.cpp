@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the bundled example library: four plan symbols, one slide each.
 //
 // Every slide fills a 640 x 480 screen with a 4:3 aspect, Y upwards; outlines

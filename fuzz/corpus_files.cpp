@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main that both seed-corpus generators share.
 #include "fuzz/corpus_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main that both seed-corpus generators share: the seeds written into a
 // directory, or compared with the files there.
 #pragma once

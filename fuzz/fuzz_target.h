@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzz target's entry points, as libFuzzer calls them and the replay program
 // does; the slide target and the library target each define both.
 #pragma once

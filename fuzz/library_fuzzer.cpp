@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library fuzz target: arbitrary bytes as a slide library, through the
 // real run of slb2dxf, as binary and ASCII drawings and as extracted slides,
 // with what every run must leave behind checked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz target's seed corpus: slides that reach every record kind,
 // every header check and every way a slide can fail, drawn with the slide builder.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the library fuzz target's seed corpus: libraries that reach every
 // directory check, every extent form and every name rule, built with the
 // library builder.

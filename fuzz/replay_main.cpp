@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the fuzz target over the files and directories named on the command
 // line, without libFuzzer: the corpus replayed in every test run.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz target: arbitrary bytes as the slide, through the real run, in
 // both DXF forms, with what every run must leave behind checked.
 #include <cstddef>

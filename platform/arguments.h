@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line arguments, kept from main.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line arguments on POSIX systems, kept from main.
 #include "platform/arguments.h"
 

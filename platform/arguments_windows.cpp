@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line arguments on Windows, read from the system's UTF-16
 // command line so that any name the user can type arrives whole.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's report of its own failure, the same on every system.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: standard output, written unbuffered, with the break key.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console on POSIX systems: standard output, the break key as SIGINT.
 #include "platform/console.h"
 

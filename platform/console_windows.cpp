@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console on Windows: standard output through WriteFile, the break key
 // through a console control handler.
 #include <windows.h>

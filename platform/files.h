@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files: open, size, read, create, write, close. Every operation returns a
 // result code: 0, the system's error number, or kShortWrite.
 #pragma once

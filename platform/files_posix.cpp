@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files on POSIX systems.
 #include "platform/files.h"
 

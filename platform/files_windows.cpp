@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files on Windows, opened by their UTF-16 names.
 #include <windows.h>
 // The system's ReplaceFile macro would rename the platform's own.

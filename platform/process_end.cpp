@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place where the process ends: the cleanup, the harness's handler,
 // then the system's own end.
 #include "platform/process_end.h"

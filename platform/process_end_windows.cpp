@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's end of the process on Windows.
 #include <windows.h>
 

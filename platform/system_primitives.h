@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's own primitives beneath the platform layer's common code, one
 // implementation for each kind of system; for platform/ only.
 #pragma once

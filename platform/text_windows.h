@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names between the program's UTF-8 and the system's UTF-16, inside the Windows platform layer.
 #pragma once
 

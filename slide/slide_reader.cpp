@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slide reader: the byte primitives, the header and scale, the records.
 #include "slide/slide_reader.h"
 #include "slide/slide_reader_test_hooks.h"

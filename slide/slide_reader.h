@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slide reader: consumes an AutoCAD slide and draws its vectors through
 // the DXF writer's pen.
 #pragma once

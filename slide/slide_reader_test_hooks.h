@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slide reader's reset, for harnesses that read many slides in one process.
 #pragma once
 

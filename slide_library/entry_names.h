@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Slide names as file names: which are safe, which collide, how the console shows them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of slb2dxf and the names it derives.
 #include "slide_library/library_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory of a slide library: its entries, read and checked.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run of slb2dxf from the banner to the exit code.
 #include "slide_library/library_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of slb2dxf.
 #include "platform/arguments.h"
 #include "platform/console.h"

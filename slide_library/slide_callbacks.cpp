@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What slb2dxf supplies to the slide reader: the slide report that hands
 // control back to the run, and the progress field.
 #include "slide_library/slide_callbacks.h"

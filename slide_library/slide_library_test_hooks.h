@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fresh state of slb2dxf's own modules for harnesses that run several
 // libraries in one process; nothing in the program calls these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each slide's file in the output folder: written under a temporary name and
 // put in place only when complete.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end runs of sld2dxf: the console bytes, the exit code and the files left behind.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end runs whose console fails or whose user breaks in.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Expected console text and DXF bytes, written from the formats, not by the program.
 #pragma once
 

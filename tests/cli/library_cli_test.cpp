@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end runs of slb2dxf: the console bytes, the exit code and the files
 // left behind, and every slide of the test libraries against sld2dxf.
 #include <gtest/gtest.h>

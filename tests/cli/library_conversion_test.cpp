@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every slide of the test libraries: slb2dxf's DXF file equals what sld2dxf
 // writes for the slide's bytes in a file of their own, in both forms.
 #include <gtest/gtest.h>

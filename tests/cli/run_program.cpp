@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built program in a scratch directory and captures what it leaves behind.
 #include "tests/cli/run_program.h"
 

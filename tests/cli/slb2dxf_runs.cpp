@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes slb2dxf the program that the harness runs, in slb2dxf's test programs.
 #include "tests/cli/run_program.h"
 

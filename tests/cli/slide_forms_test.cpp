@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same slides written high byte first and in the old form: the program
 // must draw each exactly as it draws the slide itself.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DXF files that cannot be made or written: a file-size limit at every byte,
 // a full device, and names the system refuses, run through the real program.
 #include <gtest/gtest.h>

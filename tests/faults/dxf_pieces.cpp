@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DXF file cut into the pieces its writer hands on one at a time.
 #include "tests/faults/dxf_pieces.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DXF file cut into the pieces its writer hands on one at a time (lines in
 // ASCII form, groups in binary form), read from the file format alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // slb2dxf when its files cannot be written: a file-size limit at the block
 // boundaries, a full device, the break key in the middle of a library, a
 // folder that cannot be written or is a file. Whatever ends a slide, no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random, cut and corrupted slides, thousands in-process and hundreds through
 // the program: every run ends as an independent reading of the bytes says,
 // with one of the documented exit codes and reports, and nothing accumulates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reading of slide bytes made from the slide format alone.
 #include "tests/faults/slide_model.h"
 

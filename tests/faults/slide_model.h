@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reading of slide bytes made from the slide format alone, to judge the
 // converter by: how the run ends, the records it handles, the vectors it draws.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Clones the committed HEAD of the source tree under a directory that others
 # cannot enter (mode 0700, as root's home is), builds the end-to-end and fault
 # tests there and runs their cases that run the program as user 65534; as

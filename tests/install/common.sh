@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared steps of the install and package tests: a small slide and a library
 # of it, the installed layout, runs of the installed programs, a project built
 # against the installed package and renderings of the manual pages. The test

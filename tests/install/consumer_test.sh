@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds a project of its own against the installed CMake package and runs it:
 # consumer_test.sh PREFIX SCRATCH
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, checks what it put there and runs
 # the installed programs: install_tree.sh BUILD_DIR PREFIX
 set -euo pipefail

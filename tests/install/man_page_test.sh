@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the installed manual pages: man_page_test.sh PREFIX SCRATCH
 set -euo pipefail
 . "$(dirname "$0")/common.sh"

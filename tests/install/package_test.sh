@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package, checks its fields, unpacks it into a scratch root
 # and uses everything it holds from there: package_test.sh BUILD_DIR SCRATCH
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Converts the reader slides in both DXF forms and reads every file with ezdxf.
 
 usage: check_dxf_readers.py MAKE_READER_SLIDES SLD2DXF SCRATCH_DIRECTORY

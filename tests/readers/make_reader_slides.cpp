@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the slides that real DXF readers are checked against, each with the
 // LINE entities its conversion must hold, in drawing units to the last bit.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the in-process runs of both programs share.
 #include "tests/support/in_process_run.h"
 

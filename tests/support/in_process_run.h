@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the in-process runs of both programs share: their scratch directory,
 // their input file, their console and the process end that returns to them.
 #pragma once

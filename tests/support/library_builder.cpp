@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds AutoCAD slide libraries byte by byte, well-formed or malformed.
 #include "tests/support/library_builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds AutoCAD slide libraries byte by byte, well-formed or malformed, for
 // tests, benchmarks and examples.
 #pragma once

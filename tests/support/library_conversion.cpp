@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of slb2dxf inside the calling process.
 #include "tests/support/library_conversion.h"
 

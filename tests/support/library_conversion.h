@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of slb2dxf inside the calling process: the library fuzz target
 // goes through the real run this way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fresh module state for harnesses that run several conversions in one process.
 #include "tests/support/module_reset.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The throwing process end for tests.
 #include "tests/support/process_ended.h"
 

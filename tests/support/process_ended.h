@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lets a test reach a fatal path without ending the test process.
 #pragma once
 

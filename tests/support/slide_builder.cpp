@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds AutoCAD slide files byte by byte for tests, benchmarks and examples.
 #include "tests/support/slide_builder.h"
 

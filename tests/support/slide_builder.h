@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds AutoCAD slide files byte by byte for tests, benchmarks and examples.
 #pragma once
 

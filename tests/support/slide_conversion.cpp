@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole conversions run inside the calling process.
 #include "tests/support/slide_conversion.h"
 

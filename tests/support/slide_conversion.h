@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole conversions run inside the calling process: the fuzz target and the
 // tests that convert thousands of slides go through the real run this way.
 #pragma once

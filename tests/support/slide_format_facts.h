@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Facts of the slide and DXF formats that tests, fuzzing and benchmarks judge
 // the converter by, written from the formats alone: nothing here comes from
 // the converter's own code, so a fault there cannot hide in both.

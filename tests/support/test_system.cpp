@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the unit tests need of the system that is the same on every system.
 #include "tests/support/test_system.h"
 

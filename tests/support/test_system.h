@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the unit tests need of the system beyond the standard library: scratch
 // directories, the console captured or discarded, a file-size limit and a full
 // device where the system has them.

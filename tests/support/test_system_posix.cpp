@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the unit tests need of the system, on POSIX systems.
 #include "tests/support/test_system.h"
 

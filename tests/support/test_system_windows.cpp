@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the unit tests need of the system, on Windows.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap allocations of whole conversions: their number must not grow with the slide.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that embeds the DXF writer: it writes to its own buffered
 // standard streams, then has the writer end the process with a report.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DXF writer: groups in both forms, the drawing and its pen, the failure reports.
 #include "dxf/dxf_writer.h"
 

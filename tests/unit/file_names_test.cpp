@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names and output form derived from the command line.
 #include "driver/file_names.h"
 

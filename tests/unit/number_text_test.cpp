@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal text of integers and the six-decimal text of reals.
 #include "dxf/number_text.h"
 

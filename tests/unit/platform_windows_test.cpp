@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows platform layer: the break handler, devices, the DXF file's
 // lock, identity, full disks and UTF-8 names.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process end of a program that embeds the DXF writer keeps its output.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The percentage field of the conversion line.
 #include "driver/progress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pen in place of the DXF writer that records every call made to it.
 //
 // It defines every writer operation the slide reader calls, so the linker never

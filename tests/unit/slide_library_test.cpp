@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // slb2dxf's own pieces: the library directory and its checks, the name rules,
 // the command line and the folder it derives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit tests of the slide reader: header checks, scale, records, fills, progress.
 #include <gtest/gtest.h>
 

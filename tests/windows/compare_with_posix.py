@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs a program (sld2dxf.exe, slb2dxf.exe) under Wine and the POSIX build of
 the same program on the same cases and compares what each leaves: console
 bytes, standard error, exit code, files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws one line into the ASCII DXF file named by its argument, as the README's
 // snippet does: draw_line [--own-end] FILE.
 #include <cstdlib>
