@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/console.h"
+#include "platform/console_windows_test_hooks.h"
 #include "platform/process_end.h"
 #include "platform/system_primitives.h"
 #include "platform/text_windows.h"

@@ -13,12 +13,10 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/console_windows_test_hooks.h"
 #include "platform/files.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/test_system.h"
-
-// The console control handler that PrepareConsole installs.
-BOOL WINAPI NoteConsoleBreak(DWORD controlType);
 
 namespace {
 
