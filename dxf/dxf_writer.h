@@ -14,9 +14,9 @@
 //   killing the process; SIGPIPE stays ignored for the program's own pipes
 //   and sockets too.
 // - A failure writes "DXFerror/..." to standard output and ends the process
-//   through EndProcess (platform/process_end.h) with exit code 81, 82 or 83:
-//   at once, without flushing stdio or running atexit handlers. A program
-//   that must end its own way sets SetProcessEndHandler before DXFopen.
+//   through EndProcess (platform/process_end.h) with exit code 81, 82 or 83,
+//   after flushing the program's C and C++ standard streams. A program that
+//   must end its own way sets SetProcessEndHandler before DXFopen.
 // - A console write that fails ends the process with its error number after
 //   "Runtime error N" on standard error.
 #pragma once
