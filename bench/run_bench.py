@@ -297,6 +297,12 @@ def print_table(rows, cpu):
 # it: each slide cut out of the library with dd, then sld2dxf on it.
 
 LIBRARY_SPEEDUP_TARGET = 5.0
+# What slb2dxf's memory may grow by, and nothing else: each directory entry
+# (its name, address and extent, and its folded name for the duplicate check)
+# and the reader's and writer's 64 KiB buffers, which a small slide touches
+# only as far as its bytes reach.
+DIRECTORY_ENTRY_KIB = 0.25
+FIXED_BUFFERS_KIB = 2 * 64
 LIBRARY_LOOP = """\
 # Every slide of the library: its bytes cut out with dd, then sld2dxf on them.
 while read -r name address size; do
@@ -437,10 +443,13 @@ def library_benchmark(options, programs, work_dir):
     failures = [f"library {case.form}: speed-up {loop_time / library_time:.1f}"
                 for case, library_time, loop_time in rows
                 if loop_time / library_time < LIBRARY_SPEEDUP_TARGET]
-    smallest = min(memory for _, _, memory in memories)
-    largest = max(memory for _, _, memory in memories)
-    if largest > smallest * (1 + MEMORY_TOLERANCE):
-        failures.append(f"library: peak RSS {largest} KiB against {smallest} KiB")
+    fewest, _, base = memories[0]
+    for count, records, memory in memories[1:]:
+        allowed = (base * (1 + MEMORY_TOLERANCE) + FIXED_BUFFERS_KIB +
+                   (count - fewest) * DIRECTORY_ENTRY_KIB)
+        if memory > allowed:
+            failures.append(f"library of {count} slides of {records} records: peak RSS "
+                            f"{memory} KiB against at most {allowed:.0f} KiB")
     return failures
 
 
@@ -501,11 +510,11 @@ def main():
         failures = library_benchmark(options, programs, work_dir)
         print()
         if failures:
-            print("Outside the targets (speed-up at least 5, peak RSS within 10 %): " +
-                  "; ".join(failures))
+            print("Outside the targets (speed-up at least 5, peak RSS growing by no more "
+                  "than the directory and the fixed buffers): " + "; ".join(failures))
         else:
             print("Within the targets: slb2dxf at least 5 times as fast as the loop, peak RSS "
-                  "within 10 % whatever the number and size of the slides.")
+                  "growing by no more than the directory and the fixed buffers.")
         return 1 if failures else 0
     sizes = [int(size) for size in options.sizes.split(",")]
 
