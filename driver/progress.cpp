@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kHighestPercent = 100;
+constexpr char kBackspace = '\b';
 
 }  // namespace
 
@@ -22,4 +23,11 @@ void FormatProgressField(std::int64_t bytesRead, std::int64_t slideSize,
     field[position] = hasDigit ? static_cast<char>('0' + whole % 10) : ' ';
     whole /= 10;
   }
+}
+
+void FormatProgressOutput(std::int64_t bytesRead, std::int64_t slideSize,
+                          char (&output)[kProgressOutputSize]) {
+  for (int index = 0; index < kProgressFieldOffset; ++index) output[index] = kBackspace;
+  FormatProgressField(bytesRead, slideSize, output + kProgressFieldOffset);
+  output[kProgressOutputSize - 1] = '%';
 }

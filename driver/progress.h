@@ -11,3 +11,10 @@ constexpr int kProgressFieldSize = 3;
 // right-aligned in a field of three characters with leading blanks.
 void FormatProgressField(std::int64_t bytesRead, std::int64_t slideSize,
                          char field[kProgressFieldSize]);
+
+// What rewrites the field in place: four backspaces over the previous field,
+// the new field (at kProgressFieldOffset), and "%".
+constexpr int kProgressFieldOffset = 4;
+constexpr int kProgressOutputSize = kProgressFieldOffset + kProgressFieldSize + 1;
+void FormatProgressOutput(std::int64_t bytesRead, std::int64_t slideSize,
+                          char (&output)[kProgressOutputSize]);

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr char kBackspace = '\b';
-constexpr int kBackspaceCount = 4;
-
 struct ProgressState {
   std::int64_t extentSize = 1;
   bool fieldShown = false;
@@ -38,15 +35,13 @@ void SlideError(std::string_view message) {
 // The field goes out only when the number it shows changes: a slide of a
 // million records costs a hundred console writes, not a million.
 void ShowProgress() {
-  char output[kBackspaceCount + kProgressFieldSize + 1];
-  char* field = output + kBackspaceCount;
-  FormatProgressField(BytesRead(), progress.extentSize, field);
+  char output[kProgressOutputSize];
+  FormatProgressOutput(BytesRead(), progress.extentSize, output);
+  const char* field = output + kProgressFieldOffset;
   if (progress.fieldShown && std::memcmp(field, progress.shownField, kProgressFieldSize) == 0) {
     return;
   }
   std::memcpy(progress.shownField, field, kProgressFieldSize);
   progress.fieldShown = true;
-  for (int index = 0; index < kBackspaceCount; ++index) output[index] = kBackspace;
-  output[sizeof output - 1] = '%';
   ConsoleWrite(std::string_view(output, sizeof output));
 }
