@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::string_view kDxfExtension = ".DXF";
-
 // The switch is recognised in these exact forms only: with the dot that the
 // second argument gets appended, and bare as the third argument.
 bool IsSecondArgumentSwitch(std::string_view withDot) {
@@ -33,14 +31,18 @@ std::string NameWithDefaultExtension(std::string_view given, std::string_view ex
   return name;
 }
 
-// Extensions are ASCII words, so the lower case needs no locale.
-std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize) {
-  std::string lowered(name);
-  const std::size_t first = lowered.size() > extensionSize ? lowered.size() - extensionSize : 0;
-  for (std::size_t index = first; index < lowered.size(); ++index) {
-    if (lowered[index] >= 'A' && lowered[index] <= 'Z') lowered[index] += 'a' - 'A';
+std::string AsciiLowerCase(std::string_view text) {
+  std::string lowered(text);
+  for (char& character : lowered) {
+    if (character >= 'A' && character <= 'Z')
+      character = static_cast<char>(character - 'A' + 'a');
   }
   return lowered;
+}
+
+std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize) {
+  const std::size_t kept = name.size() > extensionSize ? name.size() - extensionSize : 0;
+  return std::string(name.substr(0, kept)) + AsciiLowerCase(name.substr(kept));
 }
 
 std::string_view NameBeforeExtension(std::string_view name) {

@@ -8,6 +8,8 @@
 
 // The extension that a slide name without one gets.
 constexpr std::string_view kSlideExtension = ".SLD";
+// The extension of every DXF file the programs write.
+constexpr std::string_view kDxfExtension = ".DXF";
 
 // The part of a name after its last '/' or '\' (the whole name when it has neither).
 std::string_view FileNamePart(std::string_view name);
@@ -17,6 +19,10 @@ bool LacksExtension(std::string_view given);
 
 // The name as given, with the extension appended when it lacks one.
 std::string NameWithDefaultExtension(std::string_view given, std::string_view extension);
+
+// The text with the letters A-Z in lower case and every other byte as it is:
+// names compare and extensions turn without a locale.
+std::string AsciiLowerCase(std::string_view text);
 
 // The name with its last extensionSize characters in lower case, for file
 // systems where case matters.

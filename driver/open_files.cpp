@@ -70,4 +70,3 @@ void CreateDxfFile() {
 const std::string& SlideName() { return state.slideName; }
 const std::string& DxfName() { return state.dxfName; }
 std::int64_t SlideSize() { return state.slideSize; }
-bool AsciiDxf() { return state.asciiDxf; }

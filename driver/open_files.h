@@ -17,8 +17,7 @@ void OpenFiles();
 // which is not a slide never costs an existing DXF file.
 void CreateDxfFile();
 
-// The names, size and form that OpenFiles settled.
+// The names and size that OpenFiles settled.
 const std::string& SlideName();
 const std::string& DxfName();
 std::int64_t SlideSize();
-bool AsciiDxf();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "driver/file_names.h"
+
 namespace {
 
 constexpr std::string_view kForbiddenCharacters = "/\\:*?\"<>|";
@@ -43,14 +45,7 @@ bool IsSafeFileName(std::string_view name) {
   return plainBytes && !IsDeviceName(name);
 }
 
-std::string CaseFoldedName(std::string_view name) {
-  std::string folded(name);
-  for (char& character : folded) {
-    if (character >= 'A' && character <= 'Z')
-      character = static_cast<char>(character - 'A' + 'a');
-  }
-  return folded;
-}
+std::string CaseFoldedName(std::string_view name) { return AsciiLowerCase(name); }
 
 std::string ShownName(std::string_view name) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";

@@ -25,8 +25,6 @@
 namespace {
 
 constexpr std::string_view kLibraryExtension = ".SLB";
-constexpr std::string_view kDxfExtension = ".DXF";
-constexpr std::string_view kSlideExtension = ".SLD";
 
 constexpr std::string_view kUsage =
     "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
@@ -49,7 +47,6 @@ constexpr std::size_t kListNumberWidth = 10;
 
 constexpr int kSuccessExitCode = 0;
 constexpr int kFailureExitCode = 1;
-constexpr std::uint8_t kTwoDimensionalMode = 1;
 // A partial file never stays, so the block size shows in nothing but speed:
 // large blocks spare the system hundreds of writes per slide.
 constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
@@ -60,7 +57,7 @@ struct RunState {
   // How the conversion line names the library: its file-name part.
   std::string shownLibrary;
   std::string directory;
-  FileHandle library = -1;
+  FileHandle library = kNoFile;
   std::vector<LibraryEntry> entries;
   std::vector<bool> selected;
   bool nameUnknown = false;
@@ -100,8 +97,9 @@ void ReadDirectory() {
   }
 }
 
-std::string ShownSlide(const LibraryEntry& entry) {
-  return run.shownLibrary + "(" + ShownName(entry.name) + ")";
+// "LIB(NAME)", as the console names a slide of the library.
+std::string ShownSlide(std::string_view name) {
+  return run.shownLibrary + "(" + ShownName(name) + ")";
 }
 
 // Names match ignoring case, as CAD programs look slides up; a name that
@@ -124,8 +122,7 @@ void SelectSlides() {
     }
     run.nameUnknown = true;
     if (reported.insert(folded).second) {
-      ConsoleWrite(std::string(kSlideWord) + run.shownLibrary + "(" + ShownName(name) + ")" +
-                   std::string(kNotFound));
+      ConsoleWrite(std::string(kSlideWord) + ShownSlide(name) + std::string(kNotFound));
     }
   }
 }
@@ -164,12 +161,12 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& firstByName) {
   const LibraryEntry& entry = run.entries[index];
   if (!IsSafeFileName(entry.name)) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry) + std::string(kUnsafeName));
+    ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kUnsafeName));
     return false;
   }
   const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
   if (isFirst) return true;
-  ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry) + std::string(kSameNameAs) +
+  ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kSameNameAs) +
                run.entries[first->second].name + std::string(kReportEnd));
   return false;
 }
@@ -183,8 +180,9 @@ bool WriteSlide(const LibraryEntry& entry) {
     ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
     return false;
   }
-  if (run.command.extract) return WriteSlideCopy(run.library, entry, ShownSlide(entry), path);
-  return WriteSlideDxf(run.library, entry, ShownSlide(entry), path);
+  if (run.command.extract)
+    return WriteSlideCopy(run.library, entry, ShownSlide(entry.name), path);
+  return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), path);
 }
 
 [[noreturn]] void WriteSlides() {

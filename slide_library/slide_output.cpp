@@ -40,7 +40,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kCannotCreateExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
 constexpr int kCloseFailedExitCode = 83;
-constexpr std::uint16_t kStartColor = 7;
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
@@ -164,7 +163,7 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
                     const std::string& shownSlide, const std::string& path) {
   ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) + path +
                std::string(kCopyLineEnd));
-  FileHandle copy = -1;
+  FileHandle copy = kNoFile;
   const std::string temporaryPath = StartTemporaryFile(path);
   const int created = CreateNewForWriting(temporaryPath, &copy);
   if (created != kFileOk) {
