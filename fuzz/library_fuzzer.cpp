@@ -17,14 +17,13 @@
 #include "fuzz/fuzz_target.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/library_conversion.h"
+#include "tests/support/slide_format_facts.h"
 
 namespace {
 
 constexpr int kWrittenExitCode = 0;
 constexpr int kNotWrittenExitCode = 1;
 constexpr std::string_view kTemporarySuffix = ".slb2dxf-tmp";
-constexpr std::string_view kBinaryEnd{"\0ENDSEC\0\0EOF\0", 13};
-constexpr std::string_view kAsciiEnd = " 0\r\nENDSEC\r\n 0\r\nEOF\r\n";
 
 const char* OutputName(LibraryOutput output) {
   switch (output) {
@@ -68,7 +67,7 @@ void ConvertAndCheck(std::string_view library, LibraryOutput output) {
   DIR* folder = opendir(folderPath.c_str());
   if (folder == nullptr) Broken("no output folder", output, folderPath);
   const std::string_view extension = output == LibraryOutput::kSlideFiles ? ".SLD" : ".DXF";
-  const std::string_view end = output == LibraryOutput::kAsciiDxf ? kAsciiEnd : kBinaryEnd;
+  const std::string_view end = output == LibraryOutput::kAsciiDxf ? kAsciiDxfEnd : kBinaryDxfEnd;
   while (dirent* entry = readdir(folder)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
