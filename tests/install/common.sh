@@ -63,38 +63,52 @@ check_layout() {
     fail "$prefix/$SLD2DXF_DOCDIR/copyright is not the licence"
 }
 
+# The ASCII drawing of the small slide: its one LINE from corner to corner.
+kCornerLine=' 0 LINE  8 0  62 7  10 0.000000  20 0.000000  11 1.000000  21 0.750000  0 ENDSEC'
+
+# Runs the program $1 with the arguments after $2 in the directory $2 and
+# checks that it ends with exit code 0; the console goes to $2/console.txt.
+run_converting() {
+  local program=$1 work=$2 status=0
+  shift 2
+  (cd "$work" && "$program" "$@" >console.txt 2>errors.txt) || status=$?
+  [ "$status" -eq 0 ] || fail "$program ended with exit code $status: $(cat "$work/console.txt" "$work/errors.txt")"
+}
+
+# Checks that the console of the run in $1 shows the line $2 (a grep pattern).
+check_console() {
+  grep -q -- "$2" "$1/console.txt" || fail "the console lacks \"$2\": $(cat "$1/console.txt")"
+}
+
+# Checks that the ASCII drawing $1 holds the small slide's LINE.
+check_corner_line() {
+  [ -f "$1" ] || fail "no $1 was written"
+  tr -d '\r' <"$1" | tr '\n' ' ' | grep -q -- "$kCornerLine" ||
+    fail "$1 lacks the corner-to-corner LINE: $(cat "$1")"
+}
+
 # Converts the small slide to ASCII with the program $1 in the fresh
 # directory $2 and checks the console, the exit code and the drawing.
 check_program() {
-  local program=$1 work=$2 status=0
+  local program=$1 work=$2
   rm -rf "$work" && mkdir -p "$work"
   write_slide "$work/plan.sld"
-  (cd "$work" && "$program" plan /A >console.txt 2>errors.txt) || status=$?
-  [ "$status" -eq 0 ] || fail "$program ended with exit code $status: $(cat "$work/console.txt" "$work/errors.txt")"
-  grep -q 'Prevadim Slide plan.sld do DXF-souboru plan.DXF \.\.\..*100% Hotovo\.' "$work/console.txt" ||
-    fail "the console did not end with \" Hotovo.\": $(cat "$work/console.txt")"
-  [ -f "$work/plan.DXF" ] || fail "no plan.DXF was written"
-  tr -d '\r' <"$work/plan.DXF" | tr '\n' ' ' |
-    grep -q ' 0 LINE  8 0  62 7  10 0.000000  20 0.000000  11 1.000000  21 0.750000  0 ENDSEC' ||
-    fail "plan.DXF lacks the corner-to-corner LINE: $(cat "$work/plan.DXF")"
+  run_converting "$program" "$work" plan /A
+  check_console "$work" 'Prevadim Slide plan.sld do DXF-souboru plan.DXF \.\.\..*100% Hotovo\.'
+  check_corner_line "$work/plan.DXF"
 }
 
 # Converts the slide of the small library to ASCII with the library program
 # $1 in the fresh directory $2 and checks the console, the exit code and the
 # drawing in the folder beside the library.
 check_library_program() {
-  local program=$1 work=$2 status=0
+  local program=$1 work=$2
   rm -rf "$work" && mkdir -p "$work"
   write_library "$work/plans.slb"
-  (cd "$work" && "$program" plans /A >console.txt 2>errors.txt) || status=$?
-  [ "$status" -eq 0 ] || fail "$program ended with exit code $status: $(cat "$work/console.txt" "$work/errors.txt")"
-  grep -q 'Prevadim Slide plans.slb(PLAN) do DXF-souboru plans/PLAN.DXF \.\.\..*100% Hotovo\.' "$work/console.txt" ||
-    fail "the console did not end the slide with \" Hotovo.\": $(cat "$work/console.txt")"
-  grep -q 'Zapsano slidu: 1, nezapsano: 0' "$work/console.txt" ||
-    fail "no summary: $(cat "$work/console.txt")"
-  tr -d '\r' <"$work/plans/PLAN.DXF" | tr '\n' ' ' |
-    grep -q ' 0 LINE  8 0  62 7  10 0.000000  20 0.000000  11 1.000000  21 0.750000  0 ENDSEC' ||
-    fail "plans/PLAN.DXF lacks the corner-to-corner LINE: $(cat "$work/plans/PLAN.DXF")"
+  run_converting "$program" "$work" plans /A
+  check_console "$work" 'Prevadim Slide plans.slb(PLAN) do DXF-souboru plans/PLAN.DXF \.\.\..*100% Hotovo\.'
+  check_console "$work" 'Zapsano slidu: 1, nezapsano: 0'
+  check_corner_line "$work/plans/PLAN.DXF"
 }
 
 # A static program $1 names no shared library to load; a dynamic one does.
@@ -106,6 +120,18 @@ check_linkage() {
   else
     [ "$needed" -gt 0 ] || fail "the dynamic program $1 needs no shared library"
   fi
+}
+
+# Checks the install under prefix $1: its files, and both programs run in
+# scratch directories beside $2 and linked as the build links them.
+check_installed() {
+  local prefix=$1 scratch=$2 program
+  check_layout "$prefix"
+  check_program "$prefix/$SLD2DXF_BINDIR/sld2dxf" "$scratch.run"
+  check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
+  for program in sld2dxf slb2dxf; do
+    check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
+  done
 }
 
 # Builds the consumer project against the package installed under prefix $1
@@ -185,46 +211,50 @@ render_man_page() {
   sed -i -e 's/.\x08//g' -e 's/\x1b\[[0-9;]*m//g' "$rendered"
 }
 
-# Renders the manual page of sld2dxf, $1, and checks what it shows.
-check_man_page() {
-  local rendered=$2.txt
-  render_man_page "$1" "$2"
-  local expected
-  for expected in \
-    'SLD2DXF(1)' \
-    "sld2dxf $SLD2DXF_VERSION" \
-    'sld2dxf - convert an AutoCAD slide into a DXF drawing' \
-    'sld2dxf [slide [dxf|/A] [/A]]' \
-    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125' \
-    'Prevadim Slide PLAN.SLD do DXF-souboru PLAN.DXF ... 100% Hotovo.' \
-    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E' \
-    'SlideName:'; do
+# Checks that the rendered page $1 shows every text of the array named $2 and
+# has every section of the array named $3.
+check_rendered_page() {
+  local rendered=$1 expected
+  local -n texts=$2 sections=$3
+  for expected in "${texts[@]}"; do
     grep -qF -- "$expected" "$rendered" || fail "the rendered page lacks \"$expected\""
   done
-  for expected in NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT' \
-    'EXIT STATUS' FILES EXAMPLES NOTES; do
+  for expected in "${sections[@]}"; do
     grep -qx -- "$expected" "$rendered" || fail "the rendered page has no section $expected"
   done
 }
 
+# Renders the manual page of sld2dxf, $1, and checks what it shows.
+check_man_page() {
+  render_man_page "$1" "$2"
+  local page_texts=(
+    'SLD2DXF(1)'
+    "sld2dxf $SLD2DXF_VERSION"
+    'sld2dxf - convert an AutoCAD slide into a DXF drawing'
+    'sld2dxf [slide [dxf|/A] [/A]]'
+    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
+    'Prevadim Slide PLAN.SLD do DXF-souboru PLAN.DXF ... 100% Hotovo.'
+    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'
+    'SlideName:')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT'
+    'EXIT STATUS' FILES EXAMPLES NOTES)
+  check_rendered_page "$2.txt" page_texts page_sections
+}
+
 # Renders the manual page of slb2dxf, $1, and checks what it shows.
 check_library_man_page() {
-  local rendered=$2.txt expected
   render_man_page "$1" "$2"
-  for expected in \
-    'SLB2DXF(1)' \
-    "sld2dxf $SLD2DXF_VERSION" \
-    'slb2dxf - list, extract or convert the slides of a slide library' \
-    'slb2dxf library [name ...] [/A] [/L] [/S] [/D dir]' \
-    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125' \
-    'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.' \
-    'Knihovna LIBRARY: polozky N a M maji stejnou adresu!' \
-    'Slide LIB(NAME) vynechan: jmeno nelze pouzit jako jmeno souboru!' \
-    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'; do
-    grep -qF -- "$expected" "$rendered" || fail "the rendered page lacks \"$expected\""
-  done
-  for expected in NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS' \
-    FILES EXAMPLES 'SEE ALSO'; do
-    grep -qx -- "$expected" "$rendered" || fail "the rendered page has no section $expected"
-  done
+  local page_texts=(
+    'SLB2DXF(1)'
+    "sld2dxf $SLD2DXF_VERSION"
+    'slb2dxf - list, extract or convert the slides of a slide library'
+    'slb2dxf library [name ...] [/A] [/L] [/S] [/D dir]'
+    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
+    'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.'
+    'Knihovna LIBRARY: polozky N a M maji stejnou adresu!'
+    'Slide LIB(NAME) vynechan: jmeno nelze pouzit jako jmeno souboru!'
+    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
+    FILES EXAMPLES 'SEE ALSO')
+  check_rendered_page "$2.txt" page_texts page_sections
 }

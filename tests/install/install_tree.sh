@@ -9,9 +9,5 @@ build_dir=$1 prefix=$2
 rm -rf "$prefix"
 "$SLD2DXF_CMAKE" --install "$build_dir" --prefix "$prefix" >"$prefix.log" ||
   fail "cmake --install failed: $(cat "$prefix.log")"
-check_layout "$prefix"
-check_program "$prefix/$SLD2DXF_BINDIR/sld2dxf" "$prefix.run"
-check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$prefix.library-run"
-check_linkage "$prefix/$SLD2DXF_BINDIR/sld2dxf"
-check_linkage "$prefix/$SLD2DXF_BINDIR/slb2dxf"
+check_installed "$prefix" "$prefix"
 echo "installed into $prefix"

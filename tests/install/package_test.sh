@@ -31,11 +31,7 @@ else
 fi
 
 dpkg -x "$package" "$scratch/root"
-check_layout "$scratch/root/usr"
-check_program "$scratch/root/usr/$SLD2DXF_BINDIR/sld2dxf" "$scratch/run"
-check_library_program "$scratch/root/usr/$SLD2DXF_BINDIR/slb2dxf" "$scratch/library-run"
-check_linkage "$scratch/root/usr/$SLD2DXF_BINDIR/sld2dxf"
-check_linkage "$scratch/root/usr/$SLD2DXF_BINDIR/slb2dxf"
+check_installed "$scratch/root/usr" "$scratch/root"
 check_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2dxf.1" "$scratch/sld2dxf.1"
 check_library_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/slb2dxf.1" "$scratch/slb2dxf.1"
 check_consumer "$scratch/root/usr" "$scratch/consumer"
