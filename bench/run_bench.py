@@ -28,6 +28,7 @@ import collections
 import json
 import os
 import re
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -75,26 +76,40 @@ def package_installed(package):
     return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
 
 
-def build(build_dir, micro):
+def build(build_dir, micro, library):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
     targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor", "batch_runner"]
-    run(["cmake", "--build", build_dir, "--target"] + targets + (["micro_bench"] if micro else []),
-        stdout=subprocess.DEVNULL)
+    targets += ["micro_bench"] if micro else []
+    targets += ["slb2dxf", "make_bench_library"] if library else []
+    run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
     return {
         "converter": os.path.join(build_dir, "sld2dxf"),
         "generator": os.path.join(build_dir, "bench", "make_bench_slide"),
         "floor": os.path.join(build_dir, "bench", "sld2dxf_floor"),
         "runner": os.path.join(build_dir, "bench", "batch_runner"),
         "micro": os.path.join(build_dir, "bench", "micro_bench"),
+        "library_converter": os.path.join(build_dir, "slb2dxf"),
+        "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
     }
 
 
+def run_generator(command):
+    """The counts that a generator prints as "name number" pairs."""
+    words = run(command, capture_output=True, text=True).stdout.split()
+    return {words[i]: int(words[i + 1]) for i in range(0, len(words), 2)}
+
+
 def generate(programs, slide, size, seed):
-    line = run([programs["generator"], str(size), str(seed), slide],
-               capture_output=True, text=True).stdout.split()
-    return {line[i]: int(line[i + 1]) for i in range(0, len(line), 2)}
+    return run_generator([programs["generator"], str(size), str(seed), slide])
+
+
+def generated_slide(programs, work_dir, size, seed):
+    slide = os.path.join(work_dir, f"slide{size}.sld")
+    counts = generate(programs, slide, size, seed)
+    log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
+    return slide
 
 
 def size_text(size):
@@ -223,32 +238,43 @@ def peak_memory_kib(command):
     return int(report.split()[-1])
 
 
-def time_case(case, work_dir, rounds, runs, warmup):
-    """Median wall times of converter and floor over alternating rounds."""
-    times = {"converter": [], "floor": []}
+def alternating_medians(first, second, label, work_dir, rounds, runs, warmup):
+    """Median wall times of two commands over rounds whose order alternates."""
+    times = {0: [], 1: []}
+    commands = {0: shlex.join(first), 1: shlex.join(second)}
     export = os.path.join(work_dir, "hyperfine.json")
     for round_index in range(rounds):
-        order = ["converter", "floor"] if round_index % 2 == 0 else ["floor", "converter"]
-        commands = [" ".join(getattr(case, name)) for name in order]
+        order = [0, 1] if round_index % 2 == 0 else [1, 0]
         run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", str(warmup),
-             "--runs", str(runs), "--export-json", export] + commands,
+             "--runs", str(runs), "--export-json", export] + [commands[i] for i in order],
             stdout=subprocess.DEVNULL)
         with open(export) as results:
-            for name, result in zip(order, json.load(results)["results"]):
-                times[name].extend(result["times"])
-        log(f"  {case.label} {case.form}: round {round_index + 1} of {rounds}")
+            for index, result in zip(order, json.load(results)["results"]):
+                times[index].extend(result["times"])
+        log(f"  {label}: round {round_index + 1} of {rounds}")
     os.remove(export)
-    return statistics.median(times["converter"]), statistics.median(times["floor"])
+    return statistics.median(times[0]), statistics.median(times[1])
+
+
+def time_case(case, work_dir, rounds, runs, warmup):
+    """Median wall times of converter and floor."""
+    return alternating_medians(case.converter, case.floor, f"{case.label} {case.form}",
+                               work_dir, rounds, runs, warmup)
+
+
+def pin_to_processor(requested):
+    """One processor for every timed run: no migrations, the same caches."""
+    cpu = requested if requested is not None else max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
+    return cpu
 
 
 def small_cases(programs, work_dir, seed):
     """The example and the small generated slides in both forms, and the batches."""
     slides = [(EXAMPLE_SLIDE, "example", "example")]
     for size in SMALL_SIZES:
-        slide = os.path.join(work_dir, f"slide{size}.sld")
-        counts = generate(programs, slide, size, seed)
-        log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
-        slides.append((slide, f"slide{size}", size_text(size)))
+        slides.append((generated_slide(programs, work_dir, size, seed), f"slide{size}",
+                       size_text(size)))
     cases = [Case(programs, work_dir, slide, name, label, form, switch)
              for slide, name, label in slides for form, switch in FORMS]
     batch_slides = []
@@ -267,9 +293,7 @@ def small_cases(programs, work_dir, seed):
 def large_cases(programs, work_dir, sizes, seed):
     cases = []
     for size in sizes:
-        slide = os.path.join(work_dir, f"slide{size}.sld")
-        counts = generate(programs, slide, size, seed)
-        log(f"slide of {size} bytes: {counts['records']} records, {counts['vectors']} vectors")
+        slide = generated_slide(programs, work_dir, size, seed)
         cases += [Case(programs, work_dir, slide, f"slide{size}", size_text(size), form, switch)
                   for form, switch in FORMS]
     return cases
@@ -313,20 +337,10 @@ done <"$5"
 """
 
 
-def build_library_programs(build_dir):
-    run(["cmake", "--build", build_dir, "--target", "slb2dxf", "make_bench_library"],
-        stdout=subprocess.DEVNULL)
-    return {
-        "library_converter": os.path.join(build_dir, "slb2dxf"),
-        "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
-    }
-
-
 def generate_library(programs, work_dir, slide_count, slide_size, seed):
     library = os.path.join(work_dir, f"library-{slide_count}x{slide_size}.slb")
-    line = run([programs["library_generator"], str(slide_count), str(slide_size), str(seed),
-                library], capture_output=True, text=True).stdout.split()
-    counts = {line[i]: int(line[i + 1]) for i in range(0, len(line), 2)}
+    counts = run_generator([programs["library_generator"], str(slide_count), str(slide_size),
+                            str(seed), library])
     return library, counts
 
 
@@ -350,7 +364,7 @@ class LibraryCase:
         self.library_dir = stem + "-slb2dxf"
         self.loop_dir = stem + "-loop"
         os.makedirs(self.loop_dir, exist_ok=True)
-        listing = stem + "-listing.txt"
+        listing = os.path.join(work_dir, "library-listing.txt")
         self.names = library_listing(programs, library, listing)
         script = os.path.join(work_dir, "library-loop.sh")
         with open(script, "w") as out:
@@ -372,23 +386,9 @@ class LibraryCase:
 
 
 def time_library_case(case, work_dir, rounds, runs):
-    """Median wall times of slb2dxf and the loop over alternating rounds."""
-    times = {"library": [], "loop": []}
-    export = os.path.join(work_dir, "hyperfine-library.json")
-    commands = {"library": case.library_command, "loop": case.loop_command}
-    for round_index in range(rounds):
-        order = ["library", "loop"] if round_index % 2 == 0 else ["loop", "library"]
-        run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", "1",
-             "--runs", str(runs), "--export-json", export] +
-            [" ".join(f"'{part}'" if " " in part or not part else part
-                      for part in commands[name]) for name in order],
-            stdout=subprocess.DEVNULL)
-        with open(export) as results:
-            for name, result in zip(order, json.load(results)["results"]):
-                times[name].extend(result["times"])
-        log(f"  library {case.form}: round {round_index + 1} of {rounds}")
-    os.remove(export)
-    return statistics.median(times["library"]), statistics.median(times["loop"])
+    """Median wall times of slb2dxf and the loop."""
+    return alternating_medians(case.library_command, case.loop_command, f"library {case.form}",
+                               work_dir, rounds, runs, 1)
 
 
 def library_memory(programs, work_dir, slide_count, slide_size, seed):
@@ -408,7 +408,6 @@ def library_memory(programs, work_dir, slide_count, slide_size, seed):
 
 def library_benchmark(options, programs, work_dir):
     """Prints the library tables; returns the failures against the targets."""
-    programs.update(build_library_programs(options.build_dir))
     library, counts = generate_library(programs, work_dir, options.library_slides,
                                        options.library_slide_size, options.seed)
     log(f"library of {counts['slides']} slides, {counts['records']} records, "
@@ -420,8 +419,7 @@ def library_benchmark(options, programs, work_dir):
         cases.append(case)
     log("every drawing of slb2dxf identical to sld2dxf's of the slide cut out")
 
-    cpu = options.cpu if options.cpu is not None else max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {cpu})
+    cpu = pin_to_processor(options.cpu)
     rows = [(case,) + time_library_case(case, work_dir, options.library_rounds, 1)
             for case in cases]
     memories = library_memory(programs, work_dir, options.library_slides,
@@ -503,7 +501,7 @@ def main():
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
     install_packages(missing)
-    programs = build(options.build_dir, options.micro)
+    programs = build(options.build_dir, options.micro, options.library)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
     if options.library:
@@ -530,9 +528,7 @@ def main():
         for case in small + (large if options.trace_all else []):
             check_calls(case, work_dir)
 
-    # One processor for every timed run: no migrations, the same caches.
-    cpu = options.cpu if options.cpu is not None else max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {cpu})
+    cpu = pin_to_processor(options.cpu)
     rows = []
     for case in small + large:
         if isinstance(case, Batch):
