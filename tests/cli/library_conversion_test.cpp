@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every slide of the test libraries: slb2dxf's DXF file equals what sld2dxf
-// writes for the slide's bytes in a file of their own, in both forms.
+// writes for the slide's bytes in a file of their own, in both forms; and a
+// slide in each form the format defines draws as the common form does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,12 +63,15 @@ std::string ReadFile(const std::string& path) {
 
 // Every record kind, colour 0 among them, on the default 4:3 screen, where
 // the scale factors are not powers of two.
-std::string EveryRecordKind() {
+SlideBuilder EveryRecordKindSlide() {
   SlideBuilder slide;
   slide.Vector(10, 20, 630, 470).OffsetVector(5, -2, 10, -10).Color(1).CommonEndpoint(3, 4);
   slide.Ignored(0x80).FillOpen().Fill(5, 5).FillClose().Color(0).Vector(639, 479, 0, 0);
-  return slide.Color(255).CommonEndpoint(-128, 127).End().Bytes();
+  slide.Color(255).CommonEndpoint(-128, 127).End();
+  return slide;
 }
+
+std::string EveryRecordKind() { return EveryRecordKindSlide().Bytes(); }
 
 // Larger than the reader's 64 KiB buffer, so that refills meet the extent.
 std::string LargerThanTheReadBuffer() {
@@ -126,6 +130,31 @@ TEST_P(EverySlideOfLibrary, ConvertsAsTheConverterDoesItsOwnFile) {
       EXPECT_EQ(files["LIB/" + slide.name + ".DXF"], converted);
     }
   }
+}
+
+// A library may hold slides written high byte first or behind the old
+// header; each draws exactly as the same slide in the common form.
+TEST_P(EverySlideOfLibrary, ReadsEverySlideFormAsTheCommonOne) {
+  const SlideBuilder slide = EveryRecordKindSlide();
+  LibraryBuilder library;
+  library.Slide("COMMON", slide.Bytes())
+      .Slide("HIGHFIRST", slide.HighByteFirstBytes())
+      .Slide("OLDFORM", slide.OldFormBytes());
+  ScratchDirectory scratch;
+  scratch.Place(File("LIB.SLB", library.Bytes()));
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"LIB"};
+  if (GetParam()) run.arguments.push_back("/A");
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+
+  FileTree files = scratch.Snapshot();
+  const std::string& common = files["LIB/COMMON.DXF"].content;
+  EXPECT_GT(common.size(), 0u);
+  EXPECT_EQ(files["LIB/HIGHFIRST.DXF"].content, common);
+  EXPECT_EQ(files["LIB/OLDFORM.DXF"].content, common);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, EverySlideOfLibrary, testing::Values(false, true),
