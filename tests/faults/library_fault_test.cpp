@@ -316,6 +316,11 @@ class FolderRefused : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderRefused, EndsTheRunTouchingNothing) {
   const FolderCase& folderCase = GetParam();
+  if (folderCase.unprivileged) {
+    if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+      GTEST_SKIP() << problem;
+    }
+  }
   ScratchDirectory scratch;
   for (const Placed& placed : folderCase.placed) scratch.Place(placed);
   for (const auto& [path, mode] : folderCase.modes) {

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Clones the committed HEAD of the source tree under a directory that others
 # cannot enter (mode 0700, as root's home is), builds the end-to-end and fault
-# tests there and runs their cases that run the program as user 65534; as
-# root none of them may be skipped for want of a place that user can reach:
-# clone_test.sh SOURCE_DIR SCRATCH
+# tests of both programs there and runs their cases that run a program as user
+# 65534; as root none of them may be skipped for want of a place that user can
+# reach: clone_test.sh SOURCE_DIR SCRATCH
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 source_dir=$1 scratch=$2
@@ -24,7 +24,7 @@ clone=$scratch/sld2dxf
   -DCMAKE_CXX_COMPILER="$SLD2DXF_CXX_COMPILER" -DCMAKE_BUILD_TYPE=Release \
   -DSLD2DXF_INSTALL=OFF >"$scratch/configure.log" 2>&1 ||
   fail "the clone does not configure: $(cat "$scratch/configure.log")"
-"$SLD2DXF_CMAKE" --build "$clone/build" --parallel 4 --target cli_test fault_test \
+"$SLD2DXF_CMAKE" --build "$clone/build" --parallel 4 --target cli_test fault_test library_fault_test \
   >"$scratch/build.log" 2>&1 || fail "the clone does not build: $(tail -30 "$scratch/build.log")"
 
 run_cases() {
@@ -38,4 +38,5 @@ run_cases() {
 }
 run_cases cli/cli_test 'RootDirectoryName.*'
 run_cases faults/fault_test '*DxfNotCreated.*'
+run_cases faults/library_fault_test '*FolderRefused.*'
 echo "the unprivileged cases pass in a clone under $scratch (mode 0700)"
