@@ -11,9 +11,7 @@ namespace {
 
 constexpr std::string_view kCannotCreateStart = "Soubor ";
 constexpr std::string_view kCannotCreateEnd = " nelze otevrit!";
-constexpr int kCannotCreateExitCode = 81;
 constexpr std::string_view kCloseFailed = "Chyba pri uzavirani DXF-souboru!";
-constexpr int kCloseFailedExitCode = 83;
 
 // The first 22 bytes of every binary file: the words, CR LF, SUB and NUL.
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
@@ -41,7 +39,7 @@ constexpr std::int16_t kYCodeDistance = 10;
 [[noreturn]] void DXFcannotCreate(std::string_view name) {
   std::string message(kCannotCreateStart);
   message.append(name).append(kCannotCreateEnd);
-  DXFerror(message, kCannotCreateExitCode);
+  DXFerror(message, kDxfNotCreatedExitCode);
 }
 
 void DXFpoint(std::int16_t base, double x, double y) {
@@ -114,7 +112,7 @@ void DXFclose() {
   DXFgroup(kTypeCode, kEndOfFileWord);
   const int result = DXFcloseFile();
   dxfState.dxfIoCode = DXFioCodeOf(result);
-  if (result != kFileOk) DXFerror(kCloseFailed, kCloseFailedExitCode);
+  if (result != kFileOk) DXFerror(kCloseFailed, kDxfCloseFailedExitCode);
 }
 
 void DXFabandon() { DXFdropFile(); }

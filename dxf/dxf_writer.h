@@ -33,6 +33,12 @@
 // The mode of two-dimensional points, the only one the writer knows.
 constexpr std::uint8_t kTwoDimensionalMode = 1;
 
+// The exit codes with which a failure ends the process: the file could not
+// be created, a write failed, the close failed.
+constexpr int kDxfNotCreatedExitCode = 81;
+constexpr int kDxfWriteFailedExitCode = 82;
+constexpr int kDxfCloseFailedExitCode = 83;
+
 // kTwoDimensionalMode selects two-dimensional points and the ASCII comment.
 // Writes nothing.
 void DXFmode(std::uint8_t mode);

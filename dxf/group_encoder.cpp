@@ -18,7 +18,6 @@ DxfState dxfState;
 namespace {
 
 constexpr std::string_view kWriteFailed = "Chyba pri zapisu do DXF souboru!";
-constexpr int kWriteFailedExitCode = 82;
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -237,7 +236,7 @@ void DXFwrite(std::string_view piece) {
   int result = DXFappend(piece);
   if (result == kFileOk && !dxfState.dxfBinary) result = DXFappend(kLineEnd);
   dxfState.dxfIoCode = DXFioCodeOf(result);
-  if (result != kFileOk) DXFerror(kWriteFailed, kWriteFailedExitCode);
+  if (result != kFileOk) DXFerror(kWriteFailed, kDxfWriteFailedExitCode);
 }
 
 void DXFgroup(std::int16_t code, std::string_view value) {

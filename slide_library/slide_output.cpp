@@ -37,10 +37,6 @@ constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
 constexpr std::string_view kCodeStart = "! @";
 constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr int kCannotCreateExitCode = 81;
-constexpr int kWriteFailedExitCode = 82;
-constexpr int kCloseFailedExitCode = 83;
-
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
 struct OutputState {
@@ -112,7 +108,7 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry, FileHandle copy) 
     if (result != kFileOk) {
       EndWithFileReport(std::string(kWriteFailed) + output.temporaryPath +
                             std::string(kCodeStart),
-                        result, kWriteFailedExitCode);
+                        result, kDxfWriteFailedExitCode);
     }
     left -= static_cast<std::int64_t>(count);
   }
@@ -129,7 +125,7 @@ void UseOutputDirectory(const std::string& directory) {
   if (result != kFileOk) {
     ConsoleWrite(std::string(kDirectoryWord) + directory + std::string(kCannotMakeDirectory) +
                  std::to_string(result) + std::string(kLineEnd));
-    EndProcess(kCannotCreateExitCode);
+    EndProcess(kDxfNotCreatedExitCode);
   }
   output.directory = directory;
   output.directoryMade = true;
@@ -169,7 +165,7 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
   if (created != kFileOk) {
     output.temporaryPath.clear();
     EndWithFileReport(std::string(kFileWord) + temporaryPath + std::string(kCannotCreate),
-                      created, kCannotCreateExitCode);
+                      created, kDxfNotCreatedExitCode);
   }
   if (!CopyExtent(library, entry, copy)) {
     CloseFile(copy);
@@ -180,7 +176,7 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
   const int closed = CloseFile(copy);
   if (closed != kFileOk) {
     EndWithFileReport(std::string(kCloseFailed) + temporaryPath + std::string(kCodeStart),
-                      closed, kCloseFailedExitCode);
+                      closed, kDxfCloseFailedExitCode);
   }
   if (!PutInPlace(path)) return false;
   ConsoleWrite(kDone);
