@@ -8,13 +8,29 @@
 constexpr int kProgressFieldSize = 3;
 
 // bytesRead / slideSize * 100 rounded to the nearest whole number, halves up,
-// right-aligned in a field of three characters with leading blanks.
-void FormatProgressField(std::int64_t bytesRead, std::int64_t slideSize,
-                         char field[kProgressFieldSize]);
+// at most 100.
+int ProgressPercent(std::int64_t bytesRead, std::int64_t slideSize);
+
+// The percentage right-aligned in a field of three characters with leading blanks.
+void FormatProgressField(int percent, char field[kProgressFieldSize]);
 
 // What rewrites the field in place: four backspaces over the previous field,
 // the new field (at kProgressFieldOffset), and "%".
 constexpr int kProgressFieldOffset = 4;
 constexpr int kProgressOutputSize = kProgressFieldOffset + kProgressFieldSize + 1;
-void FormatProgressOutput(std::int64_t bytesRead, std::int64_t slideSize,
-                          char (&output)[kProgressOutputSize]);
+void FormatProgressOutput(int percent, char (&output)[kProgressOutputSize]);
+
+// ProgressPercent with the run of byte counts that show the same number
+// remembered: the number only grows with bytesRead, so a slide of a million
+// records works it out about a hundred times, not a million.
+class RememberedPercent {
+ public:
+  int Of(std::int64_t bytesRead, std::int64_t slideSize);
+
+ private:
+  // Byte counts from first_ up to but not including next_ show percent_.
+  std::int64_t slideSize_ = 0;
+  std::int64_t first_ = 0;
+  std::int64_t next_ = 0;
+  int percent_ = 0;
+};

@@ -7,9 +7,24 @@
 #include "platform/console.h"
 #include "slide/slide_reader.h"
 
-// The bytes go out as one write.
+namespace {
+
+struct ProgressState {
+  RememberedPercent percent;
+  int formatted = -1;
+  char output[kProgressOutputSize] = {};
+};
+ProgressState progress;
+
+}  // namespace
+
+// The bytes go out as one write; they are formatted again only when the
+// number changes.
 void ShowProgress() {
-  char output[kProgressOutputSize];
-  FormatProgressOutput(BytesRead(), SlideSize(), output);
-  ConsoleWrite(std::string_view(output, sizeof output));
+  const int percent = progress.percent.Of(BytesRead(), SlideSize());
+  if (percent != progress.formatted) {
+    FormatProgressOutput(percent, progress.output);
+    progress.formatted = percent;
+  }
+  ConsoleWrite(std::string_view(progress.output, sizeof progress.output));
 }

@@ -3,7 +3,6 @@
 // control back to the run, and the progress field.
 #include "slide_library/slide_callbacks.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "driver/progress.h"
@@ -15,8 +14,8 @@ namespace {
 
 struct ProgressState {
   std::int64_t extentSize = 1;
-  bool fieldShown = false;
-  char shownField[kProgressFieldSize] = {};
+  RememberedPercent percent;
+  int shown = -1;  // none yet on this slide
 };
 ProgressState progress;
 
@@ -24,7 +23,7 @@ ProgressState progress;
 
 void StartSlideProgress(std::int64_t extentSize) {
   progress.extentSize = extentSize;
-  progress.fieldShown = false;
+  progress.shown = -1;
 }
 
 void SlideError(std::string_view message) {
@@ -35,13 +34,10 @@ void SlideError(std::string_view message) {
 // The field goes out only when the number it shows changes: a slide of a
 // million records costs a hundred console writes, not a million.
 void ShowProgress() {
+  const int percent = progress.percent.Of(BytesRead(), progress.extentSize);
+  if (percent == progress.shown) return;
+  progress.shown = percent;
   char output[kProgressOutputSize];
-  FormatProgressOutput(BytesRead(), progress.extentSize, output);
-  const char* field = output + kProgressFieldOffset;
-  if (progress.fieldShown && std::memcmp(field, progress.shownField, kProgressFieldSize) == 0) {
-    return;
-  }
-  std::memcpy(progress.shownField, field, kProgressFieldSize);
-  progress.fieldShown = true;
+  FormatProgressOutput(percent, output);
   ConsoleWrite(std::string_view(output, sizeof output));
 }
