@@ -88,6 +88,16 @@ void DXFsplitMicros(Uint128 micros, Uint128* whole, std::uint64_t* fraction) {
   *fraction = static_cast<std::uint64_t>(micros % kMicrosPerUnit);
 }
 
+// The six decimals of millionths below 10^6, in three pairs of digits
+// split off in 32 bits.
+void DXFsixDecimals(std::uint32_t millionths, char* text) {
+  constexpr std::uint32_t kPairUnit = 100;
+  const std::uint32_t lastFour = millionths % (kPairUnit * kPairUnit);
+  std::memcpy(text, kDigitPairs.text + 2 * (millionths / (kPairUnit * kPairUnit)), 2);
+  std::memcpy(text + 2, kDigitPairs.text + 2 * (lastFour / kPairUnit), 2);
+  std::memcpy(text + 4, kDigitPairs.text + 2 * (lastFour % kPairUnit), 2);
+}
+
 // The whole part, the point and six decimals of a count of millionths.
 std::size_t DXFmicrosText(Uint128 micros, char* text) {
   Uint128 whole = 0;
@@ -95,7 +105,7 @@ std::size_t DXFmicrosText(Uint128 micros, char* text) {
   DXFsplitMicros(micros, &whole, &fraction);
   std::size_t length = DXFwholeDigits(whole, text);
   text[length++] = '.';
-  DXFpaddedDigits(fraction, kDecimalCount, text + length);
+  DXFsixDecimals(static_cast<std::uint32_t>(fraction), text + length);
   return length + kDecimalCount;
 }
 

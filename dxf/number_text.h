@@ -13,15 +13,20 @@ constexpr std::size_t kIntegerTextCapacity = 11;
 constexpr std::size_t kFixedTextCapacity = 41;
 
 // Writes the digits of value without leading zeros (at most 20) and returns
-// their count.
+// their count. Counted first, they are written in place from the last one:
+// most values of a drawing have one digit.
 constexpr std::size_t DXFdecimalDigits(std::uint64_t value, char* text) {
-  char reversed[20] = {};
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
+  constexpr std::size_t kMostDigits = 20;
+  if (value < 10) {
+    text[0] = static_cast<char>('0' + value);
+    return 1;
+  }
+  std::size_t count = 2;
+  for (std::uint64_t power = 100; count < kMostDigits && value >= power; power *= 10) ++count;
+  for (std::size_t index = count; index-- > 0;) {
+    text[index] = static_cast<char>('0' + value % 10);
     value /= 10;
-  } while (value != 0);
-  for (std::size_t i = 0; i < count; ++i) text[i] = reversed[count - 1 - i];
+  }
   return count;
 }
 
