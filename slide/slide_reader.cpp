@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr char kReadError[] = "Read error";
 constexpr char kNotASlide[] = "Soubor neni AutoCAD-slide!";
 constexpr char kMalformedSlide[] = "Nespr.struktura AutoCAD-slide!";
 constexpr char kComplexSolid[] =
@@ -94,7 +93,7 @@ bool FetchByte(std::uint8_t& byte) {
 
 std::uint8_t ReadByte() {
   std::uint8_t byte = 0;
-  if (!FetchByte(byte)) SlideError(kReadError);
+  if (!FetchByte(byte)) SlideError(kSlideReadError);
   state.bytesRead += 1;
   return byte;
 }
@@ -105,7 +104,7 @@ std::uint16_t ReadWord() {
   std::uint8_t first = 0;
   std::uint8_t second = 0;
   const bool complete = FetchByte(first) && FetchByte(second);
-  if (!complete) SlideError(kReadError);
+  if (!complete) SlideError(kSlideReadError);
   state.bytesRead += 2;
   if (state.highByteFirst) return static_cast<std::uint16_t>((first << 8) | second);
   return static_cast<std::uint16_t>(first | (second << 8));

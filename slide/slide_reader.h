@@ -11,6 +11,9 @@
 // The kind of the end-of-slide record.
 constexpr std::uint8_t kEndOfSlide = 0xFC;
 
+// The report on a slide whose bytes cannot be read, or end within a record.
+constexpr std::string_view kSlideReadError = "Read error";
+
 // No bound on the bytes of a slide but the end of its file.
 constexpr std::int64_t kWholeFile = INT64_MAX;
 

@@ -24,7 +24,6 @@ constexpr std::string_view kTemporarySuffix = ".slb2dxf-tmp";
 constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 constexpr std::string_view kIntoFileWords = " do souboru ";
 constexpr std::string_view kCopyLineEnd = " ...";
-constexpr std::string_view kReadError = "Read error";
 
 constexpr std::string_view kDirectoryWord = "\aAdresar ";
 constexpr std::string_view kCannotMakeDirectory = " nelze vytvorit! @";
@@ -136,7 +135,7 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
   ConsoleWrite(std::string(kConvertingWords) + shownSlide + std::string(kIntoDxfWords) + path +
                std::string(kConversionLineEnd));
   if (SeekFile(library, entry.address) != kFileOk) {
-    ShowSlideReport(kReadError);
+    ShowSlideReport(kSlideReadError);
     return false;
   }
   UseSlideFile(library, entry.extentSize);
@@ -170,7 +169,7 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
   if (!CopyExtent(library, entry, copy)) {
     CloseFile(copy);
     RemoveTemporaryFile();
-    ShowSlideReport(kReadError);
+    ShowSlideReport(kSlideReadError);
     return false;
   }
   const int closed = CloseFile(copy);
