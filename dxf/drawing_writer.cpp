@@ -5,6 +5,7 @@
 
 #include "dxf/dxf_state.h"
 #include "dxf/dxf_writer.h"
+#include "dxf/group_placer.h"
 #include "platform/files.h"
 
 namespace {
@@ -29,10 +30,10 @@ constexpr std::int16_t kTypeCode = 0;
 constexpr std::int16_t kNameCode = 2;
 constexpr std::int16_t kLayerCode = 8;
 constexpr std::int16_t kColorCode = 62;
-constexpr std::int16_t kStartPointCode = 10;
-constexpr std::int16_t kEndPointCode = 11;
-// The Y group of a point follows its X group at this distance.
-constexpr std::int16_t kYCodeDistance = 10;
+constexpr std::int16_t kStartXCode = 10;
+constexpr std::int16_t kStartYCode = 20;
+constexpr std::int16_t kEndXCode = 11;
+constexpr std::int16_t kEndYCode = 21;
 
 // The name stays whole in the report, however long: a cut name would point
 // the user at another file.
@@ -42,21 +43,17 @@ constexpr std::int16_t kYCodeDistance = 10;
   DXFerror(message, kDxfNotCreatedExitCode);
 }
 
-void DXFpoint(std::int16_t base, double x, double y) {
-  DXFreal(base, x);
-  DXFreal(static_cast<std::int16_t>(base + kYCodeDistance), y);
-}
-
-void DXFentity(std::string_view name) {
-  DXFgroup(kTypeCode, name);
-  DXFgroup(kLayerCode, kDxfLayer);
-  if (dxfState.dxfColor != 0) DXFint(kColorCode, dxfState.dxfColor);
-}
-
+// The groups of one entity go out together.
 void DXFline(double x, double y) {
-  DXFentity(kLineWord);
-  DXFpoint(kStartPointCode, dxfState.curX, dxfState.curY);
-  DXFpoint(kEndPointCode, x, y);
+  DXFplacer entity;
+  entity.Text(kTypeCode, kLineWord);
+  entity.Text(kLayerCode, kDxfLayer);
+  if (dxfState.dxfColor != 0) entity.Integer(kColorCode, dxfState.dxfColor);
+  entity.Real(kStartXCode, dxfState.curX);
+  entity.Real(kStartYCode, dxfState.curY);
+  entity.Real(kEndXCode, x);
+  entity.Real(kEndYCode, y);
+  entity.Send();
 }
 
 // The start of the file up to the opened ENTITIES section.

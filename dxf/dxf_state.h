@@ -14,12 +14,17 @@
 constexpr std::size_t kOutputBufferSize = 128;
 constexpr std::size_t kLargestBlockSize = std::size_t{64} * 1024;
 
-// The buffer keeps this much room past the block, so that an ASCII code line
-// is copied in at this fixed size; what lies past the buffered bytes is never sent.
-constexpr std::size_t kCodeLineCapacity = 16;
-
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
+
+// Groups are placed past the buffered bytes before any block goes out, up to
+// kMostGroupsAtOnce at a time, in room that the buffer keeps after its largest
+// block. An ASCII code line is copied in at its fixed capacity; what lies past
+// the placed bytes is never sent.
+constexpr std::size_t kMostGroupsAtOnce = 8;
+constexpr std::size_t kCodeLineCapacity = 16;
+constexpr std::size_t kLargestGroupSize = kCodeLineCapacity + kMaxPieceSize + 2;
+constexpr std::size_t kPlacingRoom = kMostGroupsAtOnce * kLargestGroupSize;
 
 struct DxfState {
   // Group encoder.
@@ -31,7 +36,7 @@ struct DxfState {
   std::int16_t dxfIoCode = 0;
   std::size_t blockSize = kOutputBufferSize;
   std::size_t bufferedSize = 0;
-  std::uint8_t buffer[kLargestBlockSize + kCodeLineCapacity] = {};
+  char buffer[kLargestBlockSize + kPlacingRoom] = {};
   // Drawing writer.
   bool dxfComment = true;
   double curX = 0.0;
@@ -60,3 +65,9 @@ int DXFcloseFile();
 
 // The result code as DxfIoCode keeps it.
 inline std::int16_t DXFioCodeOf(int result) { return static_cast<std::int16_t>(result); }
+
+// Unsigned arithmetic, so that a count past 2^31 wraps instead of overflowing.
+inline void DXFaddToCount(std::size_t added) {
+  dxfState.dxfCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(dxfState.dxfCount) +
+                                                static_cast<std::uint32_t>(added));
+}

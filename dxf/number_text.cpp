@@ -88,14 +88,20 @@ void DXFsplitMicros(Uint128 micros, Uint128* whole, std::uint64_t* fraction) {
   *fraction = static_cast<std::uint64_t>(micros % kMicrosPerUnit);
 }
 
-// The six decimals of millionths below 10^6, in three pairs of digits
-// split off in 32 bits.
+// The six decimals of millionths below 10^6, a pair at a time: the count
+// becomes ten-thousandths in 32 fraction bits, and each pair is taken off the
+// top as the rest is scaled by 100. The scale, 2^32 / 10^4 rounded up, is
+// exact for every count below 10^6, and takes no division.
 void DXFsixDecimals(std::uint32_t millionths, char* text) {
-  constexpr std::uint32_t kPairUnit = 100;
-  const std::uint32_t lastFour = millionths % (kPairUnit * kPairUnit);
-  std::memcpy(text, kDigitPairs.text + 2 * (millionths / (kPairUnit * kPairUnit)), 2);
-  std::memcpy(text + 2, kDigitPairs.text + 2 * (lastFour / kPairUnit), 2);
-  std::memcpy(text + 4, kDigitPairs.text + 2 * (lastFour % kPairUnit), 2);
+  constexpr std::uint64_t kTenThousandthsScale = 429497;
+  constexpr int kFractionBitCount = 32;
+  constexpr std::uint64_t kFractionBitMask = (std::uint64_t{1} << kFractionBitCount) - 1;
+  constexpr std::uint64_t kPairUnit = 100;
+  std::uint64_t scaled = millionths * kTenThousandthsScale;
+  for (std::size_t pair = 0; pair < kDecimalCount / 2; ++pair) {
+    std::memcpy(text + 2 * pair, kDigitPairs.text + 2 * (scaled >> kFractionBitCount), 2);
+    scaled = (scaled & kFractionBitMask) * kPairUnit;
+  }
 }
 
 // The whole part, the point and six decimals of a count of millionths.
@@ -109,10 +115,11 @@ std::size_t DXFmicrosText(Uint128 micros, char* text) {
   return length + kDecimalCount;
 }
 
-// The magnitude (bits without the sign) in millionths, rounded on its exact
-// value with halves upwards; false when that does not fit in 128 bits.
+// The magnitude (bits without the sign, neither infinite nor NaN) in
+// millionths, rounded on its exact value with halves upwards; false when that
+// does not fit in 128 bits.
 bool DXFscaledMagnitude(std::uint64_t magnitudeBits, Uint128* micros) {
-  const int exponentField = static_cast<int>(magnitudeBits >> kFractionBits) & kExponentMask;
+  const int exponentField = static_cast<int>(magnitudeBits >> kFractionBits);
   std::uint64_t significand = magnitudeBits & kFractionMask;
   int exponent = 1 - kExponentOffset;  // subnormal: no hidden bit
   if (exponentField != 0) {
@@ -130,27 +137,28 @@ bool DXFscaledMagnitude(std::uint64_t magnitudeBits, Uint128* micros) {
     *micros = 0;
     return true;
   }
-  const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-  *micros = (scaled + half) >> shift;
+  // Halves upwards in one shift: (x + 2^(s-1)) >> s == ((x >> (s-1)) + 1) >> 1.
+  *micros = ((scaled >> (shift - 1)) + 1) >> 1;
   return true;
-}
-
-bool DXFisNotANumber(std::uint64_t magnitudeBits) {
-  const int exponentField = static_cast<int>(magnitudeBits >> kFractionBits) & kExponentMask;
-  return exponentField == kExponentMask && (magnitudeBits & kFractionMask) != 0;
 }
 
 }  // namespace
 
-std::size_t DXFfixedText(double value, char (&text)[kFixedTextCapacity]) {
+// Out of line: inlined, it would leave the placers that call it too few
+// registers for their own state.
+[[gnu::noinline]] std::size_t DXFfixedText(double value, char* text) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const std::uint64_t magnitudeBits = bits & ~kSignBit;
-  if (DXFisNotANumber(magnitudeBits)) return DXFcopy(kNotANumberText, text);
-  std::size_t length = 0;
-  if ((bits & kSignBit) != 0 && magnitudeBits != 0) text[length++] = '-';
+  const bool infiniteOrNaN = (magnitudeBits >> kFractionBits) == kExponentMask;
+  if (infiniteOrNaN && (magnitudeBits & kFractionMask) != 0) {
+    return DXFcopy(kNotANumberText, text);
+  }
+  // Written always, counted only for a negative value that is not zero.
+  text[0] = '-';
+  const std::size_t length = (bits >> 63) & static_cast<std::uint64_t>(magnitudeBits != 0);
   Uint128 micros = 0;
-  if (!DXFscaledMagnitude(magnitudeBits, &micros)) {
+  if (infiniteOrNaN || !DXFscaledMagnitude(magnitudeBits, &micros)) {
     return length + DXFcopy(kInfinityText, text + length);
   }
   return length + DXFmicrosText(micros, text + length);

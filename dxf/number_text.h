@@ -30,10 +30,10 @@ constexpr std::size_t DXFdecimalDigits(std::uint64_t value, char* text) {
   return count;
 }
 
-// Writes the decimal text of value (a minus sign, digits without leading zeros)
-// and returns its length. Usable in constant expressions, so that texts of
-// fixed numbers can be made by the compiler.
-constexpr std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTextCapacity]) {
+// Writes the decimal text of value (a minus sign, digits without leading zeros),
+// at most kIntegerTextCapacity bytes, and returns its length. Usable in constant expressions,
+// so that texts of fixed numbers can be made by the compiler.
+constexpr std::size_t DXFintegerText(std::int32_t value, char* text) {
   std::size_t length = 0;
   std::uint32_t magnitude = static_cast<std::uint32_t>(value);
   if (value < 0) {
@@ -44,7 +44,7 @@ constexpr std::size_t DXFintegerText(std::int32_t value, char (&text)[kIntegerTe
 }
 
 // Writes value rounded on its exact binary value to six decimals, halves away
-// from zero, and returns its length. A negative value keeps its sign also when
-// it rounds to 0; zero itself, negative zero included, has none. Magnitudes of
-// 2^107 and more, which no drawing holds, give "inf" or "-inf", and NaN "nan".
-std::size_t DXFfixedText(double value, char (&text)[kFixedTextCapacity]);
+// from zero, at most kFixedTextCapacity bytes, and returns their count. A negative value keeps
+// its sign also when it rounds to 0; zero itself, negative zero included, has none. Magnitudes
+// of 2^107 and more, which no drawing holds, give "inf" or "-inf", and NaN "nan".
+std::size_t DXFfixedText(double value, char* text);

@@ -128,6 +128,16 @@ TEST(FixedText, EveryExactHalfGoesAwayFromZero) {
   }
 }
 
+// Each count of millionths has its own six decimals: the double nearest
+// to whole + n / 10^6 lies far closer to it than half a millionth.
+TEST(FixedText, EveryCountOfMillionthsHasItsDecimals) {
+  for (std::uint32_t millionths = 0; millionths < 1000000; ++millionths) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "7.%06u", static_cast<unsigned>(millionths));
+    ASSERT_EQ(FixedText(7.0 + millionths / 1e6), expected) << millionths;
+  }
+}
+
 // Away from exact halves, the C library's exact formatting is an independent
 // reference. Below 2^20 a random significand is a half of the sixth decimal
 // only with a chance of about 2^-26, so a fixed seed keeps halves out.
