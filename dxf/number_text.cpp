@@ -29,6 +29,9 @@ constexpr int kLargestExponent = 54;
 // From this right shift on, the rounding half (2^126 and up) exceeds any
 // scaled significand, so the result is 0.
 constexpr int kVanishingShift = 127;
+// From this right shift on, the scaled significand shifted by one less fits in
+// 64 bits.
+constexpr int kSixtyFourBitShift = 10;
 
 constexpr std::string_view kNotANumberText = "nan";
 constexpr std::string_view kInfinityText = "inf";
@@ -36,6 +39,13 @@ constexpr std::string_view kInfinityText = "inf";
 std::size_t DXFcopy(std::string_view word, char* text) {
   std::memcpy(text, word.data(), word.size());
   return word.size();
+}
+
+// A negative value keeps its sign also when it rounds to 0; zero has none.
+// The sign is written always and counted only when it belongs.
+std::size_t DXFsignLength(std::uint64_t bits, char* text) {
+  text[0] = '-';
+  return (bits >> 63) & static_cast<std::uint64_t>((bits & ~kSignBit) != 0);
 }
 
 // "00" to "99": every real takes six decimals, and two at a time halves the
@@ -142,24 +152,52 @@ bool DXFscaledMagnitude(std::uint64_t magnitudeBits, Uint128* micros) {
   return true;
 }
 
-}  // namespace
-
-// Out of line: inlined, it would leave the placers that call it too few
-// registers for their own state.
-[[gnu::noinline]] std::size_t DXFfixedText(double value, char* text) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
+// Every magnitude, NaN and infinities included: the 128-bit arithmetic.
+[[gnu::noinline]] std::size_t DXFanyFixedText(std::uint64_t bits, char* text) {
   const std::uint64_t magnitudeBits = bits & ~kSignBit;
   const bool infiniteOrNaN = (magnitudeBits >> kFractionBits) == kExponentMask;
   if (infiniteOrNaN && (magnitudeBits & kFractionMask) != 0) {
     return DXFcopy(kNotANumberText, text);
   }
-  // Written always, counted only for a negative value that is not zero.
-  text[0] = '-';
-  const std::size_t length = (bits >> 63) & static_cast<std::uint64_t>(magnitudeBits != 0);
+  const std::size_t length = DXFsignLength(bits, text);
   Uint128 micros = 0;
   if (infiniteOrNaN || !DXFscaledMagnitude(magnitudeBits, &micros)) {
     return length + DXFcopy(kInfinityText, text + length);
   }
   return length + DXFmicrosText(micros, text + length);
+}
+
+// Magnitudes from 2^-74 up to 2^43, every drawing coordinate among them, in
+// 64 bits: their scaled significand (below 2^73) shifted by one less than the
+// rounding shift fits, and so do their millionths.
+constexpr int kLowestOrdinaryField = kExponentOffset - (kVanishingShift - 1);
+constexpr int kOrdinaryFieldCount = kVanishingShift - kSixtyFourBitShift;
+
+std::size_t DXFordinaryFixedText(std::uint64_t bits, int exponentField, char* text) {
+  const std::uint64_t significand = (bits & kFractionMask) | kHiddenBit;
+  const int shift = kExponentOffset - exponentField;
+  const Uint128 scaled = static_cast<Uint128>(significand) * kMicrosPerUnit;
+  const std::uint64_t halves = static_cast<std::uint64_t>(scaled >> (shift - 1));
+  const std::uint64_t micros = (halves >> 1) + (halves & 1);
+  const std::size_t length = DXFsignLength(bits, text);
+  std::size_t end = length + DXFdecimalDigits(micros / kMicrosPerUnit, text + length);
+  text[end++] = '.';
+  DXFsixDecimals(static_cast<std::uint32_t>(micros % kMicrosPerUnit), text + end);
+  return end + kDecimalCount;
+}
+
+}  // namespace
+
+// The ordinary magnitudes take a path of their own, with the rest out of
+// line, so that the path needs few registers. Out of line itself: inlined,
+// it would leave the placers that call it too few for their own state.
+[[gnu::noinline]] std::size_t DXFfixedText(double value, char* text) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int exponentField = static_cast<int>((bits & ~kSignBit) >> kFractionBits);
+  if (static_cast<unsigned>(exponentField - kLowestOrdinaryField) <
+      static_cast<unsigned>(kOrdinaryFieldCount)) {
+    return DXFordinaryFixedText(bits, exponentField, text);
+  }
+  return DXFanyFixedText(bits, text);
 }

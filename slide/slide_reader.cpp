@@ -99,12 +99,17 @@ std::uint8_t ReadByte() {
 }
 
 // In the slide's byte order. A word cut by the end of the file counts none of
-// its bytes.
+// its bytes. Most words lie whole in the buffer and are taken at once.
 std::uint16_t ReadWord() {
   std::uint8_t first = 0;
   std::uint8_t second = 0;
-  const bool complete = FetchByte(first) && FetchByte(second);
-  if (!complete) SlideError(kSlideReadError);
+  if (state.bufferedSize - state.bufferOffset >= 2) {
+    first = state.buffer[state.bufferOffset];
+    second = state.buffer[state.bufferOffset + 1];
+    state.bufferOffset += 2;
+  } else if (!(FetchByte(first) && FetchByte(second))) {
+    SlideError(kSlideReadError);
+  }
   state.bytesRead += 2;
   if (state.highByteFirst) return static_cast<std::uint16_t>((first << 8) | second);
   return static_cast<std::uint16_t>(first | (second << 8));

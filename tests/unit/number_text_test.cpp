@@ -66,37 +66,41 @@ TEST_P(FixedTextTable, RoundsTheExactValueHalvesAwayFromZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FixedTextTable,
-    testing::Values(FixedCase{0.0, "0.000000"}, FixedCase{-0.0, "0.000000"},
-                    FixedCase{0.25, "0.250000"}, FixedCase{-1.5, "-1.500000"},
-                    FixedCase{1.0, "1.000000"}, FixedCase{0.5, "0.500000"},
-                    // Exact halves of the sixth decimal go away from zero, never to even.
-                    FixedCase{0.0078125, "0.007813"}, FixedCase{-0.0078125, "-0.007813"},
-                    FixedCase{0.0234375, "0.023438"}, FixedCase{32767.0078125, "32767.007813"},
-                    FixedCase{-32767.9921875, "-32767.992188"},
-                    // The decimal literals below are not halves as doubles: the exact
-                    // binary value decides.
-                    FixedCase{0.0000005, "0.000000"}, FixedCase{-0.0000005, "-0.000000"},
-                    FixedCase{0.0000025, "0.000003"}, FixedCase{0.0000035, "0.000003"},
-                    FixedCase{1.0000005, "1.000001"}, FixedCase{32767.9999995, "32767.999999"},
-                    // Carries into the whole part.
-                    FixedCase{9.9999996, "10.000000"}, FixedCase{0.9999995, "1.000000"},
-                    FixedCase{-9.9999996, "-10.000000"}, FixedCase{2.0 / 3.0, "0.666667"},
-                    FixedCase{-2.0 / 3.0, "-0.666667"}, FixedCase{1.0 / 3.0, "0.333333"},
-                    FixedCase{0.1, "0.100000"},
-                    // A negative value that rounds to 0 keeps its sign.
-                    FixedCase{0.0000004, "0.000000"}, FixedCase{-0.0000004, "-0.000000"},
-                    FixedCase{5e-324, "0.000000"}, FixedCase{-5e-324, "-0.000000"},
-                    FixedCase{1e-300, "0.000000"}, FixedCase{-32768.0, "-32768.000000"},
-                    FixedCase{32767.0, "32767.000000"}, FixedCase{32768.0, "32768.000000"},
-                    FixedCase{123456.7890125, "123456.789012"},
-                    // Whole parts of 19 and 20 digits, each side of 2^64.
-                    FixedCase{9999999999999997952.0, "9999999999999997952.000000"},
-                    FixedCase{1e19, "10000000000000000000.000000"},
-                    FixedCase{18446744073709549568.0, "18446744073709549568.000000"},
-                    FixedCase{std::ldexp(1.0, 64), "18446744073709551616.000000"},
-                    FixedCase{1e20, "100000000000000000000.000000"},
-                    FixedCase{std::ldexp(1.0, 106),
-                              "81129638414606681695789005144064.000000"}));
+    testing::Values(
+        FixedCase{0.0, "0.000000"}, FixedCase{-0.0, "0.000000"}, FixedCase{0.25, "0.250000"},
+        FixedCase{-1.5, "-1.500000"}, FixedCase{1.0, "1.000000"}, FixedCase{0.5, "0.500000"},
+        // Exact halves of the sixth decimal go away from zero, never to even.
+        FixedCase{0.0078125, "0.007813"}, FixedCase{-0.0078125, "-0.007813"},
+        FixedCase{0.0234375, "0.023438"}, FixedCase{32767.0078125, "32767.007813"},
+        FixedCase{-32767.9921875, "-32767.992188"},
+        // The decimal literals below are not halves as doubles: the exact
+        // binary value decides.
+        FixedCase{0.0000005, "0.000000"}, FixedCase{-0.0000005, "-0.000000"},
+        FixedCase{0.0000025, "0.000003"}, FixedCase{0.0000035, "0.000003"},
+        FixedCase{1.0000005, "1.000001"}, FixedCase{32767.9999995, "32767.999999"},
+        // Carries into the whole part.
+        FixedCase{9.9999996, "10.000000"}, FixedCase{0.9999995, "1.000000"},
+        FixedCase{-9.9999996, "-10.000000"}, FixedCase{2.0 / 3.0, "0.666667"},
+        FixedCase{-2.0 / 3.0, "-0.666667"}, FixedCase{1.0 / 3.0, "0.333333"},
+        FixedCase{0.1, "0.100000"},
+        // A negative value that rounds to 0 keeps its sign.
+        FixedCase{0.0000004, "0.000000"}, FixedCase{-0.0000004, "-0.000000"},
+        FixedCase{5e-324, "0.000000"}, FixedCase{-5e-324, "-0.000000"},
+        FixedCase{1e-300, "0.000000"}, FixedCase{-32768.0, "-32768.000000"},
+        FixedCase{32767.0, "32767.000000"}, FixedCase{32768.0, "32768.000000"},
+        FixedCase{123456.7890125, "123456.789012"},
+        // Each side of 2^43, where the 64-bit path gives way to the 128-bit one.
+        FixedCase{std::ldexp(1.0, 43) - std::ldexp(1.0, -6), "8796093022207.984375"},
+        FixedCase{-(std::ldexp(1.0, 43) - std::ldexp(1.0, -6)), "-8796093022207.984375"},
+        FixedCase{std::ldexp(1.0, 43) + std::ldexp(1.0, -5), "8796093022208.031250"},
+        FixedCase{std::ldexp(1.0, 42) - std::ldexp(1.0, -7), "4398046511103.992188"},
+        // Whole parts of 19 and 20 digits, each side of 2^64.
+        FixedCase{9999999999999997952.0, "9999999999999997952.000000"},
+        FixedCase{1e19, "10000000000000000000.000000"},
+        FixedCase{18446744073709549568.0, "18446744073709549568.000000"},
+        FixedCase{std::ldexp(1.0, 64), "18446744073709551616.000000"},
+        FixedCase{1e20, "100000000000000000000.000000"},
+        FixedCase{std::ldexp(1.0, 106), "81129638414606681695789005144064.000000"}));
 
 // Beyond any drawing: the text stays within its buffer and says what it can.
 INSTANTIATE_TEST_SUITE_P(
