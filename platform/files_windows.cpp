@@ -5,6 +5,9 @@
 #undef ReplaceFile
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -36,13 +39,18 @@ HANDLE SystemHandleOf(FileHandle file) {
 
 // The full form of a DOS device name is in the \\.\ namespace, whatever the
 // directory or extension it was given with.
+// The full name is held in a vector: as a std::wstring, inlined under
+// link-time optimisation, MinGW GCC 12 takes its release for one of the
+// literal's and warns.
 bool NamesDevice(const std::wstring& name) {
   DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return false;
-  std::wstring full(size, L'\0');
+  std::vector<wchar_t> full(size);
   size = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
-  full.resize(size);
-  return full.compare(0, kDeviceNamespace.size(), kDeviceNamespace) == 0;
+  // A name that grew between the two calls was not written.
+  if (size == 0 || size > full.size()) return false;
+  return std::wstring_view(full.data(), size).substr(0, kDeviceNamespace.size()) ==
+         kDeviceNamespace;
 }
 
 // A file on a disk, not a directory: the only kind the program reads or writes.
