@@ -412,6 +412,11 @@ std::vector<LibraryCase> BadLibraryCases() {
       // The folder cannot be made: the run ends before any slide.
       {"FolderIsAFile", {File("DOOR.SLB", DoorLibrary().Bytes()), File("DOOR", "file")}, {"DOOR"},
        "\aAdresar DOOR nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n", 81, {}},
+      // A link at the folder's name is not followed, even to a folder.
+      {"FolderIsALink",
+       {File("DOOR.SLB", DoorLibrary().Bytes()), Directory("ELSEWHERE"),
+        SymbolicLink("DOOR", "ELSEWHERE")},
+       {"DOOR"}, "\aAdresar DOOR nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n", 81, {}},
   };
 }
 // clang-format on
