@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "driver/console_texts.h"
 #include "platform/console.h"
 
 namespace {
 
 constexpr std::size_t kMessageSize = 32;
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kBell = "\a";
 constexpr std::string_view kAbortLine = "Trasko abort.\r\n";
 
 }  // namespace

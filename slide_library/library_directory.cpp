@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "driver/console_texts.h"
+
 namespace {
 
 //   offset       size  content
@@ -17,9 +19,6 @@ constexpr char kHeader[kHeaderSize + 1] = "AutoCAD Slide Library 1.0\r\n\x1a\0\0
 constexpr std::size_t kNameFieldSize = 32;
 constexpr std::size_t kEntrySize = 36;
 
-constexpr std::string_view kBell = "\a";
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kFileWord = "Soubor ";
 constexpr std::string_view kNotALibrary = " neni knihovna slidu!";
 constexpr std::string_view kLibraryWord = "Knihovna ";
 constexpr std::string_view kNoEndEntry = ": adresar bez koncove polozky!";

@@ -36,7 +36,6 @@ constexpr std::string_view kReportEnd = "!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
-constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr std::string_view kListNameHeading = "Jmeno";
 constexpr std::string_view kListAddressHeading = "Adresa";

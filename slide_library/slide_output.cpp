@@ -28,13 +28,11 @@ constexpr std::string_view kCopyLineEnd = " ...";
 constexpr std::string_view kDirectoryWord = "\aAdresar ";
 constexpr std::string_view kCannotMakeDirectory = " nelze vytvorit! @";
 constexpr std::string_view kReportStart = "\r\n\a";
-constexpr std::string_view kFileWord = "Soubor ";
 constexpr std::string_view kCannotReplace = " nelze nahradit! @";
 constexpr std::string_view kCannotCreate = " nelze otevrit! @";
 constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
 constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
 constexpr std::string_view kCodeStart = "! @";
-constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
