@@ -2,9 +2,9 @@
 // Opening the slide and creating the DXF file for the run.
 #include "driver/open_files.h"
 
-#include "driver/console_texts.h"
-#include "driver/file_names.h"
-#include "driver/named_file.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/file_names.h"
+#include "programs/common/named_file.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"

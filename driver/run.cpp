@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/console_texts.h"
+#include "programs/common/console_texts.h"
 #include "driver/open_files.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"

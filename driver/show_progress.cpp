@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "driver/open_files.h"
-#include "driver/progress.h"
+#include "programs/common/progress.h"
 #include "platform/console.h"
 #include "slide/slide_reader.h"
 

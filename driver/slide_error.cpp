@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The fatal report for an unreadable or malformed slide.
-#include "driver/slide_report.h"
+#include "programs/common/slide_report.h"
 #include "platform/process_end.h"
 #include "slide/slide_reader.h"
 

@@ -45,6 +45,3 @@ struct DirectoryCheck {
 // hold what was read so far when the check finds a fault.
 DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
                                     std::vector<LibraryEntry>& entries);
-
-// The one-line report on a fault (BEL, the text, CR LF) for the library of that name.
-std::string DirectoryReport(const DirectoryCheck& check, std::string_view libraryName);

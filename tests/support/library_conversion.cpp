@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "slide_library/library_run.h"
-#include "slide_library/slide_library_test_hooks.h"
+#include "programs/slb2dxf/library_run.h"
+#include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "tests/support/in_process_run.h"
 #include "tests/support/module_reset.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The names and output form derived from the command line.
-#include "driver/file_names.h"
+#include "programs/common/file_names.h"
 
 #include <gtest/gtest.h>
 

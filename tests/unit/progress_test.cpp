@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The percentage field of the conversion line.
-#include "driver/progress.h"
+#include "programs/common/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "slide_library/entry_names.h"
-#include "slide_library/library_command.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/library_report.h"
+#include "programs/slb2dxf/library_command.h"
 #include "slide_library/library_directory.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Slide names as file names: which are safe, which collide, how the console shows them.
-#include "slide_library/entry_names.h"
+#include "programs/common/entry_names.h"
 
 #include <algorithm>
 
-#include "driver/file_names.h"
+#include "programs/common/file_names.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The report on an unreadable or malformed slide, as the console shows it.
-#include "driver/slide_report.h"
+#include "programs/common/slide_report.h"
 
 #include <string>
 
-#include "driver/console_texts.h"
+#include "programs/common/console_texts.h"
 #include "platform/console.h"
 
 namespace {

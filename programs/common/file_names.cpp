@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The slide and DXF names derived from what the user gave.
-#include "driver/file_names.h"
+#include "programs/common/file_names.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opening the file that a name the user typed designates.
-#include "driver/named_file.h"
+#include "programs/common/named_file.h"
 
-#include "driver/file_names.h"
+#include "programs/common/file_names.h"
 
 int OpenNamedFile(std::string_view given, std::string_view extension, std::string* name,
                   FileHandle* file) {

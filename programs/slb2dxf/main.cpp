@@ -3,7 +3,7 @@
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "slide_library/library_run.h"
+#include "programs/slb2dxf/library_run.h"
 
 int main(int argumentCount, char** argumentValues) {
   KeepArguments(argumentCount, argumentValues);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The command line of slb2dxf and the names it derives.
-#include "slide_library/library_command.h"
+#include "programs/slb2dxf/library_command.h"
 
-#include "driver/file_names.h"
+#include "programs/common/file_names.h"
 
 namespace {
 

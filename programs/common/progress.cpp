@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The percentage field at the end of a conversion line.
-#include "driver/progress.h"
+#include "programs/common/progress.h"
 
 #include <cmath>
 #include <limits>

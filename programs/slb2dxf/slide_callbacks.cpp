@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What slb2dxf supplies to the slide reader: the slide report that hands
 // control back to the run, and the progress field.
-#include "slide_library/slide_callbacks.h"
+#include "programs/slb2dxf/slide_callbacks.h"
 
 #include <string_view>
 
-#include "driver/progress.h"
-#include "driver/slide_report.h"
+#include "programs/common/progress.h"
+#include "programs/common/slide_report.h"
 #include "platform/console.h"
 #include "slide/slide_reader.h"
 

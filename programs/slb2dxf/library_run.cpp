@@ -1,26 +1,27 @@
 // SPDX-License-Identifier: MIT
 // The run of slb2dxf from the banner to the exit code.
-#include "slide_library/library_run.h"
+#include "programs/slb2dxf/library_run.h"
 
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "driver/console_texts.h"
-#include "driver/file_names.h"
-#include "driver/named_file.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/file_names.h"
+#include "programs/common/named_file.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "slide/slide_reader.h"
-#include "slide_library/entry_names.h"
-#include "slide_library/library_command.h"
+#include "programs/common/entry_names.h"
+#include "programs/slb2dxf/library_command.h"
+#include "programs/common/library_report.h"
 #include "slide_library/library_directory.h"
-#include "slide_library/slide_library_test_hooks.h"
-#include "slide_library/slide_output.h"
+#include "programs/slb2dxf/slide_library_test_hooks.h"
+#include "programs/slb2dxf/slide_output.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Each slide's file in the output folder: written under a temporary name and
 // put in place only when complete.
-#include "slide_library/slide_output.h"
+#include "programs/slb2dxf/slide_output.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "driver/console_texts.h"
-#include "driver/slide_report.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/slide_report.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "slide/slide_reader.h"
-#include "slide_library/slide_callbacks.h"
-#include "slide_library/slide_library_test_hooks.h"
+#include "programs/slb2dxf/slide_callbacks.h"
+#include "programs/slb2dxf/slide_library_test_hooks.h"
 
 namespace {
 
