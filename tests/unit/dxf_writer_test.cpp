@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "dxf/dxf_test_hooks.h"
 #include "platform/files.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_format_facts.h"
@@ -109,13 +108,13 @@ class DxfWriterTest : public testing::Test {
  protected:
   void SetUp() override {
     InterceptProcessEnd();
-    DXFresetForTest();
+    DXFnewWriter();
     directory_ = MakeScratchDirectory("dxf_writer_test");
     path_ = directory_ + "/OUT.DXF";
   }
 
   void TearDown() override {
-    DXFresetForTest();
+    DXFnewWriter();
     std::filesystem::remove_all(directory_);
   }
 
@@ -521,7 +520,7 @@ TEST_P(WriterFileSizeLimit, ReportsAndKeepsWhatWasStored) {
   convert();
   const std::string complete = FileBytes();
   ASSERT_GT(complete.size(), static_cast<std::size_t>(limitCase.limitSize));
-  DXFresetForTest();
+  DXFnewWriter();
 
   const ChildOutcome outcome = RunWithFileSizeLimit(limitCase.limitSize, convert);
   const char* message = limitCase.exitCode == 82 ? kWriteFailed : kCloseFailed;
