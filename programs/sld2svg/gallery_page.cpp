@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+// The gallery: one HTML page with every picture of the run as a tile.
+#include "programs/sld2svg/gallery_page.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/files.h"
+
+namespace {
+
+constexpr std::string_view kPageStart =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"cs\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<meta name=\"viewport\" content=\"width=device-width\">\n"
+    "<title>Slidy</title>\n"
+    "<style>\n"
+    "body{margin:16px;font:14px/1.4 sans-serif}\n"
+    "h1{font-size:20px;margin:0 0 8px}\n"
+    "h2{font-size:16px;margin:24px 0 8px;word-break:break-all}\n"
+    ".tiles{display:grid;grid-template-columns:repeat(auto-fill,minmax(252px,1fr));gap:12px}\n"
+    "figure{margin:0;padding:6px;border-radius:4px}\n"
+    "figure>a{display:flex;align-items:center;justify-content:center;height:180px}\n"
+    "img{display:block;max-width:100%;max-height:180px}\n"
+    "figcaption{margin-top:6px;font-size:12px;word-break:break-all}\n"
+    "figcaption b{font-size:14px}\n";
+// The page around the tiles in the paper's colours: dark for the screen,
+// light for white paper, the tiles in the paper's own colour.
+constexpr std::string_view kBlackPaperColors =
+    "body{background:#202020;color:#e0e0e0}\n"
+    "figure{background:#000;border:1px solid #404040}\n"
+    "a{color:#9cf}\n";
+constexpr std::string_view kWhitePaperColors =
+    "body{background:#e8e8e8;color:#202020}\n"
+    "figure{background:#fff;border:1px solid #c0c0c0}\n"
+    "a{color:#036}\n";
+constexpr std::string_view kHeadEnd =
+    "</style>\n"
+    "</head>\n"
+    "<body>\n"
+    "<h1>Slidy</h1>\n";
+constexpr std::string_view kGroupStart = "<section>\n<h2>";
+constexpr std::string_view kGroupTilesStart = "</h2>\n<div class=\"tiles\">\n";
+constexpr std::string_view kGroupEnd = "</div>\n</section>\n";
+constexpr std::string_view kTileStart = "<figure><a href=\"";
+constexpr std::string_view kImageStart = "\"><img src=\"";
+constexpr std::string_view kImageWidth = "\" width=\"";
+constexpr std::string_view kImageHeight = "\" height=\"";
+constexpr std::string_view kImageRest = "\" loading=\"lazy\" alt=\"";
+constexpr std::string_view kCaptionStart = "\"></a>\n<figcaption><b>";
+constexpr std::string_view kLinkStart = "<a href=\"";
+constexpr std::string_view kLinkEnd = "\">";
+constexpr std::string_view kCaptionNameEnd = "</a></b><br>\n";
+constexpr std::string_view kScreenSizeWords = " x ";
+constexpr std::string_view kAspectWords = ", pomer ";
+constexpr std::string_view kLevelWords = "<br>\nuroven ";
+constexpr std::string_view kLowByteFirst = ", nizsi bajt prvni";
+constexpr std::string_view kHighByteFirst = ", vyssi bajt prvni";
+constexpr std::string_view kVectorWords = "<br>\nvektoru: ";
+constexpr std::string_view kFillWords = ", vyplni: ";
+constexpr std::string_view kTileEnd = "</figcaption></figure>\n";
+constexpr std::string_view kCountWords = "<p>Obrazku: ";
+constexpr std::string_view kPageEnd = "</p>\n</body>\n</html>\n";
+
+// The box that a tile's picture fits into, in CSS pixels.
+constexpr double kTileWidth = 240;
+constexpr double kTileHeight = 180;
+constexpr std::size_t kAspectDecimals = 3;
+constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
+
+std::string Number(std::int64_t value) { return std::to_string(value); }
+
+// Three decimals, rounded, without a locale.
+std::string AspectText(double aspect) {
+  char text[400];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, aspect, std::chars_format::fixed,
+                    static_cast<int>(kAspectDecimals));
+  if (written.ec != std::errc()) return "?";
+  return std::string(text, written.ptr);
+}
+
+// The picture scaled to fit the tile's box, never larger than it is.
+SvgSize ThumbnailSize(SvgSize size) {
+  const double width = static_cast<double>(size.width);
+  const double height = static_cast<double>(size.height);
+  double scale = std::fmin(kTileWidth / width, kTileHeight / height);
+  if (scale > 1.0) scale = 1.0;
+  SvgSize thumbnail;
+  thumbnail.width = std::max<std::int64_t>(1, std::llround(width * scale));
+  thumbnail.height = std::max<std::int64_t>(1, std::llround(height * scale));
+  return thumbnail;
+}
+
+bool IsLinkByte(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+         (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+         byte == '~' || byte == '/';
+}
+
+bool StartsWithDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+}  // namespace
+
+std::string PathAsLink(std::string_view path) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string link;
+  if (StartsWithDrive(path)) {
+    link = "file:///";
+    link += path[0];
+    link += ':';
+    path.remove_prefix(2);
+  }
+  for (char character : path) {
+    const auto byte = static_cast<unsigned char>(character == '\\' ? '/' : character);
+    if (IsLinkByte(byte)) {
+      link += static_cast<char>(byte);
+    } else {
+      link += '%';
+      link += kHexDigits[byte >> 4];
+      link += kHexDigits[byte & 0xF];
+    }
+  }
+  return link;
+}
+
+std::string HtmlText(std::string_view text) {
+  std::string html;
+  for (char character : text) {
+    switch (character) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      case '\'': html += "&#39;"; break;
+      default: html += character; break;
+    }
+  }
+  return html;
+}
+
+int GalleryPage::Begin(ByteSink& sink, SvgPaper paper) {
+  sink_ = &sink;
+  result_ = kFileOk;
+  pending_.clear();
+  pendingGroup_.clear();
+  groupOpen_ = false;
+  groupShown_ = false;
+  tileCount_ = 0;
+  pending_ += kPageStart;
+  pending_ += paper == SvgPaper::kWhite ? kWhitePaperColors : kBlackPaperColors;
+  pending_ += kHeadEnd;
+  FlushWhenFull();
+  return result_;
+}
+
+void GalleryPage::StartGroup(std::string_view fileName) {
+  if (groupShown_) pending_ += kGroupEnd;
+  pendingGroup_ = fileName;
+  groupOpen_ = true;
+  groupShown_ = false;
+}
+
+int GalleryPage::Tile(const GalleryTile& tile) {
+  if (groupOpen_ && !groupShown_) {
+    pending_ += kGroupStart;
+    pending_ += HtmlText(pendingGroup_);
+    pending_ += kGroupTilesStart;
+    groupShown_ = true;
+  }
+  const std::string link = HtmlText(PathAsLink(tile.picturePath));
+  const std::string name = HtmlText(tile.slideName);
+  const SvgSize thumbnail = ThumbnailSize(tile.pictureSize);
+  const SlideHeader& header = tile.header;
+  pending_ += kTileStart;
+  pending_ += link;
+  pending_ += kImageStart;
+  pending_ += link;
+  pending_ += kImageWidth;
+  pending_ += Number(thumbnail.width);
+  pending_ += kImageHeight;
+  pending_ += Number(thumbnail.height);
+  pending_ += kImageRest;
+  pending_ += name;
+  pending_ += kCaptionStart;
+  pending_ += kLinkStart;
+  pending_ += link;
+  pending_ += kLinkEnd;
+  pending_ += name;
+  pending_ += kCaptionNameEnd;
+  // The screen in pixels, as many as it has across and up.
+  pending_ += Number(std::abs(std::int64_t{header.highX}) + 1);
+  pending_ += kScreenSizeWords;
+  pending_ += Number(std::abs(std::int64_t{header.highY}) + 1);
+  pending_ += kAspectWords;
+  pending_ += AspectText(header.aspect);
+  pending_ += kLevelWords;
+  pending_ += Number(header.level);
+  pending_ += header.highByteFirst ? kHighByteFirst : kLowByteFirst;
+  pending_ += kVectorWords;
+  pending_ += Number(static_cast<std::int64_t>(tile.vectorCount));
+  pending_ += kFillWords;
+  pending_ += Number(static_cast<std::int64_t>(tile.fillCount));
+  pending_ += kTileEnd;
+  ++tileCount_;
+  FlushWhenFull();
+  return result_;
+}
+
+int GalleryPage::End() {
+  if (groupShown_) pending_ += kGroupEnd;
+  groupOpen_ = false;
+  groupShown_ = false;
+  pending_ += kCountWords;
+  pending_ += Number(static_cast<std::int64_t>(tileCount_));
+  pending_ += kPageEnd;
+  Flush();
+  sink_ = nullptr;
+  return result_;
+}
+
+void GalleryPage::FlushWhenFull() {
+  if (pending_.size() >= kFlushSize) Flush();
+}
+
+void GalleryPage::Flush() {
+  if (result_ == kFileOk && !pending_.empty()) {
+    result_ =
+        sink_->Write(reinterpret_cast<const std::uint8_t*>(pending_.data()), pending_.size());
+  }
+  pending_.clear();
+}

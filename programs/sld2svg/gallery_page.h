@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// The gallery: one HTML page with every picture of the run as a tile,
+// grouped under the file each came from, written as the pictures are drawn.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_sink.h"
+#include "slide/slide_output.h"
+#include "svg/svg_writer.h"
+
+// What a tile says of its picture.
+struct GalleryTile {
+  std::string_view slideName;  // as the console shows it
+  // The picture's path from the page's folder, as the system names it.
+  std::string_view picturePath;
+  SlideHeader header;
+  SvgSize pictureSize;
+  std::size_t vectorCount = 0;
+  std::size_t fillCount = 0;
+};
+
+// The page needs no server, loads nothing from elsewhere and runs no script;
+// the pictures load as they come into view, so a page of thousands of tiles
+// opens at once. Every call returns kFileOk (0) or the result code of the
+// sink's first failed write; nothing more is written after one.
+class GalleryPage {
+ public:
+  // Starts the page into sink; the tiles show the paper the pictures are drawn on.
+  int Begin(ByteSink& sink, SvgPaper paper);
+
+  // The heading of the tiles that follow: the file they come from, as the
+  // console shows it. It appears with the group's first tile, so a file
+  // without pictures shows nothing.
+  void StartGroup(std::string_view fileName);
+
+  int Tile(const GalleryTile& tile);
+
+  // Ends the page and hands the sink what is still held.
+  int End();
+
+ private:
+  void FlushWhenFull();
+  void Flush();
+
+  ByteSink* sink_ = nullptr;
+  int result_ = 0;
+  std::string pending_;
+  std::string pendingGroup_;
+  bool groupOpen_ = false;
+  bool groupShown_ = false;
+  std::size_t tileCount_ = 0;
+};
+
+// The path as a relative URL: '\' turned to '/', every byte but letters,
+// digits and - . _ ~ / as %XX, and a path that starts with a drive (C:)
+// made a file URL.
+std::string PathAsLink(std::string_view path);
+
+// The text with & < > " ' as HTML writes them inside an element or an attribute.
+std::string HtmlText(std::string_view text);

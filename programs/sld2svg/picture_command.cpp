@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The command line of sld2svg.
+#include "programs/sld2svg/picture_command.h"
+
+namespace {
+
+bool IsSwitch(std::string_view argument, char letter) {
+  return argument.size() == 2 && argument[0] == '/' &&
+         (argument[1] == letter || argument[1] == letter - 'A' + 'a');
+}
+
+constexpr std::string_view kHelpSwitch = "/?";
+
+}  // namespace
+
+PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
+  PictureCommand command;
+  bool folderMissing = false;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (argument == kHelpSwitch) {
+      command.helpAsked = true;
+    } else if (IsSwitch(argument, 'H')) {
+      command.gallery = true;
+    } else if (IsSwitch(argument, 'W')) {
+      command.whitePaper = true;
+    } else if (IsSwitch(argument, 'D')) {
+      // An empty folder would put the files at the root.
+      if (index + 1 >= arguments.size() || arguments[index + 1].empty()) folderMissing = true;
+      if (index + 1 < arguments.size()) command.directory = arguments[++index];
+    } else {
+      command.names.emplace_back(argument);
+    }
+  }
+  command.complete = !command.names.empty() && !folderMissing;
+  return command;
+}

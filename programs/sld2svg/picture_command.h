@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The command line of sld2svg.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PictureCommand {
+  std::vector<std::string> names;  // slides, libraries and folders, in the order given
+  std::string directory;           // after /D; empty: each picture beside its slide
+  bool gallery = false;            // /H
+  bool whitePaper = false;         // /W
+  bool helpAsked = false;          // /? anywhere
+  bool complete = false;           // false: no name, or /D without a folder
+};
+
+// Reads the arguments after the program name: /D, /H and /W (in either case)
+// are switches wherever they stand, the argument after /D is the folder, and
+// every other argument is a name.
+PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments);
