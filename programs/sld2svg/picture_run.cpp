@@ -184,9 +184,8 @@ struct PictureTarget {
   std::string link;
 };
 
-// One slide, at the file's current position or at address, drawn into its
-// picture. Only a name safe everywhere becomes a file, each target once in a
-// run, never over an input.
+// One slide, at address in the file, drawn into its picture: never over an
+// input of the run, and each target once in a run.
 void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHandle file,
                InputKind inputKind, std::int64_t address, std::int64_t extentSize,
                const PictureTarget& target) {
@@ -194,14 +193,14 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
     if (!report.empty()) ConsoleWrite(report);
     ++run.notDrawnCount;
   };
+  if (const std::string report = InputAt(target.path, file, inputKind); !report.empty()) {
+    return notDrawn(report);
+  }
   const auto [first, isFirst] =
       run.slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
   if (!isFirst) {
     return notDrawn(std::string(kSlideWord) + shownSlide + std::string(kSameNameAs) +
                     first->second + std::string(kReportEnd));
-  }
-  if (const std::string report = InputAt(target.path, file, inputKind); !report.empty()) {
-    return notDrawn(report);
   }
   if (!run.command.directory.empty()) UseOutputFolder(run.command.directory);
   if (!target.folder.empty()) UseOutputFolder(target.folder);
