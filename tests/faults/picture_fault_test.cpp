@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: MIT
+// sld2svg when its files cannot be written: a file-size limit, a full device,
+// the break key in the middle of a library, folders that cannot be written
+// or read. Whatever ends a slide, no partial or temporary file is left, the
+// previous picture of that name stays, and the pictures drawn before stay.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/cli/expected_output.h"
+#include "tests/cli/expected_pictures.h"
+#include "tests/cli/run_program.h"
+#include "tests/support/library_builder.h"
+#include "tests/support/slide_builder.h"
+
+namespace {
+
+constexpr int kTimeoutSeconds = 60;
+constexpr int kShortWrite = 101;
+constexpr int kNotCreatedExitCode = 81;
+constexpr int kWriteFailedExitCode = 82;
+constexpr int kBreakExitCode = 255;
+const std::string kOld = "the previous picture";
+
+struct LibrarySlide {
+  std::string name;
+  SlideBuilder slide;
+};
+
+// Vectors that no two in a row share an end, so that each takes a move and
+// a line in the picture: about 16 bytes a vector.
+LibrarySlide SlideOfLines(std::string name, int lineCount) {
+  SlideBuilder slide;
+  for (int index = 0; index < lineCount; ++index) {
+    const auto x = static_cast<std::int16_t>(index * 37 % 640);
+    const auto y = static_cast<std::int16_t>(index * 11 % 480);
+    slide.Vector(x, y, static_cast<std::int16_t>(639 - x), 5);
+  }
+  slide.End();
+  return {std::move(name), slide};
+}
+
+std::string LibraryOf(const std::vector<LibrarySlide>& slides) {
+  LibraryBuilder library;
+  for (const LibrarySlide& slide : slides) library.Slide(slide.name, slide.slide.Bytes());
+  return library.Bytes();
+}
+
+std::vector<Placed> LibraryWithPreviousPictures(const std::vector<LibrarySlide>& slides) {
+  std::vector<Placed> placed = {File("LIB.SLB", LibraryOf(slides))};
+  for (const LibrarySlide& slide : slides)
+    placed.push_back(File("LIB/" + slide.name + ".svg", kOld));
+  return placed;
+}
+
+// Every file of the folder LIB: the pictures drawn so far, the others as
+// they were; nothing else.
+void ExpectFolder(const FileTree& files, const std::vector<LibrarySlide>& slides,
+                  std::size_t drawnCount) {
+  std::size_t inFolder = 0;
+  for (const auto& [path, entry] : files) {
+    if (path.rfind("LIB/", 0) == 0) ++inFolder;
+  }
+  EXPECT_EQ(inFolder, slides.size()) << "a file too many or too few in LIB/";
+  for (std::size_t index = 0; index < slides.size(); ++index) {
+    const auto found = files.find("LIB/" + slides[index].name + ".svg");
+    ASSERT_NE(found, files.end()) << slides[index].name;
+    if (index < drawnCount) {
+      ExpectPicture(found->second.content, PictureOfVectors(slides[index].slide.Vectors()));
+    } else {
+      EXPECT_EQ(found->second, RegularFile(kOld)) << slides[index].name;
+    }
+  }
+}
+
+ProgramResult RunPictureProgram(const ScratchDirectory& scratch,
+                                std::vector<std::string> arguments,
+                                long long fileSizeLimit = -1) {
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = std::move(arguments);
+  run.fileSizeLimit = fileSizeLimit;
+  run.timeoutSeconds = kTimeoutSeconds;
+  return RunProgram(run);
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The report on a failed write of the picture of the slide.
+bool EndsWithWriteReport(const std::string& output, const std::string& slideName) {
+  const std::string report =
+      "\r\n\aChyba pri zapisu do souboru LIB/" + slideName + ".svg.sld2svg-tmp! @";
+  return EndsWith(output, report + std::to_string(EFBIG) + "\r\n\r\n") ||
+         EndsWith(output, report + std::to_string(kShortWrite) + "\r\n\r\n");
+}
+
+// ---- A file-size limit: the first picture that cannot be stored whole ends
+// the run at the block that crosses the limit, leaving no part of it.
+
+TEST(PicturesUnderFileSizeLimit, EndAtTheFirstPictureThatCrossesItLeavingNoPart) {
+  const std::vector<LibrarySlide> slides = {SlideOfLines("SMALL", 1),
+                                            SlideOfLines("BLOCKS", 15000),
+                                            SlideOfLines("LAST", 1)};
+  std::vector<std::size_t> sizes;
+  {
+    ScratchDirectory scratch;
+    scratch.Place(File("LIB.SLB", LibraryOf(slides)));
+    ASSERT_EQ(RunPictureProgram(scratch, {"LIB"}).exitCode, 0);
+    const FileTree files = scratch.Snapshot();
+    for (const LibrarySlide& slide : slides) {
+      sizes.push_back(files.at("LIB/" + slide.name + ".svg").content.size());
+    }
+  }
+  constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+  ASSERT_GT(sizes[1], 3 * kBlockSize);
+  std::vector<std::size_t> limits = {0, 1, sizes[0] - 1, sizes[0], sizes[1] - 1, sizes[1]};
+  for (std::size_t boundary = kBlockSize - 512; boundary < sizes[1]; boundary += kBlockSize) {
+    limits.push_back(boundary);
+    limits.push_back(boundary + 512);
+  }
+  for (std::size_t limit : limits) {
+    SCOPED_TRACE("file size limit " + std::to_string(limit));
+    ScratchDirectory scratch;
+    for (const Placed& placed : LibraryWithPreviousPictures(slides)) scratch.Place(placed);
+    const ProgramResult result =
+        RunPictureProgram(scratch, {"LIB"}, static_cast<long long>(limit));
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.endSignal, 0) << "SIGXFSZ must not end the program";
+    EXPECT_EQ(result.errors, "");
+    std::size_t failing = 0;
+    while (failing < slides.size() && sizes[failing] <= limit) ++failing;
+    if (failing == slides.size()) {
+      EXPECT_EQ(result.exitCode, 0);
+      ExpectFolder(scratch.Snapshot(), slides, slides.size());
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
+    EXPECT_TRUE(EndsWithWriteReport(result.output, slides[failing].name)) << result.output;
+    ExpectFolder(scratch.Snapshot(), slides, failing);
+    if (HasFailure()) break;
+  }
+}
+
+// ---- A full device: a small memory file system as the folder. Mounting
+// needs root; elsewhere the size limit above stands in for it.
+
+class FullDevice : public testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = scratch_.PathOf("LIB");
+    ASSERT_EQ(mkdir(device_.c_str(), 0755), 0);
+    if (mount("tmpfs", device_.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) umount2(device_.c_str(), MNT_DETACH);
+  }
+
+  ScratchDirectory scratch_;
+  std::string device_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullDevice, EndsAtThePictureThatDoesNotFitLeavingTheOthers) {
+  // About 110 KB each: two fit into 256 KiB, the third does not.
+  const std::vector<LibrarySlide> slides = {SlideOfLines("ONE", 7000),
+                                            SlideOfLines("TWO", 7000),
+                                            SlideOfLines("THREE", 7000)};
+  scratch_.Place(File("LIB.SLB", LibraryOf(slides)));
+  const ProgramResult result = RunPictureProgram(scratch_, {"LIB"});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
+  const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/THREE.svg.sld2svg-tmp! @";
+  EXPECT_TRUE(EndsWith(result.output, report + std::to_string(kShortWrite) + "\r\n\r\n") ||
+              EndsWith(result.output, report + std::to_string(ENOSPC) + "\r\n\r\n"))
+      << result.output;
+  const FileTree files = scratch_.Snapshot();
+  EXPECT_EQ(files.count("LIB/THREE.svg"), 0u);
+  ExpectPicture(files.at("LIB/ONE.svg").content, PictureOfVectors(slides[0].slide.Vectors()));
+  ExpectPicture(files.at("LIB/TWO.svg").content, PictureOfVectors(slides[1].slide.Vectors()));
+  EXPECT_EQ(files.size(), 4u) << "a temporary file was left";
+}
+
+// ---- The break key while a slide in the middle of the library is drawn.
+
+TEST(BreakInTheMiddleOfALibrary, LeavesThePicturesBeforeAndNothingOfTheOne) {
+  const std::vector<LibrarySlide> slides = {SlideOfLines("FIRST", 3), SlideOfLines("SECOND", 3),
+                                            SlideOfLines("LONG", 3000000),
+                                            SlideOfLines("AFTER", 3)};
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousPictures(slides)) scratch.Place(placed);
+  for (bool gallery : {false, true}) {
+    SCOPED_TRACE(gallery ? "with the gallery" : "without the gallery");
+    ProgramRun run;
+    run.workingDirectory = scratch.WorkingDirectory();
+    run.arguments = {"LIB"};
+    if (gallery) run.arguments.push_back("/H");
+    run.action = ConsoleAction::kInterrupt;
+    run.actionTrigger = DrawingLine("LIB.SLB(LONG)", "LIB/LONG.svg");
+    run.timeoutSeconds = kTimeoutSeconds;
+    const ProgramResult result = RunProgram(run);
+    ASSERT_FALSE(result.timedOut);
+    ASSERT_TRUE(result.actionTaken);
+    EXPECT_EQ(result.exitCode, kBreakExitCode);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(EndsWith(result.output, run.actionTrigger + std::string(kBreakShown)))
+        << "the long slide was finished before the break: " << result.output;
+    const FileTree files = scratch.Snapshot();
+    ExpectFolder(files, slides, 2);
+    EXPECT_EQ(files.count("index.html"), 0u);
+    EXPECT_EQ(files.count("index.html.sld2svg-tmp"), 0u);
+  }
+}
+
+// ---- Folders that cannot take the pictures, or cannot be read.
+
+constexpr mode_t kOpenDirectory = 0755;
+
+struct FolderCase {
+  std::string name;
+  std::vector<Placed> placed;
+  std::vector<std::string> arguments;
+  std::string console;  // after the banner
+  int exitCode;
+  std::map<std::string, mode_t> modes;
+};
+
+void PrintTo(const FolderCase& folderCase, std::ostream* out) { *out << folderCase.name; }
+
+class FolderRefused : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderRefused, EndsOrGoesOnTouchingNothing) {
+  const FolderCase& folderCase = GetParam();
+  if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+    GTEST_SKIP() << problem;
+  }
+  ScratchDirectory scratch;
+  for (const Placed& placed : folderCase.placed) scratch.Place(placed);
+  for (const auto& [path, mode] : folderCase.modes) {
+    ASSERT_EQ(chmod(scratch.PathOf(path).c_str(), mode), 0);
+  }
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = folderCase.arguments;
+  run.unprivileged = true;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  for (const auto& [path, mode] : folderCase.modes) {
+    chmod(scratch.PathOf(path).c_str(), kOpenDirectory);
+  }
+  const FileTree after = scratch.Snapshot();
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, folderCase.exitCode);
+  EXPECT_EQ(result.output, std::string(kPictureBanner) + folderCase.console);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(after, before);
+}
+
+std::vector<FolderCase> FolderCases() {
+  const LibrarySlide slide = SlideOfLines("ONE", 1);
+  const Placed library = File("LIB.SLB", LibraryOf({slide}));
+  return {
+      {"FolderNotWritable",
+       {library, Directory("LIB")},
+       {"LIB"},
+       DrawingLine("LIB.SLB(ONE)", "LIB/ONE.svg") +
+           "\r\n\aSoubor LIB/ONE.svg.sld2svg-tmp nelze otevrit! @" + std::to_string(EACCES) +
+           "\r\n\r\n",
+       kNotCreatedExitCode,
+       {{"LIB", 0555}}},
+      {"GalleryFolderNotWritable",
+       {library, Directory("out")},
+       {"LIB", "/H", "/D", "out"},
+       "\r\n\aSoubor out/index.html.sld2svg-tmp nelze otevrit! @" + std::to_string(EACCES) +
+           "\r\n\r\n",
+       kNotCreatedExitCode,
+       {{"out", 0555}}},
+      {"FolderCannotBeMade",
+       {library, Directory("ro")},
+       {"LIB", "/D", "ro/out"},
+       "\aAdresar ro/out nelze vytvorit! @" + std::to_string(EACCES) + "\r\n",
+       kNotCreatedExitCode,
+       {{"ro", 0555}}},
+      // A folder named to be drawn that cannot be read: reported, the others drawn.
+      {"FolderNotReadable",
+       {File("dwg/A.SLD", SlideOfLines("A", 1).slide.Bytes()), Directory("none")},
+       {"dwg", "none"},
+       "\aAdresar dwg nelze cist! @" + std::to_string(EACCES) + "\r\n" +
+           "\aAdresar none nelze cist! @" + std::to_string(EACCES) + "\r\n" +
+           PictureSummary(0, 0),
+       1,
+       {{"dwg", 0333}, {"none", 0311}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderRefused, testing::ValuesIn(FolderCases()),
+                         [](const testing::TestParamInfo<FolderCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+}  // namespace
