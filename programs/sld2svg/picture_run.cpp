@@ -10,7 +10,7 @@
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/folders.h"
+#include "platform/folder_names.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
@@ -316,7 +316,7 @@ bool IsSlideOrLibraryName(std::string_view name) {
 // Its slides and libraries by their extension, in name order; not the folders in it.
 void DrawFolder(const std::string& folder) {
   std::vector<std::string> entryNames;
-  const int listed = ListFolder(folder, &entryNames);
+  const int listed = ReadFolderNames(folder, &entryNames);
   if (listed != kFileOk) {
     ConsoleWrite(std::string(kFolderWord) + ShownName(folder) + std::string(kCannotReadFolder) +
                  std::to_string(listed) + std::string(kLineEnd));

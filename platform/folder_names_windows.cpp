@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/files.h"
-#include "platform/folders.h"
+#include "platform/folder_names.h"
 #include "platform/text_windows.h"
 
 bool IsFolder(const std::string& name) {
@@ -11,7 +11,7 @@ bool IsFolder(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int ListFolder(const std::string& name, std::vector<std::string>* entryNames) {
+int ReadFolderNames(const std::string& name, std::vector<std::string>* entryNames) {
   std::wstring pattern = WideFromUtf8(name);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';

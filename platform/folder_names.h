@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Folders that a program reads: whether a name is one, and the names it holds.
+// Folders that a program reads, by name: whether a name is one, and the names it holds.
 #pragma once
 
 #include <string>
@@ -11,4 +11,4 @@ bool IsFolder(const std::string& name);
 
 // The names of the entries of the folder, "." and ".." left out, in no
 // particular order: kFileOk (0) or the system's error number.
-int ListFolder(const std::string& name, std::vector<std::string>* entryNames);
+int ReadFolderNames(const std::string& name, std::vector<std::string>* entryNames);

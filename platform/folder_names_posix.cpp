@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Folders that a program reads, on POSIX systems.
-#include "platform/folders.h"
+#include "platform/folder_names.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +15,7 @@ bool IsFolder(const std::string& name) {
   return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-int ListFolder(const std::string& name, std::vector<std::string>* entryNames) {
+int ReadFolderNames(const std::string& name, std::vector<std::string>* entryNames) {
   DIR* folder = opendir(name.c_str());
   if (folder == nullptr) return errno;
   entryNames->clear();
