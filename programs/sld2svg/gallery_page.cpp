@@ -23,7 +23,8 @@ constexpr std::string_view kPageStart =
     "h2{font-size:16px;margin:24px 0 8px;word-break:break-all}\n"
     ".tiles{display:grid;grid-template-columns:repeat(auto-fill,254px);gap:12px}\n"
     "figure{margin:0;padding:6px}\n"
-    "figure>a{display:flex;align-items:center;justify-content:center;width:240px;height:180px}\n"
+    "figure>a{display:flex;align-items:center;justify-content:center;width:240px;height:180px}"
+    "\n"
     "img{display:block;max-width:100%;max-height:180px}\n"
     "figcaption{margin-top:6px;font-size:12px;word-break:break-all}\n"
     "figcaption b{font-size:14px}\n";

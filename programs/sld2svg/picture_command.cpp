@@ -9,8 +9,6 @@ bool IsSwitch(std::string_view argument, char letter) {
          (argument[1] == letter || argument[1] == letter - 'A' + 'a');
 }
 
-constexpr std::string_view kHelpSwitch = "/?";
-
 }  // namespace
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
@@ -18,9 +16,7 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
   bool folderMissing = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
-    if (argument == kHelpSwitch) {
-      command.helpAsked = true;
-    } else if (IsSwitch(argument, 'H')) {
+    if (IsSwitch(argument, 'H')) {
       command.gallery = true;
     } else if (IsSwitch(argument, 'W')) {
       command.whitePaper = true;

@@ -11,7 +11,6 @@ struct PictureCommand {
   std::string directory;           // after /D; empty: each picture beside its slide
   bool gallery = false;            // /H
   bool whitePaper = false;         // /W
-  bool helpAsked = false;          // /? anywhere
   bool complete = false;           // false: no name, or /D without a folder
 };
 

@@ -29,8 +29,15 @@ namespace {
 
 constexpr std::string_view kPictureBanner =
     "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsageWords =
-    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
+constexpr std::string_view kUsage = "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
+// What /? shows below the usage line.
+constexpr std::string_view kUsageDetails =
+    "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
+    "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
+    "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
+    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /?          tato napoveda\r\n";
+constexpr std::string_view kHelpRequest = "/?";
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
 constexpr std::string_view kIntoFileWords = " do souboru ";
@@ -395,13 +402,13 @@ void FinishGallery() {
 
 void RunPictures() {
   ConsoleWrite(kPictureBanner);
-  run.command = ParsePictureCommand(Arguments());
-  if (run.command.helpAsked) {
-    ConsoleWrite(kUsageWords);
+  if (Argument(1) == kHelpRequest) {
+    ConsoleWrite(std::string(kUsage) + std::string(kUsageDetails));
     EndProcess(kSuccessExitCode);
   }
+  run.command = ParsePictureCommand(Arguments());
   if (!run.command.complete) {
-    ConsoleWrite(std::string(kBell) + std::string(kUsageWords));
+    ConsoleWrite(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);
   }
   run.paper = run.command.whitePaper ? SvgPaper::kWhite : SvgPaper::kBlack;

@@ -320,7 +320,12 @@ std::vector<PictureCase> FaultCases() {
       {"NoName", {}, {}, "\a" + std::string(kPictureUsage), 1, {}},
       {"FolderSwitchWithoutFolder", {plan}, {"PLAN", "/D"}, "\a" + std::string(kPictureUsage), 1, {}},
       {"EmptyFolderGiven", {plan}, {"PLAN", "/D", ""}, "\a" + std::string(kPictureUsage), 1, {}},
-      {"HelpAsked", {plan}, {"PLAN", "/?"}, std::string(kPictureUsage), 0, {}},
+      // As the first argument only; what follows is not looked at.
+      {"HelpAsked", {plan}, {"/?", "PLAN", "/D"},
+       std::string(kPictureUsage) + std::string(kPictureUsageDetails), 0, {}},
+      {"HelpAskedLater", {plan}, {"PLAN", "/?"},
+       Drawn("PLAN.SLD", "PLAN.svg") + NotFound("/?.SLD") + PictureSummary(1, 0), 1,
+       {{"PLAN.svg", PictureOf(PlanBuilder())}}},
       // Reported where it stands; the others are drawn.
       {"NamesNotFound", {plan}, {"GATE", "PLAN", "gate.slb", "x\ty"},
        NotFound("GATE.SLD") + Drawn("PLAN.SLD", "PLAN.svg") + NotFound("gate.slb") +
