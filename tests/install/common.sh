@@ -44,8 +44,10 @@ check_layout() {
   for file in \
     "$SLD2DXF_BINDIR/sld2dxf" \
     "$SLD2DXF_BINDIR/slb2dxf" \
+    "$SLD2DXF_BINDIR/sld2svg" \
     "$SLD2DXF_MANDIR/man1/sld2dxf.1" \
     "$SLD2DXF_MANDIR/man1/slb2dxf.1" \
+    "$SLD2DXF_MANDIR/man1/sld2svg.1" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
@@ -56,7 +58,7 @@ check_layout() {
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfTargets.cmake"; do
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
-  for file in sld2dxf slb2dxf; do
+  for file in sld2dxf slb2dxf sld2svg; do
     [ -x "$prefix/$SLD2DXF_BINDIR/$file" ] || fail "the installed $file is not executable"
   done
   cmp -s "$SLD2DXF_LICENSE" "$prefix/$SLD2DXF_DOCDIR/copyright" ||
@@ -111,6 +113,28 @@ check_library_program() {
   check_corner_line "$work/plans/PLAN.DXF"
 }
 
+# Draws the small slide and the small library with the picture program $1 in
+# the fresh directory $2, with the gallery, and checks the console, the exit
+# code and what the files hold.
+check_picture_program() {
+  local program=$1 work=$2
+  rm -rf "$work" && mkdir -p "$work"
+  write_slide "$work/plan.sld"
+  write_library "$work/plans.slb"
+  run_converting "$program" "$work" plan plans /H
+  check_console "$work" 'Kreslim Slide plan.sld do souboru plan.svg \.\.\. Hotovo\.'
+  check_console "$work" 'Kreslim Slide plans.slb(PLAN) do souboru plans/PLAN.svg \.\.\. Hotovo\.'
+  check_console "$work" 'Nakresleno slidu: 2, nenakresleno: 0'
+  local picture
+  for picture in "$work/plan.svg" "$work/plans/PLAN.svg"; do
+    # The corner-to-corner vector, y downwards in the picture.
+    grep -q '<path stroke="#fff" d="M0 479 639 0"/>' "$picture" ||
+      fail "$picture lacks the corner-to-corner line: $(cat "$picture")"
+  done
+  grep -q '<img src="plans/PLAN.svg"' "$work/index.html" ||
+    fail "the gallery lacks the library's picture: $(cat "$work/index.html")"
+}
+
 # A static program $1 names no shared library to load; a dynamic one does.
 check_linkage() {
   local needed
@@ -129,7 +153,8 @@ check_installed() {
   check_layout "$prefix"
   check_program "$prefix/$SLD2DXF_BINDIR/sld2dxf" "$scratch.run"
   check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
-  for program in sld2dxf slb2dxf; do
+  check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
+  for program in sld2dxf slb2dxf sld2svg; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
 }
@@ -256,5 +281,23 @@ check_library_man_page() {
     'DXFerror/N: Chyba pri zapisu do DXF souboru! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
+  check_rendered_page "$2.txt" page_texts page_sections
+}
+
+# Renders the manual page of sld2svg, $1, and checks what it shows.
+check_picture_man_page() {
+  render_man_page "$1" "$2"
+  local page_texts=(
+    'SLD2SVG(1)'
+    "sld2dxf $SLD2DXF_VERSION"
+    'sld2svg - draw AutoCAD slides and slide libraries as SVG pictures'
+    'sld2svg name [name ...] [/D dir] [/H] [/W]'
+    'AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125'
+    'Kreslim Slide DOOR.SLB(D90) do souboru DOOR/D90.svg ... Hotovo.'
+    'Nakresleno slidu: 2, nenakresleno: 0'
+    'Slide SLIDE vynechan: jmeno nelze pouzit jako jmeno souboru!'
+    'Chyba pri zapisu do souboru PATH! @E')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'THE GALLERY'
+    'CONSOLE OUTPUT' 'EXIT STATUS' FILES EXAMPLES 'SEE ALSO')
   check_rendered_page "$2.txt" page_texts page_sections
 }
