@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs a program (sld2dxf.exe, slb2dxf.exe) under Wine and the POSIX build of
+"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2svg.exe) under Wine and the POSIX build of
 the same program on the same cases and compares what each leaves: console
 bytes, standard error, exit code, files.
 
@@ -245,6 +245,24 @@ def library_cases(library):
     ]
 
 
+def picture_cases(library, house):
+    """sld2svg on the bundled examples: a slide, a library, a folder, the
+    gallery, both papers, and what it refuses."""
+    files = {"HOUSE.SLD": house, "SYMBOLS.SLB": library}
+    folder = {"dwg/HOUSE.SLD": house, "dwg/SYMBOLS.SLB": library, "dwg/NOTES.TXT": b"notes"}
+    cut = {"SYMBOLS.SLB": library[:40], "HOUSE.SLD": house[:200]}
+    return [
+        Case("pictures_slide_and_library", ["HOUSE", "SYMBOLS"], files),
+        Case("pictures_gallery", ["SYMBOLS", "HOUSE.SLD", "/H"], files),
+        Case("pictures_white_paper_in_folder", ["SYMBOLS", "/W", "/D", "out"], files),
+        Case("pictures_of_a_folder", ["dwg", "/D", "out", "/H"], folder),
+        Case("pictures_damaged", ["SYMBOLS", "HOUSE"], cut),
+        Case("pictures_missing", ["NOSUCH", "HOUSE"], files),
+        Case("pictures_usage", []),
+        Case("pictures_help", ["/?"]),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--posix", required=True, help="the POSIX build of the program")
@@ -252,7 +270,7 @@ def main():
     parser.add_argument("--wine", required=True, help="the command that runs a Windows program")
     parser.add_argument("--example", required=True, help="the bundled example slide")
     parser.add_argument("--slides", help="a directory of slides to convert in both forms")
-    parser.add_argument("--library", help="a slide library for slb2dxf's cases")
+    parser.add_argument("--library", help="a slide library for slb2dxf's and sld2svg's cases")
     parser.add_argument("--scratch", required=True)
     parser.add_argument("group")
     options = parser.parse_args()
@@ -266,6 +284,9 @@ def main():
     elif options.group == "library":
         with open(options.library, "rb") as data:
             cases = library_cases(data.read())
+    elif options.group == "pictures":
+        with open(options.library, "rb") as data:
+            cases = picture_cases(data.read(), house)
     else:
         cases = case_groups(house)[options.group]
     scratch = os.path.join(options.scratch, options.group)
