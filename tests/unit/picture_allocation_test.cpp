@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Heap allocations of sld2svg's drawing, slide to picture: none, whatever
+// the slide's size.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "platform/byte_sink.h"
+#include "platform/files.h"
+#include "programs/sld2svg/picture_drawing.h"
+#include "slide/slide_reader.h"
+#include "tests/support/slide_builder.h"
+#include "tests/support/test_system.h"
+
+namespace {
+
+// Only a running drawing is counted, not the test's own allocations.
+bool countingAllocations = false;
+std::size_t allocationCount = 0;
+
+void* CountedAllocation(std::size_t size) {
+  if (countingAllocations) ++allocationCount;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+// The library's other forms (nothrow, sized delete) end up in these.
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+// Counts what it is given, keeping nothing.
+class CountingSink final : public ByteSink {
+ public:
+  int Write(const std::uint8_t*, std::size_t size) override {
+    byteCount += size;
+    ++writeCount;
+    return 0;
+  }
+  std::size_t byteCount = 0;
+  int writeCount = 0;
+};
+
+[[noreturn]] void WriteFailed(int) { std::abort(); }
+
+// Every record kind once per repeat, colours and fills among the lines.
+SlideBuilder SlideOfRepeats(int repeatCount) {
+  SlideBuilder slide;
+  for (int repeat = 0; repeat < repeatCount; ++repeat) {
+    const auto step = static_cast<std::int16_t>(repeat % 400);
+    slide.Color(static_cast<std::uint8_t>(1 + repeat % 250))
+        .Vector(step, 20, static_cast<std::int16_t>(639 - step), 470)
+        .OffsetVector(3, -2, 40, 50)
+        .CommonEndpoint(5, 7)
+        .CommonEndpoint(-5, -7)
+        .FillOpen()
+        .Fill(100, 200)
+        .Fill(300, 400)
+        .Fill(step, 100)
+        .FillClose()
+        .Ignored(static_cast<std::uint8_t>(0x80 + repeat % 0x7B))
+        .Color(0)
+        .Vector(639, 479, 0, 0);
+  }
+  slide.End();
+  return slide;
+}
+
+struct Drawing {
+  std::size_t allocationCount = 0;
+  std::size_t pictureSize = 0;
+  int writeCount = 0;
+};
+
+Drawing Draw(const SlideBuilder& slide, const std::string& path) {
+  slide.WriteTo(path);
+  FileHandle file = kNoFile;
+  EXPECT_EQ(OpenForReading(path, &file), kFileOk);
+  CountingSink sink;
+  allocationCount = 0;
+  countingAllocations = true;
+  const bool headerRead = !ReadPictureHeader(file, kWholeFile).Failed();
+  const bool drawn = headerRead && !DrawPicture(sink, SvgPaper::kWhite, WriteFailed).Failed();
+  countingAllocations = false;
+  CloseFile(file);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(DrawnCounts().byteCount, static_cast<std::int64_t>(sink.byteCount));
+  return {allocationCount, sink.byteCount, sink.writeCount};
+}
+
+TEST(PictureDrawing, AllocatesNothingWhateverTheSlidesSize) {
+  const std::string folder = MakeScratchDirectory("picture_allocation");
+  const Drawing small = Draw(SlideOfRepeats(10), folder + "/small.sld");
+  const Drawing large = Draw(SlideOfRepeats(100000), folder + "/large.sld");
+  EXPECT_EQ(small.allocationCount, 0u);
+  EXPECT_EQ(large.allocationCount, 0u);
+  // The large picture went out in many blocks, each of them from the writer's own buffer.
+  EXPECT_GT(large.writeCount, 50);
+  EXPECT_GT(large.pictureSize, small.pictureSize * 1000);
+}
+
+}  // namespace
