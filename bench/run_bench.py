@@ -21,6 +21,13 @@ With --library it times slb2dxf instead: one run over a generated library of
 1,000 slides against the loop of dd and sld2dxf over the same slides, after
 checking that both write the same drawings, and the peak resident set of
 slb2dxf for few, many and larger slides.
+
+With --pictures it times sld2svg: one run drawing every slide of a generated
+library of 1,000 drawing-like slides against what a user does today to get
+pictures of them (for each slide, Netpbm's sldtoppm -lib piped into
+pnmtopng), after checking that both draw every slide; the peak resident set
+of sld2svg for few, many and larger slides; and the bytes per vector of its
+pictures.
 """
 
 import argparse
@@ -76,13 +83,14 @@ def package_installed(package):
     return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
 
 
-def build(build_dir, micro, library):
+def build(build_dir, micro, library, pictures=False):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
     targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor", "batch_runner"]
     targets += ["micro_bench"] if micro else []
     targets += ["slb2dxf", "make_bench_library"] if library else []
+    targets += ["sld2svg", "make_picture_library"] if pictures else []
     run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
     return {
         "converter": os.path.join(build_dir, "sld2dxf"),
@@ -92,6 +100,8 @@ def build(build_dir, micro, library):
         "micro": os.path.join(build_dir, "bench", "micro_bench"),
         "library_converter": os.path.join(build_dir, "slb2dxf"),
         "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
+        "picture_program": os.path.join(build_dir, "sld2svg"),
+        "picture_generator": os.path.join(build_dir, "bench", "make_picture_library"),
     }
 
 
@@ -451,6 +461,150 @@ def library_benchmark(options, programs, work_dir):
     return failures
 
 
+# ---- sld2svg on a whole library against what a user does today to get
+# pictures: each slide rastered by sldtoppm -lib and written by pnmtopng.
+
+PICTURE_SPEEDUP_TARGET = 10.0
+# What sld2svg's memory may grow by, and nothing else: for each slide its
+# directory entry and the name of its picture kept for the run's duplicate
+# check, and the reader's, the writer's and the gallery's 64 KiB buffers, which
+# a small slide touches only as far as its bytes reach.
+PICTURE_ENTRY_KIB = 0.5
+PICTURE_BUFFERS_KIB = 3 * 64
+PICTURE_LOOP = """\
+# Every slide of the library as a PNG picture: sldtoppm finds it in the
+# library and rasters it, pnmtopng writes the PNG.
+set -eo pipefail
+while read -r name; do
+  sldtoppm -lib "$name" "$1" 2>/dev/null | pnmtopng >"$2/$name.png"
+done <"$3"
+"""
+EXAMPLES_DIR = os.path.join(SOURCE_DIR, "examples")
+
+
+def generate_picture_library(programs, work_dir, slide_count, slide_size, seed):
+    library = os.path.join(work_dir, f"pictures-{slide_count}x{slide_size}.slb")
+    counts = run_generator([programs["picture_generator"], str(slide_count), str(slide_size),
+                            str(seed), library])
+    return library, counts
+
+
+def folder_size(folder, extension):
+    return sum(os.path.getsize(os.path.join(directory, name))
+               for directory, _, names in os.walk(folder) for name in names
+               if name.endswith(extension))
+
+
+def svg_vector_count(folder):
+    """Vectors of sld2svg's pictures, as their path data says: one segment for
+    each line command, in any of its forms and repeats."""
+    segments = 0
+    token = re.compile(r"[MmLlHhVvZz]|-?\d+")
+    for directory, _, names in os.walk(folder):
+        for name in names:
+            if not name.endswith(".svg"):
+                continue
+            with open(os.path.join(directory, name)) as picture:
+                for data in re.findall(r'<path stroke="[^"]*" d="([^"]*)"', picture.read()):
+                    command, numbers = None, 0
+                    for item in token.findall(data):
+                        if item.isalpha():
+                            command, numbers = item, 0
+                            continue
+                        numbers += 1
+                        per = 1 if command in "HhVv" else 2
+                        if numbers % per == 0 and not (command in "Mm" and numbers == per):
+                            segments += 1
+    return segments
+
+
+def picture_benchmark(options, programs, work_dir):
+    """Prints the picture tables; returns the failures against the targets."""
+    missing = [tool for tool in ("sldtoppm", "pnmtopng") if not shutil.which(tool)]
+    if missing:
+        install_packages(["netpbm"])
+    library, counts = generate_picture_library(programs, work_dir, options.library_slides,
+                                               options.picture_slide_size, options.seed)
+    log(f"library of {counts['slides']} slides, {counts['vectors']} vectors, "
+        f"{counts['fills']} fills, {counts['bytes']} bytes")
+    names = [f"S{index + 1:04d}" for index in range(counts["slides"])]
+    listing = os.path.join(work_dir, "pictures-listing.txt")
+    with open(listing, "w") as out:
+        out.write("".join(name + "\n" for name in names))
+    script = os.path.join(work_dir, "pictures-loop.sh")
+    with open(script, "w") as out:
+        out.write(PICTURE_LOOP)
+    picture_dir = os.path.join(work_dir, "pictures-sld2svg")
+    loop_dir = os.path.join(work_dir, "pictures-loop")
+    os.makedirs(loop_dir, exist_ok=True)
+    picture_command = [programs["picture_program"], library, "/D", picture_dir]
+    loop_command = ["bash", script, library, loop_dir, listing]
+
+    with open(os.devnull, "wb") as null:
+        run(picture_command, stdout=null)
+        run(loop_command, stdout=null)
+    stem = os.path.splitext(os.path.basename(library))[0]
+    for name in names:
+        if not os.path.getsize(os.path.join(picture_dir, stem, name + ".svg")):
+            sys.exit(f"run_bench: sld2svg drew no {name}")
+        if not os.path.getsize(os.path.join(loop_dir, name + ".png")):
+            sys.exit(f"run_bench: the loop wrote no {name}.png")
+    log("every slide drawn by sld2svg and by the loop")
+
+    cpu = pin_to_processor(options.cpu)
+    picture_time, loop_time = alternating_medians(picture_command, loop_command, "pictures",
+                                                  work_dir, options.library_rounds, 1, 1)
+    shapes = [(max(options.library_slides // 10, 1), options.picture_slide_size),
+              (options.library_slides, options.picture_slide_size),
+              (max(options.library_slides // 10, 1), options.picture_slide_size * 10)]
+    memories = []
+    for count, size in shapes:
+        shape_library, shape_counts = generate_picture_library(programs, work_dir, count, size,
+                                                               options.seed)
+        folder = os.path.join(work_dir, f"pictures-memory-{count}x{size}")
+        memory = statistics.median(
+            peak_memory_kib([programs["picture_program"], shape_library, "/D", folder, "/H"])
+            for _ in range(3))
+        memories.append((count, shape_counts["vectors"] // count, memory))
+
+    sizes = [("generated library", picture_dir, counts["vectors"])]
+    examples_dir = os.path.join(work_dir, "pictures-examples")
+    with open(os.devnull, "wb") as null:
+        run([programs["picture_program"], os.path.join(EXAMPLES_DIR, "house.sld"),
+             os.path.join(EXAMPLES_DIR, "symbols.slb"), "/D", examples_dir], stdout=null)
+    sizes.append(("examples (house.sld, symbols.slb)", examples_dir,
+                  svg_vector_count(examples_dir)))
+
+    print(f"\nA library of {counts['slides']:,} drawing-like slides, {counts['vectors']:,} "
+          f"vectors and {counts['fills']:,} fills ({counts['bytes'] / 1e6:.1f} MB); every run on "
+          f"processor {cpu}; medians over {options.library_rounds} rounds, the two alternating\n")
+    print("| sld2svg | Loop (sldtoppm + pnmtopng) | Speed-up |")
+    print("|---:|---:|---:|")
+    print(f"| {picture_time * 1000:.0f} ms | {loop_time * 1000:.0f} ms "
+          f"| {loop_time / picture_time:.0f} |")
+    print("\n| Slides | Vectors per slide | sld2svg /H peak RSS |")
+    print("|---:|---:|---:|")
+    for count, vectors, memory in memories:
+        print(f"| {count:,} | {vectors:,} | {memory / 1024:.1f} MiB |")
+    print("\n| Pictures of | Vectors | SVG bytes | Bytes per vector |")
+    print("|---|---:|---:|---:|")
+    for label, folder, vectors in sizes:
+        total = folder_size(folder, ".svg")
+        print(f"| {label} | {vectors:,} | {total:,} | {total / vectors:.1f} |")
+
+    failures = []
+    if loop_time / picture_time < PICTURE_SPEEDUP_TARGET:
+        failures.append(f"pictures: speed-up {loop_time / picture_time:.1f}")
+    fewest, _, base = memories[0]
+    for count, vectors, memory in memories[1:]:
+        allowed = (base * (1 + MEMORY_TOLERANCE) + PICTURE_BUFFERS_KIB +
+                   (count - fewest) * PICTURE_ENTRY_KIB)
+        if memory > allowed:
+            failures.append(f"pictures of {count} slides of {vectors} vectors: peak RSS "
+                            f"{memory} KiB against at most {allowed:.0f} KiB")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build-bench"))
@@ -485,6 +639,12 @@ def main():
     parser.add_argument("--library", action="store_true",
                         help="time slb2dxf on a generated library against a loop of dd and "
                         "sld2dxf over its slides, instead of the slide cases")
+    parser.add_argument("--pictures", action="store_true",
+                        help="time sld2svg on a generated library against a loop of sldtoppm "
+                        "and pnmtopng over its slides, instead of the slide cases")
+    parser.add_argument("--picture-slide-size", type=int, default=7800,
+                        help="bytes per drawing-like slide of --pictures (7,800 give about "
+                        "1,600 vectors)")
     parser.add_argument("--library-slides", type=int, default=1000,
                         help="slides in the generated library")
     parser.add_argument("--library-slide-size", type=int, default=7800,
@@ -496,14 +656,25 @@ def main():
     missing = [] if shutil.which("hyperfine") else ["hyperfine"]
     if not os.path.exists("/usr/bin/time"):
         missing.append("time")
-    if not options.no_trace and not options.library and not shutil.which("strace"):
+    if (not options.no_trace and not options.library and not options.pictures and
+            not shutil.which("strace")):
         missing.append("strace")
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
     install_packages(missing)
-    programs = build(options.build_dir, options.micro, options.library)
+    programs = build(options.build_dir, options.micro, options.library, options.pictures)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
+    if options.pictures:
+        failures = picture_benchmark(options, programs, work_dir)
+        print()
+        if failures:
+            print("Outside the targets (speed-up at least 10, peak RSS growing by no more "
+                  "than the slides' entries and the fixed buffers): " + "; ".join(failures))
+        else:
+            print("Within the targets: sld2svg at least 10 times as fast as the loop, peak RSS "
+                  "growing by no more than the slides' entries and the fixed buffers.")
+        return 1 if failures else 0
     if options.library:
         failures = library_benchmark(options, programs, work_dir)
         print()
