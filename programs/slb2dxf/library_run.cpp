@@ -174,7 +174,7 @@ bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& f
 bool WriteSlide(const LibraryEntry& entry) {
   UseOutputDirectory(run.directory);
   const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
-  const std::string path = PathInDirectory(run.directory, entry.name + std::string(extension));
+  const std::string path = PathInFolder(run.directory, entry.name + std::string(extension));
   // Putting the file in place would replace the library itself.
   if (NamesOpenFile(path, run.library)) {
     ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));

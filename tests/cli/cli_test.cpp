@@ -188,6 +188,14 @@ std::vector<CliCase> NameCases() {
        {{kLongName + ".DXF", kTinyBinaryDxf}}},
       {"LongDxfNameUsedWhole", {File("PLAN.SLD", kTinySlide)}, {"PLAN", kLongName}, "",
        Converted("PLAN.SLD", kLongName + ".DXF"), 0, {{kLongName + ".DXF", kTinyBinaryDxf}}},
+      // A DXF argument without a file-name part is the folder of the slide's DXF name.
+      {"DxfArgumentIsAFolder", {File("dwg.v2/plan.old.sld", kTinySlide), Directory("out")},
+       {"dwg.v2/plan.old.sld", "out/", "/A"}, "",
+       Converted("dwg.v2/plan.old.sld", "out/plan.DXF"), 0, {{"out/plan.DXF", kTinyAsciiDxf}}},
+      {"EmptyDxfArgumentIsTheCurrentFolder", {File("PLAN.SLD", kTinySlide)}, {"PLAN", ""}, "",
+       Converted("PLAN.SLD", "PLAN.DXF"), 0, {{"PLAN.DXF", kTinyBinaryDxf}}},
+      {"DotNameIsNoFolder", {File("PLAN.SLD", kTinySlide), Directory("out")}, {"PLAN", "out/."},
+       "", Converted("PLAN.SLD", "out/.DXF"), 0, {{"out/.DXF", kTinyBinaryDxf}}},
   };
 }
 // clang-format on

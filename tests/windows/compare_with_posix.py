@@ -173,6 +173,22 @@ def case_groups(house):
             Case("backslash_separates_directories", ["dwg\\HOUSE"], {"dwg/HOUSE.SLD": house},
                  posix_arguments=["dwg/HOUSE"], console_changes=[(b"dwg/", b"dwg\\")]),
             Case("four_arguments", ["HOUSE", "PLAN", "/A", "MORE"], slide),
+            # A DXF name without a file-name part is a folder; the system's
+            # separator joins it to the slide's name, but never a second one.
+            Case("dxf_folder", ["HOUSE", "out/"], {**slide, "out": ("directory",)}),
+            Case("dxf_folder_with_backslash", ["HOUSE", "out\\"], {**slide, "out": ("directory",)},
+                 posix_arguments=["HOUSE", "out/"], console_changes=[(b"out/", b"out\\")]),
+            Case("dxf_folder_takes_the_slides_name", ["dwg\\house.old.sld", "out\\", "/A"],
+                 {"dwg/house.old.sld": house, "out": ("directory",)},
+                 posix_arguments=["dwg/house.old.sld", "out/", "/A"],
+                 console_changes=[(b"dwg/", b"dwg\\"), (b"out/", b"out\\")]),
+            Case("dxf_empty_argument", ["HOUSE", ""], slide),
+            Case("dxf_hidden_name_kept", ["HOUSE", ".hidden"], slide),
+            # A drive alone is its current folder, and a drive prefix the folder part.
+            Case("dxf_current_folder_of_drive", ["HOUSE", "Z:"], slide,
+                 posix_arguments=["HOUSE"], console_changes=[(b" HOUSE.DXF", b" Z:HOUSE.DXF")]),
+            Case("slide_on_drive", ["Z:HOUSE", "/A"], slide, posix_arguments=["HOUSE", "/A"],
+                 console_changes=[(b" HOUSE.", b" Z:HOUSE.")]),
             Case("lower_case_extension", ["plan"], {"plan.sld": house},
                  console_changes=[(b"plan.sld", b"plan.SLD")]),
             not_found("missing_slide", ["PLAN"]),
@@ -232,12 +248,28 @@ def library_cases(library):
     # A library cut inside its directory, and bytes that are no library at all.
     cut = {"SYMBOLS.SLB": library[:40]}
     other = {"SYMBOLS.SLB": b"AutoCAD Slide\r\n\x1a" + bytes(40)}
+    # Windows shows its own separator between the folder and each file.
+    in_folder = [(b"SYMBOLS/", b"SYMBOLS\\")]
     return [
-        Case("library_binary", ["SYMBOLS"], files),
-        Case("library_ascii", ["SYMBOLS", "/A"], files),
+        Case("library_binary", ["SYMBOLS"], files, console_changes=in_folder),
+        Case("library_ascii", ["SYMBOLS", "/A"], files, console_changes=in_folder),
         Case("library_list", ["SYMBOLS", "/L"], files),
-        Case("library_extract", ["SYMBOLS", "/S"], files),
-        Case("library_folder", ["SYMBOLS", "/D", "out"], files),
+        Case("library_extract", ["SYMBOLS", "/S"], files, console_changes=in_folder),
+        Case("library_folder", ["SYMBOLS", "/D", "out"], files,
+             console_changes=[(b"out/", b"out\\")]),
+        Case("library_folder_with_slash", ["SYMBOLS", "d90", "/D", "out/"], files),
+        Case("library_folder_with_backslash", ["SYMBOLS", "d90", "/D", "out\\"], files,
+             posix_arguments=["SYMBOLS", "d90", "/D", "out/"],
+             console_changes=[(b"out/", b"out\\")]),
+        Case("library_in_folder", ["dwg\\SYMBOLS", "/A"], {"dwg/SYMBOLS.SLB": library},
+             posix_arguments=["dwg/SYMBOLS", "/A"],
+             console_changes=[(b"dwg/SYMBOLS/", b"dwg\\SYMBOLS\\")]),
+        # A drive prefix is a folder part: the library is shown without it,
+        # and a drive alone is its current folder, not its root.
+        Case("library_on_drive", ["Z:SYMBOLS", "north"], files, posix_arguments=["SYMBOLS", "north"],
+             console_changes=[(b" SYMBOLS/", b" Z:SYMBOLS\\")]),
+        Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
+             posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
         Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
