@@ -173,6 +173,7 @@ def case_groups(house):
             Case("backslash_separates_directories", ["dwg\\HOUSE"], {"dwg/HOUSE.SLD": house},
                  posix_arguments=["dwg/HOUSE"], console_changes=[(b"dwg/", b"dwg\\")]),
             Case("four_arguments", ["HOUSE", "PLAN", "/A", "MORE"], slide),
+            Case("help_request", ["/?", "HOUSE"], slide),
             # A DXF name without a file-name part is a folder; the system's
             # separator joins it to the slide's name, but never a second one.
             Case("dxf_folder", ["HOUSE", "out/"], {**slide, "out": ("directory",)}),
@@ -270,6 +271,7 @@ def library_cases(library):
              console_changes=[(b" SYMBOLS/", b" Z:SYMBOLS\\")]),
         Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
              posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
+        Case("library_help_request", ["/?"], files),
         Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
