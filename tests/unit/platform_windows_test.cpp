@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows platform layer: the break handler, devices, the DXF file's
-// lock, identity, full disks and UTF-8 names.
+// lock, identity, full disks, UTF-8 names and names too long for the ordinary form.
 #include <windows.h>
 #undef ReplaceFile
 
@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/console_windows_test_hooks.h"
 #include "platform/files.h"
+#include "platform/text_windows.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/test_system.h"
 
@@ -172,6 +173,75 @@ TEST_F(PlatformTest, NonAsciiNamesAreTheSystemsUtf16Names) {
   EXPECT_TRUE(std::filesystem::is_regular_file(wide));
   ASSERT_EQ(OpenForReading(name, &file), kFileOk);
   EXPECT_EQ(CloseFile(file), kFileOk);
+}
+
+// ---- Names longer than the ordinary form allows.
+
+// Five folders of 60 letters each: with the scratch directory's name, a full
+// name of well over 300 characters.
+std::string LongFolderIn(const std::string& directory) {
+  std::string folder = directory;
+  for (char letter = 'a'; letter < 'f'; ++letter) folder += "\\" + std::string(60, letter);
+  return folder;
+}
+
+TEST_F(PlatformTest, ShortNamesKeepTheirOrdinaryForm) {
+  for (const std::string name : {"PLAN.SLD", "dwg/PLAN.SLD", "C:PLAN", "C:\\DWG\\PLAN.DXF",
+                                 "\\\\server\\share\\PLAN.DXF", "NUL"}) {
+    EXPECT_EQ(SystemFileName(name), std::filesystem::path(name).wstring()) << name;
+  }
+}
+
+TEST_F(PlatformTest, LongNamesTakeTheLongFormOfTheirFullName) {
+  const std::string folder = LongFolderIn(directory_);
+  const std::wstring full = std::filesystem::path(folder + "\\PLAN.SLD").wstring();
+  EXPECT_EQ(SystemFileName(folder + "\\PLAN.SLD"), L"\\\\?\\" + full);
+  // Slashes, "." and ".." are the ordinary form's; the long form has none of them.
+  std::string spelled = folder + "/./x/../PLAN.SLD";
+  EXPECT_EQ(SystemFileName(spelled), L"\\\\?\\" + full);
+  const std::string unc = "\\\\server\\share" + std::string(300, 'u') + "\\PLAN.SLD";
+  EXPECT_EQ(SystemFileName(unc),
+            L"\\\\?\\UNC\\server\\share" + std::wstring(300, L'u') + L"\\PLAN.SLD");
+  EXPECT_EQ(SystemFileName("\\\\?\\" + folder),
+            L"\\\\?\\" + std::filesystem::path(folder).wstring());
+}
+
+TEST_F(PlatformTest, DeviceInALongFolderIsStillADevice) {
+  FileHandle file = -1;
+  const std::string device = LongFolderIn(directory_) + "\\NUL";
+  EXPECT_EQ(OpenForReading(device, &file), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(CreateForWriting(device, &file), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(PlatformTest, EveryFileOperationTakesALongName) {
+  std::string folder = directory_;
+  for (char letter = 'a'; letter < 'f'; ++letter) {
+    folder += "\\" + std::string(60, letter);
+    ASSERT_EQ(MakeDirectory(folder), kFileOk) << folder.size();
+  }
+  const std::string temporary = folder + "\\PLAN.TMP";
+  const std::string target = folder + "/PLAN.DXF";
+  FileHandle file = -1;
+  ASSERT_EQ(CreateNewForWriting(temporary, &file), kFileOk);
+  const std::uint8_t bytes[] = {'d', 'x', 'f'};
+  ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
+  ASSERT_EQ(CloseFile(file), kFileOk);
+  ASSERT_EQ(ReplaceFile(temporary, target), kFileOk);
+  ASSERT_EQ(CreateForWriting(temporary, &file), kFileOk);
+  ASSERT_EQ(CloseFile(file), kFileOk);
+  ASSERT_EQ(OpenForReading(target, &file), kFileOk);
+  std::int64_t size = 0;
+  EXPECT_EQ(QueryFileSize(file, &size), kFileOk);
+  EXPECT_EQ(size, 3);
+  EXPECT_TRUE(NamesOpenFile(folder + "\\.\\PLAN.DXF", file));
+  EXPECT_EQ(CloseFile(file), kFileOk);
+  EXPECT_EQ(RemoveFile(target), kFileOk);
+  EXPECT_EQ(RemoveFile(temporary), kFileOk);
+  EXPECT_EQ(RemoveFile(target), ERROR_FILE_NOT_FOUND);
+  // The runtime's own removal stops at the ordinary form's limit.
+  for (; folder.size() > directory_.size(); folder.resize(folder.rfind('\\'))) {
+    EXPECT_TRUE(RemoveDirectoryW(SystemFileName(folder).c_str())) << folder.size();
+  }
 }
 
 // ---- Files of many-file programs.

@@ -151,6 +151,10 @@ def slide_cases(slides):
     return cases
 
 
+# Five folders of 60 letters: with the scratch directory, a full name of over 300.
+LONG_FOLDER = "/".join(letter * 60 for letter in "abcde")
+
+
 def case_groups(house):
     slide = {"HOUSE.SLD": house}
     not_found = lambda name, arguments: Case(name, arguments)
@@ -239,6 +243,8 @@ def case_groups(house):
             Case("non_ascii_slide", ["\u017dLU\u0164OU\u010cK\u00dd"],
                  {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house}),
             Case("non_ascii_dxf", ["HOUSE", "V\u00fdkres k\u016f\u0148"], slide),
+            Case("slide_in_long_folder", [LONG_FOLDER + "/HOUSE", "/A"],
+                 {LONG_FOLDER + "/HOUSE.SLD": house}),
         ],
     }
 
@@ -272,6 +278,8 @@ def library_cases(library):
         Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
              posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
         Case("library_help_request", ["/?"], files),
+        Case("library_in_long_folder", [LONG_FOLDER + "/SYMBOLS", "d90", "/S"],
+             {LONG_FOLDER + "/SYMBOLS.SLB": library}, console_changes=in_folder),
         Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
