@@ -4,6 +4,18 @@
 find_program(SLD2DXF_WINE wine REQUIRED)
 find_program(SLD2DXF_WINESERVER wineserver REQUIRED)
 
+# The system locales that a test may give a run (wine-run's SLD2DXF_WINE_LOCALE),
+# each made of the C library's own C.UTF-8, so that none need be installed.
+set(SLD2DXF_WINE_LOCALES ${PROJECT_BINARY_DIR}/wine-locales)
+find_path(SLD2DXF_C_UTF8_LOCALE NAMES LC_CTYPE PATHS /usr/lib/locale/C.utf8 /usr/lib/locale/C.UTF-8
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(SLD2DXF_C_UTF8_LOCALE)
+  file(MAKE_DIRECTORY ${SLD2DXF_WINE_LOCALES})
+  file(CREATE_LINK ${SLD2DXF_C_UTF8_LOCALE} ${SLD2DXF_WINE_LOCALES}/cs_CZ.UTF-8 SYMBOLIC)
+else()
+  message(WARNING "No C.UTF-8 locale data in /usr/lib/locale: the Czech code-page cases fail")
+endif()
+
 set(SLD2DXF_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine-prefix)
 set(SLD2DXF_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${SLD2DXF_WINE_RUN}

@@ -95,6 +95,14 @@ std::string ReadConsoleLine(HANDLE input) {
   return Utf8FromWide(typed.substr(0, typed.find(L'\n')));
 }
 
+// Input that is not the console is text in the console's input code page, as
+// cmd's own commands read it; without a console, in the OEM code page, the
+// one a console would start with.
+UINT RedirectedInputCodePage() {
+  const UINT consoleCodePage = GetConsoleCP();
+  return consoleCodePage != 0 ? consoleCodePage : GetOEMCP();
+}
+
 // Marks the prompt's read for the break, for as long as it lasts; a harness's
 // process end throws through it.
 struct KeyboardRead {
@@ -157,14 +165,17 @@ void ConsoleWrite(std::string_view text) {
   }
 }
 
+// The line comes in UTF-8 however it arrived, as the arguments do.
 std::string ReadKeyboardLine() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const bool fromConsole = IsConsole(input);
   std::string line;
   {
     KeyboardRead reading;
     EndIfBreakPending();
-    line = IsConsole(input) ? ReadConsoleLine(input) : ReadRedirectedLine(input);
+    line = fromConsole ? ReadConsoleLine(input) : ReadRedirectedLine(input);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!fromConsole) line = Utf8FromCodePage(RedirectedInputCodePage(), line);
   return line;
 }

@@ -40,6 +40,10 @@ std::wstring WideFromUtf8(const std::string& text) {
   return wide;
 }
 
+std::string Utf8FromCodePage(unsigned codePage, const std::string& text) {
+  return Utf8FromWide(WideIn(codePage, 0, text));
+}
+
 std::string Utf8FromWide(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());

@@ -12,6 +12,10 @@ std::wstring WideFromUtf8(const std::string& text);
 // The UTF-8 form of UTF-16 text; unpaired surrogates become U+FFFD.
 std::string Utf8FromWide(const std::wstring& text);
 
+// The UTF-8 form of text in the code page (852, 1250, 65001, ...); bytes that
+// the code page does not define become U+FFFD.
+std::string Utf8FromCodePage(unsigned codePage, const std::string& text);
+
 // The UTF-16 name that the system's file calls take for a file name: the name
 // as it is while its full form is short enough for them (under 248 units) and
 // for a device; a longer one in the long form of its full name, \\?\C:\...

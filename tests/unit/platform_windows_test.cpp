@@ -90,6 +90,52 @@ TEST_F(PlatformTest, OtherConsoleEventsAreLeftToTheSystem) {
   EXPECT_EQ(outcome.console, "Hotovo.");
 }
 
+// ---- Redirected input, in the console's code page.
+
+struct CodePageCase {
+  unsigned codePage;
+  std::string bytes;
+};
+
+class CodePageTest : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(CodePageTest, GivesTheLettersInUtf8) {
+  EXPECT_EQ(Utf8FromCodePage(GetParam().codePage, GetParam().bytes),
+            "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.SLD");
+}
+
+// "Zlutoucky kun" with its Czech letters, as each code page writes it.
+INSTANTIATE_TEST_SUITE_P(
+    CzechConsoles, CodePageTest,
+    testing::Values(
+        CodePageCase{852, "\xA6lu\x9Cou\x9Fk\xEC k\x85\xE5.SLD"},
+        CodePageCase{1250, "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.SLD"},
+        CodePageCase{65001, "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.SLD"}),
+    [](const testing::TestParamInfo<CodePageCase>& page) {
+      return "CodePage" + std::to_string(page.param.codePage);
+    });
+
+// Without a console the line is read in the OEM code page, which writes
+// "Plan" with its a-acute and u-umlaut alike in 437, 850 and 852.
+TEST_F(PlatformTest, RedirectedPromptWithoutAConsoleIsInTheOemCodePage) {
+  if (GetConsoleCP() != 0 || (GetOEMCP() != 437 && GetOEMCP() != 850 && GetOEMCP() != 852)) {
+    GTEST_SKIP() << "a console, or an OEM code page without these letters";
+  }
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  const char typed[] = "Pl\xA0n \x81\r\nrest\r\n";
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(writeEnd, typed, sizeof typed - 1, &written, nullptr));
+  CloseHandle(writeEnd);
+  const HANDLE savedInput = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, readEnd);
+  const std::string line = ReadKeyboardLine();
+  SetStdHandle(STD_INPUT_HANDLE, savedInput);
+  CloseHandle(readEnd);
+  EXPECT_EQ(line, "Pl\xC3\xA1n \xC3\xBC");
+}
+
 // ---- Devices are never files.
 
 class DeviceNameTest : public PlatformTest, public testing::WithParamInterface<const char*> {};

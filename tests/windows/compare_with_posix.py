@@ -26,6 +26,10 @@ class Case:
     files: dict = field(default_factory=dict)
     # Standard input; None leaves it empty.
     input: bytes = b""
+    # The Windows run's own standard input, where it differs (another code page).
+    windows_input: bytes = None
+    # The Windows run's system locale, and with it its code pages.
+    windows_locale: str = None
     # The POSIX run's own arguments, where they differ.
     posix_arguments: list = None
     # (POSIX bytes, Windows bytes) replacements on the POSIX console.
@@ -72,7 +76,7 @@ def snapshot(root):
     return tree
 
 
-def run(command, work, case):
+def run(command, work, case, input, environment=None):
     if case.console == "closed":
         read_end, output = os.pipe()
         os.close(read_end)
@@ -81,8 +85,9 @@ def run(command, work, case):
     else:
         output = subprocess.PIPE
     try:
-        completed = subprocess.run(command, cwd=work, input=case.input, stdout=output,
-                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+        completed = subprocess.run(command, cwd=work, input=input, stdout=output,
+                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS,
+                                   env=environment)
     finally:
         if output != subprocess.PIPE:
             os.close(output)
@@ -108,10 +113,16 @@ def compare(case, options, scratch):
     posix_work = place(posix_root, case.files)
     windows_work = place(windows_root, case.files)
     posix_arguments = case.posix_arguments if case.posix_arguments is not None else case.arguments
-    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case)
+    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case,
+                                     case.input)
     for old, new in case.console_changes:
         console = console.replace(old, new)
-    got = run([options.wine, options.windows] + case.arguments, windows_work, case)
+    windows_input = case.windows_input if case.windows_input is not None else case.input
+    environment = None
+    if case.windows_locale is not None:
+        environment = dict(os.environ, SLD2DXF_WINE_LOCALE=case.windows_locale)
+    got = run([options.wine, options.windows] + case.arguments, windows_work, case,
+              windows_input, environment)
     got = got + (snapshot(windows_root),)
     if case.console_errors is not None:
         posix_number, windows_numbers = case.console_errors
@@ -207,8 +218,19 @@ def case_groups(house):
             Case("prompt_carriage_return_line_feed", [], slide, input=b"HOUSE\r\nrest\r\n"),
             Case("prompt_end_of_input", [], slide, input=b""),
             Case("prompt_missing_slide", [], slide, input=b"PLAN\n"),
+            # Redirected, the name is in the console's code page, without a
+            # console the OEM one (852 in Czech, 437 in English); the
+            # console shows it in UTF-8 all the same, as it shows arguments.
             Case("prompt_non_ascii", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
-                 input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode()),
+                 input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode(),
+                 windows_input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode("cp852"),
+                 windows_locale="cs_CZ.UTF-8"),
+            Case("prompt_missing_non_ascii", [], slide, input="\u017dLU\u0164OU\u010cK\u00dd\n".encode(),
+                 windows_input="\u017dLU\u0164OU\u010cK\u00dd\n".encode("cp852"),
+                 windows_locale="cs_CZ.UTF-8"),
+            Case("prompt_in_oem_437", [], {"Pl\u00e1n \u00fc.SLD": house},
+                 input="Pl\u00e1n \u00fc\r\n".encode(),
+                 windows_input="Pl\u00e1n \u00fc\r\n".encode("cp437")),
         ],
         "refused": [
             Case("dxf_is_the_slide", ["HOUSE", "HOUSE.SLD"], slide),
