@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/console_windows.h"
 #include "platform/console_windows_test_hooks.h"
 #include "platform/files.h"
 #include "platform/text_windows.h"
@@ -88,6 +89,65 @@ TEST_F(PlatformTest, OtherConsoleEventsAreLeftToTheSystem) {
   const ConsoleOutcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
   EXPECT_EQ(outcome.exitCode, kActionReturned);
   EXPECT_EQ(outcome.console, "Hotovo.");
+}
+
+// ---- The wait before a console window of the program's own closes.
+
+struct ConsoleWindowCase {
+  const char* startedBy;
+  DWORD consoleProcessCount;
+  bool inputIsConsole;
+  bool outputIsConsole;
+  bool waits;
+};
+
+TEST(OwnConsoleWindow, WaitsOnlyAsTheConsolesOneProcessWithNoStreamRedirected) {
+  const ConsoleWindowCase cases[] = {
+      {"a double-click or a dropped file", 1, true, true, true},
+      {"cmd", 2, true, true, false},
+      {"a batch file run from cmd", 3, true, true, false},
+      {"a new console with input redirected", 1, false, true, false},
+      {"a new console with output redirected", 1, true, false, false},
+      {"a program without a console", 0, false, false, false},
+  };
+  for (const ConsoleWindowCase& started : cases) {
+    EXPECT_EQ(IsOwnConsoleWindow(started.consoleProcessCount, started.inputIsConsole,
+                                 started.outputIsConsole),
+              started.waits)
+        << started.startedBy;
+  }
+}
+
+INPUT_RECORD KeyEvent(WORD virtualKey, bool down) {
+  INPUT_RECORD event{};
+  event.EventType = KEY_EVENT;
+  event.Event.KeyEvent.bKeyDown = down;
+  event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  event.Event.KeyEvent.wRepeatCount = 1;
+  return event;
+}
+
+TEST(OwnConsoleWindow, AnyKeyDownButAModifierAloneEndsTheWait) {
+  for (WORD key : {WORD{'A'}, WORD{VK_RETURN}, WORD{VK_SPACE}, WORD{VK_ESCAPE}, WORD{VK_F1}}) {
+    EXPECT_TRUE(IsKeyPress(KeyEvent(key, true))) << key;
+    EXPECT_FALSE(IsKeyPress(KeyEvent(key, false))) << key;
+  }
+  for (int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN, VK_CAPITAL, VK_NUMLOCK}) {
+    EXPECT_FALSE(IsKeyPress(KeyEvent(static_cast<WORD>(modifier), true))) << modifier;
+  }
+  INPUT_RECORD mouse{};
+  mouse.EventType = MOUSE_EVENT;
+  EXPECT_FALSE(IsKeyPress(mouse));
+  INPUT_RECORD resized{};
+  resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  EXPECT_FALSE(IsKeyPress(resized));
+}
+
+// Under a harness the program has no console window of its own.
+TEST_F(PlatformTest, NoWaitWithoutAConsoleWindowOfItsOwn) {
+  const ConsoleOutcome outcome = RunCapturingConsole([] { WaitForKeyInOwnConsoleWindow(); });
+  EXPECT_EQ(outcome.exitCode, kActionReturned);
+  EXPECT_EQ(outcome.console, "");
 }
 
 // ---- Redirected input, in the console's code page.
