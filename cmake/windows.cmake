@@ -1,11 +1,38 @@
 # SPDX-License-Identifier: MIT
-# Windows programs: static, checked for the DLLs they import, and packed into
-# a ZIP with the README, the licence and the manual pages as text.
+# Windows programs: static, with version information and a manifest, checked
+# for the DLLs they import, and packed into a ZIP with the README, the licence
+# and the manual pages as text.
+
+enable_language(RC)
+
+# The version as Windows numbers a file (four parts), and the copyright line of the licence.
+set(SLD2DXF_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE "." "," SLD2DXF_FILE_VERSION_COMMAS ${SLD2DXF_FILE_VERSION})
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE SLD2DXF_COPYRIGHT REGEX "^Copyright" LIMIT_COUNT 1)
+set(SLD2DXF_COPYRIGHT "${SLD2DXF_COPYRIGHT}, MIT License")
 
 # Makes target a program of the Windows ZIP: linked statically (it needs no
-# DLL beyond those of the system) and checked for that by a test.
+# DLL beyond those of the system), with its version information and
+# application manifest, for Windows Vista and later, whose calls it imports
+# (CancelSynchronousIo, GetTickCount64); tests check both.
+# sld2dxf_windows_program(target [DESCRIPTION "what it does"]).
 function(sld2dxf_windows_program target)
-  target_link_options(${target} PRIVATE -static)
+  cmake_parse_arguments(PARSE_ARGV 1 program "" "DESCRIPTION" "")
+  set(SLD2DXF_PROGRAM ${target})
+  set(SLD2DXF_PROGRAM_DESCRIPTION "${program_DESCRIPTION}")
+  if(NOT SLD2DXF_PROGRAM_DESCRIPTION)
+    set(SLD2DXF_PROGRAM_DESCRIPTION "${PROJECT_DESCRIPTION}")
+  endif()
+  set(SLD2DXF_PROGRAM_MANIFEST ${PROJECT_BINARY_DIR}/${target}.exe.manifest)
+  set(resources ${PROJECT_BINARY_DIR}/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_program.manifest.in
+                 ${SLD2DXF_PROGRAM_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_program.rc.in ${resources} @ONLY)
+  set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${SLD2DXF_PROGRAM_MANIFEST})
+  target_sources(${target} PRIVATE ${resources})
+  target_link_options(${target} PRIVATE -static
+    -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
+    -Wl,--major-os-version,6,--minor-os-version,0)
   if(SLD2DXF_INSTALL)
     install(TARGETS ${target} RUNTIME DESTINATION .)
   endif()
@@ -13,6 +40,9 @@ function(sld2dxf_windows_program target)
     add_test(NAME ${target}_imports_only_system_dlls
       COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:${target}>
               -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_imports.cmake)
+    add_test(NAME ${target}_version_and_manifest
+      COMMAND ${SLD2DXF_PYTHON} ${PROJECT_SOURCE_DIR}/tests/windows/check_program_file.py
+              --program $<TARGET_FILE:${target}> --version ${PROJECT_VERSION})
   endif()
 endfunction()
 
