@@ -50,29 +50,54 @@ if(NOT SLD2DXF_INSTALL)
   return()
 endif()
 
-# The manual pages as plain text with CR LF, readable in any Windows editor.
-find_program(SLD2DXF_GROFF groff REQUIRED)
-set(manual_texts)
-file(GLOB manual_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.1.in)
-foreach(source IN LISTS manual_sources)
-  get_filename_component(page ${source} NAME_WLE)
-  get_filename_component(program ${page} NAME_WLE)
-  configure_file(${source} ${PROJECT_BINARY_DIR}/${page} @ONLY)
-  set(text ${PROJECT_BINARY_DIR}/${program}.txt)
-  add_custom_command(OUTPUT ${text}
-    COMMAND sh -c "${SLD2DXF_GROFF} -t -man -Tascii -P-cbou '${PROJECT_BINARY_DIR}/${page}' | sed 's/$/\\r/' > '${text}'"
-    DEPENDS ${PROJECT_BINARY_DIR}/${page}
-    COMMENT "Rendering the manual page ${page} as text"
+# The ZIP's texts, each with CR LF line ends as every Windows editor shows
+# them: the README for Windows users, the licence and the manual pages.
+set(zip_texts ${PROJECT_BINARY_DIR}/zip)
+set(crlf_script ${PROJECT_SOURCE_DIR}/cmake/crlf_text.cmake)
+function(sld2dxf_zip_text source name)
+  add_custom_command(OUTPUT ${zip_texts}/${name}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${source} -DOUTPUT=${zip_texts}/${name} -P ${crlf_script}
+    DEPENDS ${source} ${crlf_script}
+    COMMENT "Writing ${name} of the ZIP with CR LF line ends"
     VERBATIM)
-  list(APPEND manual_texts ${text})
-endforeach()
-add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
-install(FILES ${manual_texts} DESTINATION .)
-
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+endfunction()
+sld2dxf_zip_text(${PROJECT_SOURCE_DIR}/docs/windows-readme.txt README.txt)
+set(texts ${zip_texts}/README.txt)
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  sld2dxf_zip_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE)
+  list(APPEND texts ${zip_texts}/LICENSE)
 endif()
+
+# The manual pages as plain text in their Windows form (-rW1: Windows names
+# and examples, nothing of what POSIX systems alone have).
+find_program(SLD2DXF_GROFF groff)
+file(GLOB manual_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.1.in)
+if(SLD2DXF_GROFF)
+  foreach(source IN LISTS manual_sources)
+    get_filename_component(page ${source} NAME_WLE)
+    get_filename_component(program ${page} NAME_WLE)
+    configure_file(${source} ${PROJECT_BINARY_DIR}/${page} @ONLY)
+    set(rendered ${PROJECT_BINARY_DIR}/${program}.windows.txt)
+    add_custom_command(OUTPUT ${rendered}
+      COMMAND sh -c "'${SLD2DXF_GROFF}' -t -man -Tascii -P-cbou -rW1 '${PROJECT_BINARY_DIR}/${page}' > '${rendered}'"
+      DEPENDS ${PROJECT_BINARY_DIR}/${page}
+      COMMENT "Rendering the manual page ${page} as text for Windows"
+      VERBATIM)
+    sld2dxf_zip_text(${rendered} ${program}.txt)
+    list(APPEND texts ${zip_texts}/${program}.txt)
+  endforeach()
+else()
+  set(left_out)
+  foreach(source IN LISTS manual_sources)
+    get_filename_component(program ${source} NAME)
+    string(REGEX REPLACE "\\.1\\.in$" ".txt" program ${program})
+    list(APPEND left_out ${program})
+  endforeach()
+  list(JOIN left_out ", " left_out)
+  message(WARNING "Without groff (groff-base) the ZIP leaves out the manual pages (${left_out}).")
+endif()
+add_custom_target(zip_texts ALL DEPENDS ${texts})
+install(FILES ${texts} DESTINATION .)
 
 # `cmake --build --preset windows --target package` makes sld2dxf-<version>-windows-x86_64.zip.
 set(CPACK_GENERATOR ZIP)
