@@ -176,7 +176,11 @@ int MakeDirectory(const std::string& name) {
   const std::wstring wideName = SystemFileName(name);
   if (CreateDirectoryW(wideName.c_str(), nullptr)) return kFileOk;
   const DWORD result = GetLastError();
-  if (result != ERROR_ALREADY_EXISTS) return static_cast<int>(result);
+  // A drive's root (C:\) exists as well, but the system refuses its making as
+  // access denied.
+  if (result != ERROR_ALREADY_EXISTS && result != ERROR_ACCESS_DENIED) {
+    return static_cast<int>(result);
+  }
   // A link to a directory is not the directory itself.
   const DWORD attributes = GetFileAttributesW(wideName.c_str());
   const bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&

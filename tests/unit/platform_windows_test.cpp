@@ -378,6 +378,9 @@ TEST_F(PlatformTest, MakeDirectoryAcceptsADirectoryOnly) {
   std::ofstream(PathOf("FILE"), std::ios::binary) << "x";
   EXPECT_EQ(MakeDirectory(PathOf("FILE")), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(MakeDirectory(PathOf("MISSING\\SLIDES")), ERROR_PATH_NOT_FOUND);
+  // The scratch directory's drive, alone (its current folder) and its root.
+  EXPECT_EQ(MakeDirectory(directory_.substr(0, 2)), kFileOk);
+  EXPECT_EQ(MakeDirectory(directory_.substr(0, 3)), kFileOk);
 }
 
 // ---- A full disk.
