@@ -18,6 +18,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/named_file.h"
 #include "programs/common/slide_report.h"
+#include "programs/common/usage.h"
 #include "programs/sld2svg/gallery_page.h"
 #include "programs/sld2svg/output_files.h"
 #include "programs/sld2svg/picture_command.h"
@@ -37,7 +38,6 @@ constexpr std::string_view kUsageDetails =
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
     "  /?          tato napoveda\r\n";
-constexpr std::string_view kHelpRequest = "/?";
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
 constexpr std::string_view kIntoFileWords = " do souboru ";
@@ -103,12 +103,6 @@ std::vector<std::string_view> Arguments() {
     arguments.push_back(Argument(position));
   }
   return arguments;
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  return path += name;
 }
 
 bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
@@ -255,7 +249,7 @@ void DrawSingleSlide(const std::string& name, FileHandle file) {
     target.path = std::string(NameBeforeExtension(name)) + std::string(kPictureExtension);
     target.link = target.path;
   } else {
-    target.path = JoinPath(run.command.directory, pictureName);
+    target.path = PathInFolder(run.command.directory, pictureName);
     target.link = pictureName;
   }
   DrawSlide(ShownName(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
@@ -284,7 +278,7 @@ void DrawLibrary(const std::string& name, FileHandle file) {
     linkFolder = folder;
   } else {
     folder = libraryFolder.empty() ? run.command.directory
-                                   : JoinPath(run.command.directory, libraryFolder);
+                                   : PathInFolder(run.command.directory, libraryFolder);
     linkFolder = libraryFolder;
   }
   const std::string shownLibrary = ShownName(name);
@@ -297,9 +291,9 @@ void DrawLibrary(const std::string& name, FileHandle file) {
     }
     const std::string pictureName = entry.name + std::string(kPictureExtension);
     PictureTarget target;
-    target.path = JoinPath(folder, pictureName);
+    target.path = PathInFolder(folder, pictureName);
     target.folder = folder;
-    target.link = linkFolder.empty() ? pictureName : JoinPath(linkFolder, pictureName);
+    target.link = linkFolder.empty() ? pictureName : PathInFolder(linkFolder, pictureName);
     DrawSlide(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
               entry.extentSize, target);
   }
@@ -336,7 +330,7 @@ void DrawFolder(const std::string& folder) {
         !IsSlideOrLibraryName(entryName)) {
       continue;
     }
-    const std::string path = JoinPath(folder, entryName);
+    const std::string path = PathInFolder(folder, entryName);
     if (IsFolder(path)) continue;
     FileHandle file = kNoFile;
     if (OpenForReading(path, &file) != kFileOk) {
@@ -373,7 +367,7 @@ void StartGallery() {
   if (!run.command.directory.empty()) UseOutputFolder(run.command.directory);
   run.galleryPath = run.command.directory.empty()
                         ? std::string(kGalleryName)
-                        : JoinPath(run.command.directory, kGalleryName);
+                        : PathInFolder(run.command.directory, kGalleryName);
   run.galleryFile.Create(run.galleryPath);
   const int written = run.gallery.Begin(run.galleryFile, run.paper);
   if (written != kFileOk) GalleryWriteFailed(written);
@@ -402,10 +396,8 @@ void FinishGallery() {
 
 void RunPictures() {
   ConsoleWrite(kPictureBanner);
-  if (Argument(1) == kHelpRequest) {
-    ConsoleWrite(std::string(kUsage) + std::string(kUsageDetails));
-    EndProcess(kSuccessExitCode);
-  }
+  if (IsHelpRequest(Argument(1)))
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   run.command = ParsePictureCommand(Arguments());
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));
