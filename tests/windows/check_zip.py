@@ -45,6 +45,10 @@ README_TEXTS = [
     "Soubor PATH nelze nahradit! @E", "Adresar DIR nelze vytvorit! @E",
     "Soubor PATH nelze otevrit! @E", "Chyba pri zapisu do souboru PATH! @E",
     "Chyba pri uzavirani souboru PATH! @E",
+    # Pictures: the recipes and sld2svg's own reports.
+    "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
+    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]", "Adresar NAME nelze cist! @E",
+    "Slide SLIDE vynechan: stejne jmeno jako FIRST!", "Soubor PATH je zdrojovy slide!",
     "LICENSE",
 ]
 
@@ -79,7 +83,7 @@ def check(zip_path, license_path, without_manuals):
     files = {posixpath.basename(name): data for name, data in members.items()}
     programs = sorted(name[:-4] for name in files if name.endswith(".exe"))
     failures = []
-    for program in ("sld2dxf", "slb2dxf"):
+    for program in ("sld2dxf", "slb2dxf", "sld2svg"):
         if program not in programs:
             failures.append(f"no {program}.exe")
     manuals = [] if without_manuals else [program + ".txt" for program in programs]
