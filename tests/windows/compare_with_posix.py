@@ -34,6 +34,8 @@ class Case:
     posix_arguments: list = None
     # (POSIX bytes, Windows bytes) replacements on the POSIX console.
     console_changes: list = field(default_factory=list)
+    # (path, POSIX bytes, Windows bytes) replacements in the POSIX run's files.
+    file_changes: list = field(default_factory=list)
     # Where standard output goes: "pipe", "closed" (a pipe without reader) or
     # "full" (a device where every write fails for lack of space).
     console: str = "pipe"
@@ -132,7 +134,11 @@ def compare(case, options, scratch):
         windows_failure = got[1:3]
         if windows_failure in map(runtime_error, windows_numbers):
             errors, exit_code = windows_failure
-    expected = (console, errors, exit_code, snapshot(posix_root))
+    posix_files = snapshot(posix_root)
+    for path, old, new in case.file_changes:
+        if isinstance(posix_files.get(path), bytes):
+            posix_files[path] = posix_files[path].replace(old, new)
+    expected = (console, errors, exit_code, posix_files)
     failures = []
     for what, want, have in zip(("console", "standard error", "exit code", "files"), expected, got):
         if want != have:
@@ -311,15 +317,25 @@ def library_cases(library):
 
 def picture_cases(library, house):
     """sld2svg on the bundled examples: a slide, a library, a folder, the
-    gallery, both papers, and what it refuses."""
+    gallery, both papers, and what it refuses. The console and the gallery's
+    headings show the system's separator; the gallery's links are URLs."""
     files = {"HOUSE.SLD": house, "SYMBOLS.SLB": library}
     folder = {"dwg/HOUSE.SLD": house, "dwg/SYMBOLS.SLB": library, "dwg/NOTES.TXT": b"notes"}
     cut = {"SYMBOLS.SLB": library[:40], "HOUSE.SLD": house[:200]}
+    separator = lambda *folders: [(folder + b"/", folder + b"\\") for folder in folders]
     return [
-        Case("pictures_slide_and_library", ["HOUSE", "SYMBOLS"], files),
-        Case("pictures_gallery", ["SYMBOLS", "HOUSE.SLD", "/H"], files),
-        Case("pictures_white_paper_in_folder", ["SYMBOLS", "/W", "/D", "out"], files),
-        Case("pictures_of_a_folder", ["dwg", "/D", "out", "/H"], folder),
+        Case("pictures_slide_and_library", ["HOUSE", "SYMBOLS"], files,
+             console_changes=separator(b"SYMBOLS")),
+        Case("pictures_gallery", ["SYMBOLS", "HOUSE.SLD", "/H"], files,
+             console_changes=separator(b"SYMBOLS")),
+        Case("pictures_white_paper_in_folder", ["SYMBOLS", "/W", "/D", "out"], files,
+             console_changes=separator(b"out", b"SYMBOLS")),
+        Case("pictures_of_a_folder", ["dwg", "/D", "out", "/H"], folder,
+             console_changes=separator(b"dwg", b"out", b"SYMBOLS"),
+             file_changes=[("out/index.html", old, new) for old, new in separator(b"dwg")]),
+        Case("pictures_of_a_folder_with_backslash", ["dwg\\", "/D", "out\\"], folder,
+             posix_arguments=["dwg/", "/D", "out/"],
+             console_changes=separator(b"dwg", b"out", b"SYMBOLS")),
         Case("pictures_damaged", ["SYMBOLS", "HOUSE"], cut),
         Case("pictures_missing", ["NOSUCH", "HOUSE"], files),
         Case("pictures_usage", []),
