@@ -56,13 +56,8 @@ void DXFline(double x, double y) {
   entity.Send();
 }
 
-// The start of the file up to the opened ENTITIES section.
-void DXFstartFile(std::string_view name, DxfCreation creation) {
-  // A program that embeds the writer may never have prepared its files.
-  PrepareFiles();
-  const int result = DXFcreateFile(name, creation);
-  dxfState.dxfIoCode = DXFioCodeOf(result);
-  if (result != kFileOk) DXFcannotCreate(name);
+// The start of the output up to the opened ENTITIES section.
+void DXFwriteStart() {
   if (dxfState.dxfBinary) {
     DXFwrite(kBinarySentinel);
   } else if (dxfState.dxfComment) {
@@ -70,6 +65,15 @@ void DXFstartFile(std::string_view name, DxfCreation creation) {
   }
   DXFgroup(kTypeCode, kSectionWord);
   DXFgroup(kNameCode, kEntitiesWord);
+}
+
+void DXFstartFile(std::string_view name, DxfCreation creation) {
+  // A program that embeds the writer may never have prepared its files.
+  PrepareFiles();
+  const int result = DXFcreateFile(name, creation);
+  dxfState.dxfIoCode = DXFioCodeOf(result);
+  if (result != kFileOk) DXFcannotCreate(name);
+  DXFwriteStart();
 }
 
 }  // namespace
@@ -91,6 +95,15 @@ void DXFblockSize(std::size_t blockSize) {
 void DXFopen(std::string_view name) { DXFstartFile(name, DxfCreation::kCreateOrTruncate); }
 
 void DXFopenNew(std::string_view name) { DXFstartFile(name, DxfCreation::kOnlyNew); }
+
+// The sink's own name is for its owner's reports: every failure of the
+// writer's own names no file.
+void DXFopenSink(ByteSink& sink, std::string_view /*shownName*/) {
+  PrepareFiles();
+  DXFuseSink(sink);
+  dxfState.dxfIoCode = DXFioCodeOf(kFileOk);
+  DXFwriteStart();
+}
 
 void DXFcolor(std::int16_t color) { dxfState.dxfColor = color; }
 

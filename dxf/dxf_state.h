@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/byte_sink.h"
 #include "platform/files.h"
 
 // The output goes to the system in blocks of this size, unless DXFblockSize
@@ -31,6 +32,8 @@ struct DxfState {
   // kNoFile while no file is open, so that an operation out of order fails
   // like a closed file instead of reaching a descriptor another file now has.
   FileHandle dxfFile = kNoFile;
+  // The caller's sink that takes the output in place of a file, or nullptr.
+  ByteSink* sink = nullptr;
   bool dxfBinary = false;
   std::int32_t dxfCount = 0;
   std::int16_t dxfIoCode = 0;
@@ -55,6 +58,10 @@ enum class DxfCreation {
 // Creates the file that the encoder writes (refusing one that another run
 // holds locked), with an empty buffer and a count of 0; returns the result code.
 int DXFcreateFile(std::string_view name, DxfCreation creation);
+
+// Makes the caller's sink what the encoder writes to, with an empty buffer and
+// a count of 0.
+void DXFuseSink(ByteSink& sink);
 
 // Closes the file, if one is open, without sending what the buffer holds.
 void DXFdropFile();

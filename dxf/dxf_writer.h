@@ -25,6 +25,9 @@
 #include <cstdint>
 #include <string_view>
 
+// Where the output goes in place of a file (platform/byte_sink.h).
+class ByteSink;
+
 // ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
 // only), DXFopen, any number of DXFcolor / DXFmoveTo / DXFlineTo, DXFclose.
 // A program that writes many files repeats DXFopen ... DXFclose (or
@@ -60,6 +63,10 @@ void DXFopen(std::string_view name);
 // As DXFopen, but only a new file: anything already at name, a symbolic link
 // included, refuses the creation (81), so nothing is written through a link.
 void DXFopenNew(std::string_view name);
+
+// As DXFopen, but the output goes to the caller's sink, which DXFclose
+// flushes to and never closes; shownName names it in the caller's reports.
+void DXFopenSink(ByteSink& sink, std::string_view shownName);
 
 // Colour of every following entity; 0 writes entities without a colour group.
 void DXFcolor(std::int16_t color);

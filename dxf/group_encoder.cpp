@@ -25,8 +25,9 @@ constexpr std::string_view kIoCodeStart = " @";
 constexpr std::string_view kReportEnd = "\r\n\r\n";
 
 int DXFsendBlock(std::size_t start, std::size_t size) {
-  return WriteBlock(dxfState.dxfFile,
-                    reinterpret_cast<const std::uint8_t*>(dxfState.buffer + start), size);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(dxfState.buffer + start);
+  if (dxfState.sink != nullptr) return dxfState.sink->Write(bytes, size);
+  return WriteBlock(dxfState.dxfFile, bytes, size);
 }
 
 // The count goes up to the piece that holds the block's last byte: lines in
@@ -93,19 +94,28 @@ int DXFcreateFile(std::string_view name, DxfCreation creation) {
   return kFileOk;
 }
 
-void DXFdropFile() {
-  if (dxfState.dxfFile != kNoFile) CloseFile(dxfState.dxfFile);
-  dxfState.dxfFile = kNoFile;
+void DXFuseSink(ByteSink& sink) {
+  dxfState.dxfCount = 0;
+  dxfState.sink = &sink;
   dxfState.bufferedSize = 0;
 }
 
+void DXFdropFile() {
+  if (dxfState.dxfFile != kNoFile) CloseFile(dxfState.dxfFile);
+  dxfState.dxfFile = kNoFile;
+  dxfState.sink = nullptr;
+  dxfState.bufferedSize = 0;
+}
+
+// A sink is the caller's: it is flushed to, never closed.
 int DXFcloseFile() {
   const std::size_t bufferedSize = dxfState.bufferedSize;
   // The last block is dropped whether or not it is written.
   dxfState.bufferedSize = 0;
   const int sendResult = bufferedSize > 0 ? DXFsendBlock(0, bufferedSize) : kFileOk;
-  const int closeResult = CloseFile(dxfState.dxfFile);
+  const int closeResult = dxfState.sink != nullptr ? kFileOk : CloseFile(dxfState.dxfFile);
   dxfState.dxfFile = kNoFile;
+  dxfState.sink = nullptr;
   return sendResult != kFileOk ? sendResult : closeResult;
 }
 
@@ -139,6 +149,7 @@ void DXFerror(std::string_view message, int exitCode) {
   DXFreport(message);
   // The report is out: a failure of this close has nowhere left to go.
   if (dxfState.dxfFile != kNoFile) DXFcloseFile();
+  dxfState.sink = nullptr;
   EndProcess(exitCode);
 }
 
