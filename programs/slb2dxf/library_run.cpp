@@ -172,17 +172,18 @@ bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& f
 }
 
 bool WriteSlide(const LibraryEntry& entry) {
-  UseOutputDirectory(run.directory);
+  UseOutputDirectory(run.directory, run.library);
   const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
-  const std::string path = PathInDirectory(run.directory, entry.name + std::string(extension));
+  const std::string fileName = entry.name + std::string(extension);
+  const std::string path = PathInDirectory(run.directory, fileName);
   // Putting the file in place would replace the library itself.
-  if (NamesOpenFile(path, run.library)) {
+  if (OutputNamesFile(fileName, run.library)) {
     ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
     return false;
   }
   if (run.command.extract)
-    return WriteSlideCopy(run.library, entry, ShownSlide(entry.name), path);
-  return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), path);
+    return WriteSlideCopy(run.library, entry, ShownSlide(entry.name), fileName, path);
+  return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), fileName, path);
 }
 
 [[noreturn]] void WriteSlides() {

@@ -214,10 +214,10 @@ std::vector<LibraryCase> GoodLibraryCases() {
        DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
       // A leftover temporary file of a killed run does not block the slide.
-      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.slb2dxf-tmp", "partial")},
+      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.4242-7.sld2dxf-tmp", "partial")},
        {"DOOR", "DOOR"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
-        {"DOOR/DOOR.DXF.slb2dxf-tmp", kRemoved}}},
+        {"DOOR/DOOR.DXF.4242-7.sld2dxf-tmp", kRemoved}}},
   };
 }
 // clang-format on

@@ -213,8 +213,7 @@ TEST(ExtractionUnderFileSizeLimit, EndsAtTheSlideThatCrossesIt) {
     } else {
       EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
       const std::string failing = slides[writtenCount].name;
-      const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + failing +
-                                 ".SLD.slb2dxf-tmp!" +
+      const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + failing + ".SLD!" +
                                  IoCodeEnd(limit == 0 ? EFBIG : kShortWrite);
       ASSERT_GE(result.output.size(), report.size());
       EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
@@ -375,7 +374,7 @@ std::vector<FolderCase> FolderCases() {
       {"FolderNotWritable",
        {library, Directory("LIB")},
        {"LIB"},
-       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF.slb2dxf-tmp nelze otevrit! @" +
+       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF nelze otevrit! @" +
            std::to_string(EACCES) + "\r\n\r\n",
        kNotCreatedExitCode,
        true,
@@ -383,7 +382,7 @@ std::vector<FolderCase> FolderCases() {
       {"FolderNotWritableForExtraction",
        {library, Directory("LIB")},
        {"LIB", "/s"},
-       copyLine + "\r\n\aSoubor LIB/ONE.SLD.slb2dxf-tmp nelze otevrit! @" +
+       copyLine + "\r\n\aSoubor LIB/ONE.SLD nelze otevrit! @" +
            std::to_string(EACCES) + "\r\n\r\n",
        kNotCreatedExitCode,
        true,
