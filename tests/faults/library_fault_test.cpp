@@ -20,12 +20,9 @@
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
-#include "tests/support/library_builder.h"
-#include "tests/support/slide_builder.h"
+#include "tests/faults/library_slides.h"
 
 namespace {
-
-using Form = ExpectedDxf::Form;
 
 constexpr int kTimeoutSeconds = 60;
 // slb2dxf writes its drawings in blocks of 64 KiB.
@@ -35,40 +32,7 @@ constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
 constexpr int kCloseFailedExitCode = 83;
 constexpr int kBreakExitCode = 255;
-constexpr double kPixel = 1.0 / 1024;
-const std::string kOld = "the previous file";
-
-// A slide of lineCount vectors on the exact screen, and its DXF file.
-struct LibrarySlide {
-  std::string name;
-  std::string bytes;
-  std::string binaryDxf;
-  std::string asciiDxf;
-  const std::string& Dxf(Form form) const {
-    return form == Form::kBinary ? binaryDxf : asciiDxf;
-  }
-};
-
-LibrarySlide SlideOfLines(std::string name, int lineCount) {
-  SlideBuilder slide(ExactScreen());
-  ExpectedDxf binary(Form::kBinary);
-  ExpectedDxf ascii(Form::kAscii);
-  for (int index = 0; index < lineCount; ++index) {
-    const auto x = static_cast<std::int16_t>(index * 37 % 1024);
-    const auto y = static_cast<std::int16_t>(index * 11 % 512);
-    slide.Vector(x, y, static_cast<std::int16_t>(1024 - x), 5);
-    binary.Line(7, x * kPixel, y * kPixel, (1024 - x) * kPixel, 5 * kPixel);
-    ascii.Line(7, x * kPixel, y * kPixel, (1024 - x) * kPixel, 5 * kPixel);
-  }
-  slide.End();
-  return {std::move(name), slide.Bytes(), binary.End().Bytes(), ascii.End().Bytes()};
-}
-
-std::string LibraryOf(const std::vector<LibrarySlide>& slides) {
-  LibraryBuilder library;
-  for (const LibrarySlide& slide : slides) library.Slide(slide.name, slide.bytes);
-  return library.Bytes();
-}
+const std::string& kOld = kPreviousFile;
 
 std::vector<std::string> Arguments(Form form, std::vector<std::string> more = {}) {
   std::vector<std::string> arguments = {"LIB"};
@@ -95,14 +59,6 @@ void ExpectFolder(const FileTree& files, const std::vector<LibrarySlide>& slides
     ASSERT_NE(found, files.end()) << slide.name;
     EXPECT_EQ(found->second, RegularFile(index < writtenCount ? written : kOld)) << slide.name;
   }
-}
-
-std::vector<Placed> LibraryWithPreviousFiles(const std::vector<LibrarySlide>& slides,
-                                             const std::string& extension = ".DXF") {
-  std::vector<Placed> placed = {File("LIB.SLB", LibraryOf(slides))};
-  for (const LibrarySlide& slide : slides)
-    placed.push_back(File("LIB/" + slide.name + extension, kOld));
-  return placed;
 }
 
 ProgramResult RunLibraryProgram(const ScratchDirectory& scratch,
@@ -374,16 +330,16 @@ std::vector<FolderCase> FolderCases() {
       {"FolderNotWritable",
        {library, Directory("LIB")},
        {"LIB"},
-       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF nelze otevrit! @" +
-           std::to_string(EACCES) + "\r\n\r\n",
+       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF nelze otevrit! @" + std::to_string(EACCES) +
+           "\r\n\r\n",
        kNotCreatedExitCode,
        true,
        {{"LIB", 0555}}},
       {"FolderNotWritableForExtraction",
        {library, Directory("LIB")},
        {"LIB", "/s"},
-       copyLine + "\r\n\aSoubor LIB/ONE.SLD nelze otevrit! @" +
-           std::to_string(EACCES) + "\r\n\r\n",
+       copyLine + "\r\n\aSoubor LIB/ONE.SLD nelze otevrit! @" + std::to_string(EACCES) +
+           "\r\n\r\n",
        kNotCreatedExitCode,
        true,
        {{"LIB", 0555}}},
