@@ -222,6 +222,32 @@ char ProcessState(pid_t child) {
 // True once the process sleeps in a system call.
 bool IsWaiting(pid_t child) { return ProcessState(child) == 'S'; }
 
+// True while the signal waits to be delivered to the process.
+bool SignalPending(pid_t child, int signalNumber) {
+  std::ifstream statusFile("/proc/" + std::to_string(child) + "/status");
+  const unsigned long long bit = 1ULL << (signalNumber - 1);
+  std::string line;
+  while (std::getline(statusFile, line)) {
+    if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+    if (std::stoull(line.substr(line.find(':') + 1), nullptr, 16) & bit) return true;
+  }
+  return false;
+}
+
+// Waits until the process has taken the signal and then sleeps or has ended,
+// so that nothing the harness does afterwards can come before the program
+// acts on it.
+void WaitUntilSignalTaken(pid_t child, int signalNumber, int millisecondsLeft) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(millisecondsLeft);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const char state = ProcessState(child);
+    if (state == 'Z' || state == '\0') return;
+    if (!SignalPending(child, signalNumber) && state == 'S') return;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
 // Bytes waiting in the pipe's read end.
 int PendingBytes(int readEnd) {
   int pending = 0;
@@ -441,6 +467,17 @@ void UseDefaultProgram(std::string path) { DefaultProgram() = std::move(path); }
 
 bool ProgramSleeps(int processNumber) { return IsWaiting(processNumber); }
 
+void InterruptTwice(int processNumber) {
+  kill(processNumber, SIGINT);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const char state = ProcessState(processNumber);
+    if (state == 'S' || state == 'Z' || state == '\0') break;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  kill(processNumber, SIGINT);
+}
+
 bool WaitUntilStopped(int processNumber, int timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
@@ -546,9 +583,14 @@ ProgramResult RunProgram(const ProgramRun& run) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
-    if (run.action == ConsoleAction::kInterrupt) kill(child, SIGINT);
-    if (run.action == ConsoleAction::kTerminate) kill(child, SIGTERM);
-    if (run.action == ConsoleAction::kHangUp) kill(child, SIGHUP);
+    int sent = 0;
+    if (run.action == ConsoleAction::kInterrupt) sent = SIGINT;
+    if (run.action == ConsoleAction::kTerminate) sent = SIGTERM;
+    if (run.action == ConsoleAction::kHangUp) sent = SIGHUP;
+    if (sent != 0) kill(child, sent);
+    // A held console is read again only once the program has acted on the signal.
+    if (sent != 0 && run.consoleRoom >= 0)
+      WaitUntilSignalTaken(child, sent, millisecondsLeft());
     if (run.action == ConsoleAction::kCall) run.whenTriggered(child);
     if (run.action == ConsoleAction::kTypeInterrupt) {
       if (write(terminal, &kInterruptCharacter, 1) != 1) Fail("type on the terminal");

@@ -120,7 +120,8 @@ struct ProgramRun {
   // Not negative: the console is a pipe of one page that already holds all
   // but this many bytes when the program starts, and the harness reads none of
   // it until the program sleeps on the full pipe; that is the action's
-  // trigger (actionTrigger is not used). The filler is not in the output.
+  // trigger (actionTrigger is not used). A signal that the action sends is
+  // taken before the harness reads on. The filler is not in the output.
   long long consoleRoom = -1;
   // With consoleRoom: after the action, the harness still reads nothing until
   // the program has ended, as a console that nobody reads.
@@ -154,6 +155,10 @@ void UseDefaultProgram(std::string path);
 
 // True once the process sleeps in a system call.
 bool ProgramSleeps(int processNumber);
+
+// Sends the break, waits until the process sleeps again or has ended, and
+// sends it once more: a second Ctrl-C.
+void InterruptTwice(int processNumber);
 
 // Waits until the process has stopped (SIGSTOP); false when it has not within
 // timeoutSeconds or has ended.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -249,6 +250,117 @@ TEST(BreakInTheMiddleOfALibrary, LeavesTheSlidesBeforeAndNothingOfTheOne) {
       << "the long slide was finished before the break";
   ExpectFolder(scratch.Snapshot(), slides, 2, Form::kBinary);
 }
+
+// ---- A run held in the middle of its long slide by a console that the
+// harness stops reading just after the slide's first field.
+
+const std::vector<LibrarySlide>& HeldSlides() {
+  static const std::vector<LibrarySlide> slides = {SlideOfLines("FIRST", 3),
+                                                   SlideOfLines("LONG", 20000),
+                                                   SlideOfLines("LAST", 2)};
+  return slides;
+}
+
+// What the console takes before the run sleeps in its write.
+std::string UpToLongsFirstField() {
+  return std::string(kBanner) + ConvertedLine(HeldSlides()[0], "LIB") +
+         LineToFirstField(HeldSlides()[1], "LIB");
+}
+
+// The console is not read before the run has ended: the write that waits
+// cannot go through before the signal is acted on.
+ProgramRun HeldInLong(const ScratchDirectory& scratch) {
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"LIB"};
+  run.consoleRoom = static_cast<long long>(UpToLongsFirstField().size());
+  run.consoleUnreadToEnd = true;
+  run.timeoutSeconds = kTimeoutSeconds;
+  return run;
+}
+
+// SIGTERM and SIGHUP end the run as the break does, its temporary file
+// removed, and then the process as the signal would.
+class EndingSignal : public testing::TestWithParam<ConsoleAction> {};
+
+TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsAsTheSignalWould) {
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(HeldSlides())) scratch.Place(placed);
+  ProgramRun run = HeldInLong(scratch);
+  run.action = GetParam();
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.endSignal, GetParam() == ConsoleAction::kTerminate ? SIGTERM : SIGHUP);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.output, UpToLongsFirstField());
+  ExpectFolder(scratch.Snapshot(), HeldSlides(), 1, Form::kBinary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(ConsoleAction::kTerminate, ConsoleAction::kHangUp),
+                         [](const testing::TestParamInfo<ConsoleAction>& testInfo) {
+                           return testInfo.param == ConsoleAction::kTerminate ? "Terminate"
+                                                                              : "HangUp";
+                         });
+
+// A console that nobody reads: the break ends the run all the same, however
+// often it comes, without waiting to show "^C".
+TEST(BreakInBlockedConsoleWrite, EndsWith255LeavingNoTemporaryFile) {
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(HeldSlides())) scratch.Place(placed);
+  ProgramRun run = HeldInLong(scratch);
+  run.action = ConsoleAction::kCall;
+  run.whenTriggered = InterruptTwice;
+  run.timeoutSeconds = 20;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut) << "the break did not end the blocked console write";
+  EXPECT_EQ(result.exitCode, kBreakExitCode);
+  EXPECT_EQ(result.output, UpToLongsFirstField());
+  ExpectFolder(scratch.Snapshot(), HeldSlides(), 1, Form::kBinary);
+}
+
+// ---- The break around the rename: whatever the screen says of the slide,
+// the files say too. The console takes the slide's line up to its last field,
+// or up to " Hotovo.", and the break comes while the run waits to write on,
+// before the rename or after it.
+
+struct AroundTheRename {
+  const char* name;
+  bool doneShown;
+};
+
+class BreakAroundTheRename : public testing::TestWithParam<AroundTheRename> {};
+
+TEST_P(BreakAroundTheRename, ScreenAndFilesAgree) {
+  const std::vector<LibrarySlide> slides = {SlideOfLines("ONE", 3)};
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
+  std::string shown = std::string(kBanner) + ConvertedLine(slides[0], "LIB");
+  if (!GetParam().doneShown) shown.resize(shown.size() - kDone.size());
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"LIB"};
+  run.consoleRoom = static_cast<long long>(shown.size());
+  run.action = ConsoleAction::kInterrupt;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.exitCode, kBreakExitCode);
+  // The "^C" only if the console took it, and nothing else.
+  ASSERT_EQ(result.output.substr(0, shown.size()), shown);
+  const std::string after = result.output.substr(shown.size());
+  EXPECT_TRUE(after.empty() || after == kBreakShown) << after;
+  ExpectFolder(scratch.Snapshot(), slides, GetParam().doneShown ? 1 : 0, Form::kBinary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BreakAroundTheRename,
+                         testing::Values(AroundTheRename{"BeforeDone", false},
+                                         AroundTheRename{"AfterDone", true}),
+                         [](const testing::TestParamInfo<AroundTheRename>& testInfo) {
+                           return testInfo.param.name;
+                         });
 
 // ---- Folders that cannot take the files: reported before any slide is
 // written, nothing touched.
