@@ -363,6 +363,72 @@ std::vector<LibraryCase> NameCases() {
 
 INSTANTIATE_TEST_SUITE_P(Names, LibraryRun, testing::ValuesIn(NameCases()), CaseName);
 
+// ---- What the run may remove, and where it writes: never the library, only
+// leftovers of its own kind; the folder as opened, never through a link;
+// a folder of its own for a library whose name gives none.
+
+// clang-format off
+std::vector<LibraryCase> FolderCases() {
+  const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
+  const std::string weld = LibraryBuilder().Slide("WELD1", kDoorSlide).Slide("W2", kWindowSlide).Bytes();
+  const auto weldConverted = [](const std::string& library) {
+    return Converted(library + "(WELD1)", "./WELD1.DXF", ChangedFields(41, {39, 41})) +
+           Converted(library + "(W2)", "./W2.DXF", ChangedFields(43, {33, 41, 43})) +
+           Summary(2, 0);
+  };
+  const std::map<std::string, FileEntry> weldWritten = {
+      {"WELD1.DXF", RegularFile(DoorDxf(kBinary))}, {"W2.DXF", RegularFile(WindowDxf(kBinary))}};
+  const Placed elsewhere = Directory("ELSEWHERE");
+  const Placed link = SymbolicLink("lnk", "ELSEWHERE");
+  const auto linkRefused = [](const std::string& spelled) {
+    return "\aAdresar " + spelled + " nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n";
+  };
+  const auto doorInto = [](const std::string& library, const std::string& folder) {
+    return Converted(library + "(DOOR)", folder + "/DOOR.DXF", ChangedFields(41, {39, 41})) +
+           Summary(1, 0);
+  };
+  return {
+      // A library named as a temporary file of the old form or of the new one
+      // is the input, and stays.
+      {"LibraryNamedAsAnOldTemporaryFile", {File("WELD1.DXF.slb2dxf-tmp", weld)},
+       {"WELD1.DXF.slb2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.slb2dxf-tmp"), 0,
+       weldWritten},
+      {"LibraryNamedAsATemporaryFile", {File("WELD1.DXF.12-1.sld2dxf-tmp", weld)},
+       {"WELD1.DXF.12-1.sld2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.12-1.sld2dxf-tmp"),
+       0, weldWritten},
+      // A killed run's leftover goes whatever slide this run writes; a file of
+      // another kind stays.
+      {"LeftoverOfAnotherSlide",
+       {door, File("DOOR/WINDOW.DXF.12-1.sld2dxf-tmp", "partial"),
+        File("DOOR/WINDOW.DXF.slb2dxf-tmp", "not this module's")},
+       {"DOOR", "door"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
+       {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+        {"DOOR/WINDOW.DXF.12-1.sld2dxf-tmp", kRemoved}}},
+      // A link at the folder's name is refused however the name is spelt.
+      {"FolderLinkWithASlash", {door, elsewhere, link}, {"DOOR", "/D", "lnk/"},
+       linkRefused("lnk/"), 81, {}},
+      {"FolderLinkWithTwoSlashes", {door, elsewhere, link}, {"DOOR", "/D", "lnk//"},
+       linkRefused("lnk//"), 81, {}},
+      {"FolderLinkWithADot", {door, elsewhere, link}, {"DOOR", "/D", "lnk/."},
+       linkRefused("lnk/."), 81, {}},
+      {"FolderLinkWithADotAndASlash", {door, elsewhere, link}, {"DOOR", "/D", "lnk/./"},
+       linkRefused("lnk/./"), 81, {}},
+      // The folder's name without the leading dots, up to the next dot.
+      {"LibraryNamedOnlyAnExtension", {File(".slb", DoorLibrary().Bytes())}, {".slb", "door"},
+       doorInto(".slb", "slb"), 0,
+       {{"slb", kNewDirectory}, {"slb/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"HiddenLibrary", {File("sub/.hidden.SLB", DoorLibrary().Bytes())},
+       {"sub/.hidden.SLB", "door"}, doorInto(".hidden.SLB", "sub/hidden"), 0,
+       {{"sub/hidden", kNewDirectory}, {"sub/hidden/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"LibraryNamedOnlyDots", {File("...", DoorLibrary().Bytes())}, {"...", "door"},
+       doorInto("...", "SLIDES"), 0,
+       {{"SLIDES", kNewDirectory}, {"SLIDES/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Folders, LibraryRun, testing::ValuesIn(FolderCases()), CaseName);
+
 // ---- Libraries that cannot be read: one report, nothing written.
 
 std::string LibraryReport(const std::string& text) {

@@ -274,9 +274,13 @@ INSTANTIATE_TEST_SUITE_P(Libraries, DefaultFolder,
                                          FolderCase{"symbols/DOOR.SLB", "symbols/DOOR"},
                                          FolderCase{"sym.v2/DOOR.X.SLB", "sym.v2/DOOR"},
                                          FolderCase{"C:\\LIB\\DOOR.SLB", "C:\\LIB\\DOOR"},
-                                         FolderCase{".SLB", "."},
-                                         FolderCase{"symbols/.slb", "symbols/"},
-                                         FolderCase{"/.SLB", "/"}));
+                                         FolderCase{".SLB", "SLB"},
+                                         FolderCase{"symbols/.slb", "symbols/slb"},
+                                         FolderCase{"/.SLB", "/SLB"},
+                                         FolderCase{".hidden.SLB", "hidden"},
+                                         FolderCase{"sym/..x.y.SLB", "sym/x"},
+                                         FolderCase{"...", "SLIDES"},
+                                         FolderCase{"sym.v2\\...", "sym.v2\\SLIDES"}));
 
 TEST(PathInDirectory, AddsOneSeparator) {
   EXPECT_EQ(PathInDirectory("out", "D90.DXF"), "out/D90.DXF");
