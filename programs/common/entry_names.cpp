@@ -13,8 +13,11 @@ constexpr unsigned char kFirstPrintable = 32;
 constexpr unsigned char kDelete = 127;
 
 // Reserved with every extension, and in any case.
-constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul"};
+constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
 constexpr std::string_view kNumberedDeviceNames[] = {"com", "lpt"};
+// A numbered device's name ends in one digit. The superscript digits that
+// Windows takes as well are bytes of 128 and above, refused anyway.
+constexpr std::string_view kDeviceDigits = "0123456789";
 
 bool IsPrintable(unsigned char byte) { return byte >= kFirstPrintable && byte < kDelete; }
 
@@ -27,7 +30,7 @@ bool IsDeviceName(std::string_view name) {
   }
   for (std::string_view device : kNumberedDeviceNames) {
     if (stem.size() == device.size() + 1 && stem.compare(0, device.size(), device) == 0 &&
-        stem.back() >= '1' && stem.back() <= '9') {
+        kDeviceDigits.find(stem.back()) != std::string_view::npos) {
       return true;
     }
   }

@@ -8,8 +8,9 @@
 // True when the name is safe as a file name on every system: not empty; no
 // control bytes (below 32, or 127), no bytes of 128 and above, none of
 // / \ : * ? " < > |; not "." and holding no ".."; and not a name that Windows
-// reserves for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9), in any
-// letter case, with or without an extension or blanks before it.
+// reserves for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9,
+// LPT0-LPT9), in any letter case, with or without an extension, blanks or
+// dots before it.
 bool IsSafeFileName(std::string_view name);
 
 // The name with its ASCII letters in lower case: two names that give the same

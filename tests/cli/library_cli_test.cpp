@@ -328,6 +328,10 @@ std::vector<LibraryCase> NameCases() {
        UnsafeName("../UP") + UnsafeName("CON") + UnsafeName("com1.x") + UnsafeName("A:B") +
            UnsafeName("BELL\\x07") + UnsafeName("\\xC4") + converted("OK") + Summary(1, 6),
        1, {{"DOOR", kNewDirectory}, {"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"WindowsDeviceNames", {library({"COM0", "lpt0.x", "CONIN$", "Conout$", "OK"})}, {"DOOR"},
+       UnsafeName("COM0") + UnsafeName("lpt0.x") + UnsafeName("CONIN$") + UnsafeName("Conout$") +
+           converted("OK") + Summary(1, 4),
+       1, {{"DOOR", kNewDirectory}, {"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
       {"OnlyUnsafeNamesMakeNoFolder", {library({"/ROOT"})}, {"DOOR"},
        UnsafeName("/ROOT") + Summary(0, 1), 1, {}},
       {"SameNameIgnoringCase", {library({"Door", "DOOR", "door"})}, {"DOOR"},

@@ -150,7 +150,9 @@ TEST_P(DeviceNameTest, IsNeverOpenedAsAFile) {
 
 INSTANTIATE_TEST_SUITE_P(Names, DeviceNameTest,
                          testing::Values("CON", "NUL", "nul.sld", "COM1", "COM1.DXF", "con.dxf",
-                                         "C:\\DWG\\NUL.DXF", "\\\\.\\NUL"));
+                                         "C:\\DWG\\NUL.DXF", "\\\\.\\NUL", "COM0", "lpt0.dxf",
+                                         "CONIN$", "conout$.DXF", "DWG\\CONIN$ .DXF",
+                                         "COM\u00b9", "LPT\u00b3.SLD"));
 
 TEST_F(PlatformTest, DirectoryIsNotFound) {
   FileHandle file = -1;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,13 +174,21 @@ TEST_P(FileNameSafety, FollowsTheRules) {
 std::vector<NameCase> NameCases() {
   std::vector<NameCase> cases = {
       {"DOOR", true},      {"D90", true},     {"my door-2_x", true}, {"A.B", true},
-      {"con1", true},      {"COM0", true},    {"LPT10", true},       {"CONSOLE", true},
+      {"con1", true},      {"COM0", false},   {"LPT10", true},       {"CONSOLE", true},
       {"~", true},         {".hidden", true}, {"a.", true},          {"", false},
       {".", false},        {"..", false},     {"a..b", false},       {"...", false},
       {"CON", false},      {"con", false},    {"Prn", false},        {"AUX.TXT", false},
       {"nul.x.y", false},  {"COM1", false},   {"com9", false},       {"LPT1", false},
       {"lpt9.dxf", false}, {"CON .X", false}, {"NUL  ", false},
   };
+  // clang-format off
+  const NameCase windowsDevices[] = {
+      {"LPT0", false},      {"CONIN$", false}, {"conout$.x", false}, {"Conin$ .dxf", false},
+      {"COM0..x", false},   {"CONIN", true},   {"CONIN$$", true},    {"COMA", true},
+      {"COM\xC2\xB9", false}, {"lpt\xB3", false},
+  };
+  // clang-format on
+  cases.insert(cases.end(), std::begin(windowsDevices), std::end(windowsDevices));
   for (char forbidden : std::string("/\\:*?\"<>|")) {
     cases.push_back({std::string("A") + forbidden + "B", false});
   }
@@ -269,6 +278,7 @@ TEST_P(DefaultFolder, LiesBesideTheLibrary) {
   EXPECT_EQ(DefaultDirectoryFor(GetParam().library), GetParam().folder);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Libraries, DefaultFolder,
                          testing::Values(FolderCase{"DOOR.SLB", "DOOR"},
                                          FolderCase{"symbols/DOOR.SLB", "symbols/DOOR"},
@@ -281,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Libraries, DefaultFolder,
                                          FolderCase{"sym/..x.y.SLB", "sym/x"},
                                          FolderCase{"...", "SLIDES"},
                                          FolderCase{"sym.v2\\...", "sym.v2\\SLIDES"}));
+// clang-format on
 
 TEST(PathInDirectory, AddsOneSeparator) {
   EXPECT_EQ(PathInDirectory("out", "D90.DXF"), "out/D90.DXF");
