@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Slide names as file names: which are safe, which collide, how the console shows them.
+// Slide names as file names: which are safe, which collide; how the console
+// shows names and paths.
 #include "programs/common/entry_names.h"
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "programs/common/file_names.h"
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr std::string_view kForbiddenCharacters = "/\\:*?\"<>|";
 constexpr unsigned char kFirstPrintable = 32;
 constexpr unsigned char kDelete = 127;
+constexpr char kBackslash = '\\';
 
 // Reserved with every extension, and in any case.
 constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
@@ -37,6 +40,28 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
+// Every byte as ShownName shows it, but those of keptAsTheyAre.
+std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char character : text) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (keptAsTheyAre.find(character) != std::string_view::npos) {
+      shown += character;
+    } else if (character == kBackslash) {
+      shown += kBackslash;
+      shown += kBackslash;
+    } else if (IsPrintable(byte)) {
+      shown += character;
+    } else {
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 0xF];
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool IsSafeFileName(std::string_view name) {
@@ -50,18 +75,6 @@ bool IsSafeFileName(std::string_view name) {
 
 std::string CaseFoldedName(std::string_view name) { return AsciiLowerCase(name); }
 
-std::string ShownName(std::string_view name) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string shown;
-  for (char character : name) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (IsPrintable(byte)) {
-      shown += character;
-    } else {
-      shown += "\\x";
-      shown += kHexDigits[byte >> 4];
-      shown += kHexDigits[byte & 0xF];
-    }
-  }
-  return shown;
-}
+std::string ShownName(std::string_view name) { return Escaped(name, {}); }
+
+std::string ShownPath(std::string_view path) { return Escaped(path, PathSeparators()); }

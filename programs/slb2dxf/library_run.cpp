@@ -54,7 +54,7 @@ constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
 struct RunState {
   LibraryCommand command;
   std::string libraryName;
-  // How the conversion line names the library: its file-name part.
+  // How the conversion line names the library: its file-name part, as shown.
   std::string shownLibrary;
   std::string directory;
   FileHandle library = kNoFile;
@@ -83,7 +83,8 @@ std::vector<std::string_view> Arguments() {
 // none, and then in lower case where file names keep their case.
 void OpenLibrary(const std::string& given) {
   if (OpenNamedFile(given, kLibraryExtension, &run.libraryName, &run.library) != kFileOk) {
-    EndWithReport(std::string(kFileReportStart) + run.libraryName + std::string(kNotFound));
+    EndWithReport(std::string(kFileReportStart) + ShownPath(run.libraryName) +
+                  std::string(kNotFound));
   }
 }
 
@@ -93,7 +94,7 @@ void ReadDirectory() {
   if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
   const DirectoryCheck check = ReadLibraryDirectory(run.library, librarySize, run.entries);
   if (check.fault != DirectoryFault::kNone) {
-    EndWithReport(DirectoryReport(check, run.libraryName));
+    EndWithReport(DirectoryReport(check, ShownPath(run.libraryName)));
   }
 }
 
@@ -167,7 +168,7 @@ bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& f
   const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
   if (isFirst) return true;
   ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kSameNameAs) +
-               run.entries[first->second].name + std::string(kReportEnd));
+               ShownName(run.entries[first->second].name) + std::string(kReportEnd));
   return false;
 }
 
@@ -175,7 +176,7 @@ bool WriteSlide(const LibraryEntry& entry) {
   UseOutputDirectory(run.directory, run.library);
   const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
   const std::string fileName = entry.name + std::string(extension);
-  const std::string path = PathInDirectory(run.directory, fileName);
+  const std::string path = ShownPath(PathInDirectory(run.directory, fileName));
   // Putting the file in place would replace the library itself.
   if (OutputNamesFile(fileName, run.library)) {
     ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
@@ -211,7 +212,7 @@ void RunLibrary() {
   run.command = ParseLibraryCommand(Arguments());
   if (!run.command.complete) EndWithReport(std::string(kUsage));
   OpenLibrary(run.command.library);
-  run.shownLibrary = std::string(FileNamePart(run.libraryName));
+  run.shownLibrary = ShownName(FileNamePart(run.libraryName));
   run.directory = run.command.directory.empty() ? DefaultDirectoryFor(run.libraryName)
                                                 : run.command.directory;
   ReadDirectory();

@@ -7,15 +7,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/output_folder.h"
+#include "programs/common/slide_report.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
-#include "programs/common/console_texts.h"
-#include "programs/common/output_folder.h"
-#include "programs/common/slide_report.h"
+#include "slide/slide_reader.h"
 #include "programs/slb2dxf/slide_callbacks.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
-#include "slide/slide_reader.h"
 
 namespace {
 
@@ -138,8 +139,9 @@ void UseOutputDirectory(const std::string& directory, FileHandle library) {
   if (output.folder.IsOpen() && output.directory == directory) return;
   const int result = output.folder.Open(directory, true);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kDirectoryWord) + directory + std::string(kCannotMakeDirectory) +
-                 std::to_string(result) + std::string(kLineEnd));
+    ConsoleWrite(std::string(kDirectoryWord) + ShownPath(directory) +
+                 std::string(kCannotMakeDirectory) + std::to_string(result) +
+                 std::string(kLineEnd));
     EndProcess(kDxfNotCreatedExitCode);
   }
   output.directory = directory;

@@ -433,6 +433,44 @@ std::vector<LibraryCase> FolderCases() {
 
 INSTANTIATE_TEST_SUITE_P(Folders, LibraryRun, testing::ValuesIn(FolderCases()), CaseName);
 
+// ---- Every name shown through one escaping: a backslash doubled, bytes
+// outside 32 to 126 as \xHH, in slide, library and folder names alike.
+
+// clang-format off
+std::vector<LibraryCase> ShownNameCases() {
+  LibraryBuilder backslashes;
+  for (const std::string name : {"A\\B", "A\\x80", "A\x80"}) backslashes.Slide(name, kDoorSlide);
+  const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
+  const std::string doorFields = ChangedFields(41, {39, 41});
+  // A listed slide of 41 bytes: the name in 32 columns, the address in 10.
+  const auto row = [](const std::string& shown, int address) {
+    return shown + std::string(32 - shown.size(), ' ') + "       " + std::to_string(address) +
+           "        41\r\n";
+  };
+  return {
+      {"Backslashes", {File("DOOR.SLB", backslashes.Bytes())}, {"DOOR", "x\\y", "Q\\x80", "a\\b"},
+       UnknownName("x\\\\y") + UnknownName("Q\\\\x80") + UnsafeName("A\\\\B") + Summary(0, 1), 1, {}},
+      {"BackslashesListed", {File("DOOR.SLB", backslashes.Bytes())}, {"DOOR", "/L"},
+       "Jmeno                               Adresa  Velikost\r\n" + row("A\\\\B", 176) +
+           row("A\\\\x80", 217) + row("A\\x80", 258) + "Pocet slidu: 3\r\n", 0, {}},
+      {"ControlBytesInLibraryAndFolder", {File("E\x1bX.SLB", DoorLibrary().Bytes())},
+       {"E\x1bX", "door", "/D", "o\aut"},
+       Converted("E\\x1BX.SLB(DOOR)", "o\\x07ut/DOOR.DXF", doorFields) + Summary(1, 0), 0,
+       {{"o\aut", kNewDirectory}, {"o\aut/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"BackslashInFolder", {door}, {"DOOR", "door", "/D", "a\\b"},
+       Converted("DOOR.SLB(DOOR)", "a\\\\b/DOOR.DXF", doorFields) + Summary(1, 0), 0,
+       {{"a\\b", kNewDirectory}, {"a\\b/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"MissingLibrary", {}, {"NO\x1b[2J"}, "\aSoubor NO\\x1B[2J.SLB nenalezen!\r\n", 1, {}},
+      {"NoLibrary", {File("B\x1b.SLB", "AutoCAD Slide Library 1.0\r\n")}, {"B\x1b"},
+       "\aSoubor B\\x1B.SLB neni knihovna slidu!\r\n", 1, {}},
+      {"FolderCannotBeMade", {door, File("o\tut", "a file")}, {"DOOR", "/D", "o\tut"},
+       "\aAdresar o\\x09ut nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n", 81, {}},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(ShownNames, LibraryRun, testing::ValuesIn(ShownNameCases()), CaseName);
+
 // ---- Libraries that cannot be read: one report, nothing written.
 
 std::string LibraryReport(const std::string& text) {

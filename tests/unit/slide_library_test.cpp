@@ -212,6 +212,24 @@ TEST(EntryNames, ShowEveryOtherByteInHex) {
   EXPECT_EQ(ShownName(std::string("\a\x1b[2J\x7f\xff", 7)), "\\x07\\x1B[2J\\x7F\\xFF");
 }
 
+// The text \x80 and the byte 0x80 must not look alike.
+TEST(EntryNames, ShowABackslashDoubled) {
+  EXPECT_EQ(ShownName("A\\B"), "A\\\\B");
+  EXPECT_EQ(ShownName("\\x80"), "\\\\x80");
+  EXPECT_EQ(ShownName("\x80"), "\\x80");
+  EXPECT_EQ(ShownName("a/b"), "a/b");
+}
+
+// A path keeps the system's own separators; every other byte is shown as in a name.
+TEST(EntryNames, ShowPathsWithTheSystemsSeparators) {
+  const bool backslashSeparates = PathSeparators().find('\\') != std::string_view::npos;
+  EXPECT_EQ(ShownPath("dwg/a\x1b.DXF"), "dwg/a\\x1B.DXF");
+  EXPECT_EQ(ShownPath("C:\\DWG\\x80\\P.DXF"),
+            backslashSeparates ? "C:\\DWG\\x80\\P.DXF" : "C:\\\\DWG\\\\x80\\\\P.DXF");
+  EXPECT_EQ(ShownPath("C:\\DWG\\\x80"),
+            backslashSeparates ? "C:\\DWG\\\\x80" : "C:\\\\DWG\\\\\\x80");
+}
+
 // ---- The command line.
 
 struct CommandCase {
