@@ -2,6 +2,7 @@
 // The run of slb2dxf from the banner to the exit code.
 #include "programs/slb2dxf/library_run.h"
 
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 
 #include "programs/common/console_texts.h"
 #include "programs/common/file_names.h"
+#include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
@@ -205,9 +207,8 @@ bool WriteSlide(const LibraryEntry& entry) {
   EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
 }
 
-}  // namespace
-
-void RunLibrary() {
+// The run itself; RunLibrary catches an allocation that fails anywhere in it.
+[[noreturn]] void RunSteps() {
   ConsoleWrite(kBanner);
   run.command = ParseLibraryCommand(Arguments());
   if (!run.command.complete) EndWithReport(std::string(kUsage));
@@ -219,6 +220,19 @@ void RunLibrary() {
   SelectSlides();
   if (run.command.list) ListSlides();
   WriteSlides();
+}
+
+}  // namespace
+
+// A library of a million entries takes some two hundred megabytes of memory:
+// a run that cannot have them ends with a report, not a crash, and the
+// process end removes its temporary file.
+void RunLibrary() {
+  try {
+    RunSteps();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
 }
 
 // Declared for tests in slide_library/slide_library_test_hooks.h. The run

@@ -5,5 +5,6 @@
 // Lists, extracts or converts the slides of the library that the command line
 // names; always ends the process: 0 when every slide asked for was written
 // (or listed), 1 when the library is missing or malformed, a name is unknown
-// or a slide was not written, or the code of a fatal report.
+// or a slide was not written, 84 when memory ran out, or the code of a fatal
+// report.
 [[noreturn]] void RunLibrary();

@@ -33,6 +33,7 @@ constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
 constexpr int kCloseFailedExitCode = 83;
 constexpr int kBreakExitCode = 255;
+constexpr int kOutOfMemoryExitCode = 84;
 const std::string& kOld = kPreviousFile;
 
 std::vector<std::string> Arguments(Form form, std::vector<std::string> more = {}) {
@@ -360,6 +361,63 @@ INSTANTIATE_TEST_SUITE_P(Moments, BreakAroundTheRename,
                                          AroundTheRename{"AfterDone", true}),
                          [](const testing::TestParamInfo<AroundTheRename>& testInfo) {
                            return testInfo.param.name;
+                         });
+
+// ---- A library larger than the memory the run may have: a report and an
+// exit code, nothing written.
+
+// A million entries with names of eight bytes, each slide's address one byte
+// after the last: enough for the directory's checks, which are all that the
+// run comes to. Written directly, as the builder would hold a million slides.
+std::string LibraryOfAMillionEntries() {
+  constexpr std::size_t kEntryCount = 1000000;
+  constexpr std::size_t kEntrySize = 36;
+  std::string bytes =
+      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
+  const std::size_t firstAddress = bytes.size() + kEntrySize * (kEntryCount + 1);
+  bytes.reserve(firstAddress + kEntryCount);
+  for (std::size_t index = 0; index < kEntryCount; ++index) {
+    std::string name = std::to_string(index);
+    name = "S" + std::string(7 - name.size(), '0') + name;
+    bytes += name + std::string(32 - name.size(), '\0');
+    const std::size_t address = firstAddress + index;
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes += static_cast<char>(address >> shift & 0xFF);
+  }
+  bytes += std::string(kEntrySize, '\0');
+  return bytes + std::string(kEntryCount, '\0');
+}
+
+class OutOfMemory : public testing::TestWithParam<const char*> {};
+
+TEST_P(OutOfMemory, EndsWithAReportAndNothingWritten) {
+  if (SLD2DXF_SANITIZED)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit";
+  static const std::string library = LibraryOfAMillionEntries();
+  ScratchDirectory scratch;
+  scratch.Place(File("BIG.SLB", library));
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"BIG"};
+  if (*GetParam() != '\0') run.arguments.push_back(GetParam());
+  // As with ulimit -v 40000.
+  run.addressSpaceLimit = 40000LL * 1024;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, kOutOfMemoryExitCode);
+  EXPECT_EQ(result.output, std::string(kBanner) + "\aNedostatek pameti!\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Values("", "/L", "/S"),
+                         [](const testing::TestParamInfo<const char*>& testInfo) {
+                           const std::string switchName = testInfo.param;
+                           return switchName.empty() ? std::string("Conversion")
+                                                     : "Switch" + switchName.substr(1);
                          });
 
 // ---- Folders that cannot take the files: reported before any slide is
