@@ -208,8 +208,8 @@ void OutputFile::Abandon() {
     RemoveInFolder(folder_->handle_, temporaryName_);
     CloseFile(temporary_);
     temporary_ = kNoFile;
-    Delist();
   }
+  Delist();
   temporaryName_.clear();
   ReleaseTarget();
 }
