@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The slide and DXF names derived from what the user gave.
+// The names derived from what the user gave: slides, drawings, library folders.
 #include "programs/common/file_names.h"
+
+#include <algorithm>
 
 #include "platform/paths.h"
 
 namespace {
+
+// The folder of a library whose name gives none: ".slb", "...".
+constexpr std::string_view kNamelessLibraryFolder = "SLIDES";
 
 // The switch is recognised in these exact forms only: with the dot that the
 // second argument gets appended, and bare as the third argument.
@@ -55,6 +60,17 @@ std::string AsciiLowerCase(std::string_view text) {
 std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize) {
   const std::size_t kept = name.size() > extensionSize ? name.size() - extensionSize : 0;
   return std::string(name.substr(0, kept)) + AsciiLowerCase(name.substr(kept));
+}
+
+// Leading dots are no extension (".hidden.SLB" is hidden's), and an empty
+// name would be the library's own folder, among whatever is there.
+std::string DefaultDirectoryFor(std::string_view libraryName) {
+  const std::string_view fileName = FileNamePart(libraryName);
+  std::string folder(libraryName.substr(0, libraryName.size() - fileName.size()));
+  std::string_view stem =
+      fileName.substr(std::min(fileName.find_first_not_of('.'), fileName.size()));
+  stem = stem.substr(0, stem.find('.'));
+  return folder += stem.empty() ? kNamelessLibraryFolder : stem;
 }
 
 std::string_view NameBeforeExtension(std::string_view name) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The slide and DXF names derived from what the user gave.
+// The names derived from what the user gave: slides, drawings, library folders.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +37,13 @@ std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionS
 
 // The name up to the first "." of its file-name part (all of it when there is none).
 std::string_view NameBeforeExtension(std::string_view name);
+
+// The folder beside a library named after its file-name part, leading dots
+// left out, up to the next "." (symbols/DOOR.SLB gives symbols/DOOR,
+// .hidden.SLB gives hidden, .slb gives slb); SLIDES when that leaves nothing
+// (symbols/... gives symbols/SLIDES). The library programs write a library's
+// slides there.
+std::string DefaultDirectoryFor(std::string_view libraryName);
 
 // The slide name as given, with ".SLD" appended when its file-name part holds no ".".
 std::string SlideNameFor(std::string_view given);

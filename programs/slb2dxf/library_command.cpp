@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The command line of slb2dxf and the names it derives.
+// The command line of slb2dxf.
 #include "programs/slb2dxf/library_command.h"
-
-#include <algorithm>
-
-#include "programs/common/file_names.h"
 
 namespace {
 
@@ -12,9 +8,6 @@ bool IsSwitch(std::string_view argument, char letter) {
   return argument.size() == 2 && argument[0] == '/' &&
          (argument[1] == letter || argument[1] == letter - 'A' + 'a');
 }
-
-// The folder of a library whose name gives none: ".slb", "...".
-constexpr std::string_view kNamelessLibraryFolder = "SLIDES";
 
 }  // namespace
 
@@ -41,15 +34,4 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
     }
   }
   return command;
-}
-
-// Leading dots are no extension (".hidden.SLB" is hidden's), and an empty
-// name would be the library's own folder, among whatever is there.
-std::string DefaultDirectoryFor(std::string_view libraryName) {
-  const std::string_view fileName = FileNamePart(libraryName);
-  std::string folder(libraryName.substr(0, libraryName.size() - fileName.size()));
-  std::string_view stem =
-      fileName.substr(std::min(fileName.find_first_not_of('.'), fileName.size()));
-  stem = stem.substr(0, stem.find('.'));
-  return folder += stem.empty() ? kNamelessLibraryFolder : stem;
 }

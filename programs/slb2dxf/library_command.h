@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The command line of slb2dxf and the names it derives.
+// The command line of slb2dxf.
 #pragma once
 
 #include <string>
@@ -20,9 +20,3 @@ struct LibraryCommand {
 // it /A, /L, /S and /D (in either case) are switches wherever they stand, the
 // argument after /D is the folder, and every other argument is a slide name.
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments);
-
-// The folder beside the library named after its file-name part, leading dots
-// left out, up to the next "." (symbols/DOOR.SLB gives symbols/DOOR,
-// .hidden.SLB gives hidden, .slb gives slb); SLIDES when that leaves nothing
-// (symbols/... gives symbols/SLIDES).
-std::string DefaultDirectoryFor(std::string_view libraryName);

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The files sld2svg writes: each under a temporary name beside its target,
-// put in place only when complete, and removed on every other way out.
+// The folders and files sld2svg writes, through the one output module.
 #include "programs/sld2svg/output_files.h"
 
 #include <set>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/process_end.h"
@@ -12,10 +10,6 @@
 #include "programs/common/entry_names.h"
 
 namespace {
-
-// Never the name of a target (pictures end in .svg, the gallery in .html),
-// and plainly this program's own, so that a leftover of a killed run may go.
-constexpr std::string_view kTemporarySuffix = ".sld2svg-tmp";
 
 constexpr std::string_view kFolderWord = "\aAdresar ";
 constexpr std::string_view kCannotMakeFolder = " nelze vytvorit! @";
@@ -26,27 +20,9 @@ constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
 constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
 constexpr std::string_view kCodeStart = "! @";
 
-struct OutputState {
-  std::set<std::string> madeFolders;
-  // The temporary files being written, for the cleanup.
-  std::vector<std::string> temporaryPaths;
-};
-OutputState output;
-
-void RemoveTemporaryFiles() {
-  for (const std::string& path : output.temporaryPaths) RemoveFile(path);
-  output.temporaryPaths.clear();
-}
-
-void Forget(const std::string& temporaryPath) {
-  for (std::size_t index = 0; index < output.temporaryPaths.size(); ++index) {
-    if (output.temporaryPaths[index] == temporaryPath) {
-      output.temporaryPaths.erase(output.temporaryPaths.begin() +
-                                  static_cast<std::ptrdiff_t>(index));
-      return;
-    }
-  }
-}
+// The folders whose leftovers the run has removed: a folder opened again
+// holds only this run's files and other live runs'.
+std::set<std::string> clearedFolders;
 
 // A failure of an output file ends the run, as a DXF failure does.
 [[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
@@ -55,71 +31,73 @@ void Forget(const std::string& temporaryPath) {
   EndProcess(exitCode);
 }
 
+// The file does not replace what is there: another run holds its lock, or
+// it is a folder. The run goes on with the next.
+void ShowNotReplaced(const std::string& shownPath, int ioCode) {
+  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + shownPath +
+               std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
+}
+
 }  // namespace
 
 void PrepareOutputFiles() { SetProcessEndCleanup(RemoveTemporaryFiles); }
 
-void UseOutputFolder(const std::string& folder) {
-  if (output.madeFolders.count(folder) != 0) return;
-  const int result = MakeDirectory(folder);
+void RunFolder::Use(const std::string& path, bool makeMissing,
+                    const std::vector<FileHandle>& inputs) {
+  if (folder_.IsOpen() && path_ == path) return;
+  folder_.Close();
+  path_.clear();
+  const int result = folder_.Open(path, makeMissing);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kFolderWord) + ShownName(folder) + std::string(kCannotMakeFolder) +
+    ConsoleWrite(std::string(kFolderWord) + ShownPath(path) + std::string(kCannotMakeFolder) +
                  std::to_string(result) + std::string(kLineEnd));
     EndProcess(kNotCreatedExitCode);
   }
-  output.madeFolders.insert(folder);
+  path_ = path;
+  if (clearedFolders.insert(path).second) folder_.RemoveLeftovers(inputs);
 }
 
-void OutputFile::Create(const std::string& target) {
-  target_ = target;
-  temporaryPath_ = target + std::string(kTemporarySuffix);
-  // A leftover of a run that was killed goes first: the exclusive creation
-  // would refuse it.
-  RemoveFile(temporaryPath_);
-  const int created = CreateNewForWriting(temporaryPath_, &file_);
-  if (created != kFileOk) {
-    file_ = kNoFile;
-    EndWithFileReport(std::string(kFileWord) + ShownName(temporaryPath_) +
-                          std::string(kCannotCreate),
-                      created, kNotCreatedExitCode);
+bool RunFolder::Names(const std::string& fileName, FileHandle file) const {
+  return folder_.Names(fileName, file);
+}
+
+bool RunFile::Start(RunFolder& folder, const std::string& fileName,
+                    const std::string& shownPath) {
+  shownPath_ = shownPath;
+  const OutputResult started = file_.Start(folder.folder_, fileName);
+  if (!started.Failed()) return true;
+  if (started.step == OutputStep::kCreate) {
+    EndWithFileReport(std::string(kFileWord) + shownPath_ + std::string(kCannotCreate),
+                      started.code, kNotCreatedExitCode);
   }
-  output.temporaryPaths.push_back(temporaryPath_);
-}
-
-int OutputFile::Write(const std::uint8_t* bytes, std::size_t size) {
-  return WriteBlock(file_, bytes, size);
-}
-
-void OutputFile::EndWithWriteFailure(int ioCode) const {
-  EndWithFileReport(std::string(kWriteFailed) + ShownName(temporaryPath_) +
-                        std::string(kCodeStart),
-                    ioCode, kWriteFailedExitCode);
-}
-
-bool OutputFile::PutInPlace() {
-  const int closed = CloseFile(file_);
-  file_ = kNoFile;
-  if (closed != kFileOk) {
-    EndWithFileReport(std::string(kCloseFailed) + ShownName(temporaryPath_) +
-                          std::string(kCodeStart),
-                      closed, kCloseFailedExitCode);
-  }
-  const int result = ReplaceFile(temporaryPath_, target_);
-  if (result == kFileOk) {
-    Forget(temporaryPath_);
-    return true;
-  }
-  RemoveFile(temporaryPath_);
-  Forget(temporaryPath_);
-  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + ShownName(target_) +
-               std::string(kCannotReplace) + std::to_string(result) + std::string(kLineEnd));
+  ShowNotReplaced(shownPath_, started.code);
   return false;
 }
 
-void OutputFile::Abandon() {
-  if (file_ == kNoFile) return;
-  CloseFile(file_);
-  file_ = kNoFile;
-  RemoveFile(temporaryPath_);
-  Forget(temporaryPath_);
+void RunFile::EndWithWriteFailure(int ioCode) const {
+  EndWithFileReport(std::string(kWriteFailed) + shownPath_ + std::string(kCodeStart), ioCode,
+                    kWriteFailedExitCode);
+}
+
+// done goes out between the last check and the rename: a break before it
+// leaves the previous file, one after it finds the file in place, so the
+// screen and the files agree. Should the rename itself fail, the report
+// follows.
+bool RunFile::Finish(std::string_view done) {
+  const OutputResult completed = file_.Complete();
+  if (completed.step == OutputStep::kClose) {
+    EndWithFileReport(std::string(kCloseFailed) + shownPath_ + std::string(kCodeStart),
+                      completed.code, kCloseFailedExitCode);
+  }
+  if (completed.Failed()) {
+    file_.Abandon();
+    ShowNotReplaced(shownPath_, completed.code);
+    return false;
+  }
+  ConsoleWrite(done);
+  const OutputResult placed = file_.PutInPlace();
+  if (!placed.Failed()) return true;
+  file_.Abandon();
+  ShowNotReplaced(shownPath_, placed.code);
+  return false;
 }

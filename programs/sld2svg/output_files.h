@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The files sld2svg writes: each under a temporary name beside its target,
-// put in place only when complete, and removed on every other way out.
+// The folders and files sld2svg writes, through the one output module: each
+// folder opened once, each file under a temporary name of the run's own and
+// put in place only when complete; the reports on them.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/byte_sink.h"
 #include "platform/files.h"
+#include "programs/common/output_folder.h"
 
 // The exit codes of a run that an output file ends: it could not be created,
 // a write failed, the close failed.
@@ -20,35 +22,46 @@ constexpr int kCloseFailedExitCode = 83;
 // written, so that no way out leaves a partial file. Call before the first.
 void PrepareOutputFiles();
 
-// Makes the folder, once in a run, before the first file goes into it; a
-// folder that cannot be made ends the run (81) with its report.
-void UseOutputFolder(const std::string& folder);
-
-// One file being written. A file that cannot be created, written or closed
-// ends the run (81, 82, 83) with its report.
-class OutputFile final : public ByteSink {
+// A folder that the run writes into, held open while the run writes there.
+class RunFolder {
  public:
-  // Starts the file that will be put at target.
-  void Create(const std::string& target);
+  // Opens the folder at path (made first when makeMissing says so) unless it
+  // is the one open. The first time the run opens a path, it removes the
+  // leftovers there that no live run holds, never one of inputs. A folder
+  // that cannot be opened or made ends the run (81) with its report.
+  void Use(const std::string& path, bool makeMissing, const std::vector<FileHandle>& inputs);
 
-  // Returns kFileOk or the write's result code, for the writer to hand back.
-  int Write(const std::uint8_t* bytes, std::size_t size) override;
+  // True when fileName in the folder is the open file, by that name or a link.
+  bool Names(const std::string& fileName, FileHandle file) const;
+
+ private:
+  friend class RunFile;
+  std::string path_;
+  OutputFolder folder_;
+};
+
+// One file the run writes, reported under the path the console shows.
+class RunFile {
+ public:
+  // Starts fileName in the folder. Gives false, with the report, when the
+  // target is not to be replaced (another run holds it, a folder is there);
+  // a temporary file that cannot be created ends the run (81).
+  bool Start(RunFolder& folder, const std::string& fileName, const std::string& shownPath);
+
+  // Where the file's bytes go; a write's failure is the caller's to end with.
+  ByteSink& Sink() { return file_; }
 
   // Ends the run with the report on a failed write of this file (82).
   [[noreturn]] void EndWithWriteFailure(int ioCode) const;
 
-  // Closes the file and puts it at its target, replacing what is there (a
-  // symbolic link is replaced, never followed). When that fails, reports it,
-  // removes the temporary file and gives false; the old file stays.
-  bool PutInPlace();
+  // Closes the file (a failed close ends the run, 83), shows done, and puts
+  // the file in place; false, with the report, when it cannot go there.
+  bool Finish(std::string_view done);
 
-  // Closes and removes the unfinished file.
-  void Abandon();
-
-  bool IsOpen() const { return file_ != kNoFile; }
+  // Removes the unfinished file.
+  void Abandon() { file_.Abandon(); }
 
  private:
-  std::string target_;
-  std::string temporaryPath_;
-  FileHandle file_ = kNoFile;
+  OutputFile file_;
+  std::string shownPath_;
 };

@@ -3,6 +3,7 @@
 #include "programs/sld2svg/picture_run.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
+#include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
@@ -56,8 +58,8 @@ constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
 constexpr std::string_view kFolderWord = "\aAdresar ";
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
 
-constexpr std::string_view kSlideExtensionWord = ".SLD";
-constexpr std::string_view kLibraryExtensionWord = ".SLB";
+constexpr std::string_view kLibraryExtension = ".SLB";
+constexpr std::string_view kCurrentFolder = ".";
 constexpr std::string_view kPictureExtension = ".svg";
 constexpr std::string_view kGalleryName = "index.html";
 // The file-name endings that a picture or the gallery may have, compared
@@ -90,8 +92,13 @@ struct RunState {
   // Each target of the run, its letters folded, with the slide it is for.
   std::unordered_map<std::string, std::string> slideByTarget;
   std::vector<KeptInput> keptInputs;
-  OutputFile pictureFile;
-  OutputFile galleryFile;
+  // The folder given has been made.
+  bool directoryMade = false;
+  RunFolder pictureFolder;
+  RunFile pictureFile;
+  RunFolder galleryFolder;
+  RunFile galleryFile;
+  bool galleryStarted = false;
   GalleryPage gallery;
   std::string galleryPath;
 };
@@ -131,9 +138,8 @@ InputKind KindOf(FileHandle file, std::string_view name) {
     startSize += count;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(start), startSize);
-  InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtensionWord)
-                       ? InputKind::kLibrary
-                       : InputKind::kSlide;
+  InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtension) ? InputKind::kLibrary
+                                                                          : InputKind::kSlide;
   if (bytes == kLibrarySignature) kind = InputKind::kLibrary;
   if (bytes.substr(0, kSlideSignature.size()) == kSlideSignature) kind = InputKind::kSlide;
   // A file that cannot be read back from its start reads as a damaged slide.
@@ -155,16 +161,26 @@ void KeepInputsNamedLikeOutputs() {
   }
 }
 
-// The report when target is the input being read or another input of the
-// run; empty when it is none.
-std::string InputAt(const std::string& target, FileHandle input, InputKind kind) {
+// The inputs that an output folder must not lose: the file being read and
+// those kept open.
+std::vector<FileHandle> InputFiles(FileHandle input) {
+  std::vector<FileHandle> inputs;
+  if (input != kNoFile) inputs.push_back(input);
+  for (const KeptInput& kept : run.keptInputs) inputs.push_back(kept.file);
+  return inputs;
+}
+
+// The report when fileName in the folder is the input being read or another
+// input of the run; empty when it is none.
+std::string InputAt(const RunFolder& folder, const std::string& fileName,
+                    const std::string& shownPath, FileHandle input, InputKind kind) {
   const auto report = [&](InputKind inputKind) {
-    return std::string(kFileReportStart) + ShownName(target) +
+    return std::string(kFileReportStart) + shownPath +
            std::string(inputKind == InputKind::kLibrary ? kIsTheLibrary : kIsTheSlide);
   };
-  if (input != kNoFile && NamesOpenFile(target, input)) return report(kind);
+  if (input != kNoFile && folder.Names(fileName, input)) return report(kind);
   for (const KeptInput& kept : run.keptInputs) {
-    if (NamesOpenFile(target, kept.file)) return report(kept.kind);
+    if (folder.Names(fileName, kept.file)) return report(kept.kind);
   }
   return {};
 }
@@ -177,56 +193,29 @@ std::string InputAt(const std::string& target, FileHandle input, InputKind kind)
   run.galleryFile.EndWithWriteFailure(ioCode);
 }
 
-// Where a picture goes: its path, the folder to make first (none beside a
-// slide), and its link from the gallery's folder.
+// Where a picture goes: its folder (made first when missing unless it lies
+// beside the slide), its name there, its path as the console shows it, and
+// its link from the gallery's folder.
 struct PictureTarget {
-  std::string path;
   std::string folder;
+  bool makeFolder = true;
+  std::string fileName;
+  std::string path;
   std::string link;
 };
 
-// One slide, at address in the file, drawn into its picture: never over an
-// input of the run, and each target once in a run.
-void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHandle file,
-               InputKind inputKind, std::int64_t address, std::int64_t extentSize,
-               const PictureTarget& target) {
-  const auto notDrawn = [](const std::string& report) {
-    if (!report.empty()) ConsoleWrite(report);
-    ++run.notDrawnCount;
-  };
-  if (const std::string report = InputAt(target.path, file, inputKind); !report.empty()) {
-    return notDrawn(report);
+// The folder given is made before the first folder in it.
+void UsePictureFolder(const PictureTarget& target, FileHandle input) {
+  const std::vector<FileHandle> inputs = InputFiles(input);
+  const std::string& directory = run.command.directory;
+  if (!directory.empty() && !run.directoryMade && target.folder != directory) {
+    run.pictureFolder.Use(directory, true, inputs);
   }
-  const auto [first, isFirst] =
-      run.slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
-  if (!isFirst) {
-    return notDrawn(std::string(kSlideWord) + shownSlide + std::string(kSameNameAs) +
-                    first->second + std::string(kReportEnd));
-  }
-  if (!run.command.directory.empty()) UseOutputFolder(run.command.directory);
-  if (!target.folder.empty()) UseOutputFolder(target.folder);
-  ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
-               ShownName(target.path) + std::string(kLineDots));
-  if (SeekFile(file, address) != kFileOk) {
-    ShowSlideReport(kSlideReadError);
-    return notDrawn({});
-  }
-  SlideResult result = ReadPictureHeader(file, extentSize);
-  if (result.Failed()) {
-    ShowSlideReport(result.failure);
-    return notDrawn({});
-  }
-  run.pictureFile.Create(target.path);
-  result = DrawPicture(run.pictureFile, run.paper, PictureWriteFailed);
-  if (result.Failed()) {
-    run.pictureFile.Abandon();
-    ShowSlideReport(result.failure);
-    return notDrawn({});
-  }
-  if (!run.pictureFile.PutInPlace()) return notDrawn({});
-  ConsoleWrite(kDone);
-  ++run.drawnCount;
-  if (!run.command.gallery) return;
+  run.directoryMade = run.directoryMade || !directory.empty();
+  run.pictureFolder.Use(target.folder, target.makeFolder, inputs);
+}
+
+void AddTile(std::string_view slideName, const PictureTarget& target) {
   const PictureCounts counts = DrawnCounts();
   GalleryTile tile;
   const std::string shownName = ShownName(slideName);
@@ -240,23 +229,80 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   if (written != kFileOk) GalleryWriteFailed(written);
 }
 
+// One slide, at address in the file, drawn into its picture: never over an
+// input of the run, and each target once in a run.
+void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHandle file,
+               InputKind inputKind, std::int64_t address, std::int64_t extentSize,
+               const PictureTarget& target) {
+  const auto notDrawn = [](const std::string& report) {
+    if (!report.empty()) ConsoleWrite(report);
+    ++run.notDrawnCount;
+  };
+  UsePictureFolder(target, file);
+  const std::string shownPath = ShownPath(target.path);
+  if (const std::string report =
+          InputAt(run.pictureFolder, target.fileName, shownPath, file, inputKind);
+      !report.empty()) {
+    return notDrawn(report);
+  }
+  const auto [first, isFirst] =
+      run.slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
+  if (!isFirst) {
+    return notDrawn(std::string(kSlideWord) + shownSlide + std::string(kSameNameAs) +
+                    first->second + std::string(kReportEnd));
+  }
+  ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
+               shownPath + std::string(kLineDots));
+  if (SeekFile(file, address) != kFileOk) {
+    ShowSlideReport(kSlideReadError);
+    return notDrawn({});
+  }
+  SlideResult result = ReadPictureHeader(file, extentSize);
+  if (result.Failed()) {
+    ShowSlideReport(result.failure);
+    return notDrawn({});
+  }
+  if (!run.pictureFile.Start(run.pictureFolder, target.fileName, shownPath)) {
+    return notDrawn({});
+  }
+  result = DrawPicture(run.pictureFile.Sink(), run.paper, PictureWriteFailed);
+  if (result.Failed()) {
+    run.pictureFile.Abandon();
+    ShowSlideReport(result.failure);
+    return notDrawn({});
+  }
+  if (!run.pictureFile.Finish(kDone)) return notDrawn({});
+  ++run.drawnCount;
+  if (run.galleryStarted) AddTile(slideName, target);
+}
+
+// The folder part of a name, "." for none: where a file beside it goes.
+std::string FolderOf(std::string_view name) {
+  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
+  return folder.empty() ? std::string(kCurrentFolder) : std::string(folder);
+}
+
 // PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
 void DrawSingleSlide(const std::string& name, FileHandle file) {
-  const std::string pictureName =
-      std::string(NameBeforeExtension(FileNamePart(name))) + std::string(kPictureExtension);
   PictureTarget target;
+  target.fileName =
+      std::string(NameBeforeExtension(FileNamePart(name))) + std::string(kPictureExtension);
   if (run.command.directory.empty()) {
+    target.folder = FolderOf(name);
+    target.makeFolder = false;
     target.path = std::string(NameBeforeExtension(name)) + std::string(kPictureExtension);
     target.link = target.path;
   } else {
-    target.path = PathInFolder(run.command.directory, pictureName);
-    target.link = pictureName;
+    target.folder = run.command.directory;
+    target.path = PathInFolder(run.command.directory, target.fileName);
+    target.link = target.fileName;
   }
-  DrawSlide(ShownName(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
+  DrawSlide(ShownPath(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
             target);
 }
 
-// DOOR.SLB draws into the folder DOOR beside it, or in the folder given.
+// DOOR.SLB draws into the folder DOOR beside it, or into DOOR in the folder
+// given.
 void DrawLibrary(const std::string& name, FileHandle file) {
   std::int64_t librarySize = 0;
   const int sizeResult = QueryFileSize(file, &librarySize);
@@ -264,24 +310,17 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   std::vector<LibraryEntry> entries;
   const DirectoryCheck check = ReadLibraryDirectory(file, librarySize, entries);
   if (check.fault != DirectoryFault::kNone) {
-    ConsoleWrite(DirectoryReport(check, ShownName(name)));
+    ConsoleWrite(DirectoryReport(check, ShownPath(name)));
     run.somethingMissed = true;
     return;
   }
-  const std::string libraryFolder(NameBeforeExtension(FileNamePart(name)));
-  std::string folder;
-  std::string linkFolder;
-  if (run.command.directory.empty()) {
-    folder = libraryFolder.empty()
-                 ? std::string(name.substr(0, name.size() - FileNamePart(name).size()))
-                 : std::string(NameBeforeExtension(name));
-    linkFolder = folder;
-  } else {
-    folder = libraryFolder.empty() ? run.command.directory
-                                   : PathInFolder(run.command.directory, libraryFolder);
-    linkFolder = libraryFolder;
-  }
-  const std::string shownLibrary = ShownName(name);
+  const std::string besideLibrary = DefaultDirectoryFor(name);
+  const std::string libraryFolder(FileNamePart(besideLibrary));
+  const std::string folder = run.command.directory.empty()
+                                 ? besideLibrary
+                                 : PathInFolder(run.command.directory, libraryFolder);
+  const std::string linkFolder = run.command.directory.empty() ? besideLibrary : libraryFolder;
+  const std::string shownLibrary = ShownPath(name);
   for (const LibraryEntry& entry : entries) {
     const std::string shownSlide = shownLibrary + "(" + ShownName(entry.name) + ")";
     if (!IsSafeFileName(entry.name)) {
@@ -289,18 +328,18 @@ void DrawLibrary(const std::string& name, FileHandle file) {
       ++run.notDrawnCount;
       continue;
     }
-    const std::string pictureName = entry.name + std::string(kPictureExtension);
     PictureTarget target;
-    target.path = PathInFolder(folder, pictureName);
     target.folder = folder;
-    target.link = linkFolder.empty() ? pictureName : PathInFolder(linkFolder, pictureName);
+    target.fileName = entry.name + std::string(kPictureExtension);
+    target.path = PathInFolder(folder, target.fileName);
+    target.link = PathInFolder(linkFolder, target.fileName);
     DrawSlide(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
               entry.extentSize, target);
   }
 }
 
 void DrawFile(const std::string& name, FileHandle file) {
-  if (run.command.gallery) run.gallery.StartGroup(ShownName(name));
+  if (run.galleryStarted) run.gallery.StartGroup(ShownPath(name));
   if (KindOf(file, name) == InputKind::kLibrary) {
     DrawLibrary(name, file);
   } else {
@@ -310,8 +349,8 @@ void DrawFile(const std::string& name, FileHandle file) {
 
 bool IsSlideOrLibraryName(std::string_view name) {
   const std::string_view extension = ExtensionOf(name);
-  return EndsIgnoringCase(extension, kSlideExtensionWord) ||
-         EndsIgnoringCase(extension, kLibraryExtensionWord);
+  return EndsIgnoringCase(extension, kSlideExtension) ||
+         EndsIgnoringCase(extension, kLibraryExtension);
 }
 
 // Its slides and libraries by their extension, in name order; not the folders in it.
@@ -319,14 +358,14 @@ void DrawFolder(const std::string& folder) {
   std::vector<std::string> entryNames;
   const int listed = ReadFolderNames(folder, &entryNames);
   if (listed != kFileOk) {
-    ConsoleWrite(std::string(kFolderWord) + ShownName(folder) + std::string(kCannotReadFolder) +
+    ConsoleWrite(std::string(kFolderWord) + ShownPath(folder) + std::string(kCannotReadFolder) +
                  std::to_string(listed) + std::string(kLineEnd));
     run.somethingMissed = true;
     return;
   }
   std::sort(entryNames.begin(), entryNames.end());
   for (const std::string& entryName : entryNames) {
-    if (ExtensionOf(entryName).size() != kSlideExtensionWord.size() ||
+    if (ExtensionOf(entryName).size() != kSlideExtension.size() ||
         !IsSlideOrLibraryName(entryName)) {
       continue;
     }
@@ -334,7 +373,7 @@ void DrawFolder(const std::string& folder) {
     if (IsFolder(path)) continue;
     FileHandle file = kNoFile;
     if (OpenForReading(path, &file) != kFileOk) {
-      ConsoleWrite(std::string(kFileReportStart) + ShownName(path) + std::string(kNotFound));
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) + std::string(kNotFound));
       run.somethingMissed = true;
       continue;
     }
@@ -348,12 +387,12 @@ void DrawFolder(const std::string& folder) {
 void DrawName(const std::string& given) {
   std::string name;
   FileHandle file = kNoFile;
-  if (OpenNamedFile(given, kSlideExtensionWord, &name, &file) != kFileOk) {
+  if (OpenNamedFile(given, kSlideExtension, &name, &file) != kFileOk) {
     std::string libraryName;
     if (!LacksExtension(given) ||
-        OpenNamedFile(given, kLibraryExtensionWord, &libraryName, &file) != kFileOk) {
+        OpenNamedFile(given, kLibraryExtension, &libraryName, &file) != kFileOk) {
       if (IsFolder(given)) return DrawFolder(given);
-      ConsoleWrite(std::string(kFileReportStart) + ShownName(name) + std::string(kNotFound));
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
       run.somethingMissed = true;
       return;
     }
@@ -363,38 +402,42 @@ void DrawName(const std::string& given) {
   CloseFile(file);
 }
 
+// A gallery that would replace an input of the run is not written at all.
 void StartGallery() {
-  if (!run.command.directory.empty()) UseOutputFolder(run.command.directory);
-  run.galleryPath = run.command.directory.empty()
-                        ? std::string(kGalleryName)
-                        : PathInFolder(run.command.directory, kGalleryName);
-  run.galleryFile.Create(run.galleryPath);
-  const int written = run.gallery.Begin(run.galleryFile, run.paper);
+  const std::string& directory = run.command.directory;
+  const std::string folder = directory.empty() ? std::string(kCurrentFolder) : directory;
+  run.galleryFolder.Use(folder, !directory.empty(), InputFiles(kNoFile));
+  run.directoryMade = !directory.empty();
+  run.galleryPath =
+      directory.empty() ? std::string(kGalleryName) : PathInFolder(directory, kGalleryName);
+  const std::string shownPath = ShownPath(run.galleryPath);
+  if (const std::string report = InputAt(run.galleryFolder, std::string(kGalleryName),
+                                         shownPath, kNoFile, InputKind::kSlide);
+      !report.empty()) {
+    ConsoleWrite(report);
+    run.somethingMissed = true;
+    run.galleryStarted = false;
+    return;
+  }
+  run.galleryStarted =
+      run.galleryFile.Start(run.galleryFolder, std::string(kGalleryName), shownPath);
+  if (!run.galleryStarted) {
+    run.somethingMissed = true;
+    return;
+  }
+  const int written = run.gallery.Begin(run.galleryFile.Sink(), run.paper);
   if (written != kFileOk) GalleryWriteFailed(written);
 }
 
 void FinishGallery() {
   const int written = run.gallery.End();
   if (written != kFileOk) GalleryWriteFailed(written);
-  if (const std::string report = InputAt(run.galleryPath, kNoFile, InputKind::kSlide);
-      !report.empty()) {
-    run.galleryFile.Abandon();
-    ConsoleWrite(report);
-    run.somethingMissed = true;
-    return;
-  }
-  ConsoleWrite(std::string(kGalleryWords) + ShownName(run.galleryPath) +
+  ConsoleWrite(std::string(kGalleryWords) + ShownPath(run.galleryPath) +
                std::string(kLineDots));
-  if (!run.galleryFile.PutInPlace()) {
-    run.somethingMissed = true;
-    return;
-  }
-  ConsoleWrite(kDone);
+  if (!run.galleryFile.Finish(kDone)) run.somethingMissed = true;
 }
 
-}  // namespace
-
-void RunPictures() {
+[[noreturn]] void RunSteps() {
   ConsoleWrite(kPictureBanner);
   if (IsHelpRequest(Argument(1)))
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
@@ -408,10 +451,23 @@ void RunPictures() {
   KeepInputsNamedLikeOutputs();
   if (run.command.gallery) StartGallery();
   for (const std::string& name : run.command.names) DrawName(name);
-  if (run.command.gallery) FinishGallery();
+  if (run.galleryStarted) FinishGallery();
   ConsoleWrite(std::string(kDrawnWords) + std::to_string(run.drawnCount) +
                std::string(kNotDrawnWords) + std::to_string(run.notDrawnCount) +
                std::string(kLineEnd));
   const bool allDrawn = run.notDrawnCount == 0 && !run.somethingMissed;
   EndProcess(allDrawn ? kSuccessExitCode : kFailureExitCode);
+}
+
+}  // namespace
+
+// A run of very many slides holds their pictures' names: a run that cannot
+// have the memory for them ends with a report, not a crash, and the process
+// end removes its temporary files.
+void RunPictures() {
+  try {
+    RunSteps();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
 }

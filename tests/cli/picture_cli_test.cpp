@@ -215,11 +215,18 @@ std::vector<PictureCase> DrawnCases() {
       {"WhitePaper", {plan}, {"/w", "PLAN"},
        Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
        {{"PLAN.svg", PictureOf(PlanBuilder(), Paper::kWhite)}}},
-      // An existing picture is replaced; a leftover of a killed run goes.
-      {"ExistingPictureAndLeftover",
-       {plan, File("PLAN.svg", "old"), File("PLAN.svg.sld2svg-tmp", "partial")}, {"PLAN"},
-       Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
-       {{"PLAN.svg", PictureOf(PlanBuilder())}, {"PLAN.svg.sld2svg-tmp", kRemoved}}},
+      // An existing picture is replaced; a killed run's leftover in the
+      // folder goes, whatever it was for; a file of another kind stays.
+      {"ExistingPictureAndLeftovers",
+       {plan, File("PLAN.svg", "old"), File("OTHER.svg.4242-7.sld2dxf-tmp", "partial"),
+        File("PLAN.svg.sld2svg-tmp", "not the output module's")},
+       {"PLAN"}, Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
+       {{"PLAN.svg", PictureOf(PlanBuilder())}, {"OTHER.svg.4242-7.sld2dxf-tmp", kRemoved}}},
+      // A slide named as a temporary file is the input, and stays.
+      {"SlideNamedAsATemporaryFile", {File("PLAN.svg.12-1.sld2dxf-tmp", kPlan)},
+       {"PLAN.svg.12-1.sld2dxf-tmp"},
+       Drawn("PLAN.svg.12-1.sld2dxf-tmp", "PLAN.svg") + PictureSummary(1, 0), 0,
+       {{"PLAN.svg", PictureOf(PlanBuilder())}}},
       // A link at a picture's name is replaced, never followed.
       {"SymbolicLinkAtPicture", {plan, File("../victim", "keep"), SymbolicLink("PLAN.svg", "../victim")},
        {"PLAN"}, Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
@@ -391,10 +398,10 @@ std::vector<PictureCase> FaultCases() {
        "\aSoubor DOOR/X.svg je zdrojova knihovna!\r\n" +
            Drawn("DOOR.SLB(WINDOW)", "DOOR/WINDOW.svg") + PictureSummary(1, 1),
        1, {{"DOOR/WINDOW.svg", PictureOf(WindowBuilder())}}},
-      // ... and the gallery.
+      // ... and the gallery, which is then not written at all.
       {"GalleryWouldBeAnInput", {plan, File("index.html", kDoor)}, {"PLAN", "index.html", "/H"},
-       Drawn("PLAN.SLD", "PLAN.svg") + Drawn("index.html", "index.svg") +
-           "\aSoubor index.html je zdrojovy slide!\r\n" + PictureSummary(2, 0),
+       "\aSoubor index.html je zdrojovy slide!\r\n" + Drawn("PLAN.SLD", "PLAN.svg") +
+           Drawn("index.html", "index.svg") + PictureSummary(2, 0),
        1, {{"PLAN.svg", PictureOf(PlanBuilder())}, {"index.svg", PictureOf(DoorBuilder())}}},
       // A folder at a picture's name: that slide is not drawn, the others are.
       {"FolderAtPicture", {File("DOOR.SLB", DoorLibrary()), Directory("DOOR/DOOR.svg")}, {"DOOR"},

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@ constexpr int kTimeoutSeconds = 60;
 constexpr int kShortWrite = 101;
 constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
+constexpr int kOutOfMemoryExitCode = 84;
 constexpr int kBreakExitCode = 255;
 const std::string kOld = "the previous picture";
 
@@ -100,8 +104,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // The report on a failed write of the picture of the slide.
 bool EndsWithWriteReport(const std::string& output, const std::string& slideName) {
-  const std::string report =
-      "\r\n\aChyba pri zapisu do souboru LIB/" + slideName + ".svg.sld2svg-tmp! @";
+  const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + slideName + ".svg! @";
   return EndsWith(output, report + std::to_string(EFBIG) + "\r\n\r\n") ||
          EndsWith(output, report + std::to_string(kShortWrite) + "\r\n\r\n");
 }
@@ -184,7 +187,7 @@ TEST_F(FullDevice, EndsAtThePictureThatDoesNotFitLeavingTheOthers) {
   const ProgramResult result = RunPictureProgram(scratch_, {"LIB"});
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
-  const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/THREE.svg.sld2svg-tmp! @";
+  const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/THREE.svg! @";
   EXPECT_TRUE(EndsWith(result.output, report + std::to_string(kShortWrite) + "\r\n\r\n") ||
               EndsWith(result.output, report + std::to_string(ENOSPC) + "\r\n\r\n"))
       << result.output;
@@ -195,9 +198,12 @@ TEST_F(FullDevice, EndsAtThePictureThatDoesNotFitLeavingTheOthers) {
   EXPECT_EQ(files.size(), 4u) << "a temporary file was left";
 }
 
-// ---- The break key while a slide in the middle of the library is drawn.
+// ---- The break key, SIGTERM or SIGHUP while a slide in the middle of the
+// library is drawn: the run ends at once, its files removed.
 
-TEST(BreakInTheMiddleOfALibrary, LeavesThePicturesBeforeAndNothingOfTheOne) {
+class BreakInTheMiddleOfALibrary : public testing::TestWithParam<ConsoleAction> {};
+
+TEST_P(BreakInTheMiddleOfALibrary, LeavesThePicturesBeforeAndNothingOfTheOne) {
   const std::vector<LibrarySlide> slides = {SlideOfLines("FIRST", 3), SlideOfLines("SECOND", 3),
                                             SlideOfLines("LONG", 3000000),
                                             SlideOfLines("AFTER", 3)};
@@ -209,22 +215,119 @@ TEST(BreakInTheMiddleOfALibrary, LeavesThePicturesBeforeAndNothingOfTheOne) {
     run.workingDirectory = scratch.WorkingDirectory();
     run.arguments = {"LIB"};
     if (gallery) run.arguments.push_back("/H");
-    run.action = ConsoleAction::kInterrupt;
+    run.action = GetParam();
     run.actionTrigger = DrawingLine("LIB.SLB(LONG)", "LIB/LONG.svg");
     run.timeoutSeconds = kTimeoutSeconds;
     const ProgramResult result = RunProgram(run);
     ASSERT_FALSE(result.timedOut);
     ASSERT_TRUE(result.actionTaken);
-    EXPECT_EQ(result.exitCode, kBreakExitCode);
     EXPECT_EQ(result.errors, "");
-    EXPECT_TRUE(EndsWith(result.output, run.actionTrigger + std::string(kBreakShown)))
-        << "the long slide was finished before the break: " << result.output;
+    if (GetParam() == ConsoleAction::kInterrupt) {
+      EXPECT_EQ(result.exitCode, kBreakExitCode);
+      EXPECT_TRUE(EndsWith(result.output, run.actionTrigger + std::string(kBreakShown)))
+          << "the long slide was finished before the break: " << result.output;
+    } else {
+      EXPECT_EQ(result.endSignal, GetParam() == ConsoleAction::kTerminate ? SIGTERM : SIGHUP);
+      EXPECT_TRUE(EndsWith(result.output, run.actionTrigger))
+          << "the long slide was finished before the signal: " << result.output;
+    }
     const FileTree files = scratch.Snapshot();
     ExpectFolder(files, slides, 2);
+    for (const auto& [path, entry] : files) {
+      EXPECT_FALSE(EndsWith(path, "-tmp")) << path << " was left";
+    }
     EXPECT_EQ(files.count("index.html"), 0u);
-    EXPECT_EQ(files.count("index.html.sld2svg-tmp"), 0u);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EndingActions, BreakInTheMiddleOfALibrary,
+                         testing::Values(ConsoleAction::kInterrupt, ConsoleAction::kTerminate,
+                                         ConsoleAction::kHangUp),
+                         [](const testing::TestParamInfo<ConsoleAction>& testInfo) {
+                           switch (testInfo.param) {
+                             case ConsoleAction::kInterrupt: return std::string("Break");
+                             case ConsoleAction::kTerminate: return std::string("Terminate");
+                             default: return std::string("HangUp");
+                           }
+                         });
+
+// ---- A picture that another run is writing: its lock is held (here by the
+// test itself), so it is refused and kept, and the run goes on.
+
+TEST(PictureHeldByAnotherRun, IsRefusedAndKeptAndTheOthersAreDrawn) {
+  const std::vector<LibrarySlide> slides = {SlideOfLines("HELD", 3), SlideOfLines("FREE", 3)};
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousPictures(slides)) scratch.Place(placed);
+  const int held = open(scratch.PathOf("LIB/HELD.svg").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const ProgramResult result = RunPictureProgram(scratch, {"LIB"});
+  close(held);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output,
+            std::string(kPictureBanner) + DrawingLine("LIB.SLB(HELD)", "LIB/HELD.svg") +
+                "\r\n\aSoubor LIB/HELD.svg nelze nahradit! @" + std::to_string(EWOULDBLOCK) +
+                "\r\n" + Drawn("LIB.SLB(FREE)", "LIB/FREE.svg") + PictureSummary(1, 1));
+  const FileTree files = scratch.Snapshot();
+  EXPECT_EQ(files.at("LIB/HELD.svg"), RegularFile(kOld));
+  ExpectPicture(files.at("LIB/FREE.svg").content, PictureOfVectors(slides[1].slide.Vectors()));
+  EXPECT_EQ(files.size(), 4u) << "a temporary file was left";
+}
+
+// ---- Out of memory: a library of a million entries, each address a byte
+// after the last, under an address-space limit in which its directory does
+// not fit. Written directly, as the builder would hold a million slides.
+
+std::string LibraryOfAMillionEntries() {
+  constexpr std::size_t kEntryCount = 1000000;
+  constexpr std::size_t kEntrySize = 36;
+  std::string bytes =
+      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
+  const std::size_t firstAddress = bytes.size() + kEntrySize * (kEntryCount + 1);
+  bytes.reserve(firstAddress + kEntryCount);
+  for (std::size_t index = 0; index < kEntryCount; ++index) {
+    std::string name = std::to_string(index);
+    name = "S" + std::string(7 - name.size(), '0') + name;
+    bytes += name + std::string(32 - name.size(), '\0');
+    const std::size_t address = firstAddress + index;
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes += static_cast<char>(address >> shift & 0xFF);
+  }
+  bytes += std::string(kEntrySize, '\0');
+  return bytes + std::string(kEntryCount, '\0');
+}
+
+class OutOfMemory : public testing::TestWithParam<bool> {};
+
+// The gallery's file, already being written, goes too.
+TEST_P(OutOfMemory, EndsWithAReportAndNothingWritten) {
+  if (SLD2DXF_SANITIZED)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit";
+  static const std::string library = LibraryOfAMillionEntries();
+  ScratchDirectory scratch;
+  scratch.Place(File("BIG.SLB", library));
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"BIG"};
+  if (GetParam()) run.arguments.push_back("/H");
+  // As with ulimit -v 40000.
+  run.addressSpaceLimit = 40000LL * 1024;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, kOutOfMemoryExitCode);
+  EXPECT_EQ(result.output, std::string(kPictureBanner) + "\aNedostatek pameti!\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& testInfo) {
+                           return std::string(testInfo.param ? "WithGallery" : "Pictures");
+                         });
 
 // ---- Folders that cannot take the pictures, or cannot be read.
 
@@ -279,15 +382,13 @@ std::vector<FolderCase> FolderCases() {
        {library, Directory("LIB")},
        {"LIB"},
        DrawingLine("LIB.SLB(ONE)", "LIB/ONE.svg") +
-           "\r\n\aSoubor LIB/ONE.svg.sld2svg-tmp nelze otevrit! @" + std::to_string(EACCES) +
-           "\r\n\r\n",
+           "\r\n\aSoubor LIB/ONE.svg nelze otevrit! @" + std::to_string(EACCES) + "\r\n\r\n",
        kNotCreatedExitCode,
        {{"LIB", 0555}}},
       {"GalleryFolderNotWritable",
        {library, Directory("out")},
        {"LIB", "/H", "/D", "out"},
-       "\r\n\aSoubor out/index.html.sld2svg-tmp nelze otevrit! @" + std::to_string(EACCES) +
-           "\r\n\r\n",
+       "\r\n\aSoubor out/index.html nelze otevrit! @" + std::to_string(EACCES) + "\r\n\r\n",
        kNotCreatedExitCode,
        {{"out", 0555}}},
       {"FolderCannotBeMade",

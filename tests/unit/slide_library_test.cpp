@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/slb2dxf/library_command.h"
 #include "slide_library/library_directory.h"
