@@ -204,6 +204,18 @@ std::vector<PictureCase> DrawnCases() {
        Drawn("DOOR.SLB(DOOR)", "DOOR/DOOR.svg") + Drawn("DOOR.SLB(WINDOW)", "DOOR/WINDOW.svg") +
            PictureSummary(2, 0),
        0, doorPictures("DOOR")},
+      // A library whose name gives no folder name gets one of its own, as slb2dxf's does.
+      {"NamelessLibrary", {File(".hidden.SLB", DoorLibrary()), File("dwg/...", DoorLibrary())},
+       {".hidden.SLB", "dwg/...", "/D", "out"},
+       Drawn(".hidden.SLB(DOOR)", "out/hidden/DOOR.svg") +
+           Drawn(".hidden.SLB(WINDOW)", "out/hidden/WINDOW.svg") +
+           Drawn("dwg/...(DOOR)", "out/SLIDES/DOOR.svg") +
+           Drawn("dwg/...(WINDOW)", "out/SLIDES/WINDOW.svg") + PictureSummary(4, 0),
+       0, with(with(doorPictures("out/hidden"), doorPictures("out/SLIDES")), {{"out", IsFolder()}})},
+      {"NamelessLibraryBesideItself", {File(".SLB", DoorLibrary())}, {".SLB"},
+       Drawn(".SLB(DOOR)", "SLB/DOOR.svg") + Drawn(".SLB(WINDOW)", "SLB/WINDOW.svg") +
+           PictureSummary(2, 0),
+       0, doorPictures("SLB")},
       // Every picture into the folder given, libraries in their own folders in it.
       {"FolderGiven", {File("dwg/PLAN.SLD", kPlan), File("lib/DOOR.SLB", DoorLibrary())},
        {"dwg/PLAN", "/D", "out", "lib/DOOR"},
