@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/select.h>
@@ -20,6 +21,7 @@ constexpr int kKeyboardInput = 0;
 constexpr int kErrorOutput = 2;
 constexpr int kBreakExitCode = 255;
 constexpr std::string_view kBreakShown = "^C\r\n";
+constexpr std::size_t kInputBlockSize = 4096;
 
 constexpr const char* kNullDevice = "/dev/null";
 // Signals that end the process by default; the terminal gets its modes back first.
@@ -33,6 +35,15 @@ struct TerminalState {
   volatile std::sig_atomic_t changed = 0;
 };
 TerminalState terminal;
+
+// Standard input read ahead in blocks, for ReadInputLine.
+struct InputState {
+  char block[kInputBlockSize] = {};
+  std::size_t size = 0;
+  std::size_t offset = 0;
+  bool ended = false;
+};
+InputState input;
 
 extern "C" void NoteBreak(int) { breakPending = 1; }
 
@@ -175,4 +186,43 @@ std::string ReadKeyboardLine() {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+bool InputIsTerminal() { return isatty(kKeyboardInput) == 1; }
+
+bool ReadInputLine(std::string* line) {
+  line->clear();
+  bool readAny = false;
+  while (true) {
+    if (input.offset == input.size) {
+      if (input.ended) break;
+      WaitForKeyboard();
+      EndIfBreakPending();
+      const ssize_t count = read(kKeyboardInput, input.block, sizeof input.block);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        EndWithRuntimeError(errno);
+      }
+      input.size = static_cast<std::size_t>(count);
+      input.offset = 0;
+      input.ended = count == 0;
+      continue;
+    }
+    readAny = true;
+    const char* start = input.block + input.offset;
+    const std::size_t available = input.size - input.offset;
+    const void* lineFeed = std::memchr(start, '\n', available);
+    const std::size_t taken =
+        lineFeed == nullptr
+            ? available
+            : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    line->append(start, taken);
+    input.offset += taken;
+    if (lineFeed != nullptr) {
+      ++input.offset;
+      break;
+    }
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return readAny;
 }

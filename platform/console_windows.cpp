@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/console_windows_test_hooks.h"
@@ -22,6 +23,7 @@ constexpr DWORD kConsoleReadUnits = 256;
 // How long a console read that returned empty waits for its break to be noted:
 // the system runs the control handler on a thread of its own, perhaps later.
 constexpr DWORD kBreakNoticeMilliseconds = 1000;
+constexpr DWORD kInputBlockSize = 4096;
 
 struct ConsoleState {
   std::atomic<bool> breakPending{false};
@@ -31,6 +33,15 @@ struct ConsoleState {
   HANDLE mainThread = nullptr;
 };
 ConsoleState state;
+
+// Redirected standard input read ahead in blocks, for ReadInputLine.
+struct InputState {
+  char block[kInputBlockSize] = {};
+  std::size_t size = 0;
+  std::size_t offset = 0;
+  bool ended = false;
+};
+InputState input;
 
 // Writes what it can of the report; the process ends with the console's error anyway.
 void WriteRaw(DWORD standardHandle, std::string_view text) {
@@ -104,6 +115,23 @@ struct KeyboardRead {
   KeyboardRead& operator=(const KeyboardRead&) = delete;
 };
 
+// Fills the input block; the end of the input (a pipe whose writer has gone
+// included) leaves it empty and ended. A read that the break cancelled ends the run.
+void ReadInputBlock(HANDLE handle) {
+  DWORD count = 0;
+  if (!ReadFile(handle, input.block, kInputBlockSize, &count, nullptr)) {
+    const DWORD error = GetLastError();
+    EndIfBreakPending();
+    if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+      EndWithRuntimeError(static_cast<int>(error));
+    }
+    count = 0;
+  }
+  input.size = count;
+  input.offset = 0;
+  input.ended = count == 0;
+}
+
 }  // namespace
 
 // Called by the system on a thread of its own; tests call it directly.
@@ -167,4 +195,41 @@ std::string ReadKeyboardLine() {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
+}
+
+bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
+bool ReadInputLine(std::string* line) {
+  line->clear();
+  const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (IsConsole(handle)) {
+    *line = ReadKeyboardLine();
+    return true;
+  }
+  bool readAny = false;
+  while (true) {
+    if (input.offset == input.size) {
+      if (input.ended) break;
+      KeyboardRead reading;
+      EndIfBreakPending();
+      ReadInputBlock(handle);
+      continue;
+    }
+    readAny = true;
+    const char* start = input.block + input.offset;
+    const std::size_t available = input.size - input.offset;
+    const void* lineFeed = std::memchr(start, '\n', available);
+    const std::size_t taken =
+        lineFeed == nullptr
+            ? available
+            : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    line->append(start, taken);
+    input.offset += taken;
+    if (lineFeed != nullptr) {
+      ++input.offset;
+      break;
+    }
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return readAny;
 }

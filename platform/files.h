@@ -67,3 +67,32 @@ int RemoveFile(const std::string& name);
 // True when a file exists at name and is the very file that is open as file
 // (the same file also through a link or another spelling of its name).
 bool NamesOpenFile(const std::string& name, FileHandle file);
+
+// ---- For programs that replace a file with a new one of their own making.
+
+// Opens the existing regular file at name for reading, never through a
+// symbolic link, and takes an exclusive lock on it without waiting, held until
+// the file is closed. A file that another process holds so is refused
+// (IsHeldByAnother); so is a file that another run has replaced meanwhile.
+int OpenAndLockForUpdate(const std::string& name, FileHandle* file);
+
+// True for the result of an open that found nothing at the name.
+bool IsNothingAtName(int result);
+
+// True for the result of an open refused because another process holds the lock.
+bool IsHeldByAnother(int result);
+
+// Creates a new file for reading and writing, locked as above; anything already
+// at name, a symbolic link included, refuses the creation.
+int CreateNewForUpdate(const std::string& name, FileHandle* file);
+
+// Gives target the permission bits of source (nothing where the system keeps
+// none of its own).
+int CopyPermissions(FileHandle source, FileHandle target);
+
+// Puts the file source at the name target in one step, only while nothing
+// has that name.
+int PutInPlaceIfAbsent(const std::string& source, const std::string& target);
+
+// True when the two handles are open on one file.
+bool SameFile(FileHandle one, FileHandle other);

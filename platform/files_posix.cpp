@@ -162,3 +162,86 @@ bool NamesOpenFile(const std::string& name, FileHandle file) {
   if (stat(name.c_str(), &byName) != 0 || fstat(file, &opened) != 0) return false;
   return byName.st_dev == opened.st_dev && byName.st_ino == opened.st_ino;
 }
+
+namespace {
+
+// Where the file system has no locks, the file is the run's own, as above.
+int LockWithoutWaiting(int descriptor) {
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK || errno == EOPNOTSUPP) {
+    return kFileOk;
+  }
+  return errno;
+}
+
+// A rename that refuses an existing target, where the file system has one.
+int RenameWithoutReplacing(const char* source, const char* target) {
+  return ResultOf(renameat2(AT_FDCWD, source, AT_FDCWD, target, RENAME_NOREPLACE));
+}
+
+}  // namespace
+
+int OpenAndLockForUpdate(const std::string& name, FileHandle* file) {
+  const int descriptor = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  struct stat opened {};
+  int result = ResultOf(fstat(descriptor, &opened));
+  if (result == kFileOk && !S_ISREG(opened.st_mode))
+    result = S_ISDIR(opened.st_mode) ? EISDIR : EINVAL;
+  if (result == kFileOk) result = LockWithoutWaiting(descriptor);
+  // A lock taken on a file that another run put a new one in the place of,
+  // after this open, guards nothing: that run was first.
+  struct stat byName {};
+  if (result == kFileOk && (lstat(name.c_str(), &byName) != 0 ||
+                            byName.st_dev != opened.st_dev || byName.st_ino != opened.st_ino)) {
+    result = EWOULDBLOCK;
+  }
+  if (result == kFileOk) result = ClearNonBlocking(descriptor, O_RDONLY);
+  if (result != kFileOk) {
+    close(descriptor);
+    return result;
+  }
+  *file = descriptor;
+  return kFileOk;
+}
+
+bool IsNothingAtName(int result) { return result == ENOENT; }
+
+bool IsHeldByAnother(int result) { return result == EWOULDBLOCK; }
+
+int CreateNewForUpdate(const std::string& name, FileHandle* file) {
+  const int descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              kNewFilePermissions);
+  if (descriptor < 0) return errno;
+  const int result = LockWithoutWaiting(descriptor);
+  if (result != kFileOk) {
+    close(descriptor);
+    unlink(name.c_str());
+    return result;
+  }
+  *file = descriptor;
+  return kFileOk;
+}
+
+int CopyPermissions(FileHandle source, FileHandle target) {
+  constexpr mode_t kPermissionBits = 0777;
+  struct stat status {};
+  if (fstat(source, &status) != 0) return errno;
+  return ResultOf(fchmod(target, status.st_mode & kPermissionBits));
+}
+
+// Without a rename that refuses, a new link refuses just as well, and the
+// temporary name goes after it.
+int PutInPlaceIfAbsent(const std::string& source, const std::string& target) {
+  const int result = RenameWithoutReplacing(source.c_str(), target.c_str());
+  if (result != EINVAL && result != ENOSYS) return result;
+  if (link(source.c_str(), target.c_str()) != 0) return errno;
+  unlink(source.c_str());
+  return kFileOk;
+}
+
+bool SameFile(FileHandle one, FileHandle other) {
+  struct stat first {};
+  struct stat second {};
+  if (fstat(one, &first) != 0 || fstat(other, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
