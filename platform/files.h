@@ -94,5 +94,9 @@ int CopyPermissions(FileHandle source, FileHandle target);
 // has that name.
 int PutInPlaceIfAbsent(const std::string& source, const std::string& target);
 
+// The size of the regular file that name designates, as OpenForReading would
+// open it, without opening it; anything else at the name is not found.
+int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes);
+
 // True when the two handles are open on one file.
 bool SameFile(FileHandle one, FileHandle other);

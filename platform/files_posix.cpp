@@ -239,6 +239,14 @@ int PutInPlaceIfAbsent(const std::string& source, const std::string& target) {
   return kFileOk;
 }
 
+int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
+  struct stat byName {};
+  if (stat(name.c_str(), &byName) != 0) return errno;
+  if (!S_ISREG(byName.st_mode)) return ENOENT;
+  *sizeInBytes = byName.st_size;
+  return kFileOk;
+}
+
 bool SameFile(FileHandle one, FileHandle other) {
   struct stat first {};
   struct stat second {};

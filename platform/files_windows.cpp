@@ -299,6 +299,19 @@ int PutInPlaceIfAbsent(const std::string& source, const std::string& target) {
              : LastError();
 }
 
+int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
+  const std::wstring wideName = WideFromUtf8(name);
+  if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  if (!GetFileAttributesExW(wideName.c_str(), GetFileExInfoStandard, &attributes)) {
+    return LastError();
+  }
+  if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_FILE_NOT_FOUND;
+  *sizeInBytes = static_cast<std::int64_t>(attributes.nFileSizeHigh) << 32 |
+                 static_cast<std::int64_t>(attributes.nFileSizeLow);
+  return kFileOk;
+}
+
 bool SameFile(FileHandle one, FileHandle other) {
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+// The run of sld2slb from the banner to the exit code.
+#include "programs/sld2slb/update_run.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process_end.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/file_names.h"
+#include "programs/common/library_report.h"
+#include "programs/sld2slb/exit_codes.h"
+#include "programs/sld2slb/new_library.h"
+#include "programs/sld2slb/update_command.h"
+#include "programs/sld2slb/update_plan.h"
+#include "slide_library/library_directory.h"
+
+namespace {
+
+constexpr std::string_view kLibraryExtension = ".SLB";
+
+constexpr std::string_view kUsage =
+    "\aPouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
+constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
+constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
+constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
+constexpr std::string_view kSameNameAs = ": stejne jmeno slidu jako ";
+constexpr std::string_view kReportEnd = "!\r\n";
+constexpr std::string_view kSlideWord = "\aSlide ";
+constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
+constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
+constexpr std::string_view kCannotOpen = " nelze otevrit! @";
+constexpr std::string_view kLibraryWord = "\aKnihovna ";
+constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
+
+constexpr std::string_view kAddingWords = "Pridavam Slide ";
+constexpr std::string_view kIntoWords = " do ";
+constexpr std::string_view kReplacingWords = "Nahrazuji Slide ";
+constexpr std::string_view kWithFileWords = " souborem ";
+constexpr std::string_view kDeletingWords = "Mazu Slide ";
+constexpr std::string_view kStepLineEnd = " ...";
+constexpr std::string_view kSlideCountWords = "V knihovne slidu: ";
+constexpr std::string_view kAddedWords = ", pridano: ";
+constexpr std::string_view kReplacedWords = ", nahrazeno: ";
+constexpr std::string_view kDeletedWords = ", smazano: ";
+
+struct RunState {
+  UpdateCommand command;
+  // The slide files as given, and the name each gives its slide.
+  std::vector<std::string> slideFiles;
+  std::vector<std::string> slideNames;
+  // The file each slide was found at, and its size then.
+  std::vector<std::string> foundFiles;
+  std::vector<std::int64_t> foundSizes;
+  std::string libraryName;
+  // How the console names the library: its file-name part.
+  std::string shownLibrary;
+  // The old library, open and locked; kNoFile when there is none.
+  FileHandle library = kNoFile;
+  std::vector<LibraryEntry> entries;
+  UpdatePlan plan;
+  std::size_t addedCount = 0;
+  std::size_t replacedCount = 0;
+  std::size_t deletedCount = 0;
+};
+RunState run;
+
+std::vector<std::string_view> Arguments() {
+  std::vector<std::string_view> arguments;
+  for (int position = 1; position <= ArgumentCount(); ++position) {
+    arguments.push_back(Argument(position));
+  }
+  return arguments;
+}
+
+[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
+  ConsoleWrite(report);
+  EndProcess(exitCode);
+}
+
+// "LIB.SLB(NAME)", as the family names a slide of a library.
+std::string ShownSlide(std::string_view name) {
+  return run.shownLibrary + "(" + ShownName(name) + ")";
+}
+
+// The slide files that the command line names or, when it names none and no
+// deletion either, the lines of standard input that is not a terminal, one
+// name a line, blank lines skipped.
+void GatherSlideFiles() {
+  run.slideFiles = run.command.slides;
+  if (!run.slideFiles.empty() || !run.command.deletions.empty() || InputIsTerminal()) return;
+  std::string line;
+  while (ReadInputLine(&line)) {
+    if (!line.empty()) run.slideFiles.push_back(line);
+  }
+}
+
+// Every name that cannot stand in the library is reported, then every clash.
+void CheckSlideNames() {
+  bool refused = false;
+  for (const std::string& file : run.slideFiles) {
+    run.slideNames.push_back(SlideNameOf(file));
+    const SlideNameFault fault = CheckSlideName(run.slideNames.back());
+    if (fault == SlideNameFault::kNone) continue;
+    refused = true;
+    ConsoleWrite(std::string(kFileReportStart) + ShownName(SlideNameFor(file)) +
+                 std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
+  }
+  if (refused) EndProcess(kRefusedExitCode);
+  const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
+  for (const NameClash& clash : clashes) {
+    ConsoleWrite(
+        std::string(kFileReportStart) + ShownName(SlideNameFor(run.slideFiles[clash.later])) +
+        std::string(kSameNameAs) + ShownName(SlideNameFor(run.slideFiles[clash.first])) +
+        std::string(kReportEnd));
+  }
+  if (!clashes.empty()) EndProcess(kRefusedExitCode);
+}
+
+// Each slide file as the converter finds its slide: the extension appended
+// when the name has none, and then in lower case where file names keep their
+// case. Every file missing is reported before anything is opened. A name that
+// holds a NUL names no file the system could open.
+void FindSlideFiles() {
+  bool missing = false;
+  for (const std::string& given : run.slideFiles) {
+    std::string name = SlideNameFor(given);
+    std::int64_t size = 0;
+    int result = given.find('\0') == std::string::npos ? QueryNamedFileSize(name, &size) : 1;
+    if (result != kFileOk && result != 1 && LacksExtension(given)) {
+      const std::string lowerCaseName = WithLowerCaseExtension(name, kSlideExtension.size());
+      result = QueryNamedFileSize(lowerCaseName, &size);
+      if (result == kFileOk) name = lowerCaseName;
+    }
+    if (result != kFileOk) {
+      missing = true;
+      ConsoleWrite(std::string(kFileReportStart) + ShownName(SlideNameFor(given)) +
+                   std::string(kNotFound));
+    }
+    run.foundFiles.push_back(name);
+    run.foundSizes.push_back(size);
+  }
+  if (missing) EndProcess(kRefusedExitCode);
+}
+
+// As the slides are found: nothing at either name is a library still to be
+// made, under the first.
+void OpenLibrary() {
+  const std::string& given = run.command.library;
+  run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
+  int result = OpenAndLockForUpdate(run.libraryName, &run.library);
+  if (IsNothingAtName(result) && LacksExtension(given)) {
+    const std::string lowerCaseName =
+        WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
+    result = OpenAndLockForUpdate(lowerCaseName, &run.library);
+    if (result == kFileOk) run.libraryName = lowerCaseName;
+  }
+  run.shownLibrary = ShownName(FileNamePart(run.libraryName));
+  if (result == kFileOk) return;
+  run.library = kNoFile;
+  if (IsNothingAtName(result)) return;
+  EndWithReport(std::string(kFileReportStart) + ShownName(run.libraryName) +
+                    std::string(kCannotOpen) + std::to_string(result) + std::string(kLineEnd),
+                kLibraryNotCreatedExitCode);
+}
+
+// A new library replaces only a library: a mistyped name must not cost a
+// drawing or a slide. Its directory may be damaged; nothing of it is kept.
+void ReadDirectory() {
+  if (run.library == kNoFile) {
+    if (!run.command.deletions.empty()) {
+      EndWithReport(std::string(kFileReportStart) + ShownName(run.libraryName) +
+                    std::string(kNotFound));
+    }
+    return;
+  }
+  std::int64_t librarySize = 0;
+  const int sizeResult = QueryFileSize(run.library, &librarySize);
+  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
+  const DirectoryCheck check = ReadLibraryDirectory(run.library, librarySize, run.entries);
+  const bool refused = run.command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
+                                                    check.fault == DirectoryFault::kReadFailed
+                                              : check.fault != DirectoryFault::kNone;
+  if (refused) EndWithReport(DirectoryReport(check, run.shownLibrary));
+  if (run.command.newLibrary) run.entries.clear();
+}
+
+void PlanTheUpdate() {
+  run.plan = PlanUpdate(run.entries, run.slideNames, run.command.deletions);
+  for (std::size_t index : run.plan.unknownDeletions) {
+    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+                 std::string(kNotFound));
+  }
+  for (std::size_t index : run.plan.deletionsOfGivenSlides) {
+    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+                 std::string(kAddedAndDeleted));
+  }
+  if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
+    EndProcess(kRefusedExitCode);
+  }
+}
+
+// Every byte of the new library must lie at a 32-bit address, as far as the
+// sizes found tell; the store checks again as it goes.
+void CheckLibrarySize() {
+  std::int64_t size = LibraryDirectorySize(run.plan.entryCount);
+  for (const UpdateStep& step : run.plan.steps) {
+    if (step.kind == StepKind::kKeep) size += run.entries[step.entry].extentSize;
+    if (step.kind == StepKind::kReplace || step.kind == StepKind::kAdd) {
+      size += run.foundSizes[step.slide];
+    }
+  }
+  if (size > kLargestLibrarySize) {
+    EndWithReport(std::string(kLibraryWord) + run.shownLibrary +
+                  std::string(kPastAddressRange));
+  }
+}
+
+// The slide file where it was found; one that has gone since is not found.
+FileHandle OpenSlide(std::size_t slide) {
+  const std::string& name = run.foundFiles[slide];
+  FileHandle file = kNoFile;
+  if (OpenForReading(name, &file) != kFileOk) {
+    EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kNotFound));
+  }
+  if ((run.library != kNoFile && SameFile(file, run.library)) || IsNewLibrary(file)) {
+    EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kIsTheLibrary));
+  }
+  return file;
+}
+
+void StoreSlide(std::size_t slide, FileHandle file) {
+  StoreGivenSlide(file, run.slideNames[slide]);
+  CloseFile(file);
+  ConsoleWrite(kDone);
+}
+
+void RunStep(const UpdateStep& step) {
+  switch (step.kind) {
+    case StepKind::kKeep: StoreKeptSlide(run.library, run.entries[step.entry]); break;
+    case StepKind::kReplace: {
+      const FileHandle file = OpenSlide(step.slide);
+      ConsoleWrite(std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
+                   std::string(kWithFileWords) + ShownName(run.foundFiles[step.slide]) +
+                   std::string(kStepLineEnd));
+      StoreSlide(step.slide, file);
+      ++run.replacedCount;
+      break;
+    }
+    case StepKind::kDelete:
+      ConsoleWrite(std::string(kDeletingWords) + ShownSlide(run.entries[step.entry].name) +
+                   std::string(kStepLineEnd) + std::string(kDone));
+      ++run.deletedCount;
+      break;
+    case StepKind::kAdd: {
+      const FileHandle file = OpenSlide(step.slide);
+      ConsoleWrite(std::string(kAddingWords) + ShownName(run.foundFiles[step.slide]) +
+                   std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
+                   std::string(kStepLineEnd));
+      StoreSlide(step.slide, file);
+      ++run.addedCount;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void RunUpdate() {
+  ConsoleWrite(kBanner);
+  run.command = ParseUpdateCommand(Arguments());
+  if (!run.command.complete) EndWithReport(std::string(kUsage));
+  GatherSlideFiles();
+  if (run.slideFiles.empty() && run.command.deletions.empty()) {
+    EndWithReport(std::string(kNoSlideGiven));
+  }
+  CheckSlideNames();
+  FindSlideFiles();
+  OpenLibrary();
+  ReadDirectory();
+  PlanTheUpdate();
+  CheckLibrarySize();
+  StartNewLibrary(run.libraryName, run.shownLibrary, run.plan.entryCount);
+  for (const UpdateStep& step : run.plan.steps) {
+    EndIfBreakPending();
+    RunStep(step);
+  }
+  FinishNewLibrary(run.library);
+  ConsoleWrite(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
+               std::string(kAddedWords) + std::to_string(run.addedCount) +
+               std::string(kReplacedWords) + std::to_string(run.replacedCount) +
+               std::string(kDeletedWords) + std::to_string(run.deletedCount) +
+               std::string(kLineEnd));
+  EndProcess(kSuccessExitCode);
+}
