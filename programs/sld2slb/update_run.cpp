@@ -275,7 +275,8 @@ void RunUpdate() {
   run.command = ParseUpdateCommand(Arguments());
   if (!run.command.complete) EndWithReport(std::string(kUsage));
   GatherSlideFiles();
-  if (run.slideFiles.empty() && run.command.deletions.empty()) {
+  // A new library may be empty; an update must change something.
+  if (run.slideFiles.empty() && run.command.deletions.empty() && !run.command.newLibrary) {
     EndWithReport(std::string(kNoSlideGiven));
   }
   CheckSlideNames();
