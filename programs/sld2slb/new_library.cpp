@@ -141,6 +141,7 @@ std::int64_t StoreLargeSlide(FileHandle slide, std::int64_t slideSize) {
   const std::int64_t address = state.directory->NextAddress();
   std::int64_t storedSize = 0;
   while (storedSize < slideSize) {
+    EndIfBreakPending();
     const auto wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(slideSize - storedSize, static_cast<std::int64_t>(kStageSize)));
     const std::size_t got =
@@ -194,6 +195,7 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
     readFailed(result);
   std::int64_t left = entry.extentSize;
   while (left > 0) {
+    EndIfBreakPending();
     if (state.stagedSize == kStageSize) FlushStage();
     const auto wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(left, static_cast<std::int64_t>(kStageSize - state.stagedSize)));
