@@ -13,7 +13,6 @@
 #include "bench/bench_slide.h"
 #include "driver/driver_test_hooks.h"
 #include "driver/run.h"
-#include "dxf/dxf_test_hooks.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/number_text.h"
 #include "platform/arguments.h"
@@ -57,7 +56,7 @@ BENCHMARK(BM_FixedText);
 // One real group after another through the 128-byte buffer into /dev/null.
 void BM_RealGroup(benchmark::State& state, bool binary) {
   const std::vector<double>& values = DrawingCoordinates();
-  DXFresetForTest();
+  DXFnewWriter();
   DXFmode(kTwoDimensionalMode);
   if (binary) DXFbinary();
   DXFopen("/dev/null");
@@ -94,7 +93,7 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
   int exitCode = 0;
   for (auto _ : state) {
     OpenFilesResetForTest();
-    DXFresetForTest();
+    DXFnewWriter();
     KeepArguments(argumentCount, arguments);
     try {
       RunConversion();
@@ -105,7 +104,7 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
   }
   // The run keeps its slide open to the end of the process, which goes on here.
   OpenFilesResetForTest();
-  DXFresetForTest();
+  DXFnewWriter();
   dup2(console, 1);
   close(console);
   close(null);

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dxf/dxf_test_hooks.h"
+#include "dxf/dxf_writer.h"
 #include "programs/slb2dxf/library_run.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "tests/support/in_process_run.h"
@@ -71,7 +71,7 @@ int ConvertLibrary(std::string_view library, LibraryOutput output) {
   const int exitCode = RunInProcess(argumentCount, harness.argumentValues, RunLibrary);
   LibraryRunResetForTest();
   SlideOutputResetForTest();
-  DXFresetForTest();
+  DXFnewWriter();
   return exitCode;
 }
 

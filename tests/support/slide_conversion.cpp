@@ -8,7 +8,7 @@
 
 #include "driver/driver_test_hooks.h"
 #include "driver/run.h"
-#include "dxf/dxf_test_hooks.h"
+#include "dxf/dxf_writer.h"
 #include "tests/support/in_process_run.h"
 
 namespace {
@@ -59,7 +59,7 @@ int ConvertSlide(std::string_view slide, DxfForm form) {
   harness.argumentValues[3] = ascii ? harness.asciiSwitch.data() : nullptr;
   const int exitCode = RunInProcess(ascii ? 4 : 3, harness.argumentValues, RunConversion);
   OpenFilesResetForTest();
-  DXFresetForTest();
+  DXFnewWriter();
   return exitCode;
 }
 
