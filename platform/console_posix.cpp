@@ -43,7 +43,7 @@ struct InputState {
   std::size_t offset = 0;
   bool ended = false;
 };
-InputState input;
+InputState readAhead;
 
 extern "C" void NoteBreak(int) { breakPending = 1; }
 
@@ -194,32 +194,32 @@ bool ReadInputLine(std::string* line) {
   line->clear();
   bool readAny = false;
   while (true) {
-    if (input.offset == input.size) {
-      if (input.ended) break;
+    if (readAhead.offset == readAhead.size) {
+      if (readAhead.ended) break;
       WaitForKeyboard();
       EndIfBreakPending();
-      const ssize_t count = read(kKeyboardInput, input.block, sizeof input.block);
+      const ssize_t count = read(kKeyboardInput, readAhead.block, sizeof readAhead.block);
       if (count < 0) {
         if (errno == EINTR) continue;
         EndWithRuntimeError(errno);
       }
-      input.size = static_cast<std::size_t>(count);
-      input.offset = 0;
-      input.ended = count == 0;
+      readAhead.size = static_cast<std::size_t>(count);
+      readAhead.offset = 0;
+      readAhead.ended = count == 0;
       continue;
     }
     readAny = true;
-    const char* start = input.block + input.offset;
-    const std::size_t available = input.size - input.offset;
+    const char* start = readAhead.block + readAhead.offset;
+    const std::size_t available = readAhead.size - readAhead.offset;
     const void* lineFeed = std::memchr(start, '\n', available);
     const std::size_t taken =
         lineFeed == nullptr
             ? available
             : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
     line->append(start, taken);
-    input.offset += taken;
+    readAhead.offset += taken;
     if (lineFeed != nullptr) {
-      ++input.offset;
+      ++readAhead.offset;
       break;
     }
   }

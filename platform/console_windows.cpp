@@ -41,7 +41,7 @@ struct InputState {
   std::size_t offset = 0;
   bool ended = false;
 };
-InputState input;
+InputState readAhead;
 
 // Writes what it can of the report; the process ends with the console's error anyway.
 void WriteRaw(DWORD standardHandle, std::string_view text) {
@@ -119,7 +119,7 @@ struct KeyboardRead {
 // included) leaves it empty and ended. A read that the break cancelled ends the run.
 void ReadInputBlock(HANDLE handle) {
   DWORD count = 0;
-  if (!ReadFile(handle, input.block, kInputBlockSize, &count, nullptr)) {
+  if (!ReadFile(handle, readAhead.block, kInputBlockSize, &count, nullptr)) {
     const DWORD error = GetLastError();
     EndIfBreakPending();
     if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
@@ -127,9 +127,9 @@ void ReadInputBlock(HANDLE handle) {
     }
     count = 0;
   }
-  input.size = count;
-  input.offset = 0;
-  input.ended = count == 0;
+  readAhead.size = count;
+  readAhead.offset = 0;
+  readAhead.ended = count == 0;
 }
 
 }  // namespace
@@ -208,25 +208,25 @@ bool ReadInputLine(std::string* line) {
   }
   bool readAny = false;
   while (true) {
-    if (input.offset == input.size) {
-      if (input.ended) break;
+    if (readAhead.offset == readAhead.size) {
+      if (readAhead.ended) break;
       KeyboardRead reading;
       EndIfBreakPending();
       ReadInputBlock(handle);
       continue;
     }
     readAny = true;
-    const char* start = input.block + input.offset;
-    const std::size_t available = input.size - input.offset;
+    const char* start = readAhead.block + readAhead.offset;
+    const std::size_t available = readAhead.size - readAhead.offset;
     const void* lineFeed = std::memchr(start, '\n', available);
     const std::size_t taken =
         lineFeed == nullptr
             ? available
             : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
     line->append(start, taken);
-    input.offset += taken;
+    readAhead.offset += taken;
     if (lineFeed != nullptr) {
-      ++input.offset;
+      ++readAhead.offset;
       break;
     }
   }

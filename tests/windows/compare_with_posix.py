@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs a program (sld2dxf.exe, slb2dxf.exe) under Wine and the POSIX build of
+"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2slb.exe) under Wine and the POSIX build of
 the same program on the same cases and compares what each leaves: console
 bytes, standard error, exit code, files.
 
@@ -245,6 +245,50 @@ def library_cases(library):
     ]
 
 
+def library_slides(library):
+    """The slides of a library without gaps, by name, in directory order."""
+    entries = []
+    offset = 32
+    while library[offset] != 0:
+        name = library[offset:offset + 32].split(b"\0")[0].decode("ascii")
+        entries.append((name, int.from_bytes(library[offset + 32:offset + 36], "little")))
+        offset += 36
+    ends = [address for _, address in entries[1:]] + [len(library)]
+    return [(name, library[address:end]) for (name, address), end in zip(entries, ends)]
+
+
+def builder_cases(library):
+    """sld2slb on the bundled library's slides: new libraries, updates, refusals."""
+    slides = library_slides(library)
+    files = {name + ".SLD": data for name, data in slides}
+    names = [name for name, _ in slides]
+    first, second = names[0], names[1]
+    with_library = {**files, "SYMBOLS.SLB": library}
+    cut = {**with_library, "new/" + first + ".SLD": files[first + ".SLD"][:40]}
+    return [
+        Case("builder_new", ["NEW"] + names, files),
+        Case("builder_new_from_input", ["NEW"], files,
+             input="".join(name + ".SLD\r\n" for name in names).encode() + b"\r\n"),
+        Case("builder_empty", ["NEW", "/N"]),
+        Case("builder_added", ["SYMBOLS", "extra/PLAN"],
+             {**with_library, "extra/PLAN.SLD": files[second + ".SLD"]}),
+        Case("builder_replaced", ["SYMBOLS", "new/" + second.lower()],
+             {**with_library, "new/" + second.lower() + ".sld": files[first + ".SLD"]}),
+        Case("builder_deleted", ["SYMBOLS", "/X", first.lower()], with_library),
+        Case("builder_new_over_old", ["SYMBOLS", "/N", second], with_library),
+        Case("builder_usage", ["SYMBOLS", "/X"], with_library),
+        Case("builder_no_slide", ["SYMBOLS"], with_library),
+        Case("builder_missing_slide", ["SYMBOLS", "NOSUCH", second], with_library),
+        Case("builder_unsafe_names", ["SYMBOLS", "A:B", "NUL.SLD", "x" * 32], with_library),
+        Case("builder_same_name", ["SYMBOLS", first, "new/" + first.lower()],
+             {**with_library, "new/" + first.lower() + ".sld": files[first + ".SLD"]}),
+        Case("builder_unknown_deletion", ["SYMBOLS", "/X", "NOSUCH"], with_library),
+        Case("builder_not_a_library", [first + ".SLD", second], files),
+        Case("builder_cut_slide", ["SYMBOLS", "new/" + first], cut),
+        Case("builder_slide_is_the_library", ["SYMBOLS", "SYMBOLS.SLB"], with_library),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--posix", required=True, help="the POSIX build of the program")
@@ -252,7 +296,7 @@ def main():
     parser.add_argument("--wine", required=True, help="the command that runs a Windows program")
     parser.add_argument("--example", required=True, help="the bundled example slide")
     parser.add_argument("--slides", help="a directory of slides to convert in both forms")
-    parser.add_argument("--library", help="a slide library for slb2dxf's cases")
+    parser.add_argument("--library", help="a slide library for slb2dxf's and sld2slb's cases")
     parser.add_argument("--scratch", required=True)
     parser.add_argument("group")
     options = parser.parse_args()
@@ -266,6 +310,9 @@ def main():
     elif options.group == "library":
         with open(options.library, "rb") as data:
             cases = library_cases(data.read())
+    elif options.group == "builder":
+        with open(options.library, "rb") as data:
+            cases = builder_cases(data.read())
     else:
         cases = case_groups(house)[options.group]
     scratch = os.path.join(options.scratch, options.group)
