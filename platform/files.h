@@ -90,6 +90,13 @@ int CreateNewForUpdate(const std::string& name, FileHandle* file);
 // none of its own).
 int CopyPermissions(FileHandle source, FileHandle target);
 
+// Puts the file source in the place of target in one step, as ReplaceFile
+// does, while targetLock, open on the target and locked, holds its lock where
+// the system can replace an open file; where it cannot (Windows) the lock is
+// let go of just before. Closes targetLock either way.
+int ReplaceLockedFile(const std::string& source, const std::string& target,
+                      FileHandle targetLock);
+
 // Puts the file source at the name target in one step, only while nothing
 // has that name.
 int PutInPlaceIfAbsent(const std::string& source, const std::string& target);

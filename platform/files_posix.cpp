@@ -229,6 +229,13 @@ int CopyPermissions(FileHandle source, FileHandle target) {
   return ResultOf(fchmod(target, status.st_mode & kPermissionBits));
 }
 
+int ReplaceLockedFile(const std::string& source, const std::string& target,
+                      FileHandle targetLock) {
+  const int result = ReplaceFile(source, target);
+  close(targetLock);
+  return result;
+}
+
 // Without a rename that refuses, a new link refuses just as well, and the
 // temporary name goes after it.
 int PutInPlaceIfAbsent(const std::string& source, const std::string& target) {

@@ -293,6 +293,13 @@ int CreateNewForUpdate(const std::string& name, FileHandle* file) {
 // A new file takes the permissions of its folder, as the old one did.
 int CopyPermissions(FileHandle, FileHandle) { return kFileOk; }
 
+// A file that is open cannot be replaced, its lock included.
+int ReplaceLockedFile(const std::string& source, const std::string& target,
+                      FileHandle targetLock) {
+  CloseHandle(SystemHandleOf(targetLock));
+  return ReplaceFile(source, target);
+}
+
 int PutInPlaceIfAbsent(const std::string& source, const std::string& target) {
   return MoveFileExW(WideFromUtf8(source).c_str(), WideFromUtf8(target).c_str(), 0)
              ? kFileOk
@@ -306,7 +313,8 @@ int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
   if (!GetFileAttributesExW(wideName.c_str(), GetFileExInfoStandard, &attributes)) {
     return LastError();
   }
-  if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_FILE_NOT_FOUND;
+  if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return ERROR_FILE_NOT_FOUND;
   *sizeInBytes = static_cast<std::int64_t>(attributes.nFileSizeHigh) << 32 |
                  static_cast<std::int64_t>(attributes.nFileSizeLow);
   return kFileOk;

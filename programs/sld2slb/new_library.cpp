@@ -4,8 +4,6 @@
 #include "programs/sld2slb/new_library.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 
 #include "platform/console.h"
 #include "platform/process_end.h"
@@ -28,12 +26,12 @@ constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
 constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
 constexpr std::string_view kCodeStart = "! @";
 constexpr std::string_view kCannotReplace = " nelze nahradit! @";
-constexpr std::string_view kLibraryWord = "Knihovna ";
-constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!";
+constexpr std::string_view kChanged = " se zmenil!";
 
 // Slides up to this size are read whole into the stage, checked there and
-// written from it with their neighbours; a larger one is checked where it is
-// stored. Either way the bytes checked are the bytes the library holds.
+// written from it with their neighbours, so the bytes checked are the bytes
+// stored. A larger one is checked in its file, copied from there, and its
+// file must not have changed meanwhile.
 constexpr std::size_t kStageSize = std::size_t{256} * 1024;
 
 // Only the reader's verdict counts.
@@ -52,8 +50,7 @@ struct NewLibraryState {
   FileHandle file = kNoFile;
   // From its creation until it has the library's name.
   bool temporaryExists = false;
-  std::optional<LibraryDirectoryWriter> directory;
-  // Bytes of slides waiting to go to the file, which ends where they start.
+  // Bytes waiting to go to the file, in order.
   std::size_t stagedSize = 0;
   std::uint8_t stage[kStageSize] = {};
 };
@@ -61,6 +58,8 @@ NewLibraryState state;
 
 CheckOnlyOutput checkOnly;
 SlideReader reader(checkOnly);
+
+// ---- The temporary file.
 
 // Every way out before the new file is in place leaves no trace of it.
 void RemoveTemporaryFile() {
@@ -82,32 +81,24 @@ void RemoveTemporaryFile() {
                 exitCode);
 }
 
-void Write(const std::uint8_t* bytes, std::size_t size) {
-  const int result = WriteBlock(state.file, bytes, size);
-  if (result != kFileOk) {
-    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, result,
-                kLibraryWriteFailedExitCode);
-  }
-}
-
-void Seek(std::int64_t byteOffset) {
-  const int result = SeekFile(state.file, byteOffset);
-  if (result != kFileOk) {
-    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, result,
-                kLibraryWriteFailedExitCode);
-  }
-}
-
 void FlushStage() {
   if (state.stagedSize == 0) return;
-  Write(state.stage, state.stagedSize);
+  const int result = WriteBlock(state.file, state.stage, state.stagedSize);
+  if (result != kFileOk) {
+    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, result,
+                kLibraryWriteFailedExitCode);
+  }
   state.stagedSize = 0;
 }
 
-[[noreturn]] void EndPastAddressRange() {
-  EndWithReport(std::string(kLibraryWord) + state.shownLibrary + std::string(kPastAddressRange),
-                kRefusedExitCode);
+// Room in the stage for up to wanted bytes, flushing it first when it is full.
+std::size_t StageRoom(std::int64_t wanted) {
+  if (state.stagedSize == kStageSize) FlushStage();
+  return static_cast<std::size_t>(
+      std::min<std::int64_t>(wanted, static_cast<std::int64_t>(kStageSize - state.stagedSize)));
 }
+
+// ---- Reading what is stored.
 
 // The end of the file before size bytes shows as fewer; a failed read ends
 // the run with the report that failure gives.
@@ -125,47 +116,52 @@ std::size_t ReadUpTo(FileHandle file, std::uint8_t* bytes, std::size_t size,
   return got;
 }
 
-void AddEntry(std::string_view name, std::int64_t slideSize) {
-  if (state.directory->Add(name, slideSize) != EntryFault::kNone) EndPastAddressRange();
-}
-
 [[noreturn]] void EndWithSlideReport(std::string_view message) {
   ShowSlideReport(message);
   EndProcess(kRefusedExitCode);
 }
 
-// A slide too large for the stage goes to the file in blocks and is read
-// back from there.
-std::int64_t StoreLargeSlide(FileHandle slide, std::int64_t slideSize) {
-  FlushStage();
-  const std::int64_t address = state.directory->NextAddress();
-  std::int64_t storedSize = 0;
-  while (storedSize < slideSize) {
-    EndIfBreakPending();
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::int64_t>(slideSize - storedSize, static_cast<std::int64_t>(kStageSize)));
-    const std::size_t got =
-        ReadUpTo(slide, state.stage, wanted, [](int) { EndWithSlideReport(kSlideReadError); });
-    if (got == 0) break;
-    Write(state.stage, got);
-    storedSize += static_cast<std::int64_t>(got);
-  }
-  Seek(address);
-  reader.UseSlideFile(state.file, storedSize);
-  const SlideResult result = reader.ReadSlide();
+void EndIfFailed(const SlideResult& result) {
   if (result.Failed()) EndWithSlideReport(result.failure);
-  Seek(address + storedSize);
-  return storedSize;
+}
+
+const auto kSlideReadFailed = [](int) { EndWithSlideReport(kSlideReadError); };
+
+[[noreturn]] void EndChanged(const std::string& shownFile) {
+  EndWithReport(std::string(kFileWord) + shownFile + std::string(kChanged), kRefusedExitCode);
+}
+
+// The slide has the size it was found with, the one the directory gives it.
+void CheckUnchanged(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
+  std::int64_t size = 0;
+  if (QueryFileSize(slide, &size) != kFileOk) EndWithSlideReport(kSlideReadError);
+  if (size != slideSize) EndChanged(shownFile);
+}
+
+void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
+  reader.UseSlideFile(slide, slideSize);
+  EndIfFailed(reader.ReadSlide());
+  if (SeekFile(slide, 0) != kFileOk) EndWithSlideReport(kSlideReadError);
+  std::int64_t left = slideSize;
+  while (left > 0) {
+    EndIfBreakPending();
+    const std::size_t wanted = StageRoom(left);
+    const std::size_t got =
+        ReadUpTo(slide, state.stage + state.stagedSize, wanted, kSlideReadFailed);
+    if (got < wanted) EndChanged(shownFile);
+    state.stagedSize += got;
+    left -= static_cast<std::int64_t>(got);
+  }
+  CheckUnchanged(slide, shownFile, slideSize);
 }
 
 }  // namespace
 
 void StartNewLibrary(const std::string& libraryName, const std::string& shownLibrary,
-                     std::size_t entryCount) {
+                     const std::vector<std::uint8_t>& directory) {
   state.libraryName = libraryName;
   state.shownLibrary = shownLibrary;
   state.temporaryName = libraryName + std::string(kTemporarySuffix);
-  state.directory.emplace(entryCount);
   state.stagedSize = 0;
   SetProcessEndCleanup(RemoveTemporaryFile);
   const int created = CreateNewForUpdate(state.temporaryName, &state.file);
@@ -175,14 +171,16 @@ void StartNewLibrary(const std::string& libraryName, const std::string& shownLib
     EndWithCode(kFileWord, state.temporaryName, kCannotCreate, created,
                 kLibraryNotCreatedExitCode);
   }
-  // The directory goes in last, once every address is known.
-  Seek(state.directory->NextAddress());
+  const int written = WriteBlock(state.file, directory.data(), directory.size());
+  if (written != kFileOk) {
+    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, written,
+                kLibraryWriteFailedExitCode);
+  }
 }
 
 bool IsNewLibrary(FileHandle slide) { return SameFile(slide, state.file); }
 
 void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
-  if (!state.directory->Fits(entry.extentSize)) EndPastAddressRange();
   const auto readFailed = [](int ioCode) {
     DirectoryCheck check;
     check.fault = DirectoryFault::kReadFailed;
@@ -196,9 +194,7 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
   std::int64_t left = entry.extentSize;
   while (left > 0) {
     EndIfBreakPending();
-    if (state.stagedSize == kStageSize) FlushStage();
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::int64_t>(left, static_cast<std::int64_t>(kStageSize - state.stagedSize)));
+    const std::size_t wanted = StageRoom(left);
     const std::size_t got =
         ReadUpTo(library, state.stage + state.stagedSize, wanted, readFailed);
     // The library is locked: it ends early only when something else cut it.
@@ -206,38 +202,27 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
     state.stagedSize += got;
     left -= static_cast<std::int64_t>(got);
   }
-  AddEntry(entry.name, entry.extentSize);
 }
 
-void StoreGivenSlide(FileHandle slide, std::string_view name) {
-  std::int64_t slideSize = 0;
-  const int sized = QueryFileSize(slide, &slideSize);
-  if (sized != kFileOk) EndWithSlideReport(kSlideReadError);
-  // An empty file is no slide; the reader says so.
-  if (slideSize > 0 && !state.directory->Fits(slideSize)) EndPastAddressRange();
-  std::int64_t storedSize = 0;
+void StoreGivenSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
+  CheckUnchanged(slide, shownFile, slideSize);
   if (slideSize > static_cast<std::int64_t>(kStageSize)) {
-    storedSize = StoreLargeSlide(slide, slideSize);
-  } else {
-    const auto size = static_cast<std::size_t>(slideSize);
-    if (state.stagedSize + size > kStageSize) FlushStage();
-    std::uint8_t* bytes = state.stage + state.stagedSize;
-    const std::size_t got =
-        ReadUpTo(slide, bytes, size, [](int) { EndWithSlideReport(kSlideReadError); });
-    reader.UseSlideBytes(bytes, got);
-    const SlideResult result = reader.ReadSlide();
-    if (result.Failed()) EndWithSlideReport(result.failure);
-    state.stagedSize += got;
-    storedSize = static_cast<std::int64_t>(got);
+    StoreLargeSlide(slide, shownFile, slideSize);
+    return;
   }
-  AddEntry(name, storedSize);
+  const auto size = static_cast<std::size_t>(slideSize);
+  if (state.stagedSize + size > kStageSize) FlushStage();
+  std::uint8_t* bytes = state.stage + state.stagedSize;
+  const std::size_t got = ReadUpTo(slide, bytes, size, kSlideReadFailed);
+  // Fewer bytes than the file had a moment ago: it was cut meanwhile.
+  if (got < size) EndChanged(shownFile);
+  reader.UseSlideBytes(bytes, size);
+  EndIfFailed(reader.ReadSlide());
+  state.stagedSize += size;
 }
 
 void FinishNewLibrary(FileHandle oldLibrary) {
   FlushStage();
-  const std::vector<std::uint8_t>& directory = state.directory->Bytes();
-  Seek(0);
-  Write(directory.data(), directory.size());
   if (oldLibrary != kNoFile) {
     const int kept = CopyPermissions(oldLibrary, state.file);
     if (kept != kFileOk) {
@@ -255,7 +240,7 @@ void FinishNewLibrary(FileHandle oldLibrary) {
   EndIfBreakPending();
   // The old library stays locked until the new one has its name.
   const int placed = oldLibrary != kNoFile
-                         ? ReplaceFile(state.temporaryName, state.libraryName)
+                         ? ReplaceLockedFile(state.temporaryName, state.libraryName, oldLibrary)
                          : PutInPlaceIfAbsent(state.temporaryName, state.libraryName);
   if (placed != kFileOk) {
     EndWithCode(kFileWord, state.libraryName, kCannotReplace, placed,

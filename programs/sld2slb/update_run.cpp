@@ -204,20 +204,27 @@ void PlanTheUpdate() {
   }
 }
 
-// Every byte of the new library must lie at a 32-bit address, as far as the
-// sizes found tell; the store checks again as it goes.
-void CheckLibrarySize() {
-  std::int64_t size = LibraryDirectorySize(run.plan.entryCount);
+// The new directory, whole, from the extents kept and the sizes the slides
+// were found with: every byte of the new library must lie at a 32-bit
+// address, or nothing is written.
+std::vector<std::uint8_t> BuildDirectory() {
+  LibraryDirectoryWriter directory(run.plan.entryCount);
   for (const UpdateStep& step : run.plan.steps) {
-    if (step.kind == StepKind::kKeep) size += run.entries[step.entry].extentSize;
-    if (step.kind == StepKind::kReplace || step.kind == StepKind::kAdd) {
-      size += run.foundSizes[step.slide];
+    EntryFault fault = EntryFault::kNone;
+    if (step.kind == StepKind::kKeep) {
+      const LibraryEntry& entry = run.entries[step.entry];
+      fault = directory.Add(entry.name, entry.extentSize);
+    } else if (step.kind != StepKind::kDelete) {
+      // An empty slide file holds no slide: the reader says so when it is stored.
+      const std::int64_t size = run.foundSizes[step.slide];
+      fault = directory.Add(run.slideNames[step.slide], size > 0 ? size : 1);
+    }
+    if (fault != EntryFault::kNone) {
+      EndWithReport(std::string(kLibraryWord) + run.shownLibrary +
+                    std::string(kPastAddressRange));
     }
   }
-  if (size > kLargestLibrarySize) {
-    EndWithReport(std::string(kLibraryWord) + run.shownLibrary +
-                  std::string(kPastAddressRange));
-  }
+  return directory.Bytes();
 }
 
 // The slide file where it was found; one that has gone since is not found.
@@ -234,7 +241,7 @@ FileHandle OpenSlide(std::size_t slide) {
 }
 
 void StoreSlide(std::size_t slide, FileHandle file) {
-  StoreGivenSlide(file, run.slideNames[slide]);
+  StoreGivenSlide(file, ShownName(run.foundFiles[slide]), run.foundSizes[slide]);
   CloseFile(file);
   ConsoleWrite(kDone);
 }
@@ -284,8 +291,7 @@ void RunUpdate() {
   OpenLibrary();
   ReadDirectory();
   PlanTheUpdate();
-  CheckLibrarySize();
-  StartNewLibrary(run.libraryName, run.shownLibrary, run.plan.entryCount);
+  StartNewLibrary(run.libraryName, run.shownLibrary, BuildDirectory());
   for (const UpdateStep& step : run.plan.steps) {
     EndIfBreakPending();
     RunStep(step);

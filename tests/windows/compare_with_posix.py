@@ -272,8 +272,10 @@ def builder_cases(library):
         Case("builder_empty", ["NEW", "/N"]),
         Case("builder_added", ["SYMBOLS", "extra/PLAN"],
              {**with_library, "extra/PLAN.SLD": files[second + ".SLD"]}),
+        # The POSIX build finds the lower-case extension only by its second try.
         Case("builder_replaced", ["SYMBOLS", "new/" + second.lower()],
-             {**with_library, "new/" + second.lower() + ".sld": files[first + ".SLD"]}),
+             {**with_library, "new/" + second.lower() + ".sld": files[first + ".SLD"]},
+             console_changes=[(b".sld ...", b".SLD ...")]),
         Case("builder_deleted", ["SYMBOLS", "/X", first.lower()], with_library),
         Case("builder_new_over_old", ["SYMBOLS", "/N", second], with_library),
         Case("builder_usage", ["SYMBOLS", "/X"], with_library),
