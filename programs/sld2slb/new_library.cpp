@@ -12,6 +12,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/slide_report.h"
 #include "programs/sld2slb/exit_codes.h"
+#include "programs/sld2slb/update_test_hooks.h"
 #include "slide/slide_reader.h"
 
 namespace {
@@ -248,4 +249,10 @@ void FinishNewLibrary(FileHandle oldLibrary) {
   }
   state.temporaryExists = false;
   SetProcessEndCleanup(nullptr);
+}
+
+// Declared for tests in programs/sld2slb/update_test_hooks.h.
+void NewLibraryResetForTest() {
+  RemoveTemporaryFile();
+  state.stagedSize = 0;
 }

@@ -17,6 +17,7 @@
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
 #include "programs/sld2slb/update_plan.h"
+#include "programs/sld2slb/update_test_hooks.h"
 #include "slide_library/library_directory.h"
 
 namespace {
@@ -59,8 +60,10 @@ struct RunState {
   std::string libraryName;
   // How the console names the library: its file-name part.
   std::string shownLibrary;
-  // The old library, open and locked; kNoFile when there is none.
+  // The old library, open and locked; kNoFile when there is none. The rename
+  // of the new one closes it.
   FileHandle library = kNoFile;
+  bool libraryHandedOver = false;
   std::vector<LibraryEntry> entries;
   UpdatePlan plan;
   std::size_t addedCount = 0;
@@ -297,10 +300,18 @@ void RunUpdate() {
     RunStep(step);
   }
   FinishNewLibrary(run.library);
+  run.libraryHandedOver = true;
   ConsoleWrite(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
                std::string(kAddedWords) + std::to_string(run.addedCount) +
                std::string(kReplacedWords) + std::to_string(run.replacedCount) +
                std::string(kDeletedWords) + std::to_string(run.deletedCount) +
                std::string(kLineEnd));
   EndProcess(kSuccessExitCode);
+}
+
+// Declared for tests in programs/sld2slb/update_test_hooks.h. A finished run
+// has handed the old library to the rename, which closed it.
+void UpdateRunResetForTest() {
+  if (run.library != kNoFile && !run.libraryHandedOver) CloseFile(run.library);
+  run = RunState{};
 }
