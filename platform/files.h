@@ -105,5 +105,23 @@ int PutInPlaceIfAbsent(const std::string& source, const std::string& target);
 // open it, without opening it; anything else at the name is not found.
 int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes);
 
-// True when the two handles are open on one file.
-bool SameFile(FileHandle one, FileHandle other);
+// What the system tells of an open file: its size, and what tells it from
+// every other file.
+struct FileFacts {
+  std::int64_t size = 0;
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+};
+
+int QueryFileFacts(FileHandle file, FileFacts* facts);
+
+// True when the facts are those of one file.
+inline bool SameFile(const FileFacts& one, const FileFacts& other) {
+  return one.volume == other.volume && one.index == other.index;
+}
+
+// Opens the file at name for reading, as OpenForReading does, in fewer calls
+// of the system, and gives its facts: for a program that reads many files it
+// has just found regular with QueryNamedFileSize. Anything but a regular file
+// is refused as not found.
+int OpenFoundFileForReading(const std::string& name, FileHandle* file, FileFacts* facts);

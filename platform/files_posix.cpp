@@ -254,9 +254,35 @@ int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
   return kFileOk;
 }
 
-bool SameFile(FileHandle one, FileHandle other) {
-  struct stat first {};
-  struct stat second {};
-  if (fstat(one, &first) != 0 || fstat(other, &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+namespace {
+
+FileFacts FactsOf(const struct stat& status) {
+  return {status.st_size, static_cast<std::uint64_t>(status.st_dev),
+          static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
+int QueryFileFacts(FileHandle file, FileFacts* facts) {
+  struct stat status {};
+  if (fstat(file, &status) != 0) return errno;
+  *facts = FactsOf(status);
+  return kFileOk;
+}
+
+// O_NONBLOCK keeps a name that has turned into a pipe from holding the open;
+// on a regular file it changes nothing, so it stays.
+int OpenFoundFileForReading(const std::string& name, FileHandle* file, FileFacts* facts) {
+  const int descriptor = open(name.c_str(), kReadingFlags);
+  if (descriptor < 0) return errno;
+  struct stat status {};
+  int result = ResultOf(fstat(descriptor, &status));
+  if (result == kFileOk && !S_ISREG(status.st_mode)) result = ENOENT;
+  if (result != kFileOk) {
+    close(descriptor);
+    return result;
+  }
+  *facts = FactsOf(status);
+  *file = descriptor;
+  return kFileOk;
 }

@@ -320,12 +320,29 @@ int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
   return kFileOk;
 }
 
-bool SameFile(FileHandle one, FileHandle other) {
-  BY_HANDLE_FILE_INFORMATION first{};
-  BY_HANDLE_FILE_INFORMATION second{};
-  return GetFileInformationByHandle(SystemHandleOf(one), &first) &&
-         GetFileInformationByHandle(SystemHandleOf(other), &second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
+namespace {
+
+FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {static_cast<std::int64_t>(information.nFileSizeHigh) << 32 |
+              static_cast<std::int64_t>(information.nFileSizeLow),
+          information.dwVolumeSerialNumber,
+          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+}
+
+}  // namespace
+
+int QueryFileFacts(FileHandle file, FileFacts* facts) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(SystemHandleOf(file), &information)) return LastError();
+  *facts = FactsOf(information);
+  return kFileOk;
+}
+
+int OpenFoundFileForReading(const std::string& name, FileHandle* file, FileFacts* facts) {
+  const int result = OpenForReading(name, file);
+  if (result != kFileOk) return result;
+  const int queried = QueryFileFacts(*file, facts);
+  if (queried != kFileOk) CloseFile(*file);
+  return queried;
 }

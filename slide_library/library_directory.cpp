@@ -20,7 +20,8 @@ constexpr std::size_t kAddressSize = kEntrySize - kNameFieldSize;
 
 enum class ReadOutcome { kComplete, kEndOfFile, kFailed };
 
-// The library as an open file, read from its current position.
+// The library as an open file, read from its current position in blocks: a
+// directory of a thousand entries is a few reads, not a thousand.
 class FileSource {
  public:
   explicit FileSource(FileHandle file) : file_(file) {}
@@ -28,18 +29,29 @@ class FileSource {
   // size bytes, or the end of the file before them, or the system's failure.
   ReadOutcome ReadExactly(std::uint8_t* bytes, std::size_t size, int& ioCode) {
     while (size > 0) {
-      std::size_t count = 0;
-      ioCode = ReadBlock(file_, bytes, size, &count);
-      if (ioCode != kFileOk) return ReadOutcome::kFailed;
-      if (count == 0) return ReadOutcome::kEndOfFile;
-      bytes += count;
-      size -= count;
+      if (offset_ == filledSize_) {
+        std::size_t count = 0;
+        ioCode = ReadBlock(file_, buffer_, sizeof buffer_, &count);
+        if (ioCode != kFileOk) return ReadOutcome::kFailed;
+        if (count == 0) return ReadOutcome::kEndOfFile;
+        filledSize_ = count;
+        offset_ = 0;
+      }
+      const std::size_t taken = std::min(size, filledSize_ - offset_);
+      std::memcpy(bytes, buffer_ + offset_, taken);
+      offset_ += taken;
+      bytes += taken;
+      size -= taken;
     }
     return ReadOutcome::kComplete;
   }
 
  private:
+  static constexpr std::size_t kBlockSize = 4096;
   FileHandle file_;
+  std::uint8_t buffer_[kBlockSize] = {};
+  std::size_t filledSize_ = 0;
+  std::size_t offset_ = 0;
 };
 
 // The library as bytes in memory, read from the first; it never fails.

@@ -42,7 +42,8 @@ struct DirectoryCheck {
 
 // Reads the directory of the library open as file (at its first byte, fileSize
 // bytes long) into entries, in directory order, with their extents. Entries
-// hold what was read so far when the check finds a fault.
+// hold what was read so far when the check finds a fault. It reads ahead in
+// blocks, so the file's position afterwards may lie anywhere past the directory.
 DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
                                     std::vector<LibraryEntry>& entries);
 

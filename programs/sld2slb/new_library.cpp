@@ -35,8 +35,8 @@ constexpr std::string_view kChanged = " se zmenil!";
 // file must not have changed meanwhile.
 constexpr std::size_t kStageSize = std::size_t{256} * 1024;
 
-// Only the reader's verdict counts.
-class CheckOnlyOutput final : public SlideOutput {
+// The reader's verdict is all that counts; CheckSlide hands it nothing.
+class NoOutput final : public SlideOutput {
  public:
   void Header(const SlideHeader&) override {}
   void Vector(const SlideVector&) override {}
@@ -49,16 +49,19 @@ struct NewLibraryState {
   std::string shownLibrary;
   std::string temporaryName;
   FileHandle file = kNoFile;
+  FileFacts facts;
   // From its creation until it has the library's name.
   bool temporaryExists = false;
+  // The console line of the slide being stored, not yet shown.
+  std::string pendingLine;
   // Bytes waiting to go to the file, in order.
   std::size_t stagedSize = 0;
   std::uint8_t stage[kStageSize] = {};
 };
 NewLibraryState state;
 
-CheckOnlyOutput checkOnly;
-SlideReader reader(checkOnly);
+NoOutput noOutput;
+SlideReader reader(noOutput);
 
 // ---- The temporary file.
 
@@ -70,7 +73,16 @@ void RemoveTemporaryFile() {
   state.temporaryExists = false;
 }
 
+// A report follows the line of the slide it concerns.
+void ShowPendingLine() {
+  if (state.pendingLine.empty()) return;
+  const std::string line = std::move(state.pendingLine);
+  state.pendingLine.clear();
+  ConsoleWrite(line);
+}
+
 [[noreturn]] void EndWithReport(const std::string& text, int exitCode) {
+  ShowPendingLine();
   ConsoleWrite(std::string(kReportStart) + text + std::string(kReportEnd));
   EndProcess(exitCode);
 }
@@ -118,6 +130,7 @@ std::size_t ReadUpTo(FileHandle file, std::uint8_t* bytes, std::size_t size,
 }
 
 [[noreturn]] void EndWithSlideReport(std::string_view message) {
+  ShowPendingLine();
   ShowSlideReport(message);
   EndProcess(kRefusedExitCode);
 }
@@ -134,14 +147,14 @@ const auto kSlideReadFailed = [](int) { EndWithSlideReport(kSlideReadError); };
 
 // The slide has the size it was found with, the one the directory gives it.
 void CheckUnchanged(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
-  std::int64_t size = 0;
-  if (QueryFileSize(slide, &size) != kFileOk) EndWithSlideReport(kSlideReadError);
-  if (size != slideSize) EndChanged(shownFile);
+  FileFacts facts;
+  if (QueryFileFacts(slide, &facts) != kFileOk) EndWithSlideReport(kSlideReadError);
+  if (facts.size != slideSize) EndChanged(shownFile);
 }
 
 void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
   reader.UseSlideFile(slide, slideSize);
-  EndIfFailed(reader.ReadSlide());
+  EndIfFailed(reader.CheckSlide());
   if (SeekFile(slide, 0) != kFileOk) EndWithSlideReport(kSlideReadError);
   std::int64_t left = slideSize;
   while (left > 0) {
@@ -172,6 +185,11 @@ void StartNewLibrary(const std::string& libraryName, const std::string& shownLib
     EndWithCode(kFileWord, state.temporaryName, kCannotCreate, created,
                 kLibraryNotCreatedExitCode);
   }
+  const int queried = QueryFileFacts(state.file, &state.facts);
+  if (queried != kFileOk) {
+    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, queried,
+                kLibraryWriteFailedExitCode);
+  }
   const int written = WriteBlock(state.file, directory.data(), directory.size());
   if (written != kFileOk) {
     EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, written,
@@ -179,7 +197,7 @@ void StartNewLibrary(const std::string& libraryName, const std::string& shownLib
   }
 }
 
-bool IsNewLibrary(FileHandle slide) { return SameFile(slide, state.file); }
+bool IsNewLibrary(const FileFacts& slide) { return SameFile(slide, state.facts); }
 
 void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
   const auto readFailed = [](int ioCode) {
@@ -205,10 +223,14 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
   }
 }
 
-void StoreGivenSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
-  CheckUnchanged(slide, shownFile, slideSize);
+void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
+                     std::int64_t slideSize, const std::string& line) {
+  state.pendingLine = line;
+  if (facts.size != slideSize) EndChanged(shownFile);
   if (slideSize > static_cast<std::int64_t>(kStageSize)) {
+    ShowPendingLine();
     StoreLargeSlide(slide, shownFile, slideSize);
+    ConsoleWrite(kDone);
     return;
   }
   const auto size = static_cast<std::size_t>(slideSize);
@@ -218,8 +240,10 @@ void StoreGivenSlide(FileHandle slide, const std::string& shownFile, std::int64_
   // Fewer bytes than the file had a moment ago: it was cut meanwhile.
   if (got < size) EndChanged(shownFile);
   reader.UseSlideBytes(bytes, size);
-  EndIfFailed(reader.ReadSlide());
+  EndIfFailed(reader.CheckSlide());
   state.stagedSize += size;
+  state.pendingLine.clear();
+  ConsoleWrite(line + std::string(kDone));
 }
 
 void FinishNewLibrary(FileHandle oldLibrary) {
@@ -254,5 +278,6 @@ void FinishNewLibrary(FileHandle oldLibrary) {
 // Declared for tests in programs/sld2slb/update_test_hooks.h.
 void NewLibraryResetForTest() {
   RemoveTemporaryFile();
+  state.pendingLine.clear();
   state.stagedSize = 0;
 }

@@ -19,18 +19,21 @@
 void StartNewLibrary(const std::string& libraryName, const std::string& shownLibrary,
                      const std::vector<std::uint8_t>& directory);
 
-// True when the open slide file is the new library's temporary file.
-bool IsNewLibrary(FileHandle slide);
+// True when the slide file of these facts is the new library's temporary file.
+bool IsNewLibrary(const FileFacts& slide);
 
 // Stores the slide of the old library, open as library, as it stands: its
 // extent, byte for byte.
 void StoreKeptSlide(FileHandle library, const LibraryEntry& entry);
 
-// Stores the open slide file exactly as it holds its slideSize bytes, the
-// size it was found with, once the converter's reader has read them to the
-// end record. A slide the reader rejects, or one whose size has changed
-// since, ends the run with its report (1); shownFile names it there.
-void StoreGivenSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize);
+// Stores the open slide file, of the facts given, exactly as it holds its
+// slideSize bytes, the size it was found with, once the converter's reader has
+// read them to the end record. A slide the reader rejects, or one whose size
+// has changed since, ends the run with its report (1); shownFile names it
+// there. The console shows line, then " Hotovo." once the slide is stored:
+// in one write for a slide stored at once, and line always before a report.
+void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
+                     std::int64_t slideSize, const std::string& line);
 
 // Puts the new file at the library's name: in the place of the old library,
 // open and locked as oldLibrary, with its permission bits, or, with kNoFile,

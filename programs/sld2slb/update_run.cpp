@@ -63,6 +63,7 @@ struct RunState {
   // The old library, open and locked; kNoFile when there is none. The rename
   // of the new one closes it.
   FileHandle library = kNoFile;
+  FileFacts libraryFacts;
   bool libraryHandedOver = false;
   std::vector<LibraryEntry> entries;
   UpdatePlan plan;
@@ -181,10 +182,10 @@ void ReadDirectory() {
     }
     return;
   }
-  std::int64_t librarySize = 0;
-  const int sizeResult = QueryFileSize(run.library, &librarySize);
-  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
-  const DirectoryCheck check = ReadLibraryDirectory(run.library, librarySize, run.entries);
+  const int queried = QueryFileFacts(run.library, &run.libraryFacts);
+  if (queried != kFileOk) EndWithRuntimeError(queried);
+  const DirectoryCheck check =
+      ReadLibraryDirectory(run.library, run.libraryFacts.size, run.entries);
   const bool refused = run.command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
                                                     check.fault == DirectoryFault::kReadFailed
                                               : check.fault != DirectoryFault::kNone;
@@ -231,33 +232,34 @@ std::vector<std::uint8_t> BuildDirectory() {
 }
 
 // The slide file where it was found; one that has gone since is not found.
-FileHandle OpenSlide(std::size_t slide) {
+FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
   const std::string& name = run.foundFiles[slide];
   FileHandle file = kNoFile;
-  if (OpenForReading(name, &file) != kFileOk) {
+  if (OpenFoundFileForReading(name, &file, facts) != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kNotFound));
   }
-  if ((run.library != kNoFile && SameFile(file, run.library)) || IsNewLibrary(file)) {
+  if ((run.library != kNoFile && SameFile(*facts, run.libraryFacts)) || IsNewLibrary(*facts)) {
     EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kIsTheLibrary));
   }
   return file;
 }
 
-void StoreSlide(std::size_t slide, FileHandle file) {
-  StoreGivenSlide(file, ShownName(run.foundFiles[slide]), run.foundSizes[slide]);
+void StoreSlide(std::size_t slide, FileHandle file, const FileFacts& facts,
+                const std::string& line) {
+  StoreGivenSlide(file, facts, ShownName(run.foundFiles[slide]), run.foundSizes[slide], line);
   CloseFile(file);
-  ConsoleWrite(kDone);
 }
 
 void RunStep(const UpdateStep& step) {
   switch (step.kind) {
     case StepKind::kKeep: StoreKeptSlide(run.library, run.entries[step.entry]); break;
     case StepKind::kReplace: {
-      const FileHandle file = OpenSlide(step.slide);
-      ConsoleWrite(std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
-                   std::string(kWithFileWords) + ShownName(run.foundFiles[step.slide]) +
-                   std::string(kStepLineEnd));
-      StoreSlide(step.slide, file);
+      FileFacts facts;
+      const FileHandle file = OpenSlide(step.slide, &facts);
+      StoreSlide(step.slide, file, facts,
+                 std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
+                     std::string(kWithFileWords) + ShownName(run.foundFiles[step.slide]) +
+                     std::string(kStepLineEnd));
       ++run.replacedCount;
       break;
     }
@@ -267,11 +269,12 @@ void RunStep(const UpdateStep& step) {
       ++run.deletedCount;
       break;
     case StepKind::kAdd: {
-      const FileHandle file = OpenSlide(step.slide);
-      ConsoleWrite(std::string(kAddingWords) + ShownName(run.foundFiles[step.slide]) +
-                   std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
-                   std::string(kStepLineEnd));
-      StoreSlide(step.slide, file);
+      FileFacts facts;
+      const FileHandle file = OpenSlide(step.slide, &facts);
+      StoreSlide(step.slide, file, facts,
+                 std::string(kAddingWords) + ShownName(run.foundFiles[step.slide]) +
+                     std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
+                     std::string(kStepLineEnd));
       ++run.addedCount;
       break;
     }
