@@ -13,6 +13,7 @@
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
+#include "programs/common/usage.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
@@ -25,7 +26,15 @@ namespace {
 constexpr std::string_view kLibraryExtension = ".SLB";
 
 constexpr std::string_view kUsage =
-    "\aPouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
+    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
+// What /? shows below the usage line.
+constexpr std::string_view kUsageDetails =
+    "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
+    "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
+    "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
+    "  /X JMENO    smazat slidy techto jmen\r\n"
+    "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /?          tato napoveda\r\n";
 constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
 constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
 constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
@@ -285,8 +294,11 @@ void RunStep(const UpdateStep& step) {
 
 void RunUpdate() {
   ConsoleWrite(kBanner);
+  if (IsHelpRequest(Argument(1))) {
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
+  }
   run.command = ParseUpdateCommand(Arguments());
-  if (!run.command.complete) EndWithReport(std::string(kUsage));
+  if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
   if (run.slideFiles.empty() && run.command.deletions.empty() && !run.command.newLibrary) {

@@ -64,6 +64,14 @@ std::string Summary(int slideCount, int addedCount, int replacedCount, int delet
 }
 
 const std::string kUsage = "\aPouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
+const std::string kHelp =
+    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n"
+    "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
+    "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
+    "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
+    "  /X JMENO    smazat slidy techto jmen\r\n"
+    "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /?          tato napoveda\r\n";
 
 // ICONS.SLB with DOOR, WINDOW and STAIR, as another tool would have made it.
 LibraryBuilder Icons() {
@@ -243,6 +251,8 @@ std::vector<UpdateCase> RefusedCases() {
   const std::string cut = SlideBuilder(ExactScreen()).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();
   return {
       {"NoArguments", {}, {}, "", kUsage, 1, {}},
+      // The usage asked for, whatever follows: nothing read, nothing written.
+      {"HelpRequest", {icons}, {"/?", "ICONS", "DOOR"}, "DOOR.SLD\n", kHelp, 0, {}},
       {"DeletionWithoutName", {icons}, {"ICONS", "NORTH", "/X"}, "", kUsage, 1, {}},
       {"DeletionInANewLibrary", {icons}, {"ICONS", "/N", "/X", "DOOR"}, "", kUsage, 1, {}},
       {"NothingToDo", {icons}, {"ICONS"}, "\n\r\n", "\aNeni zadan zadny slide!\r\n", 1, {}},

@@ -45,6 +45,8 @@ README_TEXTS = [
     "Soubor PATH nelze nahradit! @E", "Adresar DIR nelze vytvorit! @E",
     "Soubor PATH nelze otevrit! @E", "Chyba pri zapisu do souboru PATH! @E",
     "Chyba pri uzavirani souboru PATH! @E",
+    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]", "dir /b *.sld | sld2slb ICONS",
+    "Soubor NAME je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
     "LICENSE",
 ]
 
@@ -79,7 +81,7 @@ def check(zip_path, license_path, without_manuals):
     files = {posixpath.basename(name): data for name, data in members.items()}
     programs = sorted(name[:-4] for name in files if name.endswith(".exe"))
     failures = []
-    for program in ("sld2dxf", "slb2dxf"):
+    for program in ("sld2dxf", "slb2dxf", "sld2slb"):
         if program not in programs:
             failures.append(f"no {program}.exe")
     manuals = [] if without_manuals else [program + ".txt" for program in programs]

@@ -330,6 +330,7 @@ def builder_cases(library):
     with_library = {**files, "SYMBOLS.SLB": library}
     cut = {**with_library, "new/" + first + ".SLD": files[first + ".SLD"][:40]}
     return [
+        Case("builder_help_request", ["/?", "NEW"] + names, files),
         Case("builder_new", ["NEW"] + names, files),
         Case("builder_new_from_input", ["NEW"], files,
              input="".join(name + ".SLD\r\n" for name in names).encode() + b"\r\n"),
