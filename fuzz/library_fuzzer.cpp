@@ -127,10 +127,24 @@ bool IsPlainName(const std::string& name) {
   return !name.empty();
 }
 
-void CheckNoTemporaryFile() {
+// How many files the process holds open, the listing's own left out.
+int OpenFileCount() {
+  DIR* descriptors = opendir("/proc/self/fd");
+  if (descriptors == nullptr) return -1;
+  int count = 0;
+  while (dirent* entry = readdir(descriptors)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  closedir(descriptors);
+  return count - 1;
+}
+
+// No temporary file stays, and no file stays open, whatever ended the run.
+void CheckNothingLeft(int openBefore) {
   for (const std::string& name : UpdateFolderNames()) {
     if (EndsWith(name, kUpdateTemporarySuffix)) UpdateBroken("a temporary file was left", name);
   }
+  if (OpenFileCount() != openBefore) UpdateBroken("a file left open", "");
 }
 
 // What an update puts in place: a directory that every reader expects (the
@@ -208,8 +222,9 @@ void UpdateAndCheck(std::string_view library) {
       arguments.insert(arguments.end(), {"/X", last});
     }
   }
+  const int openBefore = OpenFileCount();
   const int exitCode = RunLibraryUpdate(arguments);
-  CheckNoTemporaryFile();
+  CheckNothingLeft(openBefore);
   if (exitCode == kUpdatedExitCode) {
     if (check.fault != DirectoryFault::kNone) UpdateBroken("a malformed library updated", "");
     CheckUpdated(library, entries, replaced, deleted);
@@ -235,8 +250,9 @@ void StoreAsSlideAndCheck(std::string_view slide) {
   ClearUpdateFolder();
   const std::string& folder = UpdateFolderPath();
   PlaceUpdateFile("FUZZ.SLD", slide);
+  const int openBefore = OpenFileCount();
   const int exitCode = RunLibraryUpdate({folder + "/NEW.SLB", "/N", folder + "/FUZZ.SLD"});
-  CheckNoTemporaryFile();
+  CheckNothingLeft(openBefore);
   static NoOutput noOutput;
   static SlideReader reader(noOutput);
   reader.UseSlideBytes(reinterpret_cast<const std::uint8_t*>(slide.data()), slide.size());

@@ -73,6 +73,8 @@ struct RunState {
   // of the new one closes it.
   FileHandle library = kNoFile;
   FileFacts libraryFacts;
+  // The slide file being stored; a report that ends the run leaves it open.
+  FileHandle slide = kNoFile;
   bool libraryHandedOver = false;
   std::vector<LibraryEntry> entries;
   UpdatePlan plan;
@@ -247,6 +249,7 @@ FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
   if (OpenFoundFileForReading(name, &file, facts) != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kNotFound));
   }
+  run.slide = file;
   if ((run.library != kNoFile && SameFile(*facts, run.libraryFacts)) || IsNewLibrary(*facts)) {
     EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kIsTheLibrary));
   }
@@ -256,6 +259,7 @@ FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
 void StoreSlide(std::size_t slide, FileHandle file, const FileFacts& facts,
                 const std::string& line) {
   StoreGivenSlide(file, facts, ShownName(run.foundFiles[slide]), run.foundSizes[slide], line);
+  run.slide = kNoFile;
   CloseFile(file);
 }
 
@@ -328,5 +332,6 @@ void RunUpdate() {
 // has handed the old library to the rename, which closed it.
 void UpdateRunResetForTest() {
   if (run.library != kNoFile && !run.libraryHandedOver) CloseFile(run.library);
+  if (run.slide != kNoFile) CloseFile(run.slide);
   run = RunState{};
 }
