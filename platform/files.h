@@ -162,38 +162,7 @@ int CloseKeepingHold(FileHandle* file);
 int ReadPermissions(FileHandle file, std::uint32_t* bits);
 int SetPermissions(FileHandle file, std::uint32_t bits);
 
-// ---- For programs that replace a file with a new one of their own making.
-
-// Opens the existing regular file at name for reading, never through a
-// symbolic link, and takes an exclusive lock on it without waiting, held until
-// the file is closed. A file that another process holds so is refused
-// (IsHeldByAnother); so is a file that another run has replaced meanwhile.
-int OpenAndLockForUpdate(const std::string& name, FileHandle* file);
-
-// True for the result of an open that found nothing at the name.
-bool IsNothingAtName(int result);
-
-// True for the result of an open refused because another process holds the lock.
-bool IsHeldByAnother(int result);
-
-// Creates a new file for reading and writing, locked as above; anything already
-// at name, a symbolic link included, refuses the creation.
-int CreateNewForUpdate(const std::string& name, FileHandle* file);
-
-// Gives target the permission bits of source (nothing where the system keeps
-// none of its own).
-int CopyPermissions(FileHandle source, FileHandle target);
-
-// Puts the file source in the place of target in one step, as ReplaceFile
-// does, while targetLock, open on the target and locked, holds its lock where
-// the system can replace an open file; where it cannot (Windows) the lock is
-// let go of just before. Closes targetLock either way.
-int ReplaceLockedFile(const std::string& source, const std::string& target,
-                      FileHandle targetLock);
-
-// Puts the file source at the name target in one step, only while nothing
-// has that name.
-int PutInPlaceIfAbsent(const std::string& source, const std::string& target);
+// ---- For programs that read many files they have found first.
 
 // The size of the regular file that name designates, as OpenForReading would
 // open it, without opening it; anything else at the name is not found.

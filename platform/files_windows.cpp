@@ -236,84 +236,8 @@ bool NamesOpenFile(const std::string& name, FileHandle file) {
          named.nFileIndexLow == opened.nFileIndexLow;
 }
 
-namespace {
-
-// The update's lock: a byte far past the end of any file, so that it keeps
-// other updates out while every reader still reads the whole file.
-constexpr DWORD kLockOffsetLow = 0xFFFFFFFE;
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
-
-int LockWithoutWaiting(HANDLE handle) {
-  OVERLAPPED where{};
-  where.Offset = kLockOffsetLow;
-  where.OffsetHigh = kLockOffsetHigh;
-  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                    &where)
-             ? kFileOk
-             : LastError();
-}
-
-}  // namespace
-
-int OpenAndLockForUpdate(const std::string& name, FileHandle* file) {
-  const std::wstring wideName = WideFromUtf8(name);
-  if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;
-  // The reparse point itself, so that a link is seen and refused, not followed.
-  const HANDLE handle =
-      CreateFileW(wideName.c_str(), GENERIC_READ, kShareWithoutWriters, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(handle, &information)) {
-    const int result = LastError();
-    return Accept(handle, false, result, file);
-  }
-  if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return Accept(handle, false, ERROR_CANT_RESOLVE_FILENAME, file);
-  }
-  if (!IsDiskFile(handle)) return Accept(handle, false, ERROR_ACCESS_DENIED, file);
-  const int locked = LockWithoutWaiting(handle);
-  return Accept(handle, locked == kFileOk, locked, file);
-}
-
-bool IsNothingAtName(int result) {
-  return result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND;
-}
-
-bool IsHeldByAnother(int result) {
-  return result == ERROR_LOCK_VIOLATION || result == ERROR_SHARING_VIOLATION;
-}
-
-int CreateNewForUpdate(const std::string& name, FileHandle* file) {
-  const std::wstring wideName = WideFromUtf8(name);
-  if (NamesDevice(wideName)) return ERROR_FILE_EXISTS;
-  const HANDLE handle =
-      CreateFileW(wideName.c_str(), GENERIC_READ | GENERIC_WRITE, kShareWithoutWriters, nullptr,
-                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  if (!IsDiskFile(handle)) return Accept(handle, false, ERROR_FILE_EXISTS, file);
-  const int locked = LockWithoutWaiting(handle);
-  return Accept(handle, locked == kFileOk, locked, file);
-}
-
-// A new file takes the permissions of its folder, as the old one did.
-int CopyPermissions(FileHandle, FileHandle) { return kFileOk; }
-
-// A file that is open cannot be replaced, its lock included.
-int ReplaceLockedFile(const std::string& source, const std::string& target,
-                      FileHandle targetLock) {
-  CloseHandle(SystemHandleOf(targetLock));
-  return ReplaceFile(source, target);
-}
-
-int PutInPlaceIfAbsent(const std::string& source, const std::string& target) {
-  return MoveFileExW(WideFromUtf8(source).c_str(), WideFromUtf8(target).c_str(), 0)
-             ? kFileOk
-             : LastError();
-}
-
 int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
-  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideName = SystemFileName(name);
   if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;
   WIN32_FILE_ATTRIBUTE_DATA attributes{};
   if (!GetFileAttributesExW(wideName.c_str(), GetFileExInfoStandard, &attributes)) {

@@ -10,15 +10,13 @@
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/library_report.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/slide_report.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/update_test_hooks.h"
 #include "slide/slide_reader.h"
 
 namespace {
-
-// Plainly this program's own, and never the name of a library.
-constexpr std::string_view kTemporarySuffix = ".sld2slb-tmp";
 
 constexpr std::string_view kReportStart = "\r\n\a";
 constexpr std::string_view kReportEnd = "\r\n\r\n";
@@ -45,13 +43,9 @@ class NoOutput final : public SlideOutput {
 };
 
 struct NewLibraryState {
-  std::string libraryName;
   std::string shownLibrary;
-  std::string temporaryName;
-  FileHandle file = kNoFile;
-  FileFacts facts;
-  // From its creation until it has the library's name.
-  bool temporaryExists = false;
+  OutputFolder folder;
+  OutputFile file;
   // The console line of the slide being stored, not yet shown.
   std::string pendingLine;
   // Bytes waiting to go to the file, in order.
@@ -63,15 +57,7 @@ NewLibraryState state;
 NoOutput noOutput;
 SlideReader reader(noOutput);
 
-// ---- The temporary file.
-
-// Every way out before the new file is in place leaves no trace of it.
-void RemoveTemporaryFile() {
-  if (state.file != kNoFile) CloseFile(state.file);
-  state.file = kNoFile;
-  if (state.temporaryExists) RemoveFile(state.temporaryName);
-  state.temporaryExists = false;
-}
+// ---- The new file.
 
 // A report follows the line of the slide it concerns.
 void ShowPendingLine() {
@@ -87,18 +73,18 @@ void ShowPendingLine() {
   EndProcess(exitCode);
 }
 
-[[noreturn]] void EndWithCode(std::string_view text, const std::string& name,
+// shownName as the console shows it.
+[[noreturn]] void EndWithCode(std::string_view text, const std::string& shownName,
                               std::string_view codeStart, int ioCode, int exitCode) {
-  EndWithReport(std::string(text) + ShownName(name) + std::string(codeStart) +
-                    std::to_string(ioCode),
+  EndWithReport(std::string(text) + shownName + std::string(codeStart) + std::to_string(ioCode),
                 exitCode);
 }
 
 void FlushStage() {
   if (state.stagedSize == 0) return;
-  const int result = WriteBlock(state.file, state.stage, state.stagedSize);
+  const int result = state.file.Write(state.stage, state.stagedSize);
   if (result != kFileOk) {
-    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, result,
+    EndWithCode(kWriteFailed, state.shownLibrary, kCodeStart, result,
                 kLibraryWriteFailedExitCode);
   }
   state.stagedSize = 0;
@@ -171,33 +157,38 @@ void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_
 
 }  // namespace
 
-void StartNewLibrary(const std::string& libraryName, const std::string& shownLibrary,
+LibraryLock LockLibrary(const std::string& folder, const std::string& fileName) {
+  LibraryLock lock;
+  if (!state.folder.IsOpen()) lock.ioCode = state.folder.Open(folder, false);
+  if (lock.ioCode != kFileOk) return lock;
+  const OutputResult locked = state.file.LockTarget(state.folder, fileName);
+  lock.ioCode = locked.code;
+  lock.library = state.file.Target();
+  lock.nothingThere = state.file.TargetFound() == FoundFile::kNothing;
+  lock.regularFile = state.file.TargetFound() != FoundFile::kOther;
+  return lock;
+}
+
+void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
                      const std::vector<std::uint8_t>& directory) {
-  state.libraryName = libraryName;
   state.shownLibrary = shownLibrary;
-  state.temporaryName = libraryName + std::string(kTemporarySuffix);
   state.stagedSize = 0;
-  SetProcessEndCleanup(RemoveTemporaryFile);
-  const int created = CreateNewForUpdate(state.temporaryName, &state.file);
-  state.temporaryExists = created == kFileOk;
-  if (created != kFileOk) {
-    state.file = kNoFile;
-    EndWithCode(kFileWord, state.temporaryName, kCannotCreate, created,
+  SetProcessEndCleanup(RemoveTemporaryFiles);
+  // A killed run's leftover goes, never the library, whatever its name.
+  state.folder.RemoveLeftovers({state.file.Target()});
+  OutputOptions options;
+  options.keepTargetPermissions = true;
+  const OutputResult started = state.file.Start(state.folder, fileName, options);
+  if (started.Failed()) {
+    EndWithCode(kFileWord, state.shownLibrary, kCannotCreate, started.code,
                 kLibraryNotCreatedExitCode);
   }
-  const int queried = QueryFileFacts(state.file, &state.facts);
-  if (queried != kFileOk) {
-    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, queried,
-                kLibraryWriteFailedExitCode);
-  }
-  const int written = WriteBlock(state.file, directory.data(), directory.size());
+  const int written = state.file.Write(directory.data(), directory.size());
   if (written != kFileOk) {
-    EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, written,
+    EndWithCode(kWriteFailed, state.shownLibrary, kCodeStart, written,
                 kLibraryWriteFailedExitCode);
   }
 }
-
-bool IsNewLibrary(const FileFacts& slide) { return SameFile(slide, state.facts); }
 
 void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
   const auto readFailed = [](int ioCode) {
@@ -246,38 +237,28 @@ void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string
   ConsoleWrite(line + std::string(kDone));
 }
 
-void FinishNewLibrary(FileHandle oldLibrary) {
+void FinishNewLibrary(const std::string& summary) {
   FlushStage();
-  if (oldLibrary != kNoFile) {
-    const int kept = CopyPermissions(oldLibrary, state.file);
-    if (kept != kFileOk) {
-      EndWithCode(kWriteFailed, state.temporaryName, kCodeStart, kept,
-                  kLibraryWriteFailedExitCode);
-    }
-  }
-  const FileHandle file = state.file;
-  state.file = kNoFile;
-  const int closed = CloseFile(file);
-  if (closed != kFileOk) {
-    EndWithCode(kCloseFailed, state.temporaryName, kCodeStart, closed,
+  const OutputResult completed = state.file.Complete();
+  if (completed.Failed()) {
+    const bool closing = completed.step == OutputStep::kClose;
+    EndWithCode(closing ? kCloseFailed : kFileWord, state.shownLibrary,
+                closing ? kCodeStart : kCannotReplace, completed.code,
                 kLibraryCloseFailedExitCode);
   }
-  EndIfBreakPending();
-  // The old library stays locked until the new one has its name.
-  const int placed = oldLibrary != kNoFile
-                         ? ReplaceLockedFile(state.temporaryName, state.libraryName, oldLibrary)
-                         : PutInPlaceIfAbsent(state.temporaryName, state.libraryName);
-  if (placed != kFileOk) {
-    EndWithCode(kFileWord, state.libraryName, kCannotReplace, placed,
+  ConsoleWrite(summary);
+  const OutputResult placed = state.file.PutInPlace();
+  if (placed.Failed()) {
+    EndWithCode(kFileWord, state.shownLibrary, kCannotReplace, placed.code,
                 kLibraryCloseFailedExitCode);
   }
-  state.temporaryExists = false;
   SetProcessEndCleanup(nullptr);
 }
 
 // Declared for tests in programs/sld2slb/update_test_hooks.h.
 void NewLibraryResetForTest() {
-  RemoveTemporaryFile();
+  state.file.Abandon();
+  state.folder.Close();
   state.pendingLine.clear();
   state.stagedSize = 0;
 }

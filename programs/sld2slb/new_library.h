@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The new library file: written under a temporary name beside the library,
-// its directory first, then every slide in order, each given slide checked by
-// the converter's reader as it is stored; put in the library's place only
-// when complete. Each failure shows its report and ends the run, and no way
-// out leaves the temporary file.
+// The library file of an update: the old one locked in its folder, and the
+// new one written through the output module under a temporary name of the
+// run's own, its directory first, then every slide in order, each given slide
+// checked by the converter's reader as it is stored; put in the old one's
+// place only when complete. Each failure shows its report and ends the run,
+// and no way out leaves the temporary file.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +14,23 @@
 #include "platform/files.h"
 #include "slide_library/library_directory.h"
 
-// Creates the temporary file for the library at libraryName, shown in
-// reports as shownLibrary, and writes the directory into it; a file that
-// cannot be created ends the run (81).
-void StartNewLibrary(const std::string& libraryName, const std::string& shownLibrary,
-                     const std::vector<std::uint8_t>& directory);
+// What LockLibrary found at the library's name.
+struct LibraryLock {
+  int ioCode = kFileOk;          // the folder's or the lock's failure
+  bool nothingThere = false;     // no file has the name: the library is to be made
+  bool regularFile = true;       // false: a link, a pipe or a device, never replaced
+  FileHandle library = kNoFile;  // the old library, locked, open for reading
+};
 
-// True when the slide file of these facts is the new library's temporary file.
-bool IsNewLibrary(const FileFacts& slide);
+// Opens the folder (once; a link at its name is refused) and takes the lock
+// of the library at fileName in it, held until the new library is in place.
+LibraryLock LockLibrary(const std::string& folder, const std::string& fileName);
+
+// Starts the new library at fileName in the locked library's folder, shown
+// in reports as shownLibrary (its path), and writes the directory; a file
+// that cannot be created ends the run (81).
+void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
+                     const std::vector<std::uint8_t>& directory);
 
 // Stores the slide of the old library, open as library, as it stands: its
 // extent, byte for byte.
@@ -35,7 +45,8 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry);
 void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
                      std::int64_t slideSize, const std::string& line);
 
-// Puts the new file at the library's name: in the place of the old library,
-// open and locked as oldLibrary, with its permission bits, or, with kNoFile,
-// only while no file has the name.
-void FinishNewLibrary(FileHandle oldLibrary);
+// Completes the new library (with the old one's permission bits), shows
+// summary, and puts it in the old one's place, or, with none, at the name
+// while no file has it. The summary goes out before the rename: a break
+// before it leaves the old library, one after it finds the new one in place.
+void FinishNewLibrary(const std::string& summary);

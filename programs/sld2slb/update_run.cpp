@@ -2,6 +2,7 @@
 // The run of sld2slb from the banner to the exit code.
 #include "programs/sld2slb/update_run.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
+#include "programs/common/memory_report.h"
 #include "programs/common/usage.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/new_library.h"
@@ -44,6 +46,8 @@ constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
+constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
+constexpr std::string_view kCurrentFolder = ".";
 constexpr std::string_view kLibraryWord = "\aKnihovna ";
 constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
 
@@ -67,15 +71,15 @@ struct RunState {
   std::vector<std::string> foundFiles;
   std::vector<std::int64_t> foundSizes;
   std::string libraryName;
-  // How the console names the library: its file-name part.
+  // Its name in its folder, and how the console names it in a slide's name.
+  std::string libraryFileName;
   std::string shownLibrary;
-  // The old library, open and locked; kNoFile when there is none. The rename
-  // of the new one closes it.
+  // The old library, open and locked by the new library's file, which lets
+  // go of it; kNoFile when there is none.
   FileHandle library = kNoFile;
   FileFacts libraryFacts;
   // The slide file being stored; a report that ends the run leaves it open.
   FileHandle slide = kNoFile;
-  bool libraryHandedOver = false;
   std::vector<LibraryEntry> entries;
   UpdatePlan plan;
   std::size_t addedCount = 0;
@@ -122,15 +126,15 @@ void CheckSlideNames() {
     const SlideNameFault fault = CheckSlideName(run.slideNames.back());
     if (fault == SlideNameFault::kNone) continue;
     refused = true;
-    ConsoleWrite(std::string(kFileReportStart) + ShownName(SlideNameFor(file)) +
+    ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(file)) +
                  std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
   }
   if (refused) EndProcess(kRefusedExitCode);
   const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
   for (const NameClash& clash : clashes) {
     ConsoleWrite(
-        std::string(kFileReportStart) + ShownName(SlideNameFor(run.slideFiles[clash.later])) +
-        std::string(kSameNameAs) + ShownName(SlideNameFor(run.slideFiles[clash.first])) +
+        std::string(kFileReportStart) + ShownPath(SlideNameFor(run.slideFiles[clash.later])) +
+        std::string(kSameNameAs) + ShownPath(SlideNameFor(run.slideFiles[clash.first])) +
         std::string(kReportEnd));
   }
   if (!clashes.empty()) EndProcess(kRefusedExitCode);
@@ -153,7 +157,7 @@ void FindSlideFiles() {
     }
     if (result != kFileOk) {
       missing = true;
-      ConsoleWrite(std::string(kFileReportStart) + ShownName(SlideNameFor(given)) +
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(given)) +
                    std::string(kNotFound));
     }
     run.foundFiles.push_back(name);
@@ -162,25 +166,44 @@ void FindSlideFiles() {
   if (missing) EndProcess(kRefusedExitCode);
 }
 
-// As the slides are found: nothing at either name is a library still to be
-// made, under the first.
+// The folder part of the name, where the library lies ("." for none).
+std::string FolderOf(const std::string& name) {
+  const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
+  return folder.empty() ? std::string(kCurrentFolder) : folder;
+}
+
+// As the slides are found: the extension appended when the name has none,
+// then in lower case where file names keep their case; nothing at either
+// name is a library still to be made, under the first. The library is locked
+// from here until the new one is in place.
 void OpenLibrary() {
   const std::string& given = run.command.library;
   run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
-  int result = OpenAndLockForUpdate(run.libraryName, &run.library);
-  if (IsNothingAtName(result) && LacksExtension(given)) {
+  const std::string folder = FolderOf(run.libraryName);
+  run.libraryFileName = std::string(FileNamePart(run.libraryName));
+  LibraryLock lock = LockLibrary(folder, run.libraryFileName);
+  if (lock.ioCode == kFileOk && lock.nothingThere && LacksExtension(given)) {
     const std::string lowerCaseName =
-        WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
-    result = OpenAndLockForUpdate(lowerCaseName, &run.library);
-    if (result == kFileOk) run.libraryName = lowerCaseName;
+        WithLowerCaseExtension(run.libraryFileName, kLibraryExtension.size());
+    const LibraryLock lowerCase = LockLibrary(folder, lowerCaseName);
+    if (lowerCase.ioCode != kFileOk || !lowerCase.nothingThere) {
+      lock = lowerCase;
+      run.libraryName = WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
+      run.libraryFileName = lowerCaseName;
+    }
   }
-  run.shownLibrary = ShownName(FileNamePart(run.libraryName));
-  if (result == kFileOk) return;
-  run.library = kNoFile;
-  if (IsNothingAtName(result)) return;
-  EndWithReport(std::string(kFileReportStart) + ShownName(run.libraryName) +
-                    std::string(kCannotOpen) + std::to_string(result) + std::string(kLineEnd),
-                kLibraryNotCreatedExitCode);
+  run.shownLibrary = ShownName(run.libraryFileName);
+  run.library = lock.library;
+  const std::string shownPath = ShownPath(run.libraryName);
+  if (lock.ioCode != kFileOk) {
+    EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kCannotOpen) +
+                      std::to_string(lock.ioCode) + std::string(kLineEnd),
+                  kLibraryNotCreatedExitCode);
+  }
+  if (!lock.regularFile) {
+    EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kNotAFile),
+                  kLibraryNotCreatedExitCode);
+  }
 }
 
 // A new library replaces only a library: a mistyped name must not cost a
@@ -188,7 +211,7 @@ void OpenLibrary() {
 void ReadDirectory() {
   if (run.library == kNoFile) {
     if (!run.command.deletions.empty()) {
-      EndWithReport(std::string(kFileReportStart) + ShownName(run.libraryName) +
+      EndWithReport(std::string(kFileReportStart) + ShownPath(run.libraryName) +
                     std::string(kNotFound));
     }
     return;
@@ -247,18 +270,18 @@ FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
   const std::string& name = run.foundFiles[slide];
   FileHandle file = kNoFile;
   if (OpenFoundFileForReading(name, &file, facts) != kFileOk) {
-    EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kNotFound));
+    EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
   }
   run.slide = file;
-  if ((run.library != kNoFile && SameFile(*facts, run.libraryFacts)) || IsNewLibrary(*facts)) {
-    EndWithReport(std::string(kFileReportStart) + ShownName(name) + std::string(kIsTheLibrary));
+  if (run.library != kNoFile && SameFile(*facts, run.libraryFacts)) {
+    EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kIsTheLibrary));
   }
   return file;
 }
 
 void StoreSlide(std::size_t slide, FileHandle file, const FileFacts& facts,
                 const std::string& line) {
-  StoreGivenSlide(file, facts, ShownName(run.foundFiles[slide]), run.foundSizes[slide], line);
+  StoreGivenSlide(file, facts, ShownPath(run.foundFiles[slide]), run.foundSizes[slide], line);
   run.slide = kNoFile;
   CloseFile(file);
 }
@@ -271,7 +294,7 @@ void RunStep(const UpdateStep& step) {
       const FileHandle file = OpenSlide(step.slide, &facts);
       StoreSlide(step.slide, file, facts,
                  std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
-                     std::string(kWithFileWords) + ShownName(run.foundFiles[step.slide]) +
+                     std::string(kWithFileWords) + ShownPath(run.foundFiles[step.slide]) +
                      std::string(kStepLineEnd));
       ++run.replacedCount;
       break;
@@ -285,7 +308,7 @@ void RunStep(const UpdateStep& step) {
       FileFacts facts;
       const FileHandle file = OpenSlide(step.slide, &facts);
       StoreSlide(step.slide, file, facts,
-                 std::string(kAddingWords) + ShownName(run.foundFiles[step.slide]) +
+                 std::string(kAddingWords) + ShownPath(run.foundFiles[step.slide]) +
                      std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
                      std::string(kStepLineEnd));
       ++run.addedCount;
@@ -294,9 +317,7 @@ void RunStep(const UpdateStep& step) {
   }
 }
 
-}  // namespace
-
-void RunUpdate() {
+[[noreturn]] void RunSteps() {
   ConsoleWrite(kBanner);
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
@@ -313,25 +334,34 @@ void RunUpdate() {
   OpenLibrary();
   ReadDirectory();
   PlanTheUpdate();
-  StartNewLibrary(run.libraryName, run.shownLibrary, BuildDirectory());
+  StartNewLibrary(run.libraryFileName, ShownPath(run.libraryName), BuildDirectory());
   for (const UpdateStep& step : run.plan.steps) {
     EndIfBreakPending();
     RunStep(step);
   }
-  FinishNewLibrary(run.library);
-  run.libraryHandedOver = true;
-  ConsoleWrite(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
-               std::string(kAddedWords) + std::to_string(run.addedCount) +
-               std::string(kReplacedWords) + std::to_string(run.replacedCount) +
-               std::string(kDeletedWords) + std::to_string(run.deletedCount) +
-               std::string(kLineEnd));
+  FinishNewLibrary(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
+                   std::string(kAddedWords) + std::to_string(run.addedCount) +
+                   std::string(kReplacedWords) + std::to_string(run.replacedCount) +
+                   std::string(kDeletedWords) + std::to_string(run.deletedCount) +
+                   std::string(kLineEnd));
   EndProcess(kSuccessExitCode);
 }
 
-// Declared for tests in programs/sld2slb/update_test_hooks.h. A finished run
-// has handed the old library to the rename, which closed it.
+}  // namespace
+
+// A run that cannot have the memory its names and directory take ends with a
+// report, not a crash, and the process end removes its temporary file.
+void RunUpdate() {
+  try {
+    RunSteps();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
+}
+
+// Declared for tests in programs/sld2slb/update_test_hooks.h. The old
+// library is the new library file's to let go of.
 void UpdateRunResetForTest() {
-  if (run.library != kNoFile && !run.libraryHandedOver) CloseFile(run.library);
   if (run.slide != kNoFile) CloseFile(run.slide);
   run = RunState{};
 }

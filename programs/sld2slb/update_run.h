@@ -6,5 +6,6 @@
 // command line names; always ends the process: 0 once the new library is in
 // place, 1 when the command, a slide, a name or the library is refused (the
 // library then untouched), 81, 82 or 83 when the new library file cannot be
-// created, written, or closed and put in place, 255 after a break.
+// created, written, or closed and put in place, 84 when memory runs out, 255
+// after a break.
 [[noreturn]] void RunUpdate();

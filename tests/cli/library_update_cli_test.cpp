@@ -3,6 +3,7 @@
 // left behind, for new libraries, updates and everything refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +88,9 @@ std::vector<Placed> WithSlides(std::vector<Placed> placed) {
   return placed;
 }
 
+// Marks a placed path that the run removes.
+const FileEntry kRemoved{FileEntry::Kind::kOther, "removed by the run"};
+
 struct UpdateCase {
   std::string name;
   std::vector<Placed> placed;
@@ -94,7 +99,8 @@ struct UpdateCase {
   // Standard output after the banner.
   std::string console;
   int exitCode;
-  // Paths that the run creates or rewrites; every other path must be left as placed.
+  // Paths that the run creates, rewrites or removes; every other path must be
+  // left as placed.
   std::map<std::string, FileEntry> written;
 };
 
@@ -121,7 +127,13 @@ TEST_P(UpdateRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
   ScratchDirectory scratch;
   for (const Placed& placed : updateCase.placed) scratch.Place(placed);
   FileTree expectedFiles = scratch.Snapshot();
-  for (const auto& [path, entry] : updateCase.written) expectedFiles[path] = entry;
+  for (const auto& [path, entry] : updateCase.written) {
+    if (entry == kRemoved) {
+      expectedFiles.erase(path);
+    } else {
+      expectedFiles[path] = entry;
+    }
+  }
 
   const ProgramResult result = RunIn(scratch, updateCase.arguments, updateCase.input);
 
@@ -229,6 +241,11 @@ std::vector<UpdateCase> UpdateCases() {
        0,
        {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("door", kNewDoor).Slide("X", kWindow)
                                       .Bytes())}}},
+      // A leftover of a killed run goes; no run holds it.
+      {"LeftoverOfAKilledRun", WithSlides({icons, File("ICONS.SLB.4242-1.sld2dxf-tmp", "partial")}),
+       {"ICONS", "NORTH"}, "", Added("NORTH.SLD", "ICONS.SLB(NORTH)") + Summary(4, 1, 0, 0), 0,
+       {{"ICONS.SLB", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())},
+        {"ICONS.SLB.4242-1.sld2dxf-tmp", kRemoved}}},
       {"LowerCaseLibraryFound", WithSlides({File("icons.slb", Icons().Bytes())}),
        {"icons", "NORTH"}, "", Added("NORTH.SLD", "icons.slb(NORTH)") + Summary(4, 1, 0, 0), 0,
        {{"icons.slb", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())}}},
@@ -310,7 +327,7 @@ std::vector<UpdateCase> RefusedCases() {
       // Never followed to write anywhere else.
       {"LibraryIsASymbolicLink", WithSlides({File("../real.slb", Icons().Bytes()),
                                              SymbolicLink("ICONS.SLB", "../real.slb")}),
-       {"ICONS", "NORTH"}, "", "\aSoubor ICONS.SLB nelze otevrit! @" + std::to_string(ELOOP) + "\r\n",
+       {"ICONS", "NORTH"}, "", "\aSoubor ICONS.SLB neni obycejny soubor!\r\n",
        81, {}},
       {"LibraryIsAFolder", WithSlides({Directory("ICONS.SLB")}), {"ICONS", "NORTH"}, "",
        "\aSoubor ICONS.SLB nelze otevrit! @" + std::to_string(EISDIR) + "\r\n", 81, {}},
@@ -353,7 +370,14 @@ TEST(LibrarySize, PastTheAddressesIsRefusedBeforeAnythingIsRead) {
   EXPECT_EQ(result.exitCode, 1);
   std::ifstream library(scratch.PathOf("ICONS.SLB"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), icons);
-  EXPECT_EQ(access(scratch.PathOf("ICONS.SLB.sld2slb-tmp").c_str(), F_OK), -1);
+  // No temporary file beside them.
+  std::vector<std::string> names;
+  DIR* folder = opendir(scratch.WorkingDirectory().c_str());
+  ASSERT_NE(folder, nullptr);
+  while (dirent* entry = readdir(folder)) names.push_back(entry->d_name);
+  closedir(folder);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "HUGE.SLD", "ICONS.SLB"}));
 }
 
 }  // namespace

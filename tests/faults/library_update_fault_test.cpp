@@ -97,7 +97,7 @@ TEST(UnderFileSizeLimit, AnUpdateEndsAtTheFirstWritePastItChangingNothing) {
       expected["ICONS.SLB"] = RegularFile(updated);
     } else {
       EXPECT_EQ(result.exitCode, kWriteFailedExitCode) << result.output;
-      const std::string report = "\r\n\aChyba pri zapisu do souboru ICONS.SLB.sld2slb-tmp! @";
+      const std::string report = "\r\n\aChyba pri zapisu do souboru ICONS.SLB! @";
       EXPECT_NE(result.output.find(report), std::string::npos) << result.output;
       EXPECT_TRUE(EndsWith(result.output, "! @" + std::to_string(EFBIG) + "\r\n\r\n") ||
                   EndsWith(result.output, "! @" + std::to_string(kShortWrite) + "\r\n\r\n"))
@@ -139,7 +139,7 @@ TEST_F(FullDevice, EndsTheUpdateLeavingTheOldLibrary) {
   EXPECT_EQ(result.exitCode, kWriteFailedExitCode) << result.output;
   EXPECT_TRUE(EndsWith(result.output,
                        "\r\n\aChyba pri zapisu do souboru "
-                       "dev/ICONS.SLB.sld2slb-tmp! @" +
+                       "dev/ICONS.SLB! @" +
                            std::to_string(kShortWrite) + "\r\n\r\n"))
       << result.output;
   EXPECT_EQ(scratch_.Snapshot(), before);
@@ -232,8 +232,7 @@ std::vector<RefusedCase> RefusedCases() {
       {"FolderNotWritable",
        {File("lib/ICONS.SLB", kOldLibrary), slide},
        {"lib/ICONS", "NEW"},
-       "\r\n\aSoubor lib/ICONS.SLB.sld2slb-tmp nelze otevrit! @" + std::to_string(EACCES) +
-           "\r\n\r\n",
+       "\r\n\aSoubor lib/ICONS.SLB nelze otevrit! @" + std::to_string(EACCES) + "\r\n\r\n",
        kNotCreatedExitCode,
        true,
        "lib",
@@ -241,8 +240,7 @@ std::vector<RefusedCase> RefusedCases() {
       {"NewLibraryInAFolderNotWritable",
        {Directory("lib"), slide},
        {"lib/ICONS", "NEW"},
-       "\r\n\aSoubor lib/ICONS.SLB.sld2slb-tmp nelze otevrit! @" + std::to_string(EACCES) +
-           "\r\n\r\n",
+       "\r\n\aSoubor lib/ICONS.SLB nelze otevrit! @" + std::to_string(EACCES) + "\r\n\r\n",
        kNotCreatedExitCode,
        true,
        "lib",
