@@ -18,6 +18,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "programs/common/file_names.h"
+#include "programs/common/output_folder.h"
 #include "slide/slide_reader.h"
 #include "slide_library/library_directory.h"
 #include "tests/support/in_process_run.h"
@@ -95,7 +96,6 @@ void ConvertAndCheck(std::string_view library, LibraryOutput output) {
 
 constexpr int kUpdatedExitCode = 0;
 constexpr int kRefusedExitCode = 1;
-constexpr std::string_view kUpdateTemporarySuffix = ".sld2slb-tmp";
 const std::string kAdded = SlideBuilder().Color(2).Vector(1, 1, 300, 200).End().Bytes();
 const std::string kReplacement = SlideBuilder().CommonEndpoint(9, 9).End().Bytes();
 
@@ -142,7 +142,7 @@ int OpenFileCount() {
 // No temporary file stays, and no file stays open, whatever ended the run.
 void CheckNothingLeft(int openBefore) {
   for (const std::string& name : UpdateFolderNames()) {
-    if (EndsWith(name, kUpdateTemporarySuffix)) UpdateBroken("a temporary file was left", name);
+    if (IsTemporaryFileName(name)) UpdateBroken("a temporary file was left", name);
   }
   if (OpenFileCount() != openBefore) UpdateBroken("a file left open", "");
 }

@@ -289,7 +289,7 @@ check_builder_man_page() {
     'Pridavam Slide ARROW.SLD do SYMBOLS.SLB(ARROW) ... Hotovo.'
     'V knihovne slidu: 4, pridano: 1, nahrazeno: 1, smazano: 1'
     'Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]'
-    'Chyba pri zapisu do souboru LIBRARY.sld2slb-tmp! @E')
+    'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
   check_rendered_page "$2.txt" page_texts page_sections
