@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"dir/", "", SlideNameFault::kUnsafe},
         NameCase{"CON.sld", "CON", SlideNameFault::kUnsafe},
         NameCase{"lpt1", "lpt1", SlideNameFault::kUnsafe},
-        NameCase{"A:B.sld", "A:B", SlideNameFault::kUnsafe},
+        NameCase{"A|B.sld", "A|B", SlideNameFault::kUnsafe},
         NameCase{"tab\there.sld", "tab\there", SlideNameFault::kUnsafe},
         NameCase{"\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kUnsafe}),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });

@@ -361,7 +361,7 @@ def builder_cases(library):
         Case("builder_usage", ["SYMBOLS", "/X"], with_library),
         Case("builder_no_slide", ["SYMBOLS"], with_library),
         Case("builder_missing_slide", ["SYMBOLS", "NOSUCH", second], with_library),
-        Case("builder_unsafe_names", ["SYMBOLS", "A:B", "NUL.SLD", "x" * 32], with_library),
+        Case("builder_unsafe_names", ["SYMBOLS", "A<B", "NUL.SLD", "x" * 32], with_library),
         Case("builder_same_name", ["SYMBOLS", first, "new/" + first.lower()],
              {**with_library, "new/" + first.lower() + ".sld": files[first + ".SLD"]}),
         Case("builder_unknown_deletion", ["SYMBOLS", "/X", "NOSUCH"], with_library),
