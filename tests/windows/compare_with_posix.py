@@ -320,7 +320,8 @@ def library_cases(library, house):
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
         Case("library_not_a_library", ["SYMBOLS"], other),
-        Case("library_device_names", ["DEVICES"], devices),
+        Case("library_device_names", ["DEVICES"], devices,
+             console_changes=[(b"DEVICES/", b"DEVICES\\")]),
     ]
 
 
