@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -110,7 +111,7 @@ std::string ShownSlide(std::string_view name) {
 // deletion either, the lines of standard input that is not a terminal, one
 // name a line, blank lines skipped.
 void GatherSlideFiles() {
-  run.slideFiles = run.command.slides;
+  run.slideFiles = std::move(run.command.slides);
   if (!run.slideFiles.empty() || !run.command.deletions.empty() || InputIsTerminal()) return;
   std::string line;
   while (ReadInputLine(&line)) {
