@@ -35,10 +35,11 @@ install(TARGETS sld2dxf_dxf sld2dxf_platform
 
 # Headers keep their module folder, so users write #include "dxf/dxf_writer.h"
 # as the project itself does. process_end.h lets a program that embeds the
-# writer take over the process end of a failed DXF file.
+# writer take over the process end of a failed DXF file; byte_sink.h, which
+# the writer's header includes, lets it choose where the drawing goes.
 install(FILES ${PROJECT_SOURCE_DIR}/dxf/dxf_writer.h DESTINATION ${SLD2DXF_HEADER_DIR}/dxf)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/process_end.h
-  DESTINATION ${SLD2DXF_HEADER_DIR}/platform)
+  ${PROJECT_SOURCE_DIR}/platform/byte_sink.h DESTINATION ${SLD2DXF_HEADER_DIR}/platform)
 
 install(EXPORT sld2dxfTargets
   NAMESPACE sld2dxf::

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The DXF writer: a minimal DXF drawing (one ENTITIES section of LINE
-// entities) in ASCII or binary form, written through a pen.
+// The DXF writer: a minimal DXF drawing (one ENTITIES section of LINE and
+// SOLID entities) in ASCII or binary form, written through a pen, to a file
+// of its own or to a byte sink that the caller chooses.
 //
 // What the writer needs from the program that links it:
-// - C++17, and one drawing at a time from one thread: the writer keeps one
-//   file and its state in a single static instance.
+// - C++17, and one drawing at a time from one thread: the writer keeps its
+//   output and its state in a single module-level object.
 // - Standard output (descriptor 1) as the console for its reports.
 //
 // What it does to the process:
@@ -25,10 +26,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/byte_sink.h"
+
 // ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
-// only), DXFopen, any number of DXFcolor / DXFmoveTo / DXFlineTo, DXFclose.
-// A program that writes many files repeats DXFopen ... DXFclose (or
-// DXFabandon) for each, in the one form it chose.
+// only), DXFopen (or DXFopenNew, DXFopenSink), any number of DXFcolor /
+// DXFmoveTo / DXFlineTo / DXFsolid, DXFclose. A program that writes many files
+// repeats DXFopen ... DXFclose (or DXFabandon) for each, in the one form it chose.
 
 // The mode of two-dimensional points, the only one the writer knows.
 constexpr std::uint8_t kTwoDimensionalMode = 1;
@@ -61,6 +64,12 @@ void DXFopen(std::string_view name);
 // included, refuses the creation (81), so nothing is written through a link.
 void DXFopenNew(std::string_view name);
 
+// As DXFopen, but the output goes to sink, which the caller owns and keeps
+// open until DXFclose or DXFabandon; the writer never closes it. A failed write
+// to it is reported as a failed file write (82, or 83 at DXFclose). shownName
+// is the output's name as the program shows it; no report of the writer needs it.
+void DXFopenSink(ByteSink& sink, std::string_view shownName);
+
 // Colour of every following entity; 0 writes entities without a colour group.
 void DXFcolor(std::int16_t color);
 
@@ -70,13 +79,26 @@ void DXFmoveTo(double x, double y);
 // Writes one LINE from the pen to (x, y) and moves the pen there.
 void DXFlineTo(double x, double y);
 
-// Ends the section, writes EOF and closes the file; a failure ends the process (83).
+// Writes one SOLID in the current colour with the four corners in the order
+// given, which is DXF's, not the outline's: a quadrilateral is passed as
+// corners 1, 2, 4, 3 of its outline, a triangle with its third corner twice.
+// Does not move the pen.
+void DXFsolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+              double y4);
+
+// Ends the section, writes EOF and closes the file (a sink gets what the buffer
+// holds and stays open); a failure ends the process (83).
 void DXFclose();
 
 // Closes the open file as it stands, without its end and without what the
-// buffer still holds, for a program that then removes it; the next DXFopen
-// starts afresh. Never fails.
+// buffer still holds, for a program that then removes it (a sink is left
+// untouched); the next DXFopen starts afresh. Never fails.
 void DXFabandon();
+
+// Makes the writer as it is when the process starts (form, block size, pen,
+// count), for a process that runs independent conversions one after another:
+// an open file is abandoned, a sink let go untouched. Never fails.
+void DXFnewWriter();
 
 // ---- Group encoder. A failed write never returns: it ends the process (82).
 
@@ -93,7 +115,8 @@ void DXFint(std::int16_t code, std::int16_t value);
 void DXFreal(std::int16_t code, double value);
 
 // Reports "DXFerror/<count>: <message> @<code>" on the console, closes the
-// file and ends the process with exitCode. Never returns.
+// file (a sink gets what the buffer holds) and ends the process with exitCode.
+// Never returns.
 [[noreturn]] void DXFerror(std::string_view message, int exitCode);
 
 // Output so far: lines in ASCII form, bytes in binary form.

@@ -58,8 +58,8 @@ def six_decimals(value):
     return ("-" if value < 0 else "") + format(rounded, "f")
 
 
-def raw_entities(path, binary):
-    """The groups of each entity as ezdxf's own tag loaders see the file."""
+def raw_entities(path, binary, kind="LINE"):
+    """The groups of each entity of a kind as ezdxf's own tag loaders see the file."""
     if binary:
         with open(path, "rb") as dxf:
             tags = list(tagger.binary_tags_loader(dxf.read()))
@@ -72,7 +72,7 @@ def raw_entities(path, binary):
             entities.append([])
         if entities:
             entities[-1].append((tag.code, tag.value))
-    return [groups for groups in entities if groups[0] == (0, "LINE")]
+    return [groups for groups in entities if groups[0] == (0, kind)]
 
 
 def check_drawing(path, binary, expected, failures):

@@ -2,10 +2,10 @@
 // Fresh module state for harnesses that run several conversions in one process.
 #include "tests/support/module_reset.h"
 
-#include "dxf/dxf_test_hooks.h"
+#include "dxf/dxf_writer.h"
 #include "slide/slide_reader_test_hooks.h"
 
 void ResetConverterModules() {
-  DXFresetForTest();
+  DXFnewWriter();
   SlideReaderResetForTest();
 }

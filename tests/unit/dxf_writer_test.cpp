@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The DXF writer: groups in both forms, the drawing and its pen, the failure reports.
+// The DXF writer: groups in both forms, the drawing and its pen, the file and the
+// caller's sink, the failure reports.
 #include "dxf/dxf_writer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dxf/dxf_test_hooks.h"
+#include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_format_facts.h"
@@ -77,6 +78,41 @@ std::string Report(std::int32_t count, const std::string& message, int ioCode) {
   return report + "\r\n\r\n";
 }
 
+// ---- A sink in memory.
+
+// Keeps every write as a block. Once given a capacity, it refuses, storing
+// nothing, every write that would take it past that many bytes.
+class MemorySink final : public ByteSink {
+ public:
+  int Write(const std::uint8_t* bytes, std::size_t size) override {
+    ++attemptCount_;
+    if (refusal_ != kFileOk && bytes_.size() + size > capacity_) return refusal_;
+    bytes_.append(reinterpret_cast<const char*>(bytes), size);
+    writeSizes_.push_back(size);
+    return kFileOk;
+  }
+
+  void RefuseBeyond(std::size_t capacity, int refusal) {
+    capacity_ = capacity;
+    refusal_ = refusal;
+  }
+
+  const std::string& Bytes() const { return bytes_; }
+  const std::vector<std::size_t>& WriteSizes() const { return writeSizes_; }
+  // Writes refused included.
+  int AttemptCount() const { return attemptCount_; }
+
+ private:
+  int attemptCount_ = 0;
+  std::string bytes_;
+  std::vector<std::size_t> writeSizes_;
+  std::size_t capacity_ = 0;
+  int refusal_ = kFileOk;
+};
+
+// What a refusing sink answers: a code no file operation of these tests gives.
+constexpr int kSinkRefusal = 77;
+
 // ---- Driving the writer.
 
 enum class Form { kAscii, kBinary };
@@ -96,6 +132,12 @@ void OpenDrawing(Form form, const std::string& path) {
   DXFopen(path);
 }
 
+void OpenDrawing(Form form, MemorySink& sink) {
+  DXFmode(kTwoDimensionalMode);
+  if (form == Form::kBinary) DXFbinary();
+  DXFopenSink(sink, "OUT.DXF");
+}
+
 // The worked example's calls, with lineCount line-tos to (1, 0.5).
 void DrawLines(int lineCount) {
   DXFcolor(7);
@@ -109,13 +151,13 @@ class DxfWriterTest : public testing::Test {
  protected:
   void SetUp() override {
     InterceptProcessEnd();
-    DXFresetForTest();
+    DXFnewWriter();
     directory_ = MakeScratchDirectory("dxf_writer_test");
     path_ = directory_ + "/OUT.DXF";
   }
 
   void TearDown() override {
-    DXFresetForTest();
+    DXFnewWriter();
     std::filesystem::remove_all(directory_);
   }
 
@@ -126,6 +168,7 @@ class DxfWriterTest : public testing::Test {
 
   std::string directory_;
   std::string path_;
+  MemorySink sink_;
 };
 
 // ---- The worked examples, with the count after the open, the line and the close.
@@ -157,6 +200,30 @@ TEST_P(WorkedExampleTest, ByteForByte) {
   EXPECT_EQ(FileBytes(), example.bytes);
 }
 
+// The same bytes reach a sink, in whole blocks and the rest at the close, and
+// the close leaves the sink to its owner: nothing more reaches it.
+TEST_P(WorkedExampleTest, ByteForByteToASink) {
+  const WorkedExample& example = GetParam();
+  OpenDrawing(example.form, sink_);
+  EXPECT_EQ(DxfCount(), example.countAfterOpen);
+  DrawLines(1);
+  EXPECT_EQ(DxfCount(), example.countAfterLine);
+  DXFclose();
+  EXPECT_EQ(DxfCount(), example.countAfterClose);
+  EXPECT_EQ(DxfIoCode(), 0);
+  EXPECT_EQ(sink_.Bytes(), example.bytes);
+  const std::size_t size = example.bytes.size();
+  std::vector<std::size_t> blocks(size / 128, 128);
+  blocks.push_back(size % 128);
+  EXPECT_EQ(sink_.WriteSizes(), blocks);
+
+  OpenDrawing(example.form, path_);
+  DrawLines(1);
+  DXFclose();
+  EXPECT_EQ(FileBytes(), example.bytes);
+  EXPECT_EQ(sink_.Bytes(), example.bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BothForms, WorkedExampleTest,
     testing::Values(WorkedExample{Form::kAscii, 6, 20, 24, kAsciiWorkedExample},
@@ -181,28 +248,28 @@ std::ostream& operator<<(std::ostream& out, const GroupCase& groupCase) {
 
 class GroupTable : public DxfWriterTest, public testing::WithParamInterface<GroupCase> {
  protected:
-  // The file that a drawing with only this group in its section becomes, and
-  // what the group added to the count.
-  std::string FileWithGroup(Form form, std::int32_t* countAdded) {
-    OpenDrawing(form, path_);
+  // The output that a drawing with only this group in its section becomes,
+  // and what the group added to the count.
+  std::string OutputWithGroup(Form form, std::int32_t* countAdded) {
+    OpenDrawing(form, sink_);
     const std::int32_t countAtStart = DxfCount();
     GetParam().write();
     *countAdded = DxfCount() - countAtStart;
     DXFclose();
-    return FileBytes();
+    return sink_.Bytes();
   }
 };
 
 TEST_P(GroupTable, AsciiForm) {
   std::int32_t countAdded = 0;
-  EXPECT_EQ(FileWithGroup(Form::kAscii, &countAdded),
+  EXPECT_EQ(OutputWithGroup(Form::kAscii, &countAdded),
             kAsciiStart + GetParam().asciiLines + kAsciiEnd);
   EXPECT_EQ(countAdded, GetParam().asciiCount);
 }
 
 TEST_P(GroupTable, BinaryForm) {
   std::int32_t countAdded = 0;
-  EXPECT_EQ(FileWithGroup(Form::kBinary, &countAdded),
+  EXPECT_EQ(OutputWithGroup(Form::kBinary, &countAdded),
             kBinaryStart + GetParam().binaryBytes + kBinaryEnd);
   EXPECT_EQ(countAdded, static_cast<std::int32_t>(GetParam().binaryBytes.size()));
 }
@@ -214,10 +281,10 @@ constexpr std::size_t kLargestDxfBlockSize = std::size_t{64} * 1024;
 // at once; it must be cut as a piece written on its own is.
 TEST_F(DxfWriterTest, LongTextIsCutInLargeBlocksToo) {
   DXFblockSize(kLargestDxfBlockSize);
-  OpenDrawing(Form::kAscii, path_);
+  OpenDrawing(Form::kAscii, sink_);
   DXFgroup(1, kLongText);
   DXFclose();
-  EXPECT_EQ(FileBytes(), kAsciiStart + Lines({" 1", kLongText.substr(0, 255)}) + kAsciiEnd);
+  EXPECT_EQ(sink_.Bytes(), kAsciiStart + Lines({" 1", kLongText.substr(0, 255)}) + kAsciiEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,10 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
 class DrawingForms : public DxfWriterTest, public testing::WithParamInterface<Form> {};
 
 TEST_P(DrawingForms, EmptyDrawingHasOnlyItsFrame) {
-  OpenDrawing(GetParam(), path_);
+  OpenDrawing(GetParam(), sink_);
   DXFclose();
   const std::string expected = StartOf(GetParam()) + EndOf(GetParam());
-  EXPECT_EQ(FileBytes(), expected);
+  EXPECT_EQ(sink_.Bytes(), expected);
   EXPECT_EQ(DxfCount(), GetParam() == Form::kAscii ? 10 : 54);
 }
 
@@ -308,7 +375,7 @@ LinePieces LinePiecesOf(Form form) {
 // Colour 0 at the start and colour 0 set again after another colour.
 TEST_P(DrawingForms, ColourZeroWritesNoColourGroup) {
   const std::int32_t lineCount = GetParam() == Form::kAscii ? 12 : 45;
-  OpenDrawing(GetParam(), path_);
+  OpenDrawing(GetParam(), sink_);
   std::int32_t countBefore = DxfCount();
   DXFlineTo(1.0, 0.5);
   EXPECT_EQ(DxfCount() - countBefore, lineCount);
@@ -320,9 +387,59 @@ TEST_P(DrawingForms, ColourZeroWritesNoColourGroup) {
   EXPECT_EQ(DxfCount() - countBefore, lineCount);
   DXFclose();
   const LinePieces line = LinePiecesOf(GetParam());
-  EXPECT_EQ(FileBytes(), StartOf(GetParam()) + line.head + line.pointsFromOrigin + line.head +
-                             line.colourFive + line.pointsFromEnd + line.head +
-                             line.pointsFromEnd + EndOf(GetParam()));
+  EXPECT_EQ(sink_.Bytes(), StartOf(GetParam()) + line.head + line.pointsFromOrigin + line.head +
+                               line.colourFive + line.pointsFromEnd + line.head +
+                               line.pointsFromEnd + EndOf(GetParam()));
+}
+
+// A SOLID's groups in pieces: its head, a colour 1 group, and its corners
+// (0, 0), (1, 0), (0, 0.5), (0.25, -1.5).
+struct SolidPieces {
+  std::string head;
+  std::string colourOne;
+  std::string corners;
+};
+
+SolidPieces SolidPiecesOf(Form form) {
+  if (form == Form::kAscii) {
+    return {Lines({" 0", "SOLID", " 8", "0"}), Lines({" 62", "1"}),
+            Lines({" 10", "0.000000", " 20", "0.000000", " 11", "1.000000", " 21", "0.000000",
+                   " 12", "0.000000", " 22", "0.500000", " 13", "0.250000", " 23",
+                   "-1.500000"})};
+  }
+  return {Bytes({0x00, 0x53, 0x4F, 0x4C, 0x49, 0x44, 0x00, 0x08, 0x30, 0x00}),
+          Bytes({0x3E, 0x01, 0x00}),
+          Bytes({0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,     // 10 0.0
+                 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,     // 20 0.0
+                 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,     // 11 1.0
+                 0x15, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,     // 21 0.0
+                 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,     // 12 0.0
+                 0x16, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F,     // 22 0.5
+                 0x0D, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0x3F,     // 13 0.25
+                 0x17, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0xBF})};  // 23 -1.5
+}
+
+// A SOLID in colour 1 and one in colour 0, each with its corners in the order
+// given, between a move-to and a line-to: the line starts where the pen stood.
+TEST_P(DrawingForms, SolidsKeepTheirCornerOrderAndLeaveThePen) {
+  const bool ascii = GetParam() == Form::kAscii;
+  OpenDrawing(GetParam(), sink_);
+  DXFmoveTo(1.0, 0.5);
+  DXFcolor(1);
+  std::int32_t countBefore = DxfCount();
+  DXFsolid(0.0, 0.0, 1.0, 0.0, 0.0, 0.5, 0.25, -1.5);
+  EXPECT_EQ(DxfCount() - countBefore, ascii ? 22 : 85);
+  DXFcolor(0);
+  countBefore = DxfCount();
+  DXFsolid(0.0, 0.0, 1.0, 0.0, 0.0, 0.5, 0.25, -1.5);
+  EXPECT_EQ(DxfCount() - countBefore, ascii ? 20 : 82);
+  DXFlineTo(1.0, 0.5);
+  DXFclose();
+  const SolidPieces solid = SolidPiecesOf(GetParam());
+  const LinePieces line = LinePiecesOf(GetParam());
+  EXPECT_EQ(sink_.Bytes(), StartOf(GetParam()) + solid.head + solid.colourOne + solid.corners +
+                               solid.head + solid.corners + line.head + line.pointsFromEnd +
+                               EndOf(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, DrawingForms, testing::Values(Form::kAscii, Form::kBinary),
@@ -333,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(BothForms, DrawingForms, testing::Values(Form::kAscii, 
 // The pen starts at (0, 0); each line-to continues from the last end; of two
 // move-tos only the second counts; a colour holds until the next one.
 TEST_F(DxfWriterTest, PenStartsAtOriginAndFollowsEveryLine) {
-  OpenDrawing(Form::kAscii, path_);
+  OpenDrawing(Form::kAscii, sink_);
   DXFcolor(3);
   DXFlineTo(0.5, -0.25);
   DXFlineTo(-32768.0, 32767.0);
@@ -345,10 +462,10 @@ TEST_F(DxfWriterTest, PenStartsAtOriginAndFollowsEveryLine) {
     return Lines(
         {" 0", "LINE", " 8", "0", " 62", "3", " 10", x0, " 20", y0, " 11", x1, " 21", y1});
   };
-  EXPECT_EQ(FileBytes(), kAsciiStart + line("0.000000", "0.000000", "0.500000", "-0.250000") +
-                             line("0.500000", "-0.250000", "-32768.000000", "32767.000000") +
-                             line("0.007813", "-0.666667", "0.007813", "-0.666667") +
-                             kAsciiEnd);
+  EXPECT_EQ(sink_.Bytes(), kAsciiStart + line("0.000000", "0.000000", "0.500000", "-0.250000") +
+                               line("0.500000", "-0.250000", "-32768.000000", "32767.000000") +
+                               line("0.007813", "-0.666667", "0.007813", "-0.666667") +
+                               kAsciiEnd);
   EXPECT_EQ(DxfCount(), 10 + 3 * 14);
 }
 
@@ -426,6 +543,51 @@ TEST_F(DxfWriterTest, AbandonDropsWhatIsBuffered) {
             kBinaryWorkedExample);
 }
 
+// The sink keeps the whole blocks it was given, the buffer goes, and the next
+// sink gets a drawing of its own.
+TEST_F(DxfWriterTest, AbandonLeavesTheSinkItsWholeBlocks) {
+  MemorySink whole;
+  OpenDrawing(Form::kBinary, whole);
+  DrawLines(3);
+  DXFclose();
+  ASSERT_GT(whole.Bytes().size(), 128u + 128u / 2);
+
+  DXFopenSink(sink_, "OUT.DXF");
+  DrawLines(3);
+  DXFabandon();
+  EXPECT_EQ(sink_.Bytes(), whole.Bytes().substr(0, 128));
+
+  MemorySink second;
+  DXFopenSink(second, "SECOND.DXF");
+  DrawLines(1);
+  DXFclose();
+  EXPECT_EQ(second.Bytes(), kBinaryWorkedExample);
+  EXPECT_EQ(sink_.Bytes(), whole.Bytes().substr(0, 128));
+}
+
+// Form, block size, pen and colour all as when the process started; the open
+// sink is let go with what it had.
+TEST_F(DxfWriterTest, NewWriterIsTheWriterAtStart) {
+  DXFbinary();
+  DXFblockSize(1);
+  DXFopenSink(sink_, "OUT.DXF");
+  DXFcolor(5);
+  DXFmoveTo(3.0, 3.0);
+  DXFlineTo(2.0, 2.0);
+  DXFnewWriter();
+  EXPECT_EQ(DxfCount(), 0);
+  EXPECT_EQ(sink_.Bytes().size(), kBinaryStart.size() + 48);
+
+  MemorySink fresh;
+  DXFopenSink(fresh, "FRESH.DXF");
+  DXFlineTo(1.0, 0.5);
+  DXFclose();
+  const LinePieces line = LinePiecesOf(Form::kAscii);
+  const std::string expected = kAsciiStart + line.head + line.pointsFromOrigin + kAsciiEnd;
+  EXPECT_EQ(fresh.Bytes(), expected);
+  EXPECT_EQ(fresh.WriteSizes(), (std::vector<std::size_t>{128, expected.size() - 128}));
+}
+
 // ---- Failures.
 
 // The name is long enough that a bounded message would have cut it.
@@ -446,6 +608,15 @@ TEST_F(DxfWriterTest, ReportWithoutIoCodeWritesWhatIsBuffered) {
   EXPECT_EQ(outcome.exitCode, 5);
   EXPECT_EQ(outcome.console, Report(8, "Zkouska", 0));
   EXPECT_EQ(FileBytes(), kAsciiStart + Lines({" 0", "LINE"}));
+}
+
+TEST_F(DxfWriterTest, ReportSendsWhatIsBufferedToTheSink) {
+  OpenDrawing(Form::kAscii, sink_);
+  DXFgroup(0, "LINE");
+  ConsoleOutcome outcome = RunCapturingConsole([] { DXFerror("Zkouska", 5); });
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(outcome.console, Report(8, "Zkouska", 0));
+  EXPECT_EQ(sink_.Bytes(), kAsciiStart + Lines({" 0", "LINE"}));
 }
 
 struct FullDeviceCase {
@@ -479,6 +650,23 @@ TEST_P(FullDevice, FirstFullBlockEndsWith82) {
   EXPECT_EQ(DxfIoCode(), kShortWrite);
 }
 
+// A sink that refuses its first block fails where the full device does,
+// reported alike with the sink's code, and the block is not offered again.
+TEST_P(FullDevice, RefusingSinkEndsAlike) {
+  const FullDeviceCase& deviceCase = GetParam();
+  if (deviceCase.blockSize != 0) DXFblockSize(deviceCase.blockSize);
+  sink_.RefuseBeyond(0, kSinkRefusal);
+  ConsoleOutcome outcome = RunCapturingConsole([&] {
+    OpenDrawing(deviceCase.form, sink_);
+    DrawLines(deviceCase.lineCount);
+  });
+  EXPECT_EQ(outcome.exitCode, 82);
+  EXPECT_EQ(outcome.console, Report(deviceCase.failingCount, kWriteFailed, kSinkRefusal));
+  EXPECT_EQ(DxfIoCode(), kSinkRefusal);
+  EXPECT_EQ(sink_.AttemptCount(), 1);
+  EXPECT_EQ(sink_.Bytes(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, FullDevice,
     testing::Values(
@@ -491,6 +679,59 @@ INSTANTIATE_TEST_SUITE_P(
         // A larger block than the writer holds is its largest, 65,536: the
         // start X group of line 1,365, 41 + 48 x 1,364 + 21 bytes on, crosses it.
         FullDeviceCase{Form::kBinary, 1400, 41 + 48 * 1364 + 30, 100000}));
+
+struct SinkRefusalCase {
+  const char* name;
+  Form form;
+  int lineCount;
+  std::size_t capacity;
+  int exitCode;
+  std::int32_t failingCount;
+  std::size_t storedSize;
+  int attemptCount;
+};
+
+std::ostream& operator<<(std::ostream& out, const SinkRefusalCase& refusalCase) {
+  return out << refusalCase.name;
+}
+
+class SinkRefusal : public DxfWriterTest,
+                    public testing::WithParamInterface<SinkRefusalCase> {};
+
+// A sink that fills up fails the drawing as a file that fills up does: at a
+// block (82) or at the close (83), the sink keeping the blocks before.
+TEST_P(SinkRefusal, ReportsAsAFileDoes) {
+  const SinkRefusalCase& refusalCase = GetParam();
+  auto convert = [&](MemorySink& sink) {
+    OpenDrawing(refusalCase.form, sink);
+    DrawLines(refusalCase.lineCount);
+    DXFclose();
+  };
+  MemorySink complete;
+  convert(complete);
+  DXFnewWriter();
+
+  sink_.RefuseBeyond(refusalCase.capacity, kSinkRefusal);
+  ConsoleOutcome outcome = RunCapturingConsole([&] { convert(sink_); });
+  const char* message = refusalCase.exitCode == 82 ? kWriteFailed : kCloseFailed;
+  EXPECT_EQ(outcome.exitCode, refusalCase.exitCode);
+  EXPECT_EQ(outcome.console, Report(refusalCase.failingCount, message, kSinkRefusal));
+  EXPECT_EQ(sink_.Bytes(), complete.Bytes().substr(0, refusalCase.storedSize));
+  EXPECT_EQ(sink_.AttemptCount(), refusalCase.attemptCount);
+}
+
+// Six binary lines are 342 bytes: blocks at 128 and 256, 86 at the close. Byte
+// 256 lies in the start Y group of line 5, which ends 41 + 4 x 48 + 30 bytes on.
+INSTANTIATE_TEST_SUITE_P(Capacities, SinkRefusal,
+                         testing::Values(SinkRefusalCase{"LastBlockAtTheClose", Form::kAscii, 1,
+                                                         150, 83, 24, 128, 2},
+                                         SinkRefusalCase{"BinaryAtTheClose", Form::kBinary, 1,
+                                                         0, 83, 102, 0, 1},
+                                         SinkRefusalCase{"SecondBlock", Form::kBinary, 6, 128,
+                                                         82, 41 + 4 * 48 + 30, 128, 2}),
+                         [](const testing::TestParamInfo<SinkRefusalCase>& testInfo) {
+                           return std::string(testInfo.param.name);
+                         });
 
 struct SizeLimitCase {
   const char* name;
@@ -521,7 +762,7 @@ TEST_P(WriterFileSizeLimit, ReportsAndKeepsWhatWasStored) {
   convert();
   const std::string complete = FileBytes();
   ASSERT_GT(complete.size(), static_cast<std::size_t>(limitCase.limitSize));
-  DXFresetForTest();
+  DXFnewWriter();
 
   const ChildOutcome outcome = RunWithFileSizeLimit(limitCase.limitSize, convert);
   const char* message = limitCase.exitCode == 82 ? kWriteFailed : kCloseFailed;
