@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/bench_slide.h"
+#include "driver/driver_test_hooks.h"
 #include "driver/run.h"
 #include "dxf/dxf_writer.h"
 #include "dxf/number_text.h"
 #include "platform/arguments.h"
-#include "tests/support/module_reset.h"
 #include "tests/support/process_ended.h"
 
 namespace {
@@ -56,7 +56,7 @@ BENCHMARK(BM_FixedText);
 // One real group after another through the 128-byte buffer into /dev/null.
 void BM_RealGroup(benchmark::State& state, bool binary) {
   const std::vector<double>& values = DrawingCoordinates();
-  ResetConverterModules();
+  DXFnewWriter();
   DXFmode(kTwoDimensionalMode);
   if (binary) DXFbinary();
   DXFopen("/dev/null");
@@ -92,7 +92,8 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
   dup2(null, 1);
   int exitCode = 0;
   for (auto _ : state) {
-    ResetConverterModules();
+    OpenFilesResetForTest();
+    DXFnewWriter();
     KeepArguments(argumentCount, arguments);
     try {
       RunConversion();
@@ -102,7 +103,8 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
     if (exitCode != 0) break;
   }
   // The run keeps its slide open to the end of the process, which goes on here.
-  ResetConverterModules();
+  OpenFilesResetForTest();
+  DXFnewWriter();
   dup2(console, 1);
   close(console);
   close(null);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Opening the slide and creating the DXF file for the run.
 #include "driver/open_files.h"
+#include "driver/driver_test_hooks.h"
 
 #include "programs/common/console_texts.h"
 #include "programs/common/file_names.h"
@@ -20,6 +21,8 @@ constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
 constexpr int kRefusedExitCode = 1;
 
 struct OpenFilesState {
+  // Open to the end of the process: the run never closes it.
+  FileHandle slideFile = kNoFile;
   std::string slideName;
   std::string dxfName;
   std::int64_t slideSize = 0;
@@ -48,11 +51,12 @@ FileHandle OpenSlide(const std::string& given) {
 
 }  // namespace
 
-void OpenFiles() {
+void OpenFiles(SlideReader& reader) {
   FileHandle slideFile = OpenSlide(GivenSlideName());
+  state.slideFile = slideFile;
   int sizeResult = QueryFileSize(slideFile, &state.slideSize);
   if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
-  UseSlideFile(slideFile);
+  reader.UseSlideFile(slideFile);
 
   DxfChoice dxf = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3));
   state.dxfName = dxf.dxfName;
@@ -70,3 +74,9 @@ void CreateDxfFile() {
 const std::string& SlideName() { return state.slideName; }
 const std::string& DxfName() { return state.dxfName; }
 std::int64_t SlideSize() { return state.slideSize; }
+
+// Declared for tests in driver/driver_test_hooks.h.
+void OpenFilesResetForTest() {
+  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
+  state = OpenFilesState{};
+}

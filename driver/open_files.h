@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "slide/slide_reader.h"
+
 // Resolves the slide name (argument or prompt), opens the slide and hands it
-// to the slide reader, and derives the DXF name and form. Creates nothing.
+// to reader, and derives the DXF name and form. Creates nothing.
 // Ends the process when the slide cannot be opened or when the DXF name
 // designates the slide itself.
-void OpenFiles();
+void OpenFiles(SlideReader& reader);
 
 // Has the DXF writer create the file that OpenFiles named, in its form, with
 // the ENTITIES section started; a file that cannot be created ends the

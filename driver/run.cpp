@@ -4,16 +4,24 @@
 
 #include <string>
 
-#include "programs/common/console_texts.h"
+#include "driver/dxf_output.h"
 #include "driver/open_files.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
+#include "programs/common/console_texts.h"
 #include "slide/slide_reader.h"
 
 namespace {
 
 constexpr int kSuccessExitCode = 0;
+
+DxfOutput dxfOutput;
+SlideReader slideReader(dxfOutput);
+
+void EndOnFailure(const SlideResult& result) {
+  if (result.Failed()) SlideError(result.failure);
+}
 
 void ShowConversionLine() {
   ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoDxfWords) +
@@ -24,14 +32,14 @@ void ShowConversionLine() {
 
 void RunConversion() {
   ConsoleWrite(kBanner);
-  OpenFiles();
-  ReadSlideHeader();
+  OpenFiles(slideReader);
+  EndOnFailure(slideReader.ReadSlideHeader());
   CreateDxfFile();
-  SetSlideColor(kStartColor);
+  slideReader.SetSlideColor(kStartColor);
   ShowConversionLine();
   do {
-    ReadSlideRecord();
-  } while (RecordKind() != kEndOfSlide);
+    EndOnFailure(slideReader.ReadSlideRecord());
+  } while (slideReader.RecordKind() != kEndOfSlide);
   DXFclose();
   ConsoleWrite(kDone);
   EndProcess(kSuccessExitCode);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The percentage of the conversion line, rewritten after every slide record.
+#include <cstdint>
 #include <string_view>
 
+#include "driver/dxf_output.h"
 #include "driver/open_files.h"
 #include "programs/common/progress.h"
 #include "platform/console.h"
-#include "slide/slide_reader.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ ProgressState progress;
 
 // The bytes go out as one write; they are formatted again only when the
 // number changes.
-void ShowProgress() {
-  const int percent = progress.percent.Of(BytesRead(), SlideSize());
+void ShowProgress(std::int64_t bytesRead) {
+  const int percent = progress.percent.Of(bytesRead, SlideSize());
   if (percent != progress.formatted) {
     FormatProgressOutput(percent, progress.output);
     progress.formatted = percent;

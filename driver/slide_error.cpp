@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The fatal report for an unreadable or malformed slide.
-#include "programs/common/slide_report.h"
+#include "driver/dxf_output.h"
 #include "platform/process_end.h"
-#include "slide/slide_reader.h"
+#include "programs/common/slide_report.h"
 
 namespace {
 

@@ -62,7 +62,7 @@ std::vector<Seed> Seeds() {
   add("zero_high_x", SlideBuilder(Screen(0, 479, 13333333)).End().Bytes());
   add("negative_high_y",
       SlideBuilder(Screen(639, -1, 13333333)).Vector(1, 1, 2, 2).End().Bytes());
-  SlideHeader lowerCase;
+  SlideHeaderFields lowerCase;
   lowerCase.signature = "AutoCAD slide\r\n\x1a";
   add("not_a_slide", SlideBuilder(lowerCase).End().Bytes());
   add("short_header", SlideBuilder().CutTo(18).Bytes());

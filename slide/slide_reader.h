@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The slide reader: consumes an AutoCAD slide and draws its vectors through
-// the DXF writer's pen.
+// The slide reader: consumes an AutoCAD slide and hands what it reads to the
+// output its caller chose.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/files.h"
+#include "slide/slide_output.h"
 
 // The kind of the end-of-slide record.
 constexpr std::uint8_t kEndOfSlide = 0xFC;
@@ -17,36 +19,80 @@ constexpr std::string_view kSlideReadError = "Read error";
 // No bound on the bytes of a slide but the end of its file.
 constexpr std::int64_t kWholeFile = INT64_MAX;
 
-// Takes the opened slide, positioned at its first byte; BytesRead becomes 0.
-// The slide ends after extentSize bytes at the latest: a read past them meets
-// the end of the file, never the bytes that follow in it.
-void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile);
-
-// Slide bytes consumed so far through ReadByte and ReadWord.
-std::int64_t BytesRead();
-
-// Reads and checks the header (31 bytes, or 34 in the old form), fixes the
-// slide's byte order and the drawing scale; a rejected header ends the run
-// through SlideError.
-void ReadSlideHeader();
-
 // The colour of the vectors before the slide's first colour record.
 constexpr std::uint16_t kStartColor = 7;
 
-// Colour given to the vectors that follow (0-255).
-void SetSlideColor(std::uint16_t color);
+// One slide at a time, from a file or from memory. It holds its read buffer
+// (64 KiB), so programs keep one at module level; it never ends the process
+// and never throws: every failure comes back as a SlideResult.
+class SlideReader {
+ public:
+  explicit constexpr SlideReader(SlideOutput& output) : output_(output) {}
+  SlideReader(const SlideReader&) = delete;
+  SlideReader& operator=(const SlideReader&) = delete;
 
-// Reads and handles one record, then calls ShowProgress; a bad record ends the
-// run through SlideError.
-void ReadSlideRecord();
+  // Takes the opened slide at the file's current position; BytesRead becomes
+  // 0. The slide ends after extentSize bytes at the latest: a read past them
+  // meets the end of the file, never the bytes that follow in it. The file
+  // stays the caller's: the reader never closes it.
+  void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile);
 
-// Kind of the record read last; kEndOfSlide ends the conversion.
-std::uint8_t RecordKind();
+  // Takes the slide held in size bytes at bytes, which must stay valid while
+  // the slide is read; BytesRead becomes 0.
+  void UseSlideBytes(const std::uint8_t* bytes, std::size_t size);
 
-// ---- Supplied by the program that runs the reader.
+  // Reads and checks the header (31 bytes, or 34 in the old form), fixes the
+  // slide's byte order and the drawing scale and, when all is well, hands the
+  // header to the output. Starts the record state afresh.
+  SlideResult ReadSlideHeader();
 
-// The fatal slide report; never returns.
-[[noreturn]] void SlideError(std::string_view message);
+  // Colour given to the vectors that follow (0-255).
+  void SetSlideColor(std::uint16_t color);
 
-// Rewrites the percentage after every handled record.
-void ShowProgress();
+  // Reads and handles one record (a vector or fill to the output), then
+  // reports the progress; on a failure nothing of the record is handed over.
+  SlideResult ReadSlideRecord();
+
+  // Kind of the record read last; kEndOfSlide ends the slide.
+  std::uint8_t RecordKind() const { return recordKind_; }
+
+  // Slide bytes consumed so far: 1 for each byte and 2 for each word, counted
+  // only once read.
+  std::int64_t BytesRead() const { return bytesRead_; }
+
+  // The header as the last ReadSlideHeader read it.
+  const SlideHeader& Header() const { return header_; }
+
+  // The whole slide: the header, the start colour, then the records up to the
+  // end of the slide or the first failure.
+  SlideResult ReadSlide();
+
+ private:
+  static constexpr std::size_t kReadBufferSize = std::size_t{64} * 1024;
+
+  // The reading steps, defined beside the public operations.
+  struct Steps;
+
+  SlideOutput& output_;
+  FileHandle slideFile_ = kNoFile;
+  std::int64_t bytesRead_ = 0;
+  std::int64_t extentLeft_ = 0;
+  // The bytes being read: the read buffer, or the caller's bytes.
+  const std::uint8_t* bytes_ = buffer_;
+  std::size_t bufferedSize_ = 0;
+  std::size_t bufferOffset_ = 0;
+  SlideHeader header_;
+  std::int16_t lastX_ = 0;
+  std::int16_t lastY_ = 0;
+  std::uint16_t slideColor_ = kStartColor;
+  std::uint8_t recordKind_ = 0;
+  // Set by the header's test word: every word of the slide, the aspect's
+  // apart, is then stored high byte first.
+  bool highByteFirst_ = false;
+  bool fillActive_ = false;
+  std::int16_t fillCount_ = 0;
+  std::uint16_t fillColor_ = 0;
+  std::size_t fillVertexCount_ = 0;
+  SlidePoint fillVertices_[kMostFillVertices] = {};
+  std::uint8_t buffer_[kReadBufferSize] = {};
+};

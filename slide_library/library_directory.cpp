@@ -19,18 +19,48 @@ constexpr std::size_t kEntrySize = 36;
 
 enum class ReadOutcome { kComplete, kEndOfFile, kFailed };
 
-// size bytes, or the end of the file before them, or the system's failure.
-ReadOutcome ReadExactly(FileHandle file, std::uint8_t* bytes, std::size_t size, int& ioCode) {
-  while (size > 0) {
-    std::size_t count = 0;
-    ioCode = ReadBlock(file, bytes, size, &count);
-    if (ioCode != kFileOk) return ReadOutcome::kFailed;
-    if (count == 0) return ReadOutcome::kEndOfFile;
-    bytes += count;
-    size -= count;
+// The library as an open file, read from its current position.
+class FileSource {
+ public:
+  explicit FileSource(FileHandle file) : file_(file) {}
+
+  // size bytes, or the end of the file before them, or the system's failure.
+  ReadOutcome ReadExactly(std::uint8_t* bytes, std::size_t size, int& ioCode) {
+    while (size > 0) {
+      std::size_t count = 0;
+      ioCode = ReadBlock(file_, bytes, size, &count);
+      if (ioCode != kFileOk) return ReadOutcome::kFailed;
+      if (count == 0) return ReadOutcome::kEndOfFile;
+      bytes += count;
+      size -= count;
+    }
+    return ReadOutcome::kComplete;
   }
-  return ReadOutcome::kComplete;
-}
+
+ private:
+  FileHandle file_;
+};
+
+// The library as bytes in memory, read from the first; it never fails.
+class ByteSource {
+ public:
+  ByteSource(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+
+  ReadOutcome ReadExactly(std::uint8_t* bytes, std::size_t size, int&) {
+    if (size > size_ - offset_) {
+      offset_ = size_;
+      return ReadOutcome::kEndOfFile;
+    }
+    std::memcpy(bytes, bytes_ + offset_, size);
+    offset_ += size;
+    return ReadOutcome::kComplete;
+  }
+
+ private:
+  const std::uint8_t* bytes_;
+  std::size_t size_;
+  std::size_t offset_ = 0;
+};
 
 DirectoryCheck Fault(DirectoryFault fault, std::size_t entryNumber = 0) {
   DirectoryCheck check;
@@ -101,14 +131,14 @@ DirectoryCheck SetExtents(std::vector<LibraryEntry>& entries, std::int64_t fileS
   return {};
 }
 
-}  // namespace
-
-DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
-                                    std::vector<LibraryEntry>& entries) {
+// The same checks whatever holds the bytes.
+template <typename Source>
+DirectoryCheck ReadDirectory(Source& source, std::int64_t fileSize,
+                             std::vector<LibraryEntry>& entries) {
   entries.clear();
   int ioCode = kFileOk;
   std::uint8_t header[kHeaderSize];
-  ReadOutcome outcome = ReadExactly(file, header, kHeaderSize, ioCode);
+  ReadOutcome outcome = source.ReadExactly(header, kHeaderSize, ioCode);
   if (outcome != ReadOutcome::kComplete) {
     return ReadFault(outcome, DirectoryFault::kNotALibrary, ioCode);
   }
@@ -117,7 +147,7 @@ DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
 
   std::uint8_t entry[kEntrySize];
   while (true) {
-    outcome = ReadExactly(file, entry, kEntrySize, ioCode);
+    outcome = source.ReadExactly(entry, kEntrySize, ioCode);
     if (outcome != ReadOutcome::kComplete) {
       return ReadFault(outcome, DirectoryFault::kNoEndEntry, ioCode);
     }
@@ -129,4 +159,18 @@ DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
   const DirectoryCheck addresses = CheckAddresses(entries, fileSize);
   if (addresses.fault != DirectoryFault::kNone) return addresses;
   return SetExtents(entries, fileSize);
+}
+
+}  // namespace
+
+DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
+                                    std::vector<LibraryEntry>& entries) {
+  FileSource source(file);
+  return ReadDirectory(source, fileSize, entries);
+}
+
+DirectoryCheck ReadLibraryDirectory(const std::uint8_t* bytes, std::size_t size,
+                                    std::vector<LibraryEntry>& entries) {
+  ByteSource source(bytes, size);
+  return ReadDirectory(source, static_cast<std::int64_t>(size), entries);
 }

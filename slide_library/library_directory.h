@@ -45,3 +45,8 @@ struct DirectoryCheck {
 // hold what was read so far when the check finds a fault.
 DirectoryCheck ReadLibraryDirectory(FileHandle file, std::int64_t fileSize,
                                     std::vector<LibraryEntry>& entries);
+
+// The same for the library held in memory, size bytes at bytes: the check
+// that a file of those bytes gives, with no read ever failing.
+DirectoryCheck ReadLibraryDirectory(const std::uint8_t* bytes, std::size_t size,
+                                    std::vector<LibraryEntry>& entries);

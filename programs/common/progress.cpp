@@ -38,8 +38,7 @@ void FormatProgressOutput(int percent, char (&output)[kProgressOutputSize]) {
 // Every step of ProgressPercent keeps the order of byte counts (a division
 // and a product rounded to nearest, a floor), so the first count that shows a
 // larger number is found by bisection, and is exactly where the field changes.
-int RememberedPercent::Of(std::int64_t bytesRead, std::int64_t slideSize) {
-  if (slideSize == slideSize_ && bytesRead >= first_ && bytesRead < next_) return percent_;
+int RememberedPercent::Recompute(std::int64_t bytesRead, std::int64_t slideSize) {
   slideSize_ = slideSize;
   first_ = bytesRead;
   percent_ = ProgressPercent(bytesRead, slideSize);

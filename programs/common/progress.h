@@ -25,9 +25,15 @@ void FormatProgressOutput(int percent, char (&output)[kProgressOutputSize]);
 // records works it out about a hundred times, not a million.
 class RememberedPercent {
  public:
-  int Of(std::int64_t bytesRead, std::int64_t slideSize);
+  // Inline, since it runs after every record and almost always returns at once.
+  int Of(std::int64_t bytesRead, std::int64_t slideSize) {
+    if (slideSize == slideSize_ && bytesRead >= first_ && bytesRead < next_) return percent_;
+    return Recompute(bytesRead, slideSize);
+  }
 
  private:
+  int Recompute(std::int64_t bytesRead, std::int64_t slideSize);
+
   // Byte counts from first_ up to but not including next_ show percent_.
   std::int64_t slideSize_ = 0;
   std::int64_t first_ = 0;

@@ -15,7 +15,6 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
-#include "slide/slide_reader.h"
 #include "programs/common/entry_names.h"
 #include "programs/slb2dxf/library_command.h"
 #include "programs/common/library_report.h"
@@ -219,13 +218,10 @@ void RunLibrary() {
   WriteSlides();
 }
 
-// Declared for tests in slide_library/slide_library_test_hooks.h. The run
-// never closes the library; the slide reader may hold it as its slide file,
-// so the reader lets go of it first.
+// Declared for tests in programs/slb2dxf/slide_library_test_hooks.h. The run
+// never closes the library; the slide reader reads it only after it has been
+// given it again.
 void LibraryRunResetForTest() {
-  if (run.library != kNoFile) {
-    UseSlideFile(kNoFile);
-    CloseFile(run.library);
-  }
+  if (run.library != kNoFile) CloseFile(run.library);
   run = RunState{};
 }

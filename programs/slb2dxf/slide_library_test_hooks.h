@@ -3,7 +3,7 @@
 // libraries in one process; nothing in the program calls these.
 #pragma once
 
-// Lets the slide reader go of the library and closes it, and returns the run
+// Closes the library that the run opened, if any, and returns the run
 // to its state at start.
 void LibraryRunResetForTest();
 

@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "slide/slide_reader.h"
-#include "programs/slb2dxf/slide_callbacks.h"
+#include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 
 namespace {
@@ -81,15 +81,6 @@ bool PutInPlace(const std::string& path) {
   EndProcess(exitCode);
 }
 
-void ConvertRecords() {
-  ReadSlideHeader();
-  DXFopenNew(output.temporaryPath);
-  SetSlideColor(kStartColor);
-  do {
-    ReadSlideRecord();
-  } while (RecordKind() != kEndOfSlide);
-}
-
 // The extent as it stands in the library; false when it cannot be read whole.
 bool CopyExtent(FileHandle library, const LibraryEntry& entry, FileHandle copy) {
   if (SeekFile(library, entry.address) != kFileOk) return false;
@@ -136,12 +127,10 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  UseSlideFile(library, entry.extentSize);
-  StartSlideProgress(entry.extentSize);
   StartTemporaryFile(path);
-  try {
-    ConvertRecords();
-  } catch (const SlideFailed&) {
+  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.temporaryPath);
+  if (drawn.Failed()) {
+    ShowSlideReport(drawn.failure);
     DXFabandon();
     RemoveTemporaryFile();
     return false;

@@ -63,7 +63,7 @@ const std::string kTinyAsciiDxf =
 
 // A slide whose signature has a lower-case letter.
 const std::string kNotASlide = [] {
-  SlideHeader header = ExactScreen();
+  SlideHeaderFields header = ExactScreen();
   header.signature = "AutoCAD slide\r\n\x1a";
   return SlideBuilder(header).Vector(0, 0, 1024, 512).End().Bytes();
 }();

@@ -59,7 +59,7 @@ std::string IsTheSlideReport(const std::string& dxfName) {
   return "\aSoubor " + dxfName + " je zdrojovy slide!\r\n";
 }
 
-SlideHeader ExactScreen() { return Screen(1024, 512, 20000000); }
+SlideHeaderFields ExactScreen() { return Screen(1024, 512, 20000000); }
 
 ExpectedDxf::ExpectedDxf(Form form) : form_(form) {
   if (form_ == Form::kBinary) {

@@ -31,7 +31,7 @@ std::string IsTheSlideReport(const std::string& dxfName);
 
 // A 1024 x 512 screen with the aspect 2: both scale factors are 1/1024, so
 // every pixel maps to a drawing coordinate that any real format holds exactly.
-SlideHeader ExactScreen();
+SlideHeaderFields ExactScreen();
 
 // The bytes of a DXF file as the writer should produce them.
 class ExpectedDxf {

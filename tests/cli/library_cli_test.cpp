@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Extents, LibraryRun, testing::ValuesIn(ExtentCases()), 
 
 // clang-format off
 std::vector<LibraryCase> DamagedSlideCases() {
-  SlideHeader lowerCase = ExactScreen();
+  SlideHeaderFields lowerCase = ExactScreen();
   lowerCase.signature = "AutoCAD slide\r\n\x1a";
   const std::string notASlide = SlideBuilder(lowerCase).Vector(0, 0, 1, 1).End().Bytes();
   const std::string cut = SlideBuilder(ExactScreen()).Color(2).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();

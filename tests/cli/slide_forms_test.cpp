@@ -24,7 +24,7 @@ struct FormCase {
 void PrintTo(const FormCase& formCase, std::ostream* out) { *out << formCase.name; }
 
 // Every record form from a fixed seed, on the given screen.
-SlideBuilder Mixed(const SlideHeader& header, std::uint32_t seed) {
+SlideBuilder Mixed(const SlideHeaderFields& header, std::uint32_t seed) {
   std::mt19937 random(seed);
   auto coordinate = [&random] { return static_cast<std::int16_t>(random() & 0xFFFF); };
   auto offset = [&random] { return static_cast<std::int8_t>(random() & 0xFF); };

@@ -94,9 +94,9 @@ class RecordedSlide {
  private:
   // Adds the lines that the record just built drew.
   RecordedSlide& Recorded() {
-    const std::vector<SlideVector>& vectors = slide_.Vectors();
+    const std::vector<PixelVector>& vectors = slide_.Vectors();
     for (; drawnCount_ < vectors.size(); ++drawnCount_) {
-      const SlideVector& v = vectors[drawnCount_];
+      const PixelVector& v = vectors[drawnCount_];
       binary_.Line(v.color, v.x0 * kPixel, v.y0 * kPixel, v.x1 * kPixel, v.y1 * kPixel);
       ascii_.Line(v.color, v.x0 * kPixel, v.y0 * kPixel, v.x1 * kPixel, v.y1 * kPixel);
       lineRecords_.push_back(recordEnds_.size());

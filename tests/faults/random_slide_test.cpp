@@ -47,14 +47,14 @@ constexpr std::size_t kHeapSlack = 64 * 1024;
 
 // Screens whose scale is a power of two: every coordinate has an exact
 // six-decimal text to compare with.
-const std::vector<SlideHeader> kExactScreens = {
+const std::vector<SlideHeaderFields> kExactScreens = {
     Screen(1024, 512, 20000000),    Screen(512, 1024, 5000000),   Screen(1, 1, 10000000),
     Screen(16384, 16384, 10000000), Screen(-1024, 512, 20000000), Screen(2, -4, 5000000)};
-const std::vector<SlideHeader> kOtherScreens = {Screen(639, 479, 13333333),
-                                                Screen(479, 639, 7500000),
-                                                Screen(32767, 32767, 2147483647),
-                                                Screen(1, 32767, 1000000),
-                                                Screen(-32768, -32768, 10000001)};
+const std::vector<SlideHeaderFields> kOtherScreens = {Screen(639, 479, 13333333),
+                                                      Screen(479, 639, 7500000),
+                                                      Screen(32767, 32767, 2147483647),
+                                                      Screen(1, 32767, 1000000),
+                                                      Screen(-32768, -32768, 10000001)};
 
 class SlideSource {
  public:
@@ -86,7 +86,7 @@ class SlideSource {
         break;
       case 5: {
         // Noise, behind the signature half of the time.
-        std::string noise = Below(2) != 0 ? SlideHeader().signature : std::string();
+        std::string noise = Below(2) != 0 ? SlideHeaderFields().signature : std::string();
         for (std::uint32_t length = Below(120); length > 0; --length) {
           noise += static_cast<char>(random_());
         }
@@ -105,13 +105,13 @@ class SlideSource {
   std::int16_t Coordinate() { return static_cast<std::int16_t>(random_()); }
   std::int8_t Offset() { return static_cast<std::int8_t>(random_()); }
 
-  SlideHeader RandomHeader() {
+  SlideHeaderFields RandomHeader() {
     switch (Below(4)) {
       case 0:
       case 1: return kExactScreens[Below(static_cast<std::uint32_t>(kExactScreens.size()))];
       case 2: return kOtherScreens[Below(static_cast<std::uint32_t>(kOtherScreens.size()))];
       default: {
-        SlideHeader header =
+        SlideHeaderFields header =
             Screen(Coordinate(), Coordinate(), static_cast<std::int32_t>(random_()));
         header.fillWord = static_cast<std::uint16_t>(random_());
         header.testWord = static_cast<std::uint16_t>(random_());
@@ -175,7 +175,7 @@ class SlideSource {
 // six-decimal text here.
 std::string ExpectedDrawing(const ModelConversion& model, Form form) {
   ExpectedDxf dxf(form);
-  for (const SlideVector& v : model.vectors) {
+  for (const PixelVector& v : model.vectors) {
     // A zero is written without a sign, whatever the sign of the scale.
     dxf.Line(v.color, v.x0 * model.scaleX + 0.0, v.y0 * model.scaleY + 0.0,
              v.x1 * model.scaleX + 0.0, v.y1 * model.scaleY + 0.0);

@@ -18,7 +18,7 @@ struct ModelConversion {
   // Bytes consumed after each record handled, the end record included.
   std::vector<std::size_t> recordEnds;
   // Every vector drawn before the run ended, in slide pixels and colour.
-  std::vector<SlideVector> vectors;
+  std::vector<PixelVector> vectors;
   // Drawing units per pixel.
   double scaleX = 0;
   double scaleY = 0;

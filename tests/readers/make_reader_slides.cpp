@@ -16,16 +16,16 @@
 
 namespace {
 
-DrawingScale ScaleOf(const SlideHeader& header) {
+DrawingScale ScaleOf(const SlideHeaderFields& header) {
   return DrawingScaleOf(header.highX, header.highY, header.aspect);
 }
 
-bool WriteExpectedLines(const std::string& path, const SlideHeader& header,
-                        const std::vector<SlideVector>& vectors) {
+bool WriteExpectedLines(const std::string& path, const SlideHeaderFields& header,
+                        const std::vector<PixelVector>& vectors) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) return false;
   const DrawingScale scale = ScaleOf(header);
-  for (const SlideVector& vector : vectors) {
+  for (const PixelVector& vector : vectors) {
     std::fprintf(file, "%u %a %a %a %a\n", static_cast<unsigned>(vector.color),
                  vector.x0 * scale.x, vector.y0 * scale.y, vector.x1 * scale.x,
                  vector.y1 * scale.y);
@@ -35,13 +35,13 @@ bool WriteExpectedLines(const std::string& path, const SlideHeader& header,
 
 struct ReaderSlide {
   std::string name;
-  SlideHeader header;
+  SlideHeaderFields header;
   SlideBuilder slide;
 };
 
 // A few vectors on a 4:3 screen, one of them in colour 0 and one of zero length.
 ReaderSlide Corners() {
-  SlideHeader header;
+  SlideHeaderFields header;
   SlideBuilder slide(header);
   slide.Vector(0, 0, 639, 479)
       .Color(1)
@@ -56,7 +56,7 @@ ReaderSlide Corners() {
 
 // A portrait screen: the aspect below 1 scales X instead of Y.
 ReaderSlide Portrait() {
-  SlideHeader header = Screen(479, 639, 7500000);
+  SlideHeaderFields header = Screen(479, 639, 7500000);
   SlideBuilder slide(header);
   slide.Vector(0, 0, 479, 639).Color(3).OffsetVector(10, -10, -20, 20).End();
   return {"portrait", header, slide};
@@ -64,7 +64,7 @@ ReaderSlide Portrait() {
 
 // A screen of one pixel: coordinates up to 32768 drawing units in magnitude.
 ReaderSlide OnePixelScreen() {
-  SlideHeader header = Screen(1, 1, 10000000);
+  SlideHeaderFields header = Screen(1, 1, 10000000);
   SlideBuilder slide(header);
   slide.Vector(32767, 32767, 0, -32768).Vector(32767, -32768, 1, 1).End();
   return {"one_pixel_screen", header, slide};
@@ -72,7 +72,7 @@ ReaderSlide OnePixelScreen() {
 
 // A huge aspect: Y coordinates far below the sixth decimal, shown as zeros.
 ReaderSlide HugeAspect() {
-  SlideHeader header = Screen(32767, 32767, 2147483647);
+  SlideHeaderFields header = Screen(32767, 32767, 2147483647);
   SlideBuilder slide(header);
   slide.Vector(32767, 32767, 1, -1).Color(0).Vector(0, -32768, 32767, 0).End();
   return {"huge_aspect", header, slide};
@@ -80,7 +80,7 @@ ReaderSlide HugeAspect() {
 
 // Only the header and the end record: an empty ENTITIES section.
 ReaderSlide Empty() {
-  SlideHeader header;
+  SlideHeaderFields header;
   SlideBuilder slide(header);
   slide.End();
   return {"empty", header, slide};
@@ -99,7 +99,7 @@ std::int16_t RandomCoordinate(std::mt19937& random) {
 // after the end record that are never read. The raw engine output is used
 // (not a distribution), so the slide is the same on every platform.
 ReaderSlide EveryForm() {
-  SlideHeader header;
+  SlideHeaderFields header;
   header.fillWord = 0xFFFF;
   header.testWord = 0x3512;
   SlideBuilder slide(header);

@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dxf/dxf_writer.h"
 #include "programs/slb2dxf/library_run.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "tests/support/in_process_run.h"
-#include "tests/support/module_reset.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int ConvertLibrary(std::string_view library, LibraryOutput output) {
   const int exitCode = RunInProcess(argumentCount, harness.argumentValues, RunLibrary);
   LibraryRunResetForTest();
   SlideOutputResetForTest();
-  ResetConverterModules();
+  DXFnewWriter();
   return exitCode;
 }
 

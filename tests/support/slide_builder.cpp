@@ -22,20 +22,20 @@ std::uint8_t AsByte(std::int8_t value) { return static_cast<std::uint8_t>(value)
 
 }  // namespace
 
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
-  SlideHeader header;
+SlideHeaderFields Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect) {
+  SlideHeaderFields header;
   header.highX = highX;
   header.highY = highY;
   header.aspect = aspect;
   return header;
 }
 
-bool SlideVector::operator==(const SlideVector& other) const {
+bool PixelVector::operator==(const PixelVector& other) const {
   return color == other.color && x0 == other.x0 && y0 == other.y0 && x1 == other.x1 &&
          y1 == other.y1;
 }
 
-SlideBuilder::SlideBuilder(const SlideHeader& header) : header_(header) {
+SlideBuilder::SlideBuilder(const SlideHeaderFields& header) : header_(header) {
   bytes_ = header.signature;
   Append(header.identNul);
   Append(header.type);

@@ -12,7 +12,7 @@
 
 // The header fields in file order; the defaults describe a 640 x 480 screen
 // with a 4:3 aspect.
-struct SlideHeader {
+struct SlideHeaderFields {
   std::string signature = std::string(kSlideSignature);
   std::uint8_t identNul = 0;
   std::uint8_t type = 0x56;
@@ -25,20 +25,20 @@ struct SlideHeader {
 };
 
 // A header with the given screen and aspect value, the other fields as default.
-SlideHeader Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect);
+SlideHeaderFields Screen(std::int16_t highX, std::int16_t highY, std::int32_t aspect);
 
 // One vector as the reader should hand it on: the colour and both ends in
 // slide pixels, offsets already applied with the reader's 16-bit wrap.
-struct SlideVector {
+struct PixelVector {
   std::uint16_t color;
   std::int16_t x0, y0, x1, y1;
-  bool operator==(const SlideVector& other) const;
+  bool operator==(const PixelVector& other) const;
 };
 
 class SlideBuilder {
  public:
   // Starts the slide with its header; the colour before any colour record is 7.
-  explicit SlideBuilder(const SlideHeader& header = {});
+  explicit SlideBuilder(const SlideHeaderFields& header = {});
 
   // A full vector record; fromX must be 0..32767 since its high byte is the kind.
   SlideBuilder& Vector(std::int16_t fromX, std::int16_t fromY, std::int16_t toX,
@@ -70,7 +70,7 @@ class SlideBuilder {
   // double (the value / 10,000,000); records as they are.
   std::string OldFormBytes() const;
   // The vectors encoded so far, in order.
-  const std::vector<SlideVector>& Vectors() const { return vectors_; }
+  const std::vector<PixelVector>& Vectors() const { return vectors_; }
   // Writes the bytes to a file; throws std::runtime_error when that fails.
   void WriteTo(const std::string& path) const;
 
@@ -84,11 +84,11 @@ class SlideBuilder {
   void AppendLowFirstWord(std::uint16_t word);
   void AddVector(std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1);
 
-  SlideHeader header_;
+  SlideHeaderFields header_;
   std::string bytes_;
   // Where each word that the byte order governs starts.
   std::vector<std::size_t> wordOffsets_;
-  std::vector<SlideVector> vectors_;
+  std::vector<PixelVector> vectors_;
   std::vector<std::size_t> vectorEnds_;
   std::int16_t lastX_ = 0;
   std::int16_t lastY_ = 0;

@@ -6,9 +6,10 @@
 
 #include <unistd.h>
 
+#include "driver/driver_test_hooks.h"
 #include "driver/run.h"
+#include "dxf/dxf_writer.h"
 #include "tests/support/in_process_run.h"
-#include "tests/support/module_reset.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ int ConvertSlide(std::string_view slide, DxfForm form) {
   const bool ascii = form == DxfForm::kAscii;
   harness.argumentValues[3] = ascii ? harness.asciiSwitch.data() : nullptr;
   const int exitCode = RunInProcess(ascii ? 4 : 3, harness.argumentValues, RunConversion);
-  ResetConverterModules();
+  OpenFilesResetForTest();
+  DXFnewWriter();
   return exitCode;
 }
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver_test_hooks.h"
 #include "driver/run.h"
+#include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
-#include "tests/support/module_reset.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_conversion.h"
@@ -81,7 +82,7 @@ Conversion Convert(const SlideBuilder& slide, DxfForm form) {
   const std::string slideName = stem + ".sld";
   const std::string dxfStem = stem + "_output";
   slide.WriteTo(slideName);
-  ResetConverterModules();
+  DXFnewWriter();
   std::vector<std::string> texts = {"sld2dxf", slideName, dxfStem};
   if (form == DxfForm::kAscii) texts.push_back("/A");
   std::vector<char*> arguments;
@@ -102,7 +103,8 @@ Conversion Convert(const SlideBuilder& slide, DxfForm form) {
   });
   conversion.allocationCount = allocationCount;
   // The run keeps its slide open to the end of the process, which goes on here.
-  ResetConverterModules();
+  OpenFilesResetForTest();
+  DXFnewWriter();
 
   const std::string dxfName = dxfStem + ".DXF";
   std::error_code missing;

@@ -3,6 +3,8 @@
 // the command line and the folder it derives.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,7 +30,27 @@ LibraryBuilder ThreeSlides() {
   return LibraryBuilder().Slide("A", kSlideA).Slide("BB", kSlideB).Slide("CCC", kSlideC);
 }
 
-// Reads the directory of the bytes as a library file.
+// The same bytes in memory must give what the file gives, entries included.
+void ExpectSameFromMemory(const std::string& bytes, const DirectoryCheck& fromFile,
+                          const std::vector<LibraryEntry>& fileEntries) {
+  std::vector<LibraryEntry> entries{{"left over", 1, 1}};
+  const DirectoryCheck check =
+      ReadLibraryDirectory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                           entries);
+  EXPECT_EQ(check.fault, fromFile.fault) << "from memory";
+  EXPECT_EQ(check.entryNumber, fromFile.entryNumber) << "from memory";
+  EXPECT_EQ(check.otherEntryNumber, fromFile.otherEntryNumber) << "from memory";
+  EXPECT_EQ(check.ioCode, fromFile.ioCode) << "from memory";
+  ASSERT_EQ(entries.size(), fileEntries.size()) << "from memory";
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    EXPECT_EQ(entries[index].name, fileEntries[index].name) << "from memory";
+    EXPECT_EQ(entries[index].address, fileEntries[index].address) << "from memory";
+    EXPECT_EQ(entries[index].extentSize, fileEntries[index].extentSize) << "from memory";
+  }
+}
+
+// Reads the directory of the bytes as a library file, and checks that the
+// bytes in memory give the same.
 DirectoryCheck ReadDirectoryOf(const std::string& bytes, std::vector<LibraryEntry>& entries) {
   const std::string directory = MakeScratchDirectory("slide_library_test");
   const std::string path = directory + "/LIBRARY.SLB";
@@ -39,6 +61,7 @@ DirectoryCheck ReadDirectoryOf(const std::string& bytes, std::vector<LibraryEntr
       ReadLibraryDirectory(file, static_cast<std::int64_t>(bytes.size()), entries);
   CloseFile(file);
   std::filesystem::remove_all(directory);
+  ExpectSameFromMemory(bytes, check, entries);
   return check;
 }
 

@@ -17,12 +17,11 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "slide/slide_output.h"
 #include "slide/slide_reader.h"
-#include "slide/slide_reader_test_hooks.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_format_facts.h"
 #include "tests/support/test_system.h"
-#include "tests/unit/recording_pen.h"
 
 namespace {
 
@@ -34,23 +33,97 @@ const std::string kComplexSolid =
     "Slozity SOLID!";
 const std::string kNoFailure;
 
-struct SlideFailure {
-  std::string message;
-};
+constexpr auto kHeaderSize = static_cast<std::int64_t>(kSlideHeaderSize);
+constexpr auto kOldHeaderSize = static_cast<std::int64_t>(kOldSlideHeaderSize);
 
-// BytesRead at every ShowProgress call.
-std::vector<std::int64_t> progress;
+std::string FailureOf(const SlideResult& result) { return std::string(result.failure); }
 
 }  // namespace
 
-void SlideError(std::string_view message) { throw SlideFailure{std::string(message)}; }
+// The reader's own types, compared and shown where GoogleTest looks for them.
+inline bool operator==(const SlidePoint& left, const SlidePoint& right) {
+  return left.x == right.x && left.y == right.y;
+}
 
-void ShowProgress() { progress.push_back(BytesRead()); }
+inline void PrintTo(const SlidePoint& point, std::ostream* out) {
+  *out << "(" << point.x << ", " << point.y << ")";
+}
 
 namespace {
 
-constexpr auto kHeaderSize = static_cast<std::int64_t>(kSlideHeaderSize);
-constexpr auto kOldHeaderSize = static_cast<std::int64_t>(kOldSlideHeaderSize);
+// A fill polygon as the output was handed it.
+struct RecordedFill {
+  std::vector<SlidePoint> vertices;
+  std::uint16_t color;
+  bool operator==(const RecordedFill& other) const {
+    return vertices == other.vertices && color == other.color;
+  }
+};
+
+void PrintTo(const RecordedFill& fill, std::ostream* out) {
+  *out << "colour " << fill.color << ":";
+  for (const SlidePoint& vertex : fill.vertices) {
+    *out << " ";
+    PrintTo(vertex, out);
+  }
+}
+
+// Everything the reader hands over, in order: each call is also logged by its
+// kind, so that tests can check what comes before what.
+class RecordingOutput final : public SlideOutput {
+ public:
+  enum class Call { kHeader, kVector, kFill, kProgress };
+
+  explicit RecordingOutput(const SlideReader& reader) : reader_(reader) {}
+
+  void Header(const SlideHeader& header) override {
+    calls.push_back(Call::kHeader);
+    headers.push_back(header);
+  }
+
+  // The drawing ends must be the screen ends at the header's scale, exactly.
+  void Vector(const SlideVector& vector) override {
+    calls.push_back(Call::kVector);
+    vectors.push_back(vector);
+    const SlideHeader& header = reader_.Header();
+    EXPECT_EQ(vector.fromX, vector.from.x * header.scaleX) << "vector " << vectors.size() - 1;
+    EXPECT_EQ(vector.fromY, vector.from.y * header.scaleY) << "vector " << vectors.size() - 1;
+    EXPECT_EQ(vector.toX, vector.to.x * header.scaleX) << "vector " << vectors.size() - 1;
+    EXPECT_EQ(vector.toY, vector.to.y * header.scaleY) << "vector " << vectors.size() - 1;
+  }
+
+  // The vertices are valid only during the call, so they are copied.
+  void Fill(const SlideFill& fill) override {
+    calls.push_back(Call::kFill);
+    EXPECT_LE(fill.vertexCount, kMostFillVertices);
+    fills.push_back(
+        {std::vector<SlidePoint>(fill.vertices, fill.vertices + fill.vertexCount), fill.color});
+  }
+
+  void Progress(std::int64_t bytesRead) override {
+    calls.push_back(Call::kProgress);
+    EXPECT_EQ(bytesRead, reader_.BytesRead());
+    progress.push_back(bytesRead);
+  }
+
+  void Clear() {
+    calls.clear();
+    headers.clear();
+    vectors.clear();
+    fills.clear();
+    progress.clear();
+  }
+
+  std::vector<Call> calls;
+  std::vector<SlideHeader> headers;
+  std::vector<SlideVector> vectors;
+  std::vector<RecordedFill> fills;
+  // BytesRead at every Progress call.
+  std::vector<std::int64_t> progress;
+
+ private:
+  const SlideReader& reader_;
+};
 
 // The three forms in which the format lets a slide be written.
 enum class SlideForm { kLowByteFirst, kHighByteFirst, kOld };
@@ -78,7 +151,7 @@ const char* NameOf(SlideForm form) {
 }
 
 // A screen whose scale factors are exactly 1, so drawing units equal pixels.
-SlideHeader PixelHeader() { return Screen(1, 1, 10000000); }
+SlideHeaderFields PixelHeader() { return Screen(1, 1, 10000000); }
 
 struct DrawnLine {
   std::int16_t color;
@@ -94,84 +167,63 @@ void PrintTo(const DrawnLine& line, std::ostream* out) {
        << ", " << line.y1 << ")";
 }
 
-// The pen calls as lines; every line must come as colour, move, line.
-std::vector<DrawnLine> DrawnLines() {
-  const std::vector<PenCall>& calls = PenCalls();
-  EXPECT_EQ(calls.size() % 3, 0u) << "pen calls do not form whole lines";
-  std::vector<DrawnLine> lines;
-  for (std::size_t i = 0; i + 2 < calls.size(); i += 3) {
-    EXPECT_EQ(calls[i].kind, PenCall::kColor) << "call " << i;
-    EXPECT_EQ(calls[i + 1].kind, PenCall::kMoveTo) << "call " << i + 1;
-    EXPECT_EQ(calls[i + 2].kind, PenCall::kLineTo) << "call " << i + 2;
-    lines.push_back(
-        {calls[i].color, calls[i + 1].x, calls[i + 1].y, calls[i + 2].x, calls[i + 2].y});
-  }
-  return lines;
-}
-
-DrawnLine InPixels(const SlideVector& vector) {
+DrawnLine InPixels(const PixelVector& vector) {
   auto real = [](std::int16_t coordinate) { return static_cast<double>(coordinate); };
   return {static_cast<std::int16_t>(vector.color), real(vector.x0), real(vector.y0),
           real(vector.x1), real(vector.y1)};
 }
 
-// Compares the drawing with slide vectors under the pixel scale, reporting the
-// first difference only (drawings can be long).
-void ExpectDrawn(const std::vector<SlideVector>& expected) {
-  const std::vector<DrawnLine> drawn = DrawnLines();
-  ASSERT_EQ(drawn.size(), expected.size());
-  for (std::size_t i = 0; i < drawn.size(); ++i) {
-    ASSERT_EQ(drawn[i], InPixels(expected[i])) << "line " << i;
-  }
-}
-
-template <typename Action>
-std::string FailureOf(Action action) {
-  try {
-    action();
-  } catch (const SlideFailure& failure) {
-    return failure.message;
-  }
-  return kNoFailure;
-}
-
-void ReadToEnd() {
-  do {
-    ReadSlideRecord();
-  } while (RecordKind() != kEndOfSlide);
-}
-
 class SlideReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SlideReaderResetForTest();
-    ClearPen();
-    progress.clear();
-    directory_ = MakeScratchDirectory("slide_reader_test");
+  void SetUp() override { directory_ = MakeScratchDirectory("slide_reader_test"); }
+
+  // The slide file goes first, so that its directory can go on any system.
+  void TearDown() override {
+    CloseSlideFile();
+    std::filesystem::remove_all(directory_);
   }
 
-  // The reset closes the slide file that the reader holds, so that its
-  // directory can go on any system.
-  void TearDown() override {
-    SlideReaderResetForTest();
-    std::filesystem::remove_all(directory_);
+  void CloseSlideFile() {
+    if (file_ != kNoFile) CloseFile(file_);
+    file_ = kNoFile;
   }
 
   // Makes bytes the slide that the reader reads next, bounded by extentSize.
   void Use(const std::string& bytes, std::int64_t extentSize = kWholeFile) {
-    SlideReaderResetForTest();
+    CloseSlideFile();
     const std::string path = directory_ + "/SLIDE" + std::to_string(++slideCount_) + ".SLD";
     std::ofstream(path, std::ios::binary) << bytes;
     FileHandle file = kNoFile;
     ASSERT_EQ(OpenForReading(path, &file), kFileOk);
     file_ = file;
-    UseSlideFile(file, extentSize);
+    reader_.UseSlideFile(file, extentSize);
   }
 
-  std::string directory_;
-  int slideCount_ = 0;
-
   void Use(const SlideBuilder& slide) { Use(slide.Bytes()); }
+
+  // The same slide from memory; the bytes stay until the next slide.
+  void UseBytes(const std::string& bytes) {
+    bytes_ = bytes;
+    reader_.UseSlideBytes(reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size());
+  }
+
+  // The reads of a slide that must succeed.
+  void ReadSlideHeader() { EXPECT_EQ(FailureOf(reader_.ReadSlideHeader()), kNoFailure); }
+  void ReadSlideRecord() { EXPECT_EQ(FailureOf(reader_.ReadSlideRecord()), kNoFailure); }
+  void SetSlideColor(std::uint16_t color) { reader_.SetSlideColor(color); }
+  std::int64_t BytesRead() const { return reader_.BytesRead(); }
+  std::uint8_t RecordKind() const { return reader_.RecordKind(); }
+
+  // The records up to the end of the slide or the first failure.
+  SlideResult RecordsToEnd() {
+    SlideResult result;
+    do {
+      result = reader_.ReadSlideRecord();
+    } while (!result.Failed() && reader_.RecordKind() != kEndOfSlide);
+    return result;
+  }
+
+  void ReadToEnd() { EXPECT_EQ(FailureOf(RecordsToEnd()), kNoFailure); }
 
   // Reads the header and sets the first colour, as the driver does.
   void StartRecords(const SlideBuilder& slide) {
@@ -180,8 +232,35 @@ class SlideReaderTest : public ::testing::Test {
     SetSlideColor(kStartColor);
   }
 
+  std::vector<DrawnLine> DrawnLines() const {
+    std::vector<DrawnLine> lines;
+    for (const SlideVector& vector : output_.vectors) {
+      lines.push_back({static_cast<std::int16_t>(vector.color), vector.fromX, vector.fromY,
+                       vector.toX, vector.toY});
+    }
+    return lines;
+  }
+
+  // Compares the drawing with slide vectors under the pixel scale, and their
+  // screen ends, reporting the first difference only (drawings can be long).
+  void ExpectDrawn(const std::vector<PixelVector>& expected) const {
+    const std::vector<DrawnLine> drawn = DrawnLines();
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      ASSERT_EQ(drawn[i], InPixels(expected[i])) << "line " << i;
+      const SlideVector& vector = output_.vectors[i];
+      ASSERT_EQ(vector.from, (SlidePoint{expected[i].x0, expected[i].y0})) << "line " << i;
+      ASSERT_EQ(vector.to, (SlidePoint{expected[i].x1, expected[i].y1})) << "line " << i;
+    }
+  }
+
+  std::string directory_;
+  int slideCount_ = 0;
   // The file that Use made, as the reader holds it.
-  FileHandle file_ = -1;
+  FileHandle file_ = kNoFile;
+  std::string bytes_;
+  SlideReader reader_{output_};
+  RecordingOutput output_{reader_};
 };
 
 // ---- Header rejections.
@@ -193,13 +272,13 @@ struct HeaderRejection {
   std::int64_t bytesRead;  // when the failure is reported
 };
 
-std::string HeaderCutTo(std::size_t size, const SlideHeader& header = {}) {
+std::string HeaderCutTo(std::size_t size, const SlideHeaderFields& header = {}) {
   return SlideBuilder(header).CutTo(size).Bytes();
 }
 
-SlideHeader WithAspect(std::int32_t aspect) { return Screen(639, 479, aspect); }
+SlideHeaderFields WithAspect(std::int32_t aspect) { return Screen(639, 479, aspect); }
 
-SlideHeader WithScreen(std::int16_t highX, std::int16_t highY) {
+SlideHeaderFields WithScreen(std::int16_t highX, std::int16_t highY) {
   return Screen(highX, highY, 13333333);
 }
 
@@ -311,10 +390,9 @@ class HeaderRejectionTest : public SlideReaderTest,
 
 TEST_P(HeaderRejectionTest, EndsWithItsMessage) {
   Use(GetParam().bytes);
-  EXPECT_EQ(FailureOf(ReadSlideHeader), GetParam().message);
+  EXPECT_EQ(FailureOf(reader_.ReadSlideHeader()), GetParam().message);
   EXPECT_EQ(BytesRead(), GetParam().bytesRead);
-  EXPECT_TRUE(progress.empty());
-  EXPECT_TRUE(PenCalls().empty());
+  EXPECT_TRUE(output_.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Headers, HeaderRejectionTest, ::testing::ValuesIn(HeaderRejections()),
@@ -324,8 +402,8 @@ INSTANTIATE_TEST_SUITE_P(OtherFormHeaders, HeaderRejectionTest,
                          [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
-  UseSlideFile(kNoFile);
-  EXPECT_EQ(FailureOf(ReadSlideHeader), kReadError);
+  reader_.UseSlideFile(kNoFile);
+  EXPECT_EQ(FailureOf(reader_.ReadSlideHeader()), kReadError);
   EXPECT_EQ(BytesRead(), 0);
 }
 
@@ -333,13 +411,13 @@ TEST_F(SlideReaderTest, UnreadableFileIsAReadError) {
 
 struct ScaleCase {
   std::string name;
-  SlideHeader header;
+  SlideHeaderFields header;
   std::int16_t x, y;      // a slide point
   double drawnX, drawnY;  // where it must land, to the last bit
 };
 
-SlideHeader OddUnexaminedBytes() {
-  SlideHeader header;
+SlideHeaderFields OddUnexaminedBytes() {
+  SlideHeaderFields header;
   header.identNul = 0xFF;
   header.type = 'Z';
   header.level = 0x80;
@@ -384,11 +462,11 @@ TEST_P(ScaleTest, PlacesThePoint) {
   const SlideBuilder slide = SlideBuilder(scale.header).Vector(0, 0, scale.x, scale.y).End();
   for (SlideForm form : kSlideForms) {
     SCOPED_TRACE(NameOf(form));
-    ClearPen();
+    output_.Clear();
     Use(InForm(slide, form));
     ReadSlideHeader();
     EXPECT_EQ(BytesRead(), HeaderSizeOf(form));
-    EXPECT_TRUE(PenCalls().empty());
+    EXPECT_TRUE(output_.vectors.empty());
     SetSlideColor(kStartColor);
     ReadSlideRecord();
     EXPECT_EQ(DrawnLines(),
@@ -401,7 +479,7 @@ TEST_F(SlideReaderTest, OldFormUsesTheWholeDouble) {
   const SlideBuilder slide = SlideBuilder(WithScreen(640, 480)).Vector(640, 480, 0, 0).End();
   for (double aspect : {0.1, 4.0 / 3.0, 1e300}) {
     SCOPED_TRACE(aspect);
-    ClearPen();
+    output_.Clear();
     Use(WithOldAspect(slide.OldFormBytes(), aspect));
     ReadSlideHeader();
     EXPECT_EQ(BytesRead(), kOldHeaderSize);
@@ -446,7 +524,7 @@ TEST_F(SlideReaderTest, WorkedSequence) {
     EXPECT_EQ(RecordKind(), kinds[i]) << "record " << i;
     EXPECT_EQ(BytesRead(), reads[i]) << "record " << i;
   }
-  EXPECT_EQ(progress, (std::vector<std::int64_t>{39, 44, 47, 49, 51}));
+  EXPECT_EQ(output_.progress, (std::vector<std::int64_t>{39, 44, 47, 49, 51}));
   EXPECT_EQ(DrawnLines(), (std::vector<DrawnLine>{{7, 10, 20, 30, 40},
                                                   {7, 15, 18, 20, 10},
                                                   {7, 15, 18, 18, 22}}));
@@ -575,8 +653,8 @@ TEST_P(RecordKindTest, HasItsSize) {
   ReadSlideRecord();
   EXPECT_EQ(RecordKind(), kind);
   EXPECT_EQ(BytesRead(), kHeaderSize + RecordSize(kind));
-  EXPECT_EQ(progress, (std::vector<std::int64_t>{kHeaderSize + RecordSize(kind)}));
-  EXPECT_EQ(PenCalls().size(), Draws(kind) ? 3u : 0u);
+  EXPECT_EQ(output_.progress, (std::vector<std::int64_t>{kHeaderSize + RecordSize(kind)}));
+  EXPECT_EQ(output_.vectors.size(), Draws(kind) ? 1u : 0u);
   ReadSlideRecord();
   EXPECT_EQ(RecordKind(), kEndOfSlide);
   EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
@@ -599,11 +677,11 @@ TEST_F(SlideReaderTest, IgnoredKindsAreTwoBytesAndDrawNothing) {
     expectedRead += 2;
     EXPECT_EQ(RecordKind(), kind);
     EXPECT_EQ(BytesRead(), expectedRead);
-    EXPECT_EQ(progress.back(), expectedRead);
+    EXPECT_EQ(output_.progress.back(), expectedRead);
   }
-  EXPECT_EQ(PenCalls().size(), 3u);
+  EXPECT_EQ(output_.vectors.size(), 1u);
   ReadToEnd();
-  EXPECT_EQ(progress.size(), 1u + 123u + 2u);
+  EXPECT_EQ(output_.progress.size(), 1u + 123u + 2u);
   ExpectDrawn({{7, 1, 2, 3, 4}, {7, 1, 2, 1, 2}});
 }
 
@@ -637,10 +715,10 @@ TEST_P(CutRecordTest, IsAReadError) {
   slide.Raw({0x00, static_cast<std::uint8_t>(cut.kind), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
   slide.CutTo(static_cast<std::size_t>(recordStart + cut.size));
   StartRecords(slide);
-  EXPECT_EQ(FailureOf(ReadToEnd), kReadError);
+  EXPECT_EQ(FailureOf(RecordsToEnd()), kReadError);
   // Every record is words followed by at most one byte, and a cut word counts nothing.
   EXPECT_EQ(BytesRead(), recordStart + cut.size / 2 * 2);
-  EXPECT_EQ(progress, (std::vector<std::int64_t>{recordStart}));
+  EXPECT_EQ(output_.progress, (std::vector<std::int64_t>{recordStart}));
   ExpectDrawn({{7, 1, 2, 3, 4}});
 }
 
@@ -657,7 +735,7 @@ TEST_F(SlideReaderTest, BytesAfterTheEndRecordAreNeverRead) {
   ReadToEnd();
   const auto endOffset = static_cast<std::int64_t>(slide.Bytes().size() - 3);
   EXPECT_EQ(BytesRead(), endOffset);
-  EXPECT_EQ(progress, (std::vector<std::int64_t>{39, endOffset}));
+  EXPECT_EQ(output_.progress, (std::vector<std::int64_t>{39, endOffset}));
   ExpectDrawn(slide.Vectors());
 }
 
@@ -671,6 +749,9 @@ struct FillCase {
   std::string name;
   std::function<void(SlideBuilder&)> records;
   bool tooComplex;  // the last record ends the run
+  // The fills handed over: their vertex counts, each made by Vertices.
+  std::vector<int> fillSizes;
+  std::int16_t vertexY = 0;
 };
 
 void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
@@ -682,42 +763,52 @@ std::vector<FillCase> FillCases() {
          Vertices(s.FillOpen(), 15);
          s.FillClose();
        },
-       false},
-      {"SixteenVertices", [](SlideBuilder& s) { Vertices(s.FillOpen(), 16); }, true},
+       false,
+       {15}},
+      {"SixteenVertices", [](SlideBuilder& s) { Vertices(s.FillOpen(), 16); }, true, {}},
       {"TwoFillsOfFifteen",
        [](SlideBuilder& s) {
          Vertices(s.FillOpen(), 15);
          Vertices(s.FillClose().FillOpen(), 15);
          s.FillClose();
        },
-       false},
+       false,
+       {15, 15}},
       {"VerticesAfterCloseKeepCounting",
        [](SlideBuilder& s) {
          Vertices(s.FillOpen(), 10);
          Vertices(s.FillClose(), 6);
        },
-       true},
+       true,
+       {10}},
       {"VerticesAfterCloseWithinLimit",
        [](SlideBuilder& s) {
          Vertices(s.FillOpen(), 10);
          Vertices(s.FillClose(), 5);
        },
-       false},
-      {"SixteenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 16); }, false},
-      {"SeventeenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 17); }, true},
+       false,
+       {10}},
+      {"SixteenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 16); }, false, {}},
+      {"SeventeenVerticesBeforeAnyOpen", [](SlideBuilder& s) { Vertices(s, 17); }, true, {}},
       {"OpenAfterStrayVerticesCountsAfresh",
        [](SlideBuilder& s) {
          Vertices(s, 16);
          Vertices(s.FillOpen(), 15);
        },
-       false},
-      {"HighYVerticesCount", [](SlideBuilder& s) { Vertices(s.FillOpen(), 16, 32767); }, true},
+       false,
+       {}},
+      {"HighYVerticesCount",
+       [](SlideBuilder& s) { Vertices(s.FillOpen(), 16, 32767); },
+       true,
+       {},
+       32767},
       {"MostNegativeYOpensAndCloses",
        [](SlideBuilder& s) {
          Vertices(s.Fill(5, -32768), 15);
          Vertices(s.Fill(5, -32768).Fill(5, -32768), 15);
        },
-       false},
+       false,
+       {15}},
   };
 }
 
@@ -729,21 +820,228 @@ TEST_P(FillTest, CountsVerticesAndDrawsNothing) {
   const auto lastRecordStart = static_cast<std::int64_t>(slide.Bytes().size() - 6);
   if (!GetParam().tooComplex) slide.End();
   StartRecords(slide);
-  const std::string failure = FailureOf(ReadToEnd);
-  EXPECT_TRUE(PenCalls().empty());
+  const std::string failure = FailureOf(RecordsToEnd());
+  EXPECT_TRUE(output_.vectors.empty());
   EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
-  ASSERT_FALSE(progress.empty());
+  ASSERT_FALSE(output_.progress.empty());
   if (GetParam().tooComplex) {
     EXPECT_EQ(failure, kComplexSolid);
-    EXPECT_EQ(progress.back(), lastRecordStart);
+    EXPECT_EQ(output_.progress.back(), lastRecordStart);
   } else {
     EXPECT_EQ(failure, kNoFailure);
-    EXPECT_EQ(progress.back(), BytesRead());
+    EXPECT_EQ(output_.progress.back(), BytesRead());
   }
+}
+
+// Only a closed fill is handed over, with its own vertices alone, in order;
+// vertices outside a fill count but belong to none.
+TEST_P(FillTest, HandsOverEachClosedFill) {
+  SlideBuilder slide(PixelHeader());
+  GetParam().records(slide);
+  if (!GetParam().tooComplex) slide.End();
+  StartRecords(slide);
+  RecordsToEnd();
+  std::vector<RecordedFill> expected;
+  for (int size : GetParam().fillSizes) {
+    RecordedFill fill{{}, kStartColor};
+    for (int i = 0; i < size; ++i) {
+      fill.vertices.push_back({static_cast<std::int16_t>(i * 37 - 300), GetParam().vertexY});
+    }
+    expected.push_back(fill);
+  }
+  EXPECT_EQ(output_.fills, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, FillTest, ::testing::ValuesIn(FillCases()),
                          [](const auto& testInfo) { return testInfo.param.name; });
+
+using Call = RecordingOutput::Call;
+
+// In every form, since the vertices are words in the slide's byte order.
+TEST_F(SlideReaderTest, FillComesAtItsCloseInTheColourOfItsOpening) {
+  const SlideBuilder slide = SlideBuilder(PixelHeader())
+                                 .Color(3)
+                                 .FillOpen()
+                                 .Fill(10, 20)
+                                 .Color(5)
+                                 .Fill(-7, 0)
+                                 .Fill(-32768, 32767)
+                                 .FillClose()
+                                 .Vector(1, 2, 3, 4)
+                                 .End();
+  for (SlideForm form : kSlideForms) {
+    SCOPED_TRACE(NameOf(form));
+    output_.Clear();
+    Use(InForm(slide, form));
+    ReadSlideHeader();
+    SetSlideColor(kStartColor);
+    ReadToEnd();
+    EXPECT_EQ(output_.fills,
+              (std::vector<RecordedFill>{{{{10, 20}, {-7, 0}, {-32768, 32767}}, 3}}));
+    ExpectDrawn({{5, 1, 2, 3, 4}});
+    const std::vector<Call> expected = {Call::kHeader,   Call::kProgress, Call::kProgress,
+                                        Call::kProgress, Call::kProgress, Call::kProgress,
+                                        Call::kProgress, Call::kFill,     Call::kProgress,
+                                        Call::kVector,   Call::kProgress, Call::kProgress};
+    EXPECT_EQ(output_.calls, expected);
+  }
+}
+
+// A fill with no vertices is still a fill, and one cut by the end of the
+// slide is none.
+TEST_F(SlideReaderTest, EmptyFillIsHandedOverAndAnOpenOneIsNot) {
+  SlideBuilder slide(PixelHeader());
+  slide.FillOpen().FillClose().FillOpen().Fill(1, 1).End();
+  StartRecords(slide);
+  ReadToEnd();
+  EXPECT_EQ(output_.fills, (std::vector<RecordedFill>{{{}, kStartColor}}));
+}
+
+// ---- The header as the output is handed it.
+
+struct HeaderCase {
+  std::string name;
+  SlideHeaderFields header;
+  std::uint8_t level;  // in the current forms; the old form's is 1
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
+class HeaderFieldsTest : public SlideReaderTest,
+                         public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderFieldsTest, AreThoseOfTheSlideInEveryForm) {
+  const SlideHeaderFields& fields = GetParam().header;
+  const SlideBuilder slide = SlideBuilder(fields).End();
+  const DrawingScale scale = DrawingScaleOf(fields.highX, fields.highY, fields.aspect);
+  for (SlideForm form : kSlideForms) {
+    SCOPED_TRACE(NameOf(form));
+    output_.Clear();
+    Use(InForm(slide, form));
+    ReadSlideHeader();
+    ASSERT_EQ(output_.calls, (std::vector<Call>{Call::kHeader}));
+    const SlideHeader& header = output_.headers[0];
+    EXPECT_EQ(header.highX, fields.highX);
+    EXPECT_EQ(header.highY, fields.highY);
+    EXPECT_EQ(header.aspect, fields.aspect / kAspectDivisor);
+    EXPECT_EQ(header.level, form == SlideForm::kOld ? kOldFormLevel : GetParam().level);
+    EXPECT_EQ(header.highByteFirst, form == SlideForm::kHighByteFirst);
+    EXPECT_EQ(header.scaleX, scale.x);
+    EXPECT_EQ(header.scaleY, scale.y);
+    const SlideHeader& kept = reader_.Header();
+    EXPECT_EQ(kept.highX, header.highX);
+    EXPECT_EQ(kept.highY, header.highY);
+    EXPECT_EQ(kept.aspect, header.aspect);
+    EXPECT_EQ(kept.level, header.level);
+    EXPECT_EQ(kept.highByteFirst, header.highByteFirst);
+    EXPECT_EQ(kept.scaleX, header.scaleX);
+    EXPECT_EQ(kept.scaleY, header.scaleY);
+  }
+}
+
+SlideHeaderFields WithLevel(SlideHeaderFields header, std::uint8_t level) {
+  header.level = level;
+  return header;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderFieldsTest,
+    ::testing::Values(
+        HeaderCase{"FourByThree", Screen(639, 479, 13333333), 2},
+        HeaderCase{"NegativeTallAnyLevel", WithLevel(Screen(-479, 639, 7500000), 0x80), 0x80},
+        HeaderCase{"OneBytePerSide", WithLevel(Screen(0x12, 0x3400, 10000000), 0), 0}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+// ---- The slide from memory: exactly what the same bytes give from a file.
+
+struct Reading {
+  std::string failure;
+  std::int64_t bytesRead = 0;
+  std::vector<Call> calls;
+  std::vector<DrawnLine> lines;
+  std::vector<RecordedFill> fills;
+  std::vector<std::int64_t> progress;
+};
+
+void ExpectSameReading(const Reading& fromMemory, const Reading& fromFile) {
+  EXPECT_EQ(fromMemory.failure, fromFile.failure);
+  EXPECT_EQ(fromMemory.bytesRead, fromFile.bytesRead);
+  EXPECT_EQ(fromMemory.calls, fromFile.calls);
+  EXPECT_EQ(fromMemory.lines, fromFile.lines);
+  EXPECT_EQ(fromMemory.fills, fromFile.fills);
+  EXPECT_EQ(fromMemory.progress, fromFile.progress);
+}
+
+struct MemoryCase {
+  std::string name;
+  std::string bytes;
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
+
+SlideBuilder MixedSlide(std::uint32_t seed, int recordCount);
+
+std::vector<MemoryCase> MemoryCases() {
+  std::vector<MemoryCase> cases;
+  for (const std::vector<HeaderRejection>& rejections :
+       {HeaderRejections(), OtherFormRejections()}) {
+    for (const HeaderRejection& rejection : rejections) {
+      cases.push_back({rejection.name, rejection.bytes});
+    }
+  }
+  // Far more than one read buffer, in every form, whole and cut in a record.
+  const SlideBuilder mixed = MixedSlide(20240602, 30000);
+  for (SlideForm form : kSlideForms) {
+    const std::string bytes = InForm(mixed, form);
+    const std::string name = form == SlideForm::kOld             ? "Old"
+                             : form == SlideForm::kHighByteFirst ? "HighFirst"
+                                                                 : "LowFirst";
+    cases.push_back({"Mixed" + name, bytes});
+    cases.push_back({"MixedCut" + name, bytes.substr(0, bytes.size() - 5)});
+    cases.push_back({"MixedTail" + name, bytes + "\x01\x00"});
+  }
+  SlideBuilder complex(PixelHeader());
+  Vertices(complex.Vector(1, 2, 3, 4).FillOpen(), 16);
+  cases.push_back({"ComplexSolid", complex.Bytes()});
+  return cases;
+}
+
+class MemoryTest : public SlideReaderTest, public ::testing::WithParamInterface<MemoryCase> {
+ protected:
+  Reading Taken(const SlideResult& result) {
+    Reading reading{FailureOf(result), BytesRead(),   output_.calls,
+                    DrawnLines(),      output_.fills, output_.progress};
+    output_.Clear();
+    return reading;
+  }
+};
+
+// The file is read step by step as the programs do; the bytes through
+// ReadSlide, which must do the same.
+TEST_P(MemoryTest, GivesWhatTheFileGives) {
+  const std::string& bytes = GetParam().bytes;
+  Use(bytes);
+  SlideResult result = reader_.ReadSlideHeader();
+  if (!result.Failed()) {
+    SetSlideColor(kStartColor);
+    result = RecordsToEnd();
+  }
+  const Reading fromFile = Taken(result);
+  UseBytes(bytes);
+  const Reading fromMemory = Taken(reader_.ReadSlide());
+  ExpectSameReading(fromMemory, fromFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, MemoryTest, ::testing::ValuesIn(MemoryCases()),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST_F(SlideReaderTest, ReadSlideStopsAtTheEndRecord) {
+  const std::string slide = SlideBuilder(PixelHeader()).Vector(1, 2, 3, 4).End().Bytes();
+  UseBytes(slide + slide);
+  EXPECT_EQ(FailureOf(reader_.ReadSlide()), kNoFailure);
+  EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.size()));
+  ExpectDrawn({{7, 1, 2, 3, 4}});
+}
 
 // ---- The slide file and the record state across slides.
 
@@ -754,7 +1052,7 @@ TEST_F(SlideReaderTest, HeaderStartsTheRecordStateAfresh) {
   first.End();
   StartRecords(first);
   ReadToEnd();
-  ClearPen();
+  output_.Clear();
 
   // Left over, the last point would move the probe, the count would stop the
   // vertices and the open fill would make the opening record a close.
@@ -765,14 +1063,14 @@ TEST_F(SlideReaderTest, HeaderStartsTheRecordStateAfresh) {
   second.End();
   StartRecords(second);
   EXPECT_EQ(BytesRead(), kHeaderSize);
-  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+  EXPECT_EQ(FailureOf(RecordsToEnd()), kNoFailure);
   ExpectDrawn({{7, 0, 0, 0, 0}});
 }
 
 TEST_F(SlideReaderTest, NewSlideFileIsReadFromItsStart) {
   StartRecords(SlideBuilder().Vector(1, 2, 3, 4).Vector(5, 6, 7, 8).End());
   ReadSlideRecord();
-  ClearPen();
+  output_.Clear();
   StartRecords(SlideBuilder(PixelHeader()).Vector(9, 10, 11, 12).End());
   EXPECT_EQ(BytesRead(), kHeaderSize);
   ReadToEnd();
@@ -803,7 +1101,7 @@ TEST_P(ExtentTest, RecordsPastTheExtentAreAReadError) {
   Use(slide.Bytes() + neighbour, GetParam().extentSize);
   ReadSlideHeader();
   SetSlideColor(7);
-  EXPECT_EQ(FailureOf(ReadToEnd), kReadError);
+  EXPECT_EQ(FailureOf(RecordsToEnd()), kReadError);
   // The words of the cut record that lie within the extent are consumed.
   const std::int64_t recordBytes = GetParam().extentSize - kHeaderSize;
   const std::int64_t wholeRecords = recordBytes / 8;
@@ -826,7 +1124,7 @@ TEST_F(SlideReaderTest, SlideEndingWithinItsExtentReadsNoFurther) {
   Use(slide + "tail" + slide, static_cast<std::int64_t>(slide.size()) + 4);
   ReadSlideHeader();
   SetSlideColor(7);
-  EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+  EXPECT_EQ(FailureOf(RecordsToEnd()), kNoFailure);
   ExpectDrawn({{7, 1, 2, 3, 4}});
   EXPECT_LE(FilePosition(file_), static_cast<std::int64_t>(slide.size()) + 4);
 }
@@ -848,7 +1146,7 @@ TEST_P(LongSlideTest, MatchesItsVectors) {
   StartRecords(slide);
   ReadToEnd();
   EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(slide.Bytes().size()));
-  EXPECT_EQ(progress.size(), static_cast<std::size_t>(GetParam() + 40000 + 1));
+  EXPECT_EQ(output_.progress.size(), static_cast<std::size_t>(GetParam() + 40000 + 1));
   ExpectDrawn(slide.Vectors());
 }
 
@@ -889,12 +1187,12 @@ TEST_F(SlideReaderTest, MixedSlideMatchesItsVectorsInEveryForm) {
   const SlideBuilder slide = MixedSlide(20240601, 60000);
   for (SlideForm form : kSlideForms) {
     SCOPED_TRACE(NameOf(form));
-    ClearPen();
+    output_.Clear();
     const std::string bytes = InForm(slide, form);
     Use(bytes);
     ReadSlideHeader();
     SetSlideColor(7);
-    EXPECT_EQ(FailureOf(ReadToEnd), kNoFailure);
+    EXPECT_EQ(FailureOf(RecordsToEnd()), kNoFailure);
     EXPECT_EQ(BytesRead(), static_cast<std::int64_t>(bytes.size()));
     ExpectDrawn(slide.Vectors());
   }
@@ -928,7 +1226,7 @@ TEST(SlideBuilderTest, WritesEachRecordForm) {
       "\x00\xFC",
       28);
   EXPECT_EQ(slide.Bytes().substr(kSlideHeaderSize), records);
-  EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 10, 20, 30, 40},
+  EXPECT_EQ(slide.Vectors(), (std::vector<PixelVector>{{7, 10, 20, 30, 40},
                                                        {7, 15, 18, 20, 10},
                                                        {7, 15, 18, 18, 22}}));
 }
@@ -972,7 +1270,7 @@ TEST(SlideBuilderTest, CutDropsVectorsWhoseRecordsAreCut) {
   SlideBuilder slide;
   slide.Vector(1, 2, 3, 4).CommonEndpoint(1, 1);
   slide.CutTo(slide.Bytes().size() - 1);
-  EXPECT_EQ(slide.Vectors(), (std::vector<SlideVector>{{7, 1, 2, 3, 4}}));
+  EXPECT_EQ(slide.Vectors(), (std::vector<PixelVector>{{7, 1, 2, 3, 4}}));
   slide.CutTo(kSlideHeaderSize + 7);
   EXPECT_TRUE(slide.Vectors().empty());
 }
