@@ -19,6 +19,7 @@
 #include "programs/slb2dxf/library_command.h"
 #include "programs/common/library_report.h"
 #include "slide_library/library_directory.h"
+#include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "programs/slb2dxf/slide_output.h"
 
@@ -27,7 +28,7 @@ namespace {
 constexpr std::string_view kLibraryExtension = ".SLB";
 
 constexpr std::string_view kUsage =
-    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
+    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
 constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kUnsafeName =
     " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
@@ -36,6 +37,9 @@ constexpr std::string_view kReportEnd = "!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
+constexpr std::string_view kFillWords = "Vyplni: ";
+constexpr std::string_view kSolidWords = ", SOLIDu: ";
+constexpr std::string_view kBackgroundFillWords = ", vynechano v barve 0: ";
 
 constexpr std::string_view kListNameHeading = "Jmeno";
 constexpr std::string_view kListAddressHeading = "Adresa";
@@ -61,6 +65,8 @@ struct RunState {
   std::vector<bool> selected;
   bool nameUnknown = false;
   std::size_t writtenCount = 0;
+  // Of the slides written, with /F.
+  FillCounts fills;
   std::size_t notWrittenCount = 0;
 };
 RunState run;
@@ -184,20 +190,35 @@ bool WriteSlide(const LibraryEntry& entry) {
   return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), path);
 }
 
+void AddFillCounts(const FillCounts& slide) {
+  run.fills.fillCount += slide.fillCount;
+  run.fills.solidCount += slide.solidCount;
+  run.fills.backgroundCount += slide.backgroundCount;
+}
+
 [[noreturn]] void WriteSlides() {
   DXFmode(kTwoDimensionalMode);
   if (!run.command.asciiDxf) DXFbinary();
   DXFblockSize(kDxfBlockSize);
   PrepareSlideOutput();
+  const bool drawFills = run.command.fills && !run.command.extract;
+  DrawFills(drawFills);
   std::unordered_map<std::string, std::size_t> firstByName;
   for (std::size_t index = 0; index < run.entries.size(); ++index) {
     if (!run.selected[index]) continue;
     const bool written = MayWrite(index, firstByName) && WriteSlide(run.entries[index]);
     ++(written ? run.writtenCount : run.notWrittenCount);
+    if (written && drawFills) AddFillCounts(SlideFillCounts());
   }
   ConsoleWrite(std::string(kWrittenWords) + std::to_string(run.writtenCount) +
                std::string(kNotWrittenWords) + std::to_string(run.notWrittenCount) +
                std::string(kLineEnd));
+  if (drawFills) {
+    ConsoleWrite(std::string(kFillWords) + std::to_string(run.fills.fillCount) +
+                 std::string(kSolidWords) + std::to_string(run.fills.solidCount) +
+                 std::string(kBackgroundFillWords) + std::to_string(run.fills.backgroundCount) +
+                 std::string(kLineEnd));
+  }
   const bool allWritten = run.notWrittenCount == 0 && !run.nameUnknown;
   EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
 }

@@ -86,7 +86,7 @@ std::string SameName(const std::string& name, const std::string& first) {
 }
 
 const std::string kUsage =
-    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
+    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
 
 const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};
 // Marks a placed path that the run removes.
