@@ -3,6 +3,7 @@
 // DXF SOLID entities draw: crossings first, then ears, then pairs.
 #include "programs/slb2dxf/fill_solids.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,9 +60,21 @@ bool OppositeSides(double first, double second) {
   return (first < 0.0 && second > 0.0) || (first > 0.0 && second < 0.0);
 }
 
+// Whether the spans a..b and c..d (either way round) share no point.
+bool Apart(double a, double b, double c, double d) {
+  const bool abRising = a < b;
+  const double abLow = abRising ? a : b;
+  const double abHigh = abRising ? b : a;
+  const bool cdRising = c < d;
+  const double cdLow = cdRising ? c : d;
+  const double cdHigh = cdRising ? d : c;
+  return abHigh < cdLow || cdHigh < abLow;
+}
+
 // Whether the segments a b and c d cross at a point inside both, and where;
 // segments that only touch, overlap or meet at an end do not cross.
 bool Crossing(Point a, Point b, Point c, Point d, Point* at) {
+  if (Apart(a.x, b.x, c.x, d.x) || Apart(a.y, b.y, c.y, d.y)) return false;
   const double aSide = Turn(c, d, a);
   const double bSide = Turn(c, d, b);
   if (!OppositeSides(aSide, bSide) || !OppositeSides(Turn(a, b, c), Turn(a, b, d))) {
@@ -88,23 +101,33 @@ void RemoveVertex(Loop& loop, std::size_t index) {
 }
 
 // A vertex on the line through its neighbours adds no area: a repeated one, a
-// straight one, the tip of a spike that runs out and back.
+// straight one, the tip of a spike that runs out and back. One pass keeps the
+// vertices that turn, dropping again where a drop leaves its neighbours in
+// line; the seam where the loop closes is looked at last.
 void DropFlatVertices(Loop& loop) {
-  std::size_t index = 0;
-  std::size_t checkedCount = 0;
-  while (loop.count >= 3 && checkedCount < loop.count) {
-    const Point& before = loop.points[Previous(loop, index)];
-    const Point& after = loop.points[Next(loop, index)];
-    if (Turn(before, loop.points[index], after) == 0.0) {
-      RemoveVertex(loop, index);
-      // The neighbours may be flat now: look at the one before again.
-      index = index == 0 ? loop.count - 1 : index - 1;
-      if (index >= loop.count) index = 0;
-      checkedCount = 0;
-    } else {
-      index = Next(loop, index);
-      ++checkedCount;
+  std::size_t kept = 0;
+  for (std::size_t index = 0; index < loop.count; ++index) {
+    const Point point = loop.points[index];
+    while (kept >= 2 && Turn(loop.points[kept - 2], loop.points[kept - 1], point) == 0.0)
+      --kept;
+    if (kept == 1 && SamePoint(loop.points[0], point)) continue;
+    loop.points[kept++] = point;
+  }
+  std::size_t first = 0;
+  for (bool changed = true; changed && kept - first >= 3;) {
+    changed = false;
+    if (Turn(loop.points[kept - 2], loop.points[kept - 1], loop.points[first]) == 0.0) {
+      --kept;
+      changed = true;
+    } else if (Turn(loop.points[kept - 1], loop.points[first], loop.points[first + 1]) == 0.0) {
+      ++first;
+      changed = true;
     }
+  }
+  loop.count = kept - first;
+  if (loop.count < 3) return;
+  for (std::size_t index = 0; first > 0 && index < loop.count; ++index) {
+    loop.points[index] = loop.points[first + index];
   }
 }
 
@@ -170,24 +193,6 @@ bool InsideOrOn(Point a, Point b, Point c, Point point, double sense) {
          Turn(c, a, point) * sense >= 0.0;
 }
 
-// The vertex turns the loop's way and no other vertex lies in or on its
-// triangle, but for one that stands at a corner, where the loop touches itself.
-bool IsEar(const Loop& loop, std::size_t index, double sense) {
-  const std::size_t before = Previous(loop, index);
-  const std::size_t after = Next(loop, index);
-  const Point a = loop.points[before];
-  const Point b = loop.points[index];
-  const Point c = loop.points[after];
-  if (Turn(a, b, c) * sense <= 0.0) return false;
-  for (std::size_t other = 0; other < loop.count; ++other) {
-    if (other == before || other == index || other == after) continue;
-    const Point point = loop.points[other];
-    if (SamePoint(point, a) || SamePoint(point, b) || SamePoint(point, c)) continue;
-    if (InsideOrOn(a, b, c, point, sense)) return false;
-  }
-  return true;
-}
-
 // Where the loop touches itself so that no vertex is an ear: the smallest
 // triangle that turns the loop's way, else the smallest of all.
 std::size_t SmallestTurn(const Loop& loop, double sense) {
@@ -207,30 +212,97 @@ std::size_t SmallestTurn(const Loop& loop, double sense) {
   return best;
 }
 
-// Clips one ear at a time, the search going on from the vertex after the
-// last ear, so that a convex loop becomes a fan.
-void CutLoop(Loop& loop, TriangleList& triangles) {
-  const double sense = TwiceArea(loop) < 0.0 ? -1.0 : 1.0;
-  std::size_t start = 0;
-  for (;;) {
-    DropFlatVertices(loop);
-    if (loop.count < 3) return;
-    if (loop.count == 3) {
-      AddTriangle(triangles, loop.points[0], loop.points[1], loop.points[2]);
-      return;
-    }
-    std::size_t ear = kNoVertex;
-    for (std::size_t step = 0; step < loop.count && ear == kNoVertex; ++step) {
-      const std::size_t index = (start + step) % loop.count;
-      if (IsEar(loop, index, sense)) ear = index;
-    }
-    if (ear == kNoVertex) ear = SmallestTurn(loop, sense);
-    AddTriangle(triangles, loop.points[Previous(loop, ear)], loop.points[ear],
-                loop.points[Next(loop, ear)]);
-    RemoveVertex(loop, ear);
-    start = ear < loop.count ? ear : 0;
+// A loop being clipped, with the vertices that do not turn its way marked:
+// only such a vertex can lie in a triangle of the loop's own vertices before
+// any other does, so only they are looked at.
+class EarLoop {
+ public:
+  explicit EarLoop(Loop& loop) : loop_(loop), sense_(TwiceArea(loop) < 0.0 ? -1.0 : 1.0) {
+    for (std::size_t index = 0; index < loop_.count; ++index) Mark(index);
   }
-}
+
+  // Clips one ear at a time, the search going on from the vertex after the
+  // last ear, so that a convex stretch becomes a fan.
+  void Cut(TriangleList& triangles) {
+    std::size_t start = 0;
+    while (loop_.count > 3) {
+      std::size_t ear = kNoVertex;
+      for (std::size_t step = 0; step < loop_.count && ear == kNoVertex; ++step) {
+        const std::size_t index =
+            start + step < loop_.count ? start + step : start + step - loop_.count;
+        if (IsEar(index)) ear = index;
+      }
+      if (ear == kNoVertex) ear = SmallestTurn(loop_, sense_);
+      AddTriangle(triangles, loop_.points[Previous(loop_, ear)], loop_.points[ear],
+                  loop_.points[Next(loop_, ear)]);
+      Remove(ear);
+      start = DropFlatNeighbours(ear < loop_.count ? ear : 0);
+      if (loop_.count < 3) return;
+      Mark(Previous(loop_, start));
+      Mark(start);
+    }
+    AddTriangle(triangles, loop_.points[0], loop_.points[1], loop_.points[2]);
+  }
+
+ private:
+  double TurnAt(std::size_t index) const {
+    return Turn(loop_.points[Previous(loop_, index)], loop_.points[index],
+                loop_.points[Next(loop_, index)]);
+  }
+
+  void Mark(std::size_t index) { reflex_[index] = TurnAt(index) * sense_ <= 0.0; }
+
+  void Remove(std::size_t index) {
+    for (std::size_t later = index + 1; later < loop_.count; ++later) {
+      reflex_[later - 1] = reflex_[later];
+    }
+    RemoveVertex(loop_, index);
+  }
+
+  // The vertex turns the loop's way and no other vertex lies in or on its
+  // triangle, but for one that stands at a corner, where the loop touches
+  // itself.
+  bool IsEar(std::size_t index) const {
+    if (reflex_[index]) return false;
+    const std::size_t before = Previous(loop_, index);
+    const std::size_t after = Next(loop_, index);
+    const Point a = loop_.points[before];
+    const Point b = loop_.points[index];
+    const Point c = loop_.points[after];
+    for (std::size_t other = 0; other < loop_.count; ++other) {
+      if (!reflex_[other] || other == before || other == after) continue;
+      const Point point = loop_.points[other];
+      if (SamePoint(point, a) || SamePoint(point, b) || SamePoint(point, c)) continue;
+      if (InsideOrOn(a, b, c, point, sense_)) return false;
+    }
+    return true;
+  }
+
+  // After a vertex went, the two that stood beside it and are now neighbours
+  // may lie in line with theirs; index is the one that came after it. Gives
+  // where that vertex, or the next one kept, stands now.
+  std::size_t DropFlatNeighbours(std::size_t index) {
+    while (loop_.count >= 3) {
+      const std::size_t before = Previous(loop_, index);
+      if (TurnAt(before) == 0.0) {
+        Remove(before);
+        if (before < index) --index;
+        continue;
+      }
+      if (TurnAt(index) == 0.0) {
+        Remove(index);
+        if (index == loop_.count) index = 0;
+        continue;
+      }
+      break;
+    }
+    return index;
+  }
+
+  Loop& loop_;
+  double sense_;
+  bool reflex_[kMostFillVertices];
+};
 
 // ---- Pairs.
 
@@ -292,6 +364,47 @@ std::size_t PairTriangles(const TriangleList& list, FillSolid (&solids)[kMostFil
   return solidCount;
 }
 
+// Every vertex turns the same way, and the outline goes round once: its
+// direction turns through one full circle, so its Y rises and falls once. (A
+// star drawn in one stroke turns one way too, but goes round twice.)
+bool IsConvex(const Loop& loop) {
+  const bool turnsLeft =
+      Turn(loop.points[loop.count - 1], loop.points[0], loop.points[1]) > 0.0;
+  int lastRise = 0;
+  int firstRise = 0;
+  int changeCount = 0;
+  for (std::size_t index = 0; index < loop.count; ++index) {
+    const Point& point = loop.points[index];
+    const Point& next = loop.points[Next(loop, index)];
+    if ((Turn(point, next, loop.points[Next(loop, Next(loop, index))]) > 0.0) != turnsLeft) {
+      return false;
+    }
+    const int rise = next.y > point.y ? 1 : next.y < point.y ? -1 : 0;
+    if (rise == 0) continue;
+    if (firstRise == 0) firstRise = rise;
+    if (lastRise != 0 && rise != lastRise) ++changeCount;
+    lastRise = rise;
+  }
+  if (lastRise != firstRise) ++changeCount;
+  return changeCount == 2;
+}
+
+// A fan from the first vertex, its triangles taken in pairs: each pair is
+// four vertices of the convex outline in order, so itself convex.
+std::size_t CutConvex(const Loop& loop, FillSolid (&solids)[kMostFillSolids]) {
+  const Point* points = loop.points;
+  std::size_t solidCount = 0;
+  std::size_t index = 1;
+  for (; index + 2 < loop.count; index += 2) {
+    solids[solidCount++] =
+        QuadrilateralSolid(points[0], points[index], points[index + 1], points[index + 2]);
+  }
+  if (index + 1 < loop.count) {
+    solids[solidCount++] = TriangleSolid(points[0], points[index], points[index + 1]);
+  }
+  return solidCount;
+}
+
 }  // namespace
 
 std::size_t CutFill(const SlideFill& fill, FillSolid (&solids)[kMostFillSolids]) {
@@ -304,35 +417,31 @@ std::size_t CutFill(const SlideFill& fill, FillSolid (&solids)[kMostFillSolids])
   }
   DropFlatVertices(whole);
   if (whole.count < 3) return 0;
-  // Most fills are triangles or convex quadrilaterals: no crossing, no ear
-  // to look for. Four vertices that all turn one way cannot cross.
+  // Most fills are triangles or convex: no crossing, no ear to look for.
   const Point* points = whole.points;
   if (whole.count == 3) {
     solids[0] = TriangleSolid(points[0], points[1], points[2]);
     return 1;
   }
-  if (whole.count == 4) {
-    const bool turnsLeft = Turn(points[3], points[0], points[1]) > 0.0;
-    if ((Turn(points[0], points[1], points[2]) > 0.0) == turnsLeft &&
-        (Turn(points[1], points[2], points[3]) > 0.0) == turnsLeft &&
-        (Turn(points[2], points[3], points[0]) > 0.0) == turnsLeft) {
-      solids[0] = QuadrilateralSolid(points[0], points[1], points[2], points[3]);
-      return 1;
-    }
-  }
+  if (IsConvex(whole)) return CutConvex(whole, solids);
+  // Every loop that waits has no flat vertex.
   std::size_t pendingCount = 1;
   TriangleList triangles;
   triangles.count = 0;
   while (pendingCount > 0) {
-    Loop loop = pending[--pendingCount];
-    DropFlatVertices(loop);
-    if (loop.count < 3) continue;
+    Loop& loop = pending[pendingCount - 1];
     LoopCrossing crossing;
-    if (pendingCount + 2 <= kMostLoops && FindCrossing(loop, &crossing)) {
-      SplitAt(loop, crossing, pending[pendingCount], pending[pendingCount + 1]);
-      pendingCount += 2;
+    if (loop.count >= 3 && pendingCount < kMostLoops && FindCrossing(loop, &crossing)) {
+      Loop first;
+      Loop& second = pending[pendingCount++];
+      SplitAt(loop, crossing, first, second);
+      loop.count = first.count;
+      std::copy(first.points, first.points + first.count, loop.points);
+      DropFlatVertices(loop);
+      DropFlatVertices(second);
     } else {
-      CutLoop(loop, triangles);
+      if (loop.count >= 3) EarLoop(loop).Cut(triangles);
+      --pendingCount;
     }
   }
   return PairTriangles(triangles, solids);
