@@ -32,8 +32,15 @@ struct Triangle {
   bool turnsLeft;
 };
 
-struct TriangleList {
-  Triangle triangles[kMostFillSolids];
+// A triangle, or two that make a convex quadrilateral (its outline in order).
+struct Piece {
+  Triangle triangle;
+  Point outline[4];
+  bool quadrilateral;
+};
+
+struct PieceList {
+  Piece pieces[kMostFillSolids];
   std::size_t count;
 };
 
@@ -60,21 +67,9 @@ bool OppositeSides(double first, double second) {
   return (first < 0.0 && second > 0.0) || (first > 0.0 && second < 0.0);
 }
 
-// Whether the spans a..b and c..d (either way round) share no point.
-bool Apart(double a, double b, double c, double d) {
-  const bool abRising = a < b;
-  const double abLow = abRising ? a : b;
-  const double abHigh = abRising ? b : a;
-  const bool cdRising = c < d;
-  const double cdLow = cdRising ? c : d;
-  const double cdHigh = cdRising ? d : c;
-  return abHigh < cdLow || cdHigh < abLow;
-}
-
 // Whether the segments a b and c d cross at a point inside both, and where;
 // segments that only touch, overlap or meet at an end do not cross.
 bool Crossing(Point a, Point b, Point c, Point d, Point* at) {
-  if (Apart(a.x, b.x, c.x, d.x) || Apart(a.y, b.y, c.y, d.y)) return false;
   const double aSide = Turn(c, d, a);
   const double bSide = Turn(c, d, b);
   if (!OppositeSides(aSide, bSide) || !OppositeSides(Turn(a, b, c), Turn(a, b, d))) {
@@ -147,10 +142,34 @@ struct LoopCrossing {
   Point at;
 };
 
+// The box round an edge: edges whose boxes are apart cannot cross, and most
+// edges of a fill are apart from most others.
+struct EdgeBox {
+  double lowX;
+  double highX;
+  double lowY;
+  double highY;
+};
+
+EdgeBox BoxOf(Point a, Point b) {
+  return {a.x < b.x ? a.x : b.x, a.x < b.x ? b.x : a.x, a.y < b.y ? a.y : b.y,
+          a.y < b.y ? b.y : a.y};
+}
+
+bool BoxesApart(const EdgeBox& first, const EdgeBox& second) {
+  return first.highX < second.lowX || second.highX < first.lowX || first.highY < second.lowY ||
+         second.highY < first.lowY;
+}
+
 bool FindCrossing(const Loop& loop, LoopCrossing* crossing) {
+  EdgeBox boxes[kMostFillVertices];
+  for (std::size_t edge = 0; edge < loop.count; ++edge) {
+    boxes[edge] = BoxOf(loop.points[edge], loop.points[Next(loop, edge)]);
+  }
   for (std::size_t first = 0; first + 2 < loop.count; ++first) {
     const std::size_t lastSecond = first == 0 ? loop.count - 2 : loop.count - 1;
     for (std::size_t second = first + 2; second <= lastSecond; ++second) {
+      if (BoxesApart(boxes[first], boxes[second])) continue;
       if (Crossing(loop.points[first], loop.points[first + 1], loop.points[second],
                    loop.points[Next(loop, second)], &crossing->at)) {
         crossing->firstEdge = first;
@@ -182,10 +201,25 @@ void SplitAt(const Loop& loop, const LoopCrossing& crossing, Loop& first, Loop& 
 
 // ---- Ears.
 
-void AddTriangle(TriangleList& list, Point a, Point b, Point c) {
+bool ConvexPair(const Triangle& first, const Triangle& second, Point outline[4]);
+
+// Clipping goes on beside the last ear, so the triangle before is the one
+// that a new triangle most often lies against: the two become one piece
+// where they make a convex quadrilateral.
+void AddTriangle(PieceList& list, Point a, Point b, Point c) {
   const double turn = Turn(a, b, c);
   if (turn == 0.0 || list.count == kMostFillSolids) return;
-  list.triangles[list.count++] = {{a, b, c}, turn > 0.0};
+  const Triangle triangle = {{a, b, c}, turn > 0.0};
+  if (list.count > 0) {
+    Piece& last = list.pieces[list.count - 1];
+    if (!last.quadrilateral && ConvexPair(last.triangle, triangle, last.outline)) {
+      last.quadrilateral = true;
+      return;
+    }
+  }
+  Piece& piece = list.pieces[list.count++];
+  piece.triangle = triangle;
+  piece.quadrilateral = false;
 }
 
 bool InsideOrOn(Point a, Point b, Point c, Point point, double sense) {
@@ -223,7 +257,7 @@ class EarLoop {
 
   // Clips one ear at a time, the search going on from the vertex after the
   // last ear, so that a convex stretch becomes a fan.
-  void Cut(TriangleList& triangles) {
+  void Cut(PieceList& triangles) {
     std::size_t start = 0;
     while (loop_.count > 3) {
       std::size_t ear = kNoVertex;
@@ -344,49 +378,61 @@ bool ConvexPair(const Triangle& first, const Triangle& second, Point outline[4])
   return false;
 }
 
-// Each triangle with the first later one it makes a convex quadrilateral with.
-std::size_t PairTriangles(const TriangleList& list, FillSolid (&solids)[kMostFillSolids]) {
-  bool used[kMostFillSolids] = {};
-  std::size_t solidCount = 0;
-  for (std::size_t first = 0; first < list.count; ++first) {
-    if (used[first]) continue;
-    const Triangle& triangle = list.triangles[first];
-    FillSolid& solid = solids[solidCount++];
-    solid = TriangleSolid(triangle.corners[0], triangle.corners[1], triangle.corners[2]);
-    for (std::size_t second = first + 1; second < list.count; ++second) {
-      Point outline[4];
-      if (used[second] || !ConvexPair(triangle, list.triangles[second], outline)) continue;
-      used[second] = true;
-      solid = QuadrilateralSolid(outline[0], outline[1], outline[2], outline[3]);
-      break;
-    }
+std::size_t PieceSolids(const PieceList& list, FillSolid (&solids)[kMostFillSolids]) {
+  for (std::size_t index = 0; index < list.count; ++index) {
+    const Piece& piece = list.pieces[index];
+    const Point* outline = piece.outline;
+    const Point* corners = piece.triangle.corners;
+    solids[index] = piece.quadrilateral
+                        ? QuadrilateralSolid(outline[0], outline[1], outline[2], outline[3])
+                        : TriangleSolid(corners[0], corners[1], corners[2]);
   }
-  return solidCount;
+  return list.count;
 }
 
-// Every vertex turns the same way, and the outline goes round once: its
-// direction turns through one full circle, so its Y rises and falls once. (A
-// star drawn in one stroke turns one way too, but goes round twice.)
-bool IsConvex(const Loop& loop) {
-  const bool turnsLeft =
-      Turn(loop.points[loop.count - 1], loop.points[0], loop.points[1]) > 0.0;
+// How the vertices of a loop turn: whether one lies in line with its
+// neighbours; and whether it is convex, each vertex turning the same way and
+// the outline going round once, so that its direction turns through one full
+// circle and its Y rises and falls once. (A star drawn in one stroke turns
+// one way too, but goes round twice.)
+struct LoopTurns {
+  bool flat;
+  bool convex;
+};
+
+LoopTurns TurnsOf(const Loop& loop) {
+  const Point* points = loop.points;
+  const std::size_t count = loop.count;
+  // Each turn from the edge before a vertex and the edge after it, Y's
+  // direction from the edges alone; rises are counted as they change.
+  double beforeX = points[0].x - points[count - 1].x;
+  double beforeY = points[0].y - points[count - 1].y;
+  bool left = false;
+  bool right = false;
+  // The last edge that rises or falls, so that the count goes round the seam.
   int lastRise = 0;
-  int firstRise = 0;
-  int changeCount = 0;
-  for (std::size_t index = 0; index < loop.count; ++index) {
-    const Point& point = loop.points[index];
-    const Point& next = loop.points[Next(loop, index)];
-    if ((Turn(point, next, loop.points[Next(loop, Next(loop, index))]) > 0.0) != turnsLeft) {
-      return false;
-    }
-    const int rise = next.y > point.y ? 1 : next.y < point.y ? -1 : 0;
-    if (rise == 0) continue;
-    if (firstRise == 0) firstRise = rise;
-    if (lastRise != 0 && rise != lastRise) ++changeCount;
-    lastRise = rise;
+  for (std::size_t index = count; index-- > 0 && lastRise == 0;) {
+    const double rise = points[index + 1 == count ? 0 : index + 1].y - points[index].y;
+    lastRise = rise > 0.0 ? 1 : rise < 0.0 ? -1 : 0;
   }
-  if (lastRise != firstRise) ++changeCount;
-  return changeCount == 2;
+  int changeCount = 0;
+  for (std::size_t index = 0; index < count; ++index) {
+    const Point& after = points[index + 1 == count ? 0 : index + 1];
+    const double afterX = after.x - points[index].x;
+    const double afterY = after.y - points[index].y;
+    const double turn = beforeX * afterY - beforeY * afterX;
+    if (turn == 0.0) return {true, false};
+    left |= turn > 0.0;
+    right |= turn < 0.0;
+    const int rise = afterY > 0.0 ? 1 : afterY < 0.0 ? -1 : 0;
+    if (rise != 0) {
+      changeCount += lastRise != 0 && rise != lastRise;
+      lastRise = rise;
+    }
+    beforeX = afterX;
+    beforeY = afterY;
+  }
+  return {false, left != right && changeCount == 2};
 }
 
 // A fan from the first vertex, its triangles taken in pairs: each pair is
@@ -415,18 +461,23 @@ std::size_t CutFill(const SlideFill& fill, FillSolid (&solids)[kMostFillSolids])
     whole.points[index] = {static_cast<double>(fill.vertices[index].x),
                            static_cast<double>(fill.vertices[index].y)};
   }
-  DropFlatVertices(whole);
   if (whole.count < 3) return 0;
+  LoopTurns turns = TurnsOf(whole);
+  if (turns.flat) {
+    DropFlatVertices(whole);
+    if (whole.count < 3) return 0;
+    turns = TurnsOf(whole);
+  }
   // Most fills are triangles or convex: no crossing, no ear to look for.
   const Point* points = whole.points;
   if (whole.count == 3) {
     solids[0] = TriangleSolid(points[0], points[1], points[2]);
     return 1;
   }
-  if (IsConvex(whole)) return CutConvex(whole, solids);
+  if (turns.convex) return CutConvex(whole, solids);
   // Every loop that waits has no flat vertex.
   std::size_t pendingCount = 1;
-  TriangleList triangles;
+  PieceList triangles;
   triangles.count = 0;
   while (pendingCount > 0) {
     Loop& loop = pending[pendingCount - 1];
@@ -444,5 +495,5 @@ std::size_t CutFill(const SlideFill& fill, FillSolid (&solids)[kMostFillSolids])
       --pendingCount;
     }
   }
-  return PairTriangles(triangles, solids);
+  return PieceSolids(triangles, solids);
 }

@@ -269,7 +269,7 @@ std::vector<PolygonCase> PolygonCases() {
       {"concave_quadrilateral_clockwise", Reversed(dart), 2, true},
       {"largest_convex", convex15, 7, true},
       {"largest_convex_clockwise", Reversed(convex15), 7, true},
-      {"largest_star", star15, 9, true},
+      {"largest_star", star15, 10, true},
       {"largest_comb", comb, 6, true},
       {"concave_hexagon", ell, 2, true},
       {"collinear_vertices", straightSides, 1, true},
