@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The library fuzz target: arbitrary bytes as a slide library, through the
-// real run of slb2dxf, as binary and ASCII drawings and as extracted slides,
-// with what every run must leave behind checked.
+// real run of slb2dxf, as binary and ASCII drawings, as binary drawings with
+// fills and as extracted slides, with what every run must leave behind checked.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +30,7 @@ const char* OutputName(LibraryOutput output) {
     case LibraryOutput::kBinaryDxf: return "binary DXF";
     case LibraryOutput::kAsciiDxf: return "ASCII DXF";
     case LibraryOutput::kSlideFiles: return "slide files";
+    case LibraryOutput::kBinaryDxfWithFills: return "binary DXF with fills";
   }
   return "?";
 }
@@ -96,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConvertAndCheck(library, LibraryOutput::kBinaryDxf);
   ConvertAndCheck(library, LibraryOutput::kAsciiDxf);
   ConvertAndCheck(library, LibraryOutput::kSlideFiles);
+  ConvertAndCheck(library, LibraryOutput::kBinaryDxfWithFills);
   return 0;
 }
