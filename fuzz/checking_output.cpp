@@ -3,6 +3,7 @@
 // everything the reader hands it, and aborts on what no slide may give.
 #include "fuzz/checking_output.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,7 +40,8 @@ void CheckingOutput::Header(const SlideHeader& header) {
   Require(reader_->BytesRead() <= slideSize_, "a header past the slide's end");
   Require(header.highX != 0 && header.highY != 0, "a zero screen side");
   Require(header.aspect >= 0.1, "an aspect below 0.1");
-  Require(header.scaleX != 0.0 && header.scaleY != 0.0, "a zero scale");
+  // A huge aspect may take a factor down to zero, never to infinity.
+  Require(std::isfinite(header.scaleX) && std::isfinite(header.scaleY), "an infinite scale");
 }
 
 // The drawing ends are the screen ends at the header's scale, to the bit.

@@ -34,5 +34,7 @@ void ConsoleWrite(std::string_view text);
 
 // Reads one line from standard input (LF or CR LF ends it and is dropped; end
 // of input ends it too). A break while waiting ends the run as ConsoleWrite
-// does; a failed read ends with its error number.
+// does; a failed read ends with its error number. On Windows the line is
+// UTF-8 however it arrived: typed in the console, or redirected in the
+// console's input code page (the OEM code page without a console).
 std::string ReadKeyboardLine();

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/console.h"
+#include "platform/console_windows.h"
 #include "platform/console_windows_test_hooks.h"
 #include "platform/process_end.h"
 #include "platform/system_primitives.h"
@@ -17,6 +18,10 @@ constexpr int kBreakExitCode = 255;
 // A console that takes none of the bytes is a write that stored fewer than given.
 constexpr int kNothingWritten = 101;
 constexpr std::string_view kBreakShown = "^C\r\n";
+constexpr std::string_view kPressAnyKey = "Stiskni libovolnou klavesu ...";
+// Keys that alone are no answer to the question.
+constexpr WORD kModifierKeys[] = {VK_SHIFT, VK_CONTROL, VK_MENU,    VK_LWIN,
+                                  VK_RWIN,  VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
 // Console reads hand over at most this many UTF-16 units at a time.
 constexpr DWORD kConsoleReadUnits = 256;
 // How long a console read that returned empty waits for its break to be noted:
@@ -95,6 +100,14 @@ std::string ReadConsoleLine(HANDLE input) {
   return Utf8FromWide(typed.substr(0, typed.find(L'\n')));
 }
 
+// Input that is not the console is text in the console's input code page, as
+// cmd's own commands read it; without a console, in the OEM code page, the
+// one a console would start with.
+UINT RedirectedInputCodePage() {
+  const UINT consoleCodePage = GetConsoleCP();
+  return consoleCodePage != 0 ? consoleCodePage : GetOEMCP();
+}
+
 // Marks the prompt's read for the break, for as long as it lasts; a harness's
 // process end throws through it.
 struct KeyboardRead {
@@ -157,14 +170,53 @@ void ConsoleWrite(std::string_view text) {
   }
 }
 
+// The line comes in UTF-8 however it arrived, as the arguments do.
 std::string ReadKeyboardLine() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const bool fromConsole = IsConsole(input);
   std::string line;
   {
     KeyboardRead reading;
     EndIfBreakPending();
-    line = IsConsole(input) ? ReadConsoleLine(input) : ReadRedirectedLine(input);
+    line = fromConsole ? ReadConsoleLine(input) : ReadRedirectedLine(input);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!fromConsole) line = Utf8FromCodePage(RedirectedInputCodePage(), line);
   return line;
+}
+
+bool IsOwnConsoleWindow(DWORD consoleProcessCount, bool inputIsConsole, bool outputIsConsole) {
+  return consoleProcessCount == 1 && inputIsConsole && outputIsConsole;
+}
+
+bool IsKeyPress(const INPUT_RECORD& event) {
+  if (event.EventType != KEY_EVENT || !event.Event.KeyEvent.bKeyDown) return false;
+  for (WORD modifier : kModifierKeys) {
+    if (event.Event.KeyEvent.wVirtualKeyCode == modifier) return false;
+  }
+  return true;
+}
+
+// Keys pressed during the run are dropped, so that only a key pressed after
+// the question answers it.
+void WaitForKeyInOwnConsoleWindow() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD processes[2];
+  const DWORD processCount = GetConsoleProcessList(processes, 2);
+  if (!IsOwnConsoleWindow(processCount, IsConsole(input),
+                          IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)))) {
+    return;
+  }
+  const bool breakable = state.breakNoted != nullptr;
+  if (breakable && WaitForSingleObject(state.breakNoted, 0) == WAIT_OBJECT_0) return;
+  WriteRaw(STD_OUTPUT_HANDLE, kPressAnyKey);
+  FlushConsoleInputBuffer(input);
+  const HANDLE waited[] = {input, state.breakNoted};
+  const DWORD waitedCount = breakable ? 2 : 1;
+  while (WaitForMultipleObjects(waitedCount, waited, FALSE, INFINITE) == WAIT_OBJECT_0) {
+    INPUT_RECORD event{};
+    DWORD count = 0;
+    if (!ReadConsoleInputW(input, &event, 1, &count)) return;
+    if (count == 1 && IsKeyPress(event)) return;
+  }
 }

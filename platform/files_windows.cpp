@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Files on Windows, opened by their UTF-16 names.
+// Files on Windows, opened by their UTF-16 names, in the long form where they need it.
 #include <windows.h>
 // The system's ReplaceFile macro would rename the platform's own.
 #undef ReplaceFile
@@ -82,7 +82,7 @@ int WriteResultOf(DWORD error) {
 void PrepareFiles() {}
 
 int OpenForReading(const std::string& name, FileHandle* file) {
-  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideName = SystemFileName(name);
   if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;
   // Opening a directory needs backup semantics, so without them it fails:
   // a directory is not found either way.
@@ -126,7 +126,7 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
 }
 
 int CreateForWriting(const std::string& name, FileHandle* file) {
-  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideName = SystemFileName(name);
   // A device would take the drawing (CON shows it, COM1 may wait on a line):
   // refused as a file the program may not write.
   if (NamesDevice(wideName)) return ERROR_ACCESS_DENIED;
@@ -173,10 +173,14 @@ int SeekFile(FileHandle file, std::int64_t byteOffset) {
 }
 
 int MakeDirectory(const std::string& name) {
-  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideName = SystemFileName(name);
   if (CreateDirectoryW(wideName.c_str(), nullptr)) return kFileOk;
   const DWORD result = GetLastError();
-  if (result != ERROR_ALREADY_EXISTS) return static_cast<int>(result);
+  // A drive's root (C:\) exists as well, but the system refuses its making as
+  // access denied.
+  if (result != ERROR_ALREADY_EXISTS && result != ERROR_ACCESS_DENIED) {
+    return static_cast<int>(result);
+  }
   // A link to a directory is not the directory itself.
   const DWORD attributes = GetFileAttributesW(wideName.c_str());
   const bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&
@@ -186,7 +190,7 @@ int MakeDirectory(const std::string& name) {
 }
 
 int CreateNewForWriting(const std::string& name, FileHandle* file) {
-  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideName = SystemFileName(name);
   // A device exists at every name of its own.
   if (NamesDevice(wideName)) return ERROR_FILE_EXISTS;
   // The reparse point itself, not what it leads to: CREATE_NEW then refuses
@@ -199,14 +203,14 @@ int CreateNewForWriting(const std::string& name, FileHandle* file) {
 }
 
 int ReplaceFile(const std::string& source, const std::string& target) {
-  return MoveFileExW(WideFromUtf8(source).c_str(), WideFromUtf8(target).c_str(),
+  return MoveFileExW(SystemFileName(source).c_str(), SystemFileName(target).c_str(),
                      MOVEFILE_REPLACE_EXISTING)
              ? kFileOk
              : LastError();
 }
 
 int RemoveFile(const std::string& name) {
-  return DeleteFileW(WideFromUtf8(name).c_str()) ? kFileOk : LastError();
+  return DeleteFileW(SystemFileName(name).c_str()) ? kFileOk : LastError();
 }
 
 int CloseFile(FileHandle file) {
@@ -214,7 +218,7 @@ int CloseFile(FileHandle file) {
 }
 
 bool NamesOpenFile(const std::string& name, FileHandle file) {
-  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideName = SystemFileName(name);
   if (NamesDevice(wideName)) return false;
   // Attributes only: opens whatever is there without touching its contents.
   const HANDLE byName = CreateFileW(wideName.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,

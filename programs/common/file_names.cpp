@@ -2,6 +2,8 @@
 // The slide and DXF names derived from what the user gave.
 #include "programs/common/file_names.h"
 
+#include "platform/paths.h"
+
 namespace {
 
 // The switch is recognised in these exact forms only: with the dot that the
@@ -17,8 +19,18 @@ bool IsThirdArgumentSwitch(std::string_view argument) {
 }  // namespace
 
 std::string_view FileNamePart(std::string_view name) {
-  std::size_t separator = name.find_last_of("/\\");
-  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+  const std::size_t separator = name.find_last_of("/\\");
+  const std::size_t afterFolder = separator == std::string_view::npos ? 0 : separator + 1;
+  const std::size_t drive = DrivePrefixSize(name);
+  return name.substr(afterFolder > drive ? afterFolder : drive);
+}
+
+std::string PathInFolder(std::string_view folder, std::string_view fileName) {
+  std::string path(folder);
+  const bool separated = folder.empty() || IsPathSeparator(folder.back()) ||
+                         DrivePrefixSize(folder) == folder.size();
+  if (!separated) path += PathSeparator();
+  return path += fileName;
 }
 
 bool LacksExtension(std::string_view given) {
@@ -69,6 +81,9 @@ DxfChoice ChooseDxf(std::string_view slideName, int argumentCount,
   if (argumentCount < 2 || IsSecondArgumentSwitch(withDot)) {
     choice.dxfName = DxfNameFor(slideName);
     choice.asciiDxf = argumentCount >= 2;
+  } else if (FileNamePart(secondArgument).empty()) {
+    // A folder (out/, C:, or nothing at all): the slide's own DXF name goes into it.
+    choice.dxfName = PathInFolder(secondArgument, FileNamePart(DxfNameFor(slideName)));
   } else {
     choice.dxfName = DxfNameFor(withDot);
   }

@@ -11,8 +11,15 @@ constexpr std::string_view kSlideExtension = ".SLD";
 // The extension of every DXF file the programs write.
 constexpr std::string_view kDxfExtension = ".DXF";
 
-// The part of a name after its last '/' or '\' (the whole name when it has neither).
+// The part of a name after its last '/' or '\', or after its drive prefix
+// where the system has drives ("C:PLAN" gives "PLAN", "C:" nothing); the whole
+// name when it has none of them.
 std::string_view FileNamePart(std::string_view name);
+
+// The file name inside the folder, as the system writes it: joined by the
+// system's separator ('\' on Windows, '/' elsewhere), with none added after
+// an empty folder, a folder that ends in a separator, or a drive alone ("C:").
+std::string PathInFolder(std::string_view folder, std::string_view fileName);
 
 // True when the file-name part of the name holds no ".": a default extension goes on.
 bool LacksExtension(std::string_view given);
@@ -38,7 +45,9 @@ std::string SlideNameFor(std::string_view given);
 // none), followed by ".DXF".
 std::string DxfNameFor(std::string_view name);
 
-// The DXF name and output form that the second and third arguments choose.
+// The DXF name and output form that the second and third arguments choose. A
+// second argument whose file-name part is empty names a folder (out/, or
+// nothing at all): the DXF file goes there under the name derived from the slide.
 struct DxfChoice {
   std::string dxfName;
   bool asciiDxf = false;

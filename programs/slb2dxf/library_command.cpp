@@ -47,9 +47,3 @@ std::string DefaultDirectoryFor(std::string_view libraryName) {
   if (!FileNamePart(folder).empty()) return std::string(folder);
   return folder.empty() ? std::string(kCurrentDirectory) : std::string(folder);
 }
-
-std::string PathInDirectory(std::string_view directory, std::string_view fileName) {
-  std::string path(directory);
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path += fileName;
-}

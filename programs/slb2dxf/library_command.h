@@ -26,6 +26,3 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
 // "." (symbols/DOOR.SLB gives symbols/DOOR); for a name without such a part
 // (symbols/.SLB) the library's own folder.
 std::string DefaultDirectoryFor(std::string_view libraryName);
-
-// The file name inside the folder.
-std::string PathInDirectory(std::string_view directory, std::string_view fileName);

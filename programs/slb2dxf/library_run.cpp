@@ -10,6 +10,7 @@
 #include "programs/common/console_texts.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
+#include "programs/common/usage.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
@@ -28,7 +29,17 @@ namespace {
 constexpr std::string_view kLibraryExtension = ".SLB";
 
 constexpr std::string_view kUsage =
-    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
+// What /? shows below the usage line.
+constexpr std::string_view kUsageDetails =
+    "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
+    "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
+    "  /A          DXF v ASCII misto binarniho\r\n"
+    "  /F          vyplne take jako entity SOLID\r\n"
+    "  /L          jen vypis slidu, nic se nezapise\r\n"
+    "  /S          slidy jako soubory .SLD misto DXF\r\n"
+    "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
+    "  /?          tato napoveda\r\n";
 constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kUnsafeName =
     " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
@@ -179,7 +190,7 @@ bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& f
 bool WriteSlide(const LibraryEntry& entry) {
   UseOutputDirectory(run.directory);
   const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
-  const std::string path = PathInDirectory(run.directory, entry.name + std::string(extension));
+  const std::string path = PathInFolder(run.directory, entry.name + std::string(extension));
   // Putting the file in place would replace the library itself.
   if (NamesOpenFile(path, run.library)) {
     ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
@@ -227,8 +238,11 @@ void AddFillCounts(const FillCounts& slide) {
 
 void RunLibrary() {
   ConsoleWrite(kBanner);
+  if (IsHelpRequest(Argument(1))) {
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
+  }
   run.command = ParseLibraryCommand(Arguments());
-  if (!run.command.complete) EndWithReport(std::string(kUsage));
+  if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   OpenLibrary(run.command.library);
   run.shownLibrary = std::string(FileNamePart(run.libraryName));
   run.directory = run.command.directory.empty() ? DefaultDirectoryFor(run.libraryName)

@@ -70,6 +70,13 @@ const std::string kNotASlide = [] {
 
 const std::string kOldDxf(300, 'x');
 
+const std::string kUsage =
+    "Pouziti: sld2dxf [SLIDE [DXF] [/A]]\r\n"
+    "  SLIDE  slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
+    "  DXF    DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
+    "  /A     DXF v ASCII misto binarniho\r\n"
+    "  /?     tato napoveda\r\n";
+
 // What follows the banner when the tiny slide converts under these names.
 std::string Converted(const std::string& slideName, const std::string& dxfName) {
   return ConversionLine(slideName, dxfName) + kTinyProgress + std::string(kDone);
@@ -149,6 +156,9 @@ std::vector<CliCase> ArgumentCases() {
        Converted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyBinaryDxf}}},
       {"EmptyArgumentCounts", {File(".SLD", kTinySlide)}, {""}, "", Converted(".SLD", ".DXF"),
        0, {{".DXF", kTinyBinaryDxf}}},
+      // The usage, whatever follows; a slide of that name would be /?.SLD at the root.
+      {"HelpRequest", {plan}, {"/?"}, "", kUsage, 0, {}},
+      {"HelpRequestIgnoresTheRest", {plan}, {"/?", "PLAN", "/A"}, "", kUsage, 0, {}},
       // An existing DXF file is replaced, even one that holds the very bytes of
       // the slide: only the file itself is protected, not its content.
       {"ExistingDxfIsRewritten", {plan, File("PLAN.DXF", kTinySlide)}, {"PLAN"}, "",
@@ -188,6 +198,14 @@ std::vector<CliCase> NameCases() {
        {{kLongName + ".DXF", kTinyBinaryDxf}}},
       {"LongDxfNameUsedWhole", {File("PLAN.SLD", kTinySlide)}, {"PLAN", kLongName}, "",
        Converted("PLAN.SLD", kLongName + ".DXF"), 0, {{kLongName + ".DXF", kTinyBinaryDxf}}},
+      // A DXF argument without a file-name part is the folder of the slide's DXF name.
+      {"DxfArgumentIsAFolder", {File("dwg.v2/plan.old.sld", kTinySlide), Directory("out")},
+       {"dwg.v2/plan.old.sld", "out/", "/A"}, "",
+       Converted("dwg.v2/plan.old.sld", "out/plan.DXF"), 0, {{"out/plan.DXF", kTinyAsciiDxf}}},
+      {"EmptyDxfArgumentIsTheCurrentFolder", {File("PLAN.SLD", kTinySlide)}, {"PLAN", ""}, "",
+       Converted("PLAN.SLD", "PLAN.DXF"), 0, {{"PLAN.DXF", kTinyBinaryDxf}}},
+      {"DotNameIsNoFolder", {File("PLAN.SLD", kTinySlide), Directory("out")}, {"PLAN", "out/."},
+       "", Converted("PLAN.SLD", "out/.DXF"), 0, {{"out/.DXF", kTinyBinaryDxf}}},
   };
 }
 // clang-format on

@@ -87,6 +87,17 @@ std::string SameName(const std::string& name, const std::string& first) {
 
 const std::string kUsage =
     "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
+// What /? shows: the usage line without the BEL, then a line for each argument.
+const std::string kHelp =
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n"
+    "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
+    "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
+    "  /A          DXF v ASCII misto binarniho\r\n"
+    "  /F          vyplne take jako entity SOLID\r\n"
+    "  /L          jen vypis slidu, nic se nezapise\r\n"
+    "  /S          slidy jako soubory .SLD misto DXF\r\n"
+    "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
+    "  /?          tato napoveda\r\n";
 
 const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};
 // Marks a placed path that the run removes.
@@ -391,6 +402,10 @@ std::vector<LibraryCase> BadLibraryCases() {
       {"FolderAtLibraryName", {Directory("DOOR.SLB")}, {"DOOR"},
        "\aSoubor DOOR.SLB nenalezen!\r\n", 1, {}},
       {"NoArguments", {}, {}, kUsage, 1, {}},
+      {"HelpRequest", placed(DoorLibrary()), {"/?", "DOOR", "/D"}, kHelp, 0, {}},
+      // After the library, "/?" is a slide's name like any other.
+      {"HelpRequestOnlyFirst", placed(DoorLibrary()), {"DOOR", "/?"},
+       "\aSlide DOOR.SLB(/?) nenalezen!\r\n" + Summary(0, 0), 1, {}},
       {"FolderSwitchWithoutFolder", placed(DoorLibrary()), {"DOOR", "/D"}, kUsage, 1, {}},
       {"EmptyFolder", placed(DoorLibrary()), {"DOOR", "/D", ""}, kUsage, 1, {}},
       {"ASlideIsNoLibrary", {File("DOOR.SLB", kDoorSlide)}, {"DOOR"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
+
 #include <string>
 #include <vector>
 
@@ -57,7 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"PLAN", "OUT", "/A", "/x"}, "PLAN.SLD", "OUT.DXF", true},
         NameCase{{"/A", "PLAN"}, "/A.SLD", "PLAN.DXF", false},
         NameCase{{""}, ".SLD", ".DXF", false},
-        NameCase{{"PLAN", ""}, "PLAN.SLD", ".DXF", false},
+        // A second argument without a file-name part names a folder.
+        NameCase{{"PLAN", ""}, "PLAN.SLD", "PLAN.DXF", false},
+        NameCase{{"PLAN", "out/"}, "PLAN.SLD", "out/PLAN.DXF", false},
+        NameCase{{"PLAN", "out/", "/A"}, "PLAN.SLD", "out/PLAN.DXF", true},
+        NameCase{{"PLAN", "/"}, "PLAN.SLD", "/PLAN.DXF", false},
+        NameCase{{"dwg.v2/plan.old.sld", "out/"}, "dwg.v2/plan.old.sld", "out/plan.DXF", false},
+        NameCase{{"PLAN", ".hidden"}, "PLAN.SLD", ".DXF", false},
+        NameCase{{"PLAN", "out/."}, "PLAN.SLD", "out/.DXF", false},
         // Extensions belong to the file-name part; the directory part stays.
         NameCase{
             {"C:\\DWG.V2\\PLAN.SLD"}, "C:\\DWG.V2\\PLAN.SLD", "C:\\DWG.V2\\PLAN.DXF", false},
@@ -65,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"..\\PLAN.SLD"}, "..\\PLAN.SLD", "..\\PLAN.DXF", false},
         NameCase{{"../plan"}, "../plan.SLD", "../plan.DXF", false},
         NameCase{{"dwg.v2/plan.old.sld"}, "dwg.v2/plan.old.sld", "dwg.v2/plan.DXF", false},
-        NameCase{{"PLAN", "out.d/"}, "PLAN.SLD", "out.d/.DXF", false},
+        NameCase{{"PLAN", "out.d/"}, "PLAN.SLD", "out.d/PLAN.DXF", false},
         NameCase{{"PLAN", "out.d/x.y"}, "PLAN.SLD", "out.d/x.DXF", false},
         // Names are never cut.
         NameCase{{kLongName}, kLongName + ".SLD", kLongName + ".DXF", false},
@@ -77,6 +86,13 @@ TEST(WithLowerCaseExtension, ReplacesOnlyTheAppendedExtension) {
             "dir.V2/PLAN.sld");
   EXPECT_EQ(WithLowerCaseExtension(".SLD", kSlideExtension.size()), ".sld");
   EXPECT_EQ(WithLowerCaseExtension("LIB.SLB", 4), "LIB.slb");
+}
+
+TEST(PathInFolder, AddsOneSeparatorOfTheSystem) {
+  EXPECT_EQ(PathInFolder("out", "D90.DXF"), std::string("out") + PathSeparator() + "D90.DXF");
+  EXPECT_EQ(PathInFolder("out/", "D90.DXF"), "out/D90.DXF");
+  EXPECT_EQ(PathInFolder("/", "D90.DXF"), "/D90.DXF");
+  EXPECT_EQ(PathInFolder("", "D90.DXF"), "D90.DXF");
 }
 
 TEST(LacksExtension, LooksAtTheFileNamePartOnly) {

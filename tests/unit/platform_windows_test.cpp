@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The Windows platform layer: the break handler, devices, the DXF file's
-// lock, identity, full disks and UTF-8 names.
+// lock, identity, full disks, UTF-8 names and names too long for the ordinary form.
 #include <windows.h>
 #undef ReplaceFile
 
@@ -13,8 +13,10 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/console_windows.h"
 #include "platform/console_windows_test_hooks.h"
 #include "platform/files.h"
+#include "platform/text_windows.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/test_system.h"
 
@@ -87,6 +89,111 @@ TEST_F(PlatformTest, OtherConsoleEventsAreLeftToTheSystem) {
   const ConsoleOutcome outcome = RunCapturingConsole([] { ConsoleWrite("Hotovo."); });
   EXPECT_EQ(outcome.exitCode, kActionReturned);
   EXPECT_EQ(outcome.console, "Hotovo.");
+}
+
+// ---- The wait before a console window of the program's own closes.
+
+struct ConsoleWindowCase {
+  const char* startedBy;
+  DWORD consoleProcessCount;
+  bool inputIsConsole;
+  bool outputIsConsole;
+  bool waits;
+};
+
+TEST(OwnConsoleWindow, WaitsOnlyAsTheConsolesOneProcessWithNoStreamRedirected) {
+  const ConsoleWindowCase cases[] = {
+      {"a double-click or a dropped file", 1, true, true, true},
+      {"cmd", 2, true, true, false},
+      {"a batch file run from cmd", 3, true, true, false},
+      {"a new console with input redirected", 1, false, true, false},
+      {"a new console with output redirected", 1, true, false, false},
+      {"a program without a console", 0, false, false, false},
+  };
+  for (const ConsoleWindowCase& started : cases) {
+    EXPECT_EQ(IsOwnConsoleWindow(started.consoleProcessCount, started.inputIsConsole,
+                                 started.outputIsConsole),
+              started.waits)
+        << started.startedBy;
+  }
+}
+
+INPUT_RECORD KeyEvent(WORD virtualKey, bool down) {
+  INPUT_RECORD event{};
+  event.EventType = KEY_EVENT;
+  event.Event.KeyEvent.bKeyDown = down;
+  event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  event.Event.KeyEvent.wRepeatCount = 1;
+  return event;
+}
+
+TEST(OwnConsoleWindow, AnyKeyDownButAModifierAloneEndsTheWait) {
+  for (WORD key : {WORD{'A'}, WORD{VK_RETURN}, WORD{VK_SPACE}, WORD{VK_ESCAPE}, WORD{VK_F1}}) {
+    EXPECT_TRUE(IsKeyPress(KeyEvent(key, true))) << key;
+    EXPECT_FALSE(IsKeyPress(KeyEvent(key, false))) << key;
+  }
+  for (int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN, VK_CAPITAL, VK_NUMLOCK}) {
+    EXPECT_FALSE(IsKeyPress(KeyEvent(static_cast<WORD>(modifier), true))) << modifier;
+  }
+  INPUT_RECORD mouse{};
+  mouse.EventType = MOUSE_EVENT;
+  EXPECT_FALSE(IsKeyPress(mouse));
+  INPUT_RECORD resized{};
+  resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  EXPECT_FALSE(IsKeyPress(resized));
+}
+
+// Under a harness the program has no console window of its own.
+TEST_F(PlatformTest, NoWaitWithoutAConsoleWindowOfItsOwn) {
+  const ConsoleOutcome outcome = RunCapturingConsole([] { WaitForKeyInOwnConsoleWindow(); });
+  EXPECT_EQ(outcome.exitCode, kActionReturned);
+  EXPECT_EQ(outcome.console, "");
+}
+
+// ---- Redirected input, in the console's code page.
+
+struct CodePageCase {
+  unsigned codePage;
+  std::string bytes;
+};
+
+class CodePageTest : public testing::TestWithParam<CodePageCase> {};
+
+TEST_P(CodePageTest, GivesTheLettersInUtf8) {
+  EXPECT_EQ(Utf8FromCodePage(GetParam().codePage, GetParam().bytes),
+            "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.SLD");
+}
+
+// "Zlutoucky kun" with its Czech letters, as each code page writes it.
+INSTANTIATE_TEST_SUITE_P(
+    CzechConsoles, CodePageTest,
+    testing::Values(
+        CodePageCase{852, "\xA6lu\x9Cou\x9Fk\xEC k\x85\xE5.SLD"},
+        CodePageCase{1250, "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.SLD"},
+        CodePageCase{65001, "\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88.SLD"}),
+    [](const testing::TestParamInfo<CodePageCase>& page) {
+      return "CodePage" + std::to_string(page.param.codePage);
+    });
+
+// Without a console the line is read in the OEM code page, which writes
+// "Plan" with its a-acute and u-umlaut alike in 437, 850 and 852.
+TEST_F(PlatformTest, RedirectedPromptWithoutAConsoleIsInTheOemCodePage) {
+  if (GetConsoleCP() != 0 || (GetOEMCP() != 437 && GetOEMCP() != 850 && GetOEMCP() != 852)) {
+    GTEST_SKIP() << "a console, or an OEM code page without these letters";
+  }
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  const char typed[] = "Pl\xA0n \x81\r\nrest\r\n";
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(writeEnd, typed, sizeof typed - 1, &written, nullptr));
+  CloseHandle(writeEnd);
+  const HANDLE savedInput = GetStdHandle(STD_INPUT_HANDLE);
+  SetStdHandle(STD_INPUT_HANDLE, readEnd);
+  const std::string line = ReadKeyboardLine();
+  SetStdHandle(STD_INPUT_HANDLE, savedInput);
+  CloseHandle(readEnd);
+  EXPECT_EQ(line, "Pl\xC3\xA1n \xC3\xBC");
 }
 
 // ---- Devices are never files.
@@ -174,6 +281,75 @@ TEST_F(PlatformTest, NonAsciiNamesAreTheSystemsUtf16Names) {
   EXPECT_EQ(CloseFile(file), kFileOk);
 }
 
+// ---- Names longer than the ordinary form allows.
+
+// Five folders of 60 letters each: with the scratch directory's name, a full
+// name of well over 300 characters.
+std::string LongFolderIn(const std::string& directory) {
+  std::string folder = directory;
+  for (char letter = 'a'; letter < 'f'; ++letter) folder += "\\" + std::string(60, letter);
+  return folder;
+}
+
+TEST_F(PlatformTest, ShortNamesKeepTheirOrdinaryForm) {
+  for (const std::string name : {"PLAN.SLD", "dwg/PLAN.SLD", "C:PLAN", "C:\\DWG\\PLAN.DXF",
+                                 "\\\\server\\share\\PLAN.DXF", "NUL"}) {
+    EXPECT_EQ(SystemFileName(name), std::filesystem::path(name).wstring()) << name;
+  }
+}
+
+TEST_F(PlatformTest, LongNamesTakeTheLongFormOfTheirFullName) {
+  const std::string folder = LongFolderIn(directory_);
+  const std::wstring full = std::filesystem::path(folder + "\\PLAN.SLD").wstring();
+  EXPECT_EQ(SystemFileName(folder + "\\PLAN.SLD"), L"\\\\?\\" + full);
+  // Slashes, "." and ".." are the ordinary form's; the long form has none of them.
+  std::string spelled = folder + "/./x/../PLAN.SLD";
+  EXPECT_EQ(SystemFileName(spelled), L"\\\\?\\" + full);
+  const std::string unc = "\\\\server\\share" + std::string(300, 'u') + "\\PLAN.SLD";
+  EXPECT_EQ(SystemFileName(unc),
+            L"\\\\?\\UNC\\server\\share" + std::wstring(300, L'u') + L"\\PLAN.SLD");
+  EXPECT_EQ(SystemFileName("\\\\?\\" + folder),
+            L"\\\\?\\" + std::filesystem::path(folder).wstring());
+}
+
+TEST_F(PlatformTest, DeviceInALongFolderIsStillADevice) {
+  FileHandle file = -1;
+  const std::string device = LongFolderIn(directory_) + "\\NUL";
+  EXPECT_EQ(OpenForReading(device, &file), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(CreateForWriting(device, &file), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(PlatformTest, EveryFileOperationTakesALongName) {
+  std::string folder = directory_;
+  for (char letter = 'a'; letter < 'f'; ++letter) {
+    folder += "\\" + std::string(60, letter);
+    ASSERT_EQ(MakeDirectory(folder), kFileOk) << folder.size();
+  }
+  const std::string temporary = folder + "\\PLAN.TMP";
+  const std::string target = folder + "/PLAN.DXF";
+  FileHandle file = -1;
+  ASSERT_EQ(CreateNewForWriting(temporary, &file), kFileOk);
+  const std::uint8_t bytes[] = {'d', 'x', 'f'};
+  ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
+  ASSERT_EQ(CloseFile(file), kFileOk);
+  ASSERT_EQ(ReplaceFile(temporary, target), kFileOk);
+  ASSERT_EQ(CreateForWriting(temporary, &file), kFileOk);
+  ASSERT_EQ(CloseFile(file), kFileOk);
+  ASSERT_EQ(OpenForReading(target, &file), kFileOk);
+  std::int64_t size = 0;
+  EXPECT_EQ(QueryFileSize(file, &size), kFileOk);
+  EXPECT_EQ(size, 3);
+  EXPECT_TRUE(NamesOpenFile(folder + "\\.\\PLAN.DXF", file));
+  EXPECT_EQ(CloseFile(file), kFileOk);
+  EXPECT_EQ(RemoveFile(target), kFileOk);
+  EXPECT_EQ(RemoveFile(temporary), kFileOk);
+  EXPECT_EQ(RemoveFile(target), ERROR_FILE_NOT_FOUND);
+  // The runtime's own removal stops at the ordinary form's limit.
+  for (; folder.size() > directory_.size(); folder.resize(folder.rfind('\\'))) {
+    EXPECT_TRUE(RemoveDirectoryW(SystemFileName(folder).c_str())) << folder.size();
+  }
+}
+
 // ---- Files of many-file programs.
 
 TEST_F(PlatformTest, NewFileRefusesWhatExistsAndReplaceTakesItsPlace) {
@@ -202,6 +378,9 @@ TEST_F(PlatformTest, MakeDirectoryAcceptsADirectoryOnly) {
   std::ofstream(PathOf("FILE"), std::ios::binary) << "x";
   EXPECT_EQ(MakeDirectory(PathOf("FILE")), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(MakeDirectory(PathOf("MISSING\\SLIDES")), ERROR_PATH_NOT_FOUND);
+  // The scratch directory's drive, alone (its current folder) and its root.
+  EXPECT_EQ(MakeDirectory(directory_.substr(0, 2)), kFileOk);
+  EXPECT_EQ(MakeDirectory(directory_.substr(0, 3)), kFileOk);
 }
 
 // ---- A full disk.

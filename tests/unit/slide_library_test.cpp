@@ -310,12 +310,6 @@ INSTANTIATE_TEST_SUITE_P(Libraries, DefaultFolder,
                                          FolderCase{"symbols/.slb", "symbols/"},
                                          FolderCase{"/.SLB", "/"}));
 
-TEST(PathInDirectory, AddsOneSeparator) {
-  EXPECT_EQ(PathInDirectory("out", "D90.DXF"), "out/D90.DXF");
-  EXPECT_EQ(PathInDirectory("out/", "D90.DXF"), "out/D90.DXF");
-  EXPECT_EQ(PathInDirectory("/", "D90.DXF"), "/D90.DXF");
-}
-
 // ---- The builder itself.
 
 TEST(LibraryBuilder, WritesTheLayout) {

@@ -26,6 +26,10 @@ class Case:
     files: dict = field(default_factory=dict)
     # Standard input; None leaves it empty.
     input: bytes = b""
+    # The Windows run's own standard input, where it differs (another code page).
+    windows_input: bytes = None
+    # The Windows run's system locale, and with it its code pages.
+    windows_locale: str = None
     # The POSIX run's own arguments, where they differ.
     posix_arguments: list = None
     # (POSIX bytes, Windows bytes) replacements on the POSIX console.
@@ -72,7 +76,7 @@ def snapshot(root):
     return tree
 
 
-def run(command, work, case):
+def run(command, work, case, input, environment=None):
     if case.console == "closed":
         read_end, output = os.pipe()
         os.close(read_end)
@@ -81,8 +85,9 @@ def run(command, work, case):
     else:
         output = subprocess.PIPE
     try:
-        completed = subprocess.run(command, cwd=work, input=case.input, stdout=output,
-                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS)
+        completed = subprocess.run(command, cwd=work, input=input, stdout=output,
+                                   stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS,
+                                   env=environment)
     finally:
         if output != subprocess.PIPE:
             os.close(output)
@@ -108,10 +113,16 @@ def compare(case, options, scratch):
     posix_work = place(posix_root, case.files)
     windows_work = place(windows_root, case.files)
     posix_arguments = case.posix_arguments if case.posix_arguments is not None else case.arguments
-    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case)
+    console, errors, exit_code = run([options.posix] + posix_arguments, posix_work, case,
+                                     case.input)
     for old, new in case.console_changes:
         console = console.replace(old, new)
-    got = run([options.wine, options.windows] + case.arguments, windows_work, case)
+    windows_input = case.windows_input if case.windows_input is not None else case.input
+    environment = None
+    if case.windows_locale is not None:
+        environment = dict(os.environ, SLD2DXF_WINE_LOCALE=case.windows_locale)
+    got = run([options.wine, options.windows] + case.arguments, windows_work, case,
+              windows_input, environment)
     got = got + (snapshot(windows_root),)
     if case.console_errors is not None:
         posix_number, windows_numbers = case.console_errors
@@ -151,6 +162,10 @@ def slide_cases(slides):
     return cases
 
 
+# Five folders of 60 letters: with the scratch directory, a full name of over 300.
+LONG_FOLDER = "/".join(letter * 60 for letter in "abcde")
+
+
 def case_groups(house):
     slide = {"HOUSE.SLD": house}
     not_found = lambda name, arguments: Case(name, arguments)
@@ -173,6 +188,23 @@ def case_groups(house):
             Case("backslash_separates_directories", ["dwg\\HOUSE"], {"dwg/HOUSE.SLD": house},
                  posix_arguments=["dwg/HOUSE"], console_changes=[(b"dwg/", b"dwg\\")]),
             Case("four_arguments", ["HOUSE", "PLAN", "/A", "MORE"], slide),
+            Case("help_request", ["/?", "HOUSE"], slide),
+            # A DXF name without a file-name part is a folder; the system's
+            # separator joins it to the slide's name, but never a second one.
+            Case("dxf_folder", ["HOUSE", "out/"], {**slide, "out": ("directory",)}),
+            Case("dxf_folder_with_backslash", ["HOUSE", "out\\"], {**slide, "out": ("directory",)},
+                 posix_arguments=["HOUSE", "out/"], console_changes=[(b"out/", b"out\\")]),
+            Case("dxf_folder_takes_the_slides_name", ["dwg\\house.old.sld", "out\\", "/A"],
+                 {"dwg/house.old.sld": house, "out": ("directory",)},
+                 posix_arguments=["dwg/house.old.sld", "out/", "/A"],
+                 console_changes=[(b"dwg/", b"dwg\\"), (b"out/", b"out\\")]),
+            Case("dxf_empty_argument", ["HOUSE", ""], slide),
+            Case("dxf_hidden_name_kept", ["HOUSE", ".hidden"], slide),
+            # A drive alone is its current folder, and a drive prefix the folder part.
+            Case("dxf_current_folder_of_drive", ["HOUSE", "Z:"], slide,
+                 posix_arguments=["HOUSE"], console_changes=[(b" HOUSE.DXF", b" Z:HOUSE.DXF")]),
+            Case("slide_on_drive", ["Z:HOUSE", "/A"], slide, posix_arguments=["HOUSE", "/A"],
+                 console_changes=[(b" HOUSE.", b" Z:HOUSE.")]),
             Case("lower_case_extension", ["plan"], {"plan.sld": house},
                  console_changes=[(b"plan.sld", b"plan.SLD")]),
             not_found("missing_slide", ["PLAN"]),
@@ -186,8 +218,19 @@ def case_groups(house):
             Case("prompt_carriage_return_line_feed", [], slide, input=b"HOUSE\r\nrest\r\n"),
             Case("prompt_end_of_input", [], slide, input=b""),
             Case("prompt_missing_slide", [], slide, input=b"PLAN\n"),
+            # Redirected, the name is in the console's code page, without a
+            # console the OEM one (852 in Czech, 437 in English); the
+            # console shows it in UTF-8 all the same, as it shows arguments.
             Case("prompt_non_ascii", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
-                 input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode()),
+                 input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode(),
+                 windows_input="\u017dLU\u0164OU\u010cK\u00dd\r\n".encode("cp852"),
+                 windows_locale="cs_CZ.UTF-8"),
+            Case("prompt_missing_non_ascii", [], slide, input="\u017dLU\u0164OU\u010cK\u00dd\n".encode(),
+                 windows_input="\u017dLU\u0164OU\u010cK\u00dd\n".encode("cp852"),
+                 windows_locale="cs_CZ.UTF-8"),
+            Case("prompt_in_oem_437", [], {"Pl\u00e1n \u00fc.SLD": house},
+                 input="Pl\u00e1n \u00fc\r\n".encode(),
+                 windows_input="Pl\u00e1n \u00fc\r\n".encode("cp437")),
         ],
         "refused": [
             Case("dxf_is_the_slide", ["HOUSE", "HOUSE.SLD"], slide),
@@ -222,6 +265,8 @@ def case_groups(house):
             Case("non_ascii_slide", ["\u017dLU\u0164OU\u010cK\u00dd"],
                  {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house}),
             Case("non_ascii_dxf", ["HOUSE", "V\u00fdkres k\u016f\u0148"], slide),
+            Case("slide_in_long_folder", [LONG_FOLDER + "/HOUSE", "/A"],
+                 {LONG_FOLDER + "/HOUSE.SLD": house}),
         ],
     }
 
@@ -232,12 +277,31 @@ def library_cases(library):
     # A library cut inside its directory, and bytes that are no library at all.
     cut = {"SYMBOLS.SLB": library[:40]}
     other = {"SYMBOLS.SLB": b"AutoCAD Slide\r\n\x1a" + bytes(40)}
+    # Windows shows its own separator between the folder and each file.
+    in_folder = [(b"SYMBOLS/", b"SYMBOLS\\")]
     return [
-        Case("library_binary", ["SYMBOLS"], files),
-        Case("library_ascii", ["SYMBOLS", "/A"], files),
+        Case("library_binary", ["SYMBOLS"], files, console_changes=in_folder),
+        Case("library_ascii", ["SYMBOLS", "/A"], files, console_changes=in_folder),
         Case("library_list", ["SYMBOLS", "/L"], files),
-        Case("library_extract", ["SYMBOLS", "/S"], files),
-        Case("library_folder", ["SYMBOLS", "/D", "out"], files),
+        Case("library_extract", ["SYMBOLS", "/S"], files, console_changes=in_folder),
+        Case("library_folder", ["SYMBOLS", "/D", "out"], files,
+             console_changes=[(b"out/", b"out\\")]),
+        Case("library_folder_with_slash", ["SYMBOLS", "d90", "/D", "out/"], files),
+        Case("library_folder_with_backslash", ["SYMBOLS", "d90", "/D", "out\\"], files,
+             posix_arguments=["SYMBOLS", "d90", "/D", "out/"],
+             console_changes=[(b"out/", b"out\\")]),
+        Case("library_in_folder", ["dwg\\SYMBOLS", "/A"], {"dwg/SYMBOLS.SLB": library},
+             posix_arguments=["dwg/SYMBOLS", "/A"],
+             console_changes=[(b"dwg/SYMBOLS/", b"dwg\\SYMBOLS\\")]),
+        # A drive prefix is a folder part: the library is shown without it,
+        # and a drive alone is its current folder, not its root.
+        Case("library_on_drive", ["Z:SYMBOLS", "north"], files, posix_arguments=["SYMBOLS", "north"],
+             console_changes=[(b" SYMBOLS/", b" Z:SYMBOLS\\")]),
+        Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
+             posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
+        Case("library_help_request", ["/?"], files),
+        Case("library_in_long_folder", [LONG_FOLDER + "/SYMBOLS", "d90", "/S"],
+             {LONG_FOLDER + "/SYMBOLS.SLB": library}, console_changes=in_folder),
         Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// How the system writes a file's path: its separator and its drive prefix.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The separator that the system puts between a folder and a name in it: '\' on
+// Windows, '/' elsewhere.
+char PathSeparator();
+
+// True when the system's file calls take the character as the end of a folder:
+// '/' everywhere, '\' on Windows as well.
+bool IsPathSeparator(char character);
+
+// The size of the drive prefix that starts the name ("C:", the current folder
+// of drive C, 2 on Windows); 0 where names have no drives.
+std::size_t DrivePrefixSize(std::string_view name);

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// How POSIX systems write a file's path: '/' alone, no drives.
+#include "platform/paths.h"
+
+char PathSeparator() { return '/'; }
+
+bool IsPathSeparator(char character) { return character == '/'; }
+
+std::size_t DrivePrefixSize(std::string_view) { return 0; }
