@@ -390,49 +390,41 @@ std::size_t PieceSolids(const PieceList& list, FillSolid (&solids)[kMostFillSoli
   return list.count;
 }
 
-// How the vertices of a loop turn: whether one lies in line with its
-// neighbours; and whether it is convex, each vertex turning the same way and
-// the outline going round once, so that its direction turns through one full
-// circle and its Y rises and falls once. (A star drawn in one stroke turns
-// one way too, but goes round twice.)
-struct LoopTurns {
-  bool flat;
-  bool convex;
-};
-
-LoopTurns TurnsOf(const Loop& loop) {
+// Every vertex turns the same way, none in line with its neighbours, and the
+// outline goes round once: its direction turns through one full circle, so
+// its Y rises and falls once. (A star drawn in one stroke turns one way too,
+// but goes round twice.)
+bool IsConvex(const Loop& loop) {
   const Point* points = loop.points;
   const std::size_t count = loop.count;
-  // Each turn from the edge before a vertex and the edge after it, Y's
-  // direction from the edges alone; rises are counted as they change.
+  // Each turn from the edges before and after a vertex; the rises of the
+  // edges counted where they change, the seam included.
   double beforeX = points[0].x - points[count - 1].x;
   double beforeY = points[0].y - points[count - 1].y;
   bool left = false;
   bool right = false;
-  // The last edge that rises or falls, so that the count goes round the seam.
+  int firstRise = 0;
   int lastRise = 0;
-  for (std::size_t index = count; index-- > 0 && lastRise == 0;) {
-    const double rise = points[index + 1 == count ? 0 : index + 1].y - points[index].y;
-    lastRise = rise > 0.0 ? 1 : rise < 0.0 ? -1 : 0;
-  }
   int changeCount = 0;
   for (std::size_t index = 0; index < count; ++index) {
     const Point& after = points[index + 1 == count ? 0 : index + 1];
     const double afterX = after.x - points[index].x;
     const double afterY = after.y - points[index].y;
     const double turn = beforeX * afterY - beforeY * afterX;
-    if (turn == 0.0) return {true, false};
     left |= turn > 0.0;
     right |= turn < 0.0;
+    if (turn == 0.0 || (left && right)) return false;
     const int rise = afterY > 0.0 ? 1 : afterY < 0.0 ? -1 : 0;
     if (rise != 0) {
       changeCount += lastRise != 0 && rise != lastRise;
+      if (firstRise == 0) firstRise = rise;
       lastRise = rise;
     }
     beforeX = afterX;
     beforeY = afterY;
   }
-  return {false, left != right && changeCount == 2};
+  changeCount += firstRise != lastRise;
+  return changeCount == 2;
 }
 
 // A fan from the first vertex, its triangles taken in pairs: each pair is
@@ -461,20 +453,19 @@ std::size_t CutFill(const SlideFill& fill, FillSolid (&solids)[kMostFillSolids])
     whole.points[index] = {static_cast<double>(fill.vertices[index].x),
                            static_cast<double>(fill.vertices[index].y)};
   }
-  if (whole.count < 3) return 0;
-  LoopTurns turns = TurnsOf(whole);
-  if (turns.flat) {
-    DropFlatVertices(whole);
-    if (whole.count < 3) return 0;
-    turns = TurnsOf(whole);
-  }
-  // Most fills are triangles or convex: no crossing, no ear to look for.
+  // Most fills are triangles or convex: no crossing, no ear to look for. A
+  // flat vertex of one shows only once they are dropped.
   const Point* points = whole.points;
-  if (whole.count == 3) {
-    solids[0] = TriangleSolid(points[0], points[1], points[2]);
-    return 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (whole.count < 3) return 0;
+    if (whole.count == 3) {
+      if (Turn(points[0], points[1], points[2]) == 0.0) return 0;
+      solids[0] = TriangleSolid(points[0], points[1], points[2]);
+      return 1;
+    }
+    if (IsConvex(whole)) return CutConvex(whole, solids);
+    if (pass == 0) DropFlatVertices(whole);
   }
-  if (turns.convex) return CutConvex(whole, solids);
   // Every loop that waits has no flat vertex.
   std::size_t pendingCount = 1;
   PieceList triangles;
