@@ -17,6 +17,9 @@
 
 namespace {
 
+// Not every C++ library defines M_PI.
+constexpr double kPi = 3.14159265358979323846;
+
 constexpr char kUsage[] =
     "usage: make_fill_library SLIDE_COUNT SLIDE_SIZE SEED drawn|bare LIBRARY_FILE\n";
 
@@ -131,10 +134,10 @@ class FillSlideWriter {
     const int count = random_.Between(fewest, most);
     const Point centre = Centre();
     const int radius = random_.Between(6, 36);
-    const double turn = random_.Between(0, 359) * M_PI / 180.0;
+    const double turn = random_.Between(0, 359) * kPi / 180.0;
     std::vector<Point> vertices;
     for (int index = 0; index < count; ++index) {
-      const double angle = turn + 2.0 * M_PI * index / count;
+      const double angle = turn + 2.0 * kPi * index / count;
       const int r = concave && index % 2 == 1 ? radius / 2 : radius;
       vertices.push_back({centre.x + static_cast<int>(std::lround(r * std::cos(angle))),
                           centre.y + static_cast<int>(std::lround(r * std::sin(angle)))});

@@ -24,6 +24,9 @@
 
 namespace {
 
+// Not every C++ library defines M_PI.
+constexpr double kPi = 3.14159265358979323846;
+
 struct Vertex {
   int x;
   int y;
@@ -112,7 +115,7 @@ std::vector<Vertex> Round(int count, double centreX, double centreY, double radi
                           double innerRadius, double turn) {
   std::vector<Vertex> vertices;
   for (int index = 0; index < count; ++index) {
-    const double angle = turn + 2.0 * M_PI * index / count;
+    const double angle = turn + 2.0 * kPi * index / count;
     const double r = index % 2 == 1 ? innerRadius : radius;
     vertices.push_back({static_cast<int>(std::lround(centreX + r * std::cos(angle))),
                         static_cast<int>(std::lround(centreY + r * std::sin(angle)))});
@@ -246,7 +249,7 @@ FillSlide Random() {
     const auto count = static_cast<int>(3 + random() % 8);
     std::vector<double> angles;
     for (int index = 0; index < count; ++index) {
-      angles.push_back(static_cast<double>(random() % 3600) / 3600.0 * 2.0 * M_PI);
+      angles.push_back(static_cast<double>(random() % 3600) / 3600.0 * 2.0 * kPi);
     }
     std::sort(angles.begin(), angles.end());
     const double centreX = 40.0 + static_cast<double>(random() % 400);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Not every C++ library defines M_PI.
+constexpr double kPi = 3.14159265358979323846;
+
 using Polygon = std::vector<SlidePoint>;
 
 struct FillSolids {
@@ -212,7 +215,7 @@ Polygon Reversed(Polygon polygon) {
 Polygon RoundPolygon(int count, double radius, double innerRadius) {
   Polygon polygon;
   for (int index = 0; index < count; ++index) {
-    const double angle = 2.0 * M_PI * index / count;
+    const double angle = 2.0 * kPi * index / count;
     const double r = index % 2 == 1 ? innerRadius : radius;
     polygon.push_back({static_cast<std::int16_t>(std::lround(100 + r * std::cos(angle))),
                        static_cast<std::int16_t>(std::lround(100 + r * std::sin(angle)))});
@@ -367,7 +370,7 @@ TEST(CutFill, ExtremeCoordinatesStayExact) {
 Polygon RandomStarShaped(std::mt19937& random, std::size_t count) {
   std::vector<double> angles;
   for (std::size_t index = 0; index < count; ++index) {
-    angles.push_back(static_cast<double>(random() % 100000) / 100000.0 * 2.0 * M_PI);
+    angles.push_back(static_cast<double>(random() % 100000) / 100000.0 * 2.0 * kPi);
   }
   std::sort(angles.begin(), angles.end());
   Polygon polygon;
