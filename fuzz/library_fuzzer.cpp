@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kWrittenExitCode = 0;
 constexpr int kNotWrittenExitCode = 1;
-constexpr std::string_view kTemporarySuffix = ".slb2dxf-tmp";
+constexpr std::string_view kTemporarySuffix = ".sld2dxf-tmp";
 
 const char* OutputName(LibraryOutput output) {
   switch (output) {

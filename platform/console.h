@@ -7,25 +7,30 @@
 
 // Opens standard input and standard error on /dev/null when they are closed,
 // so that no file of the run takes their descriptors; installs the break
-// handler (SIGINT sets a flag; a waiting read or write returns); ignores
-// SIGPIPE, so that a closed console shows as a failed write; and, while
-// standard input is a terminal in the foreground, turns off the terminal's
-// echo of control characters, so that a break shows the program's "^C" only.
+// handler (SIGINT sets a flag; a waiting read or write returns), and the same
+// for SIGTERM and SIGHUP unless the process was started to ignore them;
+// ignores SIGPIPE, so that a closed console shows as a failed write; and,
+// while standard input is a terminal in the foreground, turns off the
+// terminal's echo of control characters, so that a break shows the program's
+// "^C" only.
 void PrepareConsole();
 
 // Gives the terminal back the modes PrepareConsole found; nothing when it
 // changed none. The process end calls it on every way out.
 void RestoreConsole();
 
-// A pending break writes "^C" and a line end and ends with exit code 255;
-// otherwise returns. Called by a file operation that a signal interrupted, so
-// that a break ends a run whose file operation blocks.
+// A pending break writes "^C" and a line end, once and only if the console
+// takes them at once, and ends with exit code 255; a pending SIGTERM or
+// SIGHUP runs the process end's clean-up and then ends the process as the
+// signal does; otherwise returns. Called by a file operation that a signal
+// interrupted, so that a break ends a run whose file operation blocks.
 void EndIfBreakPending();
 
 // Writes text to the console at once, as one write where the system allows.
-// A pending break writes "^C" and a line end instead and ends with exit code 255;
-// a failed write reports "Runtime error N" on standard error and ends with N.
-// Returns only when every byte has been written.
+// A pending break or ending signal ends the run instead, as EndIfBreakPending
+// says, also while the write waits on a console that takes nothing; a failed
+// write reports "Runtime error N" on standard error and ends with N. Returns
+// only when every byte has been written.
 void ConsoleWrite(std::string_view text);
 
 // Reports "Runtime error N" on standard error and ends the process with N:

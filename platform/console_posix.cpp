@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The console on POSIX systems: standard output, the break key as SIGINT.
+// The console on POSIX systems: standard output, the break key as SIGINT,
+// SIGTERM and SIGHUP acted on as it is.
 #include "platform/console.h"
 
 #include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -22,10 +24,20 @@ constexpr int kBreakExitCode = 255;
 constexpr std::string_view kBreakShown = "^C\r\n";
 
 constexpr const char* kNullDevice = "/dev/null";
-// Signals that end the process by default; the terminal gets its modes back first.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// Signals that end the run as a break does, its clean-up included, and then
+// the process as they would have.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP};
+// A signal that ends the process at once, as it would; the terminal gets its
+// modes back first.
+constexpr int kQuitSignal = SIGQUIT;
+// The exit code of a process that a signal ends, as shells give it.
+constexpr int kSignalExitBase = 128;
+// A report that cannot go out at once is dropped.
+constexpr int kNoWait = 0;
 
 volatile std::sig_atomic_t breakPending = 0;
+// The ending signal that arrived, or 0.
+volatile std::sig_atomic_t endingSignal = 0;
 
 // The terminal's modes as found, while the program runs with others.
 struct TerminalState {
@@ -35,6 +47,8 @@ struct TerminalState {
 TerminalState terminal;
 
 extern "C" void NoteBreak(int) { breakPending = 1; }
+
+extern "C" void NoteEndingSignal(int signalNumber) { endingSignal = signalNumber; }
 
 // Writes what it can of the report; the process ends with the console's error anyway.
 void WriteRaw(int descriptor, std::string_view text) {
@@ -52,23 +66,46 @@ void WriteErrorOutput(std::string_view text) { WriteRaw(kErrorOutput, text); }
 
 namespace {
 
+// One write, and only when the console can take it now: a console that
+// nobody reads must not hold the end of the run.
+void WriteWithoutWaiting(int descriptor, std::string_view text) {
+  pollfd console{descriptor, POLLOUT, 0};
+  if (poll(&console, 1, kNoWait) != 1 || (console.revents & POLLOUT) == 0) return;
+  ssize_t written = write(descriptor, text.data(), text.size());
+  static_cast<void>(written);
+}
+
 [[noreturn]] void EndWithBreak() {
   breakPending = 0;
-  WriteRaw(kConsoleOutput, kBreakShown);
+  WriteWithoutWaiting(kConsoleOutput, kBreakShown);
   EndProcess(kBreakExitCode);
 }
 
+// The clean-up of the run, the terminal's modes, then the signal's own end.
+[[noreturn]] void EndWithSignal(int signalNumber) {
+  RunProcessEndCleanup();
+  RestoreConsole();
+  std::signal(signalNumber, SIG_DFL);
+  sigset_t delivered;
+  sigemptyset(&delivered);
+  sigaddset(&delivered, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &delivered, nullptr);
+  raise(signalNumber);
+  _exit(kSignalExitBase + signalNumber);
+}
+
 // Waits until the keyboard has input (or its end, or an error for the read to
-// report) or a break arrives. The break is blocked from the flag test until
-// pselect unblocks it atomically, so a break that lands in between is not
-// left waiting for the next keystroke.
+// report) or a break or an ending signal arrives. They are blocked from the
+// flag test until pselect unblocks them atomically, so one that lands in
+// between is not left waiting for the next keystroke.
 void WaitForKeyboard() {
-  sigset_t breakOnly;
+  sigset_t noted;
   sigset_t original;
-  sigemptyset(&breakOnly);
-  sigaddset(&breakOnly, SIGINT);
-  sigprocmask(SIG_BLOCK, &breakOnly, &original);
-  if (!breakPending) {
+  sigemptyset(&noted);
+  sigaddset(&noted, SIGINT);
+  for (int signalNumber : kEndingSignals) sigaddset(&noted, signalNumber);
+  sigprocmask(SIG_BLOCK, &noted, &original);
+  if (!breakPending && !endingSignal) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(kKeyboardInput, &readable);
@@ -97,6 +134,11 @@ extern "C" void RestoreAndEnd(int signalNumber) {
   raise(signalNumber);
 }
 
+// A signal that the process was started to ignore stays ignored.
+void HandleUnlessIgnored(int signalNumber, void (*handler)(int)) {
+  if (std::signal(signalNumber, handler) == SIG_IGN) std::signal(signalNumber, SIG_IGN);
+}
+
 // Only a foreground program may set the terminal's modes: in the background
 // the attempt would stop it.
 void HideControlEcho() {
@@ -105,9 +147,7 @@ void HideControlEcho() {
   termios quiet = terminal.saved;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHOCTL);
   if (quiet.c_lflag == terminal.saved.c_lflag) return;
-  for (int signalNumber : kEndingSignals) {
-    if (std::signal(signalNumber, RestoreAndEnd) == SIG_IGN) std::signal(signalNumber, SIG_IGN);
-  }
+  HandleUnlessIgnored(kQuitSignal, RestoreAndEnd);
   terminal.changed = 1;
   if (tcsetattr(kKeyboardInput, TCSANOW, &quiet) != 0) terminal.changed = 0;
 }
@@ -124,6 +164,13 @@ void PrepareConsole() {
   // blocks, must return to see the break.
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
+  // No SA_RESTART either: a blocked write returns to see the signal.
+  action.sa_handler = NoteEndingSignal;
+  for (int signalNumber : kEndingSignals) {
+    struct sigaction current {};
+    if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    sigaction(signalNumber, &action, nullptr);
+  }
   std::signal(SIGPIPE, SIG_IGN);
   HideControlEcho();
 }
@@ -143,6 +190,7 @@ void RestoreConsole() {
 }
 
 void EndIfBreakPending() {
+  if (endingSignal) EndWithSignal(endingSignal);
   if (breakPending) EndWithBreak();
 }
 
@@ -153,7 +201,10 @@ void ConsoleWrite(std::string_view text) {
     ssize_t written = write(kConsoleOutput, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      EndWithRuntimeError(errno);
+      // A hang-up fails the write that it interrupts: the signal ends the run.
+      const int error = errno;
+      if (endingSignal) EndWithSignal(endingSignal);
+      EndWithRuntimeError(error);
     }
     text.remove_prefix(static_cast<size_t>(written));
   }

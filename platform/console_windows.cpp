@@ -30,8 +30,10 @@ constexpr DWORD kBreakNoticeMilliseconds = 1000;
 
 struct ConsoleState {
   std::atomic<bool> breakPending{false};
-  // Set while the prompt waits in a read, so that a break cancels that read.
+  // Set while the prompt waits in a read, or the console in a write, so that
+  // a break cancels that read or write.
   std::atomic<bool> readingKeyboard{false};
+  std::atomic<bool> writingConsole{false};
   HANDLE breakNoted = nullptr;
   HANDLE mainThread = nullptr;
 };
@@ -50,11 +52,27 @@ void WriteRaw(DWORD standardHandle, std::string_view text) {
   }
 }
 
-[[noreturn]] void EndWithBreak() {
+// Marks a console write for the break, for as long as it lasts; a harness's
+// process end throws through it.
+struct ConsoleWriting {
+  ConsoleWriting() { state.writingConsole = true; }
+  ~ConsoleWriting() { state.writingConsole = false; }
+  ConsoleWriting(const ConsoleWriting&) = delete;
+  ConsoleWriting& operator=(const ConsoleWriting&) = delete;
+};
+
+// The "^C" goes out in one write at most, which a further break cancels; a
+// console whose write the break cancelled takes nothing, so it gets none.
+[[noreturn]] void EndWithBreak(bool consoleTakes) {
   // Out of the read first, so that the handler stops cancelling and leaves the report alone.
   state.readingKeyboard = false;
   state.breakPending = false;
-  WriteRaw(STD_OUTPUT_HANDLE, kBreakShown);
+  if (consoleTakes) {
+    ConsoleWriting writing;
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), kBreakShown.data(),
+              static_cast<DWORD>(kBreakShown.size()), &written, nullptr);
+  }
   EndProcess(kBreakExitCode);
 }
 
@@ -124,9 +142,10 @@ BOOL WINAPI NoteConsoleBreak(DWORD controlType) {
   if (controlType != CTRL_C_EVENT && controlType != CTRL_BREAK_EVENT) return FALSE;
   state.breakPending = true;
   if (state.breakNoted != nullptr) SetEvent(state.breakNoted);
-  // The prompt's read does not return by itself; cancel it until the reader
-  // has left it. A reader that has not yet started sees the flag first.
-  while (state.readingKeyboard) {
+  // The prompt's read and a console write that waits do not return by
+  // themselves; cancel them until the program has left them. One that has not
+  // yet started sees the flag first.
+  while (state.readingKeyboard || state.writingConsole) {
     CancelSynchronousIo(state.mainThread);
     Sleep(1);
   }
@@ -150,7 +169,7 @@ void PrepareConsole() {
 void RestoreConsole() {}
 
 void EndIfBreakPending() {
-  if (state.breakPending) EndWithBreak();
+  if (state.breakPending) EndWithBreak(true);
 }
 
 void ConsoleWrite(std::string_view text) {
@@ -160,8 +179,14 @@ void ConsoleWrite(std::string_view text) {
     EndIfBreakPending();
     if (text.empty()) return;
     DWORD written = 0;
-    if (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+    bool wrote = false;
+    {
+      ConsoleWriting writing;
+      wrote = WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+    }
+    if (!wrote) {
       const DWORD error = GetLastError();
+      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(false);
       EndIfBreakPending();
       EndWithRuntimeError(static_cast<int>(error));
     }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Files: open, size, read, create, write, close. Every operation returns a
-// result code: 0, the system's error number, or kShortWrite.
+// Files: open, size, read, create, write, close, and the files of a folder
+// held open. Every operation returns a result code: 0, the system's error
+// number, kShortWrite or kNameTaken.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using FileHandle = int;
 
@@ -67,3 +70,94 @@ int RemoveFile(const std::string& name);
 // True when a file exists at name and is the very file that is open as file
 // (the same file also through a link or another spelling of its name).
 bool NamesOpenFile(const std::string& name, FileHandle file);
+
+// ---- Folders that programs write into: opened once, and every file in them
+// created, locked, renamed and removed relative to the open folder, never
+// found again by the folder's name. A lock is the one that CreateForWriting
+// takes: exclusive, taken without waiting, held while the file is open.
+
+// A folder held open. The name is kept for systems that reach a folder's
+// files by path; there each use first checks that the name still leads to
+// the folder held.
+struct FolderHandle {
+  FileHandle handle = kNoFile;
+  std::string name;
+};
+
+// A new file's name, or a name that a rename needed free, is taken.
+constexpr int kNameTaken = 102;
+
+// The characters that separate the folders of a path on this system.
+std::string_view PathSeparators();
+
+// A number of the running process that no other running process of this
+// system has.
+std::uint32_t CurrentProcessNumber();
+
+// Opens the folder at name, made first when it is missing and makeMissing
+// says so. A symbolic link at the name is refused (ENOTDIR), however the name
+// is spelt: trailing separators and final "." components name the same folder
+// and are no way round it. Anything else but a folder there is ENOTDIR too.
+int OpenFolder(const std::string& name, bool makeMissing, FolderHandle* folder);
+
+// Lets go of the folder; nothing when none is open.
+void CloseFolder(FolderHandle* folder);
+
+// Creates a new file at name in the folder, exclusively and without following
+// a link, and returns it locked, for writing. kNameTaken when anything is at
+// the name, or another run took the new file's name before its lock was held.
+int CreateLockedInFolder(const FolderHandle& folder, const std::string& name, FileHandle* file);
+
+// What LockFileInFolder found at a name.
+enum class FoundFile {
+  kNothing,     // nothing there
+  kLockedFile,  // a regular file, now locked through *file
+  kFolder,      // a folder, which no file can replace
+  kOther,       // a symbolic link, a pipe, a device: nothing to lock
+};
+
+// Takes the lock of the regular file at name in the folder without following
+// a link, and keeps it through *file, which also reads the file. A file whose
+// lock another process holds is refused, untouched, with the system's error
+// (EWOULDBLOCK on POSIX, ERROR_SHARING_VIOLATION on Windows); where the file
+// system has no locks the file is held unlocked. A folder at name is refused
+// with the error that a rename over it gives (EISDIR; ERROR_ACCESS_DENIED).
+int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundFile* found,
+                     FileHandle* file);
+
+// Renames source over target in the folder in one step; a symbolic link at
+// target is replaced, never followed. With targetMustBeFree, anything that
+// is at target by then is left alone and the result is kNameTaken.
+// *targetLock is the target's lock (or kNoFile): held through the rename
+// where the system allows; where it cannot replace a file that is open
+// (Windows), let go of just before, and the rename is refused should anyone
+// have opened the target meanwhile.
+int ReplaceInFolder(const FolderHandle& folder, const std::string& source,
+                    const std::string& target, FileHandle* targetLock, bool targetMustBeFree);
+
+// Removes name from the folder (a symbolic link itself, never what it leads to).
+int RemoveInFolder(const FolderHandle& folder, const std::string& name);
+
+// Removes the regular file at name in the folder only when its lock can be
+// taken (no live process holds it) and it is none of the kept open files;
+// kNameTaken when it stays for either reason or is no regular file.
+int RemoveUnheldInFolder(const FolderHandle& folder, const std::string& name,
+                         const std::vector<FileHandle>& kept);
+
+// The names in the folder for which wanted is true.
+int ListFolder(const FolderHandle& folder, bool (*wanted)(std::string_view name),
+               std::vector<std::string>* names);
+
+// True when name in the folder is the open file, as NamesOpenFile says.
+bool FolderNamesFile(const FolderHandle& folder, const std::string& name, FileHandle file);
+
+// Puts a new handle of the same open file in *file, so that the file and its
+// lock stay held, and closes the old one, returning what its close reports (a
+// write that a network file system failed at the close). When no new handle
+// can be made, *file stays as it was and the result says why.
+int CloseKeepingHold(FileHandle* file);
+
+// The permission bits of the open file, and the setting of them, where the
+// system keeps them with the file (POSIX); elsewhere 0 and nothing done.
+int ReadPermissions(FileHandle file, std::uint32_t* bits);
+int SetPermissions(FileHandle file, std::uint32_t bits);

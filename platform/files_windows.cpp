@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/device_names_windows.h"
 #include "platform/files.h"
 #include "platform/text_windows.h"
 
@@ -43,6 +44,7 @@ HANDLE SystemHandleOf(FileHandle file) {
 // link-time optimisation, MinGW GCC 12 takes its release for one of the
 // literal's and warns.
 bool NamesDevice(const std::wstring& name) {
+  if (EndsInDeviceName(name)) return true;
   DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return false;
   std::vector<wchar_t> full(size);

@@ -18,11 +18,15 @@ void SetProcessEndHandler(ProcessEndHandler handler) { state.handler = handler; 
 
 void SetProcessEndCleanup(ProcessEndCleanup cleanup) { state.cleanup = cleanup; }
 
-void EndProcess(int exitCode) {
-  // Taken out first, so that a cleanup that itself ends the process runs once.
+// Taken out first, so that a cleanup that itself ends the process runs once.
+void RunProcessEndCleanup() {
   const ProcessEndCleanup cleanup = state.cleanup;
   state.cleanup = nullptr;
   if (cleanup != nullptr) cleanup();
+}
+
+void EndProcess(int exitCode) {
+  RunProcessEndCleanup();
   RestoreConsole();
   if (state.handler != nullptr) state.handler(exitCode);
   ExitSystemProcess(exitCode);

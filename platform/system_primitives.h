@@ -12,3 +12,8 @@
 // Writes what it can of text to standard error; a report that goes there is
 // the last word of a failing run, so a failure here has nowhere to go.
 void WriteErrorOutput(std::string_view text);
+
+// Runs the process end's clean-up (SetProcessEndCleanup), once, for an end
+// that does not go through EndProcess: a signal that then ends the process as
+// it would.
+void RunProcessEndCleanup();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Slide names as file names: which are safe, which collide, how the console shows them.
+// Slide names as file names: which are safe, which collide; how the console
+// shows names and paths.
 #include "programs/common/entry_names.h"
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "programs/common/file_names.h"
 
 namespace {
@@ -11,10 +13,14 @@ namespace {
 constexpr std::string_view kForbiddenCharacters = "/\\:*?\"<>|";
 constexpr unsigned char kFirstPrintable = 32;
 constexpr unsigned char kDelete = 127;
+constexpr char kBackslash = '\\';
 
 // Reserved with every extension, and in any case.
-constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul"};
+constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
 constexpr std::string_view kNumberedDeviceNames[] = {"com", "lpt"};
+// A numbered device's name ends in one digit. The superscript digits that
+// Windows takes as well are bytes of 128 and above, refused anyway.
+constexpr std::string_view kDeviceDigits = "0123456789";
 
 bool IsPrintable(unsigned char byte) { return byte >= kFirstPrintable && byte < kDelete; }
 
@@ -27,11 +33,33 @@ bool IsDeviceName(std::string_view name) {
   }
   for (std::string_view device : kNumberedDeviceNames) {
     if (stem.size() == device.size() + 1 && stem.compare(0, device.size(), device) == 0 &&
-        stem.back() >= '1' && stem.back() <= '9') {
+        kDeviceDigits.find(stem.back()) != std::string_view::npos) {
       return true;
     }
   }
   return false;
+}
+
+// Every byte as ShownName shows it, but those of keptAsTheyAre.
+std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char character : text) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (keptAsTheyAre.find(character) != std::string_view::npos) {
+      shown += character;
+    } else if (character == kBackslash) {
+      shown += kBackslash;
+      shown += kBackslash;
+    } else if (IsPrintable(byte)) {
+      shown += character;
+    } else {
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 0xF];
+    }
+  }
+  return shown;
 }
 
 }  // namespace
@@ -47,18 +75,6 @@ bool IsSafeFileName(std::string_view name) {
 
 std::string CaseFoldedName(std::string_view name) { return AsciiLowerCase(name); }
 
-std::string ShownName(std::string_view name) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string shown;
-  for (char character : name) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (IsPrintable(byte)) {
-      shown += character;
-    } else {
-      shown += "\\x";
-      shown += kHexDigits[byte >> 4];
-      shown += kHexDigits[byte & 0xF];
-    }
-  }
-  return shown;
-}
+std::string ShownName(std::string_view name) { return Escaped(name, {}); }
+
+std::string ShownPath(std::string_view path) { return Escaped(path, PathSeparators()); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Slide names as file names: which are safe, which collide, how the console shows them.
+// Slide names as file names: which are safe, which collide; how the console
+// shows names and paths.
 #pragma once
 
 #include <string>
@@ -8,14 +9,22 @@
 // True when the name is safe as a file name on every system: not empty; no
 // control bytes (below 32, or 127), no bytes of 128 and above, none of
 // / \ : * ? " < > |; not "." and holding no ".."; and not a name that Windows
-// reserves for a device (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9), in any
-// letter case, with or without an extension or blanks before it.
+// reserves for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9,
+// LPT0-LPT9), in any letter case, with or without an extension, blanks or
+// dots before it.
 bool IsSafeFileName(std::string_view name);
 
 // The name with its ASCII letters in lower case: two names that give the same
 // key would be one file where file names ignore case.
 std::string CaseFoldedName(std::string_view name);
 
-// The name as the console may show it: bytes 32 to 126 as they are, every
-// other byte as \xHH, so that no name can move the cursor or sound the bell.
+// The name as the console may show it, the one escaping of every name a
+// program shows: bytes 32 to 126 as they are but the backslash, which shows as
+// \\, and every other byte as \xHH, so that no name can move the cursor or
+// sound the bell, and none reads as another.
 std::string ShownName(std::string_view name);
+
+// A path as the console may show it: as ShownName, but the system's own
+// separators as they are (/ on POSIX; \ and / on Windows), so that a path
+// reads as a path.
+std::string ShownPath(std::string_view path);

@@ -2,6 +2,8 @@
 // The command line of slb2dxf and the names it derives.
 #include "programs/slb2dxf/library_command.h"
 
+#include <algorithm>
+
 #include "programs/common/file_names.h"
 
 namespace {
@@ -11,7 +13,8 @@ bool IsSwitch(std::string_view argument, char letter) {
          (argument[1] == letter || argument[1] == letter - 'A' + 'a');
 }
 
-constexpr std::string_view kCurrentDirectory = ".";
+// The folder of a library whose name gives none: ".slb", "...".
+constexpr std::string_view kNamelessLibraryFolder = "SLIDES";
 
 }  // namespace
 
@@ -42,8 +45,13 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
   return command;
 }
 
+// Leading dots are no extension (".hidden.SLB" is hidden's), and an empty
+// name would be the library's own folder, among whatever is there.
 std::string DefaultDirectoryFor(std::string_view libraryName) {
-  const std::string_view folder = NameBeforeExtension(libraryName);
-  if (!FileNamePart(folder).empty()) return std::string(folder);
-  return folder.empty() ? std::string(kCurrentDirectory) : std::string(folder);
+  const std::string_view fileName = FileNamePart(libraryName);
+  std::string folder(libraryName.substr(0, libraryName.size() - fileName.size()));
+  std::string_view stem =
+      fileName.substr(std::min(fileName.find_first_not_of('.'), fileName.size()));
+  stem = stem.substr(0, stem.find('.'));
+  return folder += stem.empty() ? kNamelessLibraryFolder : stem;
 }

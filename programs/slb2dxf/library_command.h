@@ -22,7 +22,8 @@ struct LibraryCommand {
 // argument after /D is the folder, and every other argument is a slide name.
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments);
 
-// The folder beside the library named after its file-name part up to the first
-// "." (symbols/DOOR.SLB gives symbols/DOOR); for a name without such a part
-// (symbols/.SLB) the library's own folder.
+// The folder beside the library named after its file-name part, leading dots
+// left out, up to the next "." (symbols/DOOR.SLB gives symbols/DOOR,
+// .hidden.SLB gives hidden, .slb gives slb); SLIDES when that leaves nothing
+// (symbols/... gives symbols/SLIDES).
 std::string DefaultDirectoryFor(std::string_view libraryName);

@@ -2,6 +2,7 @@
 // The run of slb2dxf from the banner to the exit code.
 #include "programs/slb2dxf/library_run.h"
 
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,6 +10,7 @@
 
 #include "programs/common/console_texts.h"
 #include "programs/common/file_names.h"
+#include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
 #include "programs/common/usage.h"
 #include "dxf/dxf_writer.h"
@@ -68,7 +70,7 @@ constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
 struct RunState {
   LibraryCommand command;
   std::string libraryName;
-  // How the conversion line names the library: its file-name part.
+  // How the conversion line names the library: its file-name part, as shown.
   std::string shownLibrary;
   std::string directory;
   FileHandle library = kNoFile;
@@ -99,7 +101,8 @@ std::vector<std::string_view> Arguments() {
 // none, and then in lower case where file names keep their case.
 void OpenLibrary(const std::string& given) {
   if (OpenNamedFile(given, kLibraryExtension, &run.libraryName, &run.library) != kFileOk) {
-    EndWithReport(std::string(kFileReportStart) + run.libraryName + std::string(kNotFound));
+    EndWithReport(std::string(kFileReportStart) + ShownPath(run.libraryName) +
+                  std::string(kNotFound));
   }
 }
 
@@ -109,7 +112,7 @@ void ReadDirectory() {
   if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
   const DirectoryCheck check = ReadLibraryDirectory(run.library, librarySize, run.entries);
   if (check.fault != DirectoryFault::kNone) {
-    EndWithReport(DirectoryReport(check, run.libraryName));
+    EndWithReport(DirectoryReport(check, ShownPath(run.libraryName)));
   }
 }
 
@@ -183,22 +186,23 @@ bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& f
   const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
   if (isFirst) return true;
   ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kSameNameAs) +
-               run.entries[first->second].name + std::string(kReportEnd));
+               ShownName(run.entries[first->second].name) + std::string(kReportEnd));
   return false;
 }
 
 bool WriteSlide(const LibraryEntry& entry) {
-  UseOutputDirectory(run.directory);
+  UseOutputDirectory(run.directory, run.library);
   const std::string_view extension = run.command.extract ? kSlideExtension : kDxfExtension;
-  const std::string path = PathInFolder(run.directory, entry.name + std::string(extension));
+  const std::string fileName = entry.name + std::string(extension);
+  const std::string path = ShownPath(PathInFolder(run.directory, fileName));
   // Putting the file in place would replace the library itself.
-  if (NamesOpenFile(path, run.library)) {
+  if (OutputNamesFile(fileName, run.library)) {
     ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
     return false;
   }
   if (run.command.extract)
-    return WriteSlideCopy(run.library, entry, ShownSlide(entry.name), path);
-  return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), path);
+    return WriteSlideCopy(run.library, entry, ShownSlide(entry.name), fileName, path);
+  return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), fileName, path);
 }
 
 void AddFillCounts(const FillCounts& slide) {
@@ -234,9 +238,8 @@ void AddFillCounts(const FillCounts& slide) {
   EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
 }
 
-}  // namespace
-
-void RunLibrary() {
+// The run itself; RunLibrary catches an allocation that fails anywhere in it.
+[[noreturn]] void RunSteps() {
   ConsoleWrite(kBanner);
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
@@ -244,13 +247,26 @@ void RunLibrary() {
   run.command = ParseLibraryCommand(Arguments());
   if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   OpenLibrary(run.command.library);
-  run.shownLibrary = std::string(FileNamePart(run.libraryName));
+  run.shownLibrary = ShownName(FileNamePart(run.libraryName));
   run.directory = run.command.directory.empty() ? DefaultDirectoryFor(run.libraryName)
                                                 : run.command.directory;
   ReadDirectory();
   SelectSlides();
   if (run.command.list) ListSlides();
   WriteSlides();
+}
+
+}  // namespace
+
+// A library of a million entries takes some two hundred megabytes of memory:
+// a run that cannot have them ends with a report, not a crash, and the
+// process end removes its temporary file.
+void RunLibrary() {
+  try {
+    RunSteps();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
 }
 
 // Declared for tests in programs/slb2dxf/slide_library_test_hooks.h. The run

@@ -86,12 +86,12 @@ SlideReader slideReader(dxfOutput);
 
 }  // namespace
 
-SlideResult DrawSlide(FileHandle library, std::int64_t extentSize, const std::string& dxfPath) {
+SlideResult DrawSlide(FileHandle library, std::int64_t extentSize, ByteSink& dxfFile) {
   slideReader.UseSlideFile(library, extentSize);
   dxfOutput.StartSlide(extentSize);
   SlideResult result = slideReader.ReadSlideHeader();
   if (result.Failed()) return result;
-  DXFopenNew(dxfPath);
+  DXFopenSink(dxfFile, {});
   slideReader.SetSlideColor(kStartColor);
   do {
     result = slideReader.ReadSlideRecord();

@@ -5,17 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
+#include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "slide/slide_output.h"
 
 // Reads the slide of extentSize bytes at the library's current position.
-// Once its header has passed, has the DXF writer create the file at dxfPath
+// Once its header has passed, has the DXF writer start its file in dxfFile
 // and draws every vector into it as a line, rewriting the percentage when the
 // number changes. Gives the reader's failure back with no report shown; the
 // DXF file is then the caller's to abandon.
-SlideResult DrawSlide(FileHandle library, std::int64_t extentSize, const std::string& dxfPath);
+SlideResult DrawSlide(FileHandle library, std::int64_t extentSize, ByteSink& dxfFile);
 
 // With fills true, the slides drawn after the call draw each fill polygon as
 // SOLIDs in its colour, at its place among the lines and in their scale; a

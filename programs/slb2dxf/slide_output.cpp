@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Each slide's file in the output folder: written under a temporary name and
-// put in place only when complete.
+// Each slide's file in the output folder: written through the one output
+// module, under a temporary name of the run's own, and put in place only when
+// complete.
 #include "programs/slb2dxf/slide_output.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/slide_report.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
@@ -17,10 +20,6 @@
 
 namespace {
 
-// Never the name of a target (they end in .DXF or .SLD in any case), and
-// plainly this program's own, so that a leftover of a killed run may go.
-constexpr std::string_view kTemporarySuffix = ".slb2dxf-tmp";
-
 constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 constexpr std::string_view kIntoFileWords = " do souboru ";
 constexpr std::string_view kCopyLineEnd = " ...";
@@ -30,6 +29,9 @@ constexpr std::string_view kCannotMakeDirectory = " nelze vytvorit! @";
 constexpr std::string_view kReportStart = "\r\n\a";
 constexpr std::string_view kCannotReplace = " nelze nahradit! @";
 constexpr std::string_view kCannotCreate = " nelze otevrit! @";
+// The drawing's file cannot be created: reported as the DXF writer reports
+// it, before it has written anything.
+constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
 constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
 constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
 constexpr std::string_view kCodeStart = "! @";
@@ -38,41 +40,15 @@ constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
 struct OutputState {
   std::string directory;
-  bool directoryMade = false;
-  // The file being written; empty between slides.
-  std::string temporaryPath;
+  OutputFolder folder;
+  // The file being written, and how the console names it.
+  OutputFile file;
+  std::string shownPath;
   std::uint8_t copyBuffer[kCopyBufferSize] = {};
 };
 OutputState output;
 
-void RemoveTemporaryFile() {
-  if (output.temporaryPath.empty()) return;
-  RemoveFile(output.temporaryPath);
-  output.temporaryPath.clear();
-}
-
-// A leftover of a run that was killed goes first: the exclusive creation
-// would refuse it.
-std::string StartTemporaryFile(const std::string& path) {
-  std::string temporaryPath = path + std::string(kTemporarySuffix);
-  RemoveFile(temporaryPath);
-  output.temporaryPath = temporaryPath;
-  return temporaryPath;
-}
-
-// What was at path, a symbolic link included, is replaced, never followed;
-// should that fail, the temporary file goes and the old file stays.
-bool PutInPlace(const std::string& path) {
-  const int result = ReplaceFile(output.temporaryPath, path);
-  if (result == kFileOk) {
-    output.temporaryPath.clear();
-    return true;
-  }
-  RemoveTemporaryFile();
-  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + path +
-               std::string(kCannotReplace) + std::to_string(result) + std::string(kLineEnd));
-  return false;
-}
+void RemoveTemporaryFile() { output.file.Abandon(); }
 
 // A failure of the output file itself ends the run, as a DXF failure does.
 [[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
@@ -81,8 +57,52 @@ bool PutInPlace(const std::string& path) {
   EndProcess(exitCode);
 }
 
+// The slide's file does not replace what is there: another run holds its
+// lock, or it is a folder. The run goes on with the next slide.
+void ShowNotReplaced(int ioCode) {
+  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + output.shownPath +
+               std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
+}
+
+// The slide's temporary file, with the target's lock; false (reported) when
+// another run holds the target. A file that cannot be created ends the run.
+bool StartTemporaryFile(const std::string& fileName, std::string_view reportStart) {
+  const OutputResult started = output.file.Start(output.folder, fileName);
+  if (!started.Failed()) return true;
+  if (started.step == OutputStep::kCreate) {
+    EndWithFileReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
+                          std::string(kCannotCreate),
+                      started.code, kDxfNotCreatedExitCode);
+  }
+  ShowNotReplaced(started.code);
+  return false;
+}
+
+// " Hotovo." goes out between the last check and the rename: a break before
+// it leaves the previous file, one after it finds the file in place, so the
+// screen and the files agree. Should the rename itself fail, the report
+// follows and the slide is not counted.
+bool PutInPlace() {
+  const OutputResult completed = output.file.Complete();
+  if (completed.step == OutputStep::kClose) {
+    EndWithFileReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
+                      completed.code, kDxfCloseFailedExitCode);
+  }
+  if (!completed.Failed()) {
+    ConsoleWrite(kDone);
+    const OutputResult placed = output.file.PutInPlace();
+    if (!placed.Failed()) return true;
+    RemoveTemporaryFile();
+    ShowNotReplaced(placed.code);
+    return false;
+  }
+  RemoveTemporaryFile();
+  ShowNotReplaced(completed.code);
+  return false;
+}
+
 // The extent as it stands in the library; false when it cannot be read whole.
-bool CopyExtent(FileHandle library, const LibraryEntry& entry, FileHandle copy) {
+bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
   if (SeekFile(library, entry.address) != kFileOk) return false;
   std::int64_t left = entry.extentSize;
   while (left > 0) {
@@ -92,10 +112,9 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry, FileHandle copy) 
     if (ReadBlock(library, output.copyBuffer, wanted, &count) != kFileOk || count == 0) {
       return false;
     }
-    const int result = WriteBlock(copy, output.copyBuffer, count);
+    const int result = output.file.Write(output.copyBuffer, count);
     if (result != kFileOk) {
-      EndWithFileReport(std::string(kWriteFailed) + output.temporaryPath +
-                            std::string(kCodeStart),
+      EndWithFileReport(std::string(kWriteFailed) + output.shownPath + std::string(kCodeStart),
                         result, kDxfWriteFailedExitCode);
     }
     left -= static_cast<std::int64_t>(count);
@@ -105,30 +124,36 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry, FileHandle copy) 
 
 }  // namespace
 
-void PrepareSlideOutput() { SetProcessEndCleanup(RemoveTemporaryFile); }
+void PrepareSlideOutput() { SetProcessEndCleanup(RemoveTemporaryFiles); }
 
-void UseOutputDirectory(const std::string& directory) {
-  if (output.directoryMade && output.directory == directory) return;
-  const int result = MakeDirectory(directory);
+void UseOutputDirectory(const std::string& directory, FileHandle library) {
+  if (output.folder.IsOpen() && output.directory == directory) return;
+  const int result = output.folder.Open(directory, true);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kDirectoryWord) + directory + std::string(kCannotMakeDirectory) +
-                 std::to_string(result) + std::string(kLineEnd));
+    ConsoleWrite(std::string(kDirectoryWord) + ShownPath(directory) +
+                 std::string(kCannotMakeDirectory) + std::to_string(result) +
+                 std::string(kLineEnd));
     EndProcess(kDxfNotCreatedExitCode);
   }
   output.directory = directory;
-  output.directoryMade = true;
+  output.folder.RemoveLeftovers({library});
+}
+
+bool OutputNamesFile(const std::string& fileName, FileHandle file) {
+  return output.folder.Names(fileName, file);
 }
 
 bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::string& shownSlide,
-                   const std::string& path) {
-  ConsoleWrite(std::string(kConvertingWords) + shownSlide + std::string(kIntoDxfWords) + path +
-               std::string(kConversionLineEnd));
+                   const std::string& fileName, const std::string& shownPath) {
+  ConsoleWrite(std::string(kConvertingWords) + shownSlide + std::string(kIntoDxfWords) +
+               shownPath + std::string(kConversionLineEnd));
   if (SeekFile(library, entry.address) != kFileOk) {
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  StartTemporaryFile(path);
-  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.temporaryPath);
+  output.shownPath = shownPath;
+  if (!StartTemporaryFile(fileName, kDxfReportStart)) return false;
+  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.file);
   if (drawn.Failed()) {
     ShowSlideReport(drawn.failure);
     DXFabandon();
@@ -136,42 +161,28 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
     return false;
   }
   DXFclose();
-  if (!PutInPlace(path)) return false;
-  ConsoleWrite(kDone);
-  return true;
+  return PutInPlace();
 }
 
 bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
-                    const std::string& shownSlide, const std::string& path) {
-  ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) + path +
-               std::string(kCopyLineEnd));
-  FileHandle copy = kNoFile;
-  const std::string temporaryPath = StartTemporaryFile(path);
-  const int created = CreateNewForWriting(temporaryPath, &copy);
-  if (created != kFileOk) {
-    output.temporaryPath.clear();
-    EndWithFileReport(std::string(kFileWord) + temporaryPath + std::string(kCannotCreate),
-                      created, kDxfNotCreatedExitCode);
-  }
-  if (!CopyExtent(library, entry, copy)) {
-    CloseFile(copy);
+                    const std::string& shownSlide, const std::string& fileName,
+                    const std::string& shownPath) {
+  ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) +
+               shownPath + std::string(kCopyLineEnd));
+  output.shownPath = shownPath;
+  if (!StartTemporaryFile(fileName, {})) return false;
+  if (!CopyExtent(library, entry)) {
     RemoveTemporaryFile();
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  const int closed = CloseFile(copy);
-  if (closed != kFileOk) {
-    EndWithFileReport(std::string(kCloseFailed) + temporaryPath + std::string(kCodeStart),
-                      closed, kDxfCloseFailedExitCode);
-  }
-  if (!PutInPlace(path)) return false;
-  ConsoleWrite(kDone);
-  return true;
+  return PutInPlace();
 }
 
 // Declared for tests in slide_library/slide_library_test_hooks.h.
 void SlideOutputResetForTest() {
+  output.file.Abandon();
+  output.folder.Close();
   output.directory.clear();
-  output.directoryMade = false;
-  output.temporaryPath.clear();
+  output.shownPath.clear();
 }

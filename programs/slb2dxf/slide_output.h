@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Each slide's file in the output folder: written under a temporary name and
-// put in place only when complete.
+// Each slide's file in the output folder: written under a temporary name of
+// the run's own and put in place only when complete.
 #pragma once
 
 #include <string>
@@ -8,24 +8,32 @@
 #include "platform/files.h"
 #include "slide_library/library_directory.h"
 
-// Installs the process-end cleanup that removes the temporary file of the
-// slide being written, so that no way out (a DXF failure, the break key)
-// leaves a partial file. Call before the first slide.
+// Installs the process-end cleanup that removes the temporary file of every
+// slide being written, so that no way out (a DXF failure, the break key,
+// SIGTERM) leaves a partial file. Call before the first slide.
 void PrepareSlideOutput();
 
-// Makes the folder, once, before the first file goes into it; a folder that
-// cannot be made ends the run (81).
-void UseOutputDirectory(const std::string& directory);
+// Opens the folder, made when missing, once, before the first file goes
+// into it, and removes the leftovers that killed runs left there (never the
+// library); a folder that cannot be opened ends the run (81).
+void UseOutputDirectory(const std::string& directory, FileHandle library);
 
-// Converts the slide at entry of the open library into the DXF file at path,
-// showing the conversion line under the name shownSlide. A damaged slide
-// shows its report and gives false, with no file written; a DXF failure ends
-// the run with the writer's report. True once the file is in place.
+// True when fileName in the output folder is the open file (by its name or a
+// link), so that putting a slide's file there would replace it.
+bool OutputNamesFile(const std::string& fileName, FileHandle file);
+
+// Converts the slide at entry of the open library into the DXF file fileName
+// of the output folder, showing the conversion line under the names
+// shownSlide and shownPath. A damaged slide, or a target that another run
+// holds or that is a folder, shows its report and gives false, with no file
+// written; a DXF failure ends the run with the writer's report. True once
+// the file is in place.
 bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::string& shownSlide,
-                   const std::string& path);
+                   const std::string& fileName, const std::string& shownPath);
 
-// Copies the slide's extent, byte for byte, into the file at path; false
-// (with the report) when the library cannot be read, a failed write or close
-// ends the run (82, 83).
+// Copies the slide's extent, byte for byte, into the file fileName of the
+// output folder; false (with the report) when the library cannot be read or
+// the target cannot be replaced; a failed write or close ends the run (82, 83).
 bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
-                    const std::string& shownSlide, const std::string& path);
+                    const std::string& shownSlide, const std::string& fileName,
+                    const std::string& shownPath);

@@ -317,6 +317,36 @@ TEST(BreakInBlockedDxfWrite, EndsWith255) {
       << "the pipe holds other bytes than the conversion's";
 }
 
+// ---- A console that nobody reads: the write waits for ever, and the break
+// ends it all the same, without waiting to show "^C", as often as it comes.
+
+TEST(BreakInBlockedConsoleWrite, EndsWith255WithoutWaiting) {
+  const LongConversion& conversion = TheLongConversion();
+  // Full from the start, or full after the first field: the conversion under way.
+  const std::size_t firstField =
+      kBanner.size() + ConversionLine("PLAN.SLD", "PLAN.DXF").size() + kFieldSize;
+  for (const std::size_t room : {std::size_t{0}, firstField}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    ScratchDirectory scratch;
+    scratch.Place(File("PLAN.SLD", conversion.slide));
+    ProgramRun run = PlanRunIn(scratch);
+    run.consoleRoom = static_cast<long long>(room);
+    run.consoleUnreadToEnd = true;
+    run.action = ConsoleAction::kCall;
+    run.whenTriggered = InterruptTwice;
+    run.timeoutSeconds = 20;
+    const ProgramResult result = RunProgram(run);
+    ASSERT_FALSE(result.timedOut) << "the break did not end the blocked console write";
+    ASSERT_TRUE(result.actionTaken);
+    EXPECT_EQ(result.exitCode, kBreakExitCode);
+    EXPECT_EQ(result.errors, "");
+    // Nothing more fits: the "^C" is left out.
+    EXPECT_EQ(result.output, (std::string(kBanner) + ConversionLine("PLAN.SLD", "PLAN.DXF") +
+                              conversion.fullProgress.substr(0, kFieldSize))
+                                 .substr(0, room));
+  }
+}
+
 // ---- A terminal as standard input: its echo of control characters is off
 // while the program runs, so a break shows "^C" once, and every way out gives
 // the terminal its modes back.

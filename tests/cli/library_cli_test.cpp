@@ -225,10 +225,10 @@ std::vector<LibraryCase> GoodLibraryCases() {
        DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
       // A leftover temporary file of a killed run does not block the slide.
-      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.slb2dxf-tmp", "partial")},
+      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.4242-7.sld2dxf-tmp", "partial")},
        {"DOOR", "DOOR"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
-        {"DOOR/DOOR.DXF.slb2dxf-tmp", kRemoved}}},
+        {"DOOR/DOOR.DXF.4242-7.sld2dxf-tmp", kRemoved}}},
   };
 }
 // clang-format on
@@ -339,6 +339,10 @@ std::vector<LibraryCase> NameCases() {
        UnsafeName("../UP") + UnsafeName("CON") + UnsafeName("com1.x") + UnsafeName("A:B") +
            UnsafeName("BELL\\x07") + UnsafeName("\\xC4") + converted("OK") + Summary(1, 6),
        1, {{"DOOR", kNewDirectory}, {"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"WindowsDeviceNames", {library({"COM0", "lpt0.x", "CONIN$", "Conout$", "OK"})}, {"DOOR"},
+       UnsafeName("COM0") + UnsafeName("lpt0.x") + UnsafeName("CONIN$") + UnsafeName("Conout$") +
+           converted("OK") + Summary(1, 4),
+       1, {{"DOOR", kNewDirectory}, {"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
       {"OnlyUnsafeNamesMakeNoFolder", {library({"/ROOT"})}, {"DOOR"},
        UnsafeName("/ROOT") + Summary(0, 1), 1, {}},
       {"SameNameIgnoringCase", {library({"Door", "DOOR", "door"})}, {"DOOR"},
@@ -373,6 +377,110 @@ std::vector<LibraryCase> NameCases() {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Names, LibraryRun, testing::ValuesIn(NameCases()), CaseName);
+
+// ---- What the run may remove, and where it writes: never the library, only
+// leftovers of its own kind; the folder as opened, never through a link;
+// a folder of its own for a library whose name gives none.
+
+// clang-format off
+std::vector<LibraryCase> FolderCases() {
+  const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
+  const std::string weld = LibraryBuilder().Slide("WELD1", kDoorSlide).Slide("W2", kWindowSlide).Bytes();
+  const auto weldConverted = [](const std::string& library) {
+    return Converted(library + "(WELD1)", "./WELD1.DXF", ChangedFields(41, {39, 41})) +
+           Converted(library + "(W2)", "./W2.DXF", ChangedFields(43, {33, 41, 43})) +
+           Summary(2, 0);
+  };
+  const std::map<std::string, FileEntry> weldWritten = {
+      {"WELD1.DXF", RegularFile(DoorDxf(kBinary))}, {"W2.DXF", RegularFile(WindowDxf(kBinary))}};
+  const Placed elsewhere = Directory("ELSEWHERE");
+  const Placed link = SymbolicLink("lnk", "ELSEWHERE");
+  const auto linkRefused = [](const std::string& spelled) {
+    return "\aAdresar " + spelled + " nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n";
+  };
+  const auto doorInto = [](const std::string& library, const std::string& folder) {
+    return Converted(library + "(DOOR)", folder + "/DOOR.DXF", ChangedFields(41, {39, 41})) +
+           Summary(1, 0);
+  };
+  return {
+      // A library named as a temporary file of the old form or of the new one
+      // is the input, and stays.
+      {"LibraryNamedAsAnOldTemporaryFile", {File("WELD1.DXF.slb2dxf-tmp", weld)},
+       {"WELD1.DXF.slb2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.slb2dxf-tmp"), 0,
+       weldWritten},
+      {"LibraryNamedAsATemporaryFile", {File("WELD1.DXF.12-1.sld2dxf-tmp", weld)},
+       {"WELD1.DXF.12-1.sld2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.12-1.sld2dxf-tmp"),
+       0, weldWritten},
+      // A killed run's leftover goes whatever slide this run writes; a file of
+      // another kind stays.
+      {"LeftoverOfAnotherSlide",
+       {door, File("DOOR/WINDOW.DXF.12-1.sld2dxf-tmp", "partial"),
+        File("DOOR/WINDOW.DXF.slb2dxf-tmp", "not this module's")},
+       {"DOOR", "door"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
+       {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
+        {"DOOR/WINDOW.DXF.12-1.sld2dxf-tmp", kRemoved}}},
+      // A link at the folder's name is refused however the name is spelt.
+      {"FolderLinkWithASlash", {door, elsewhere, link}, {"DOOR", "/D", "lnk/"},
+       linkRefused("lnk/"), 81, {}},
+      {"FolderLinkWithTwoSlashes", {door, elsewhere, link}, {"DOOR", "/D", "lnk//"},
+       linkRefused("lnk//"), 81, {}},
+      {"FolderLinkWithADot", {door, elsewhere, link}, {"DOOR", "/D", "lnk/."},
+       linkRefused("lnk/."), 81, {}},
+      {"FolderLinkWithADotAndASlash", {door, elsewhere, link}, {"DOOR", "/D", "lnk/./"},
+       linkRefused("lnk/./"), 81, {}},
+      // The folder's name without the leading dots, up to the next dot.
+      {"LibraryNamedOnlyAnExtension", {File(".slb", DoorLibrary().Bytes())}, {".slb", "door"},
+       doorInto(".slb", "slb"), 0,
+       {{"slb", kNewDirectory}, {"slb/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"HiddenLibrary", {File("sub/.hidden.SLB", DoorLibrary().Bytes())},
+       {"sub/.hidden.SLB", "door"}, doorInto(".hidden.SLB", "sub/hidden"), 0,
+       {{"sub/hidden", kNewDirectory}, {"sub/hidden/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"LibraryNamedOnlyDots", {File("...", DoorLibrary().Bytes())}, {"...", "door"},
+       doorInto("...", "SLIDES"), 0,
+       {{"SLIDES", kNewDirectory}, {"SLIDES/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Folders, LibraryRun, testing::ValuesIn(FolderCases()), CaseName);
+
+// ---- Every name shown through one escaping: a backslash doubled, bytes
+// outside 32 to 126 as \xHH, in slide, library and folder names alike.
+
+// clang-format off
+std::vector<LibraryCase> ShownNameCases() {
+  LibraryBuilder backslashes;
+  for (const std::string name : {"A\\B", "A\\x80", "A\x80"}) backslashes.Slide(name, kDoorSlide);
+  const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
+  const std::string doorFields = ChangedFields(41, {39, 41});
+  // A listed slide of 41 bytes: the name in 32 columns, the address in 10.
+  const auto row = [](const std::string& shown, int address) {
+    return shown + std::string(32 - shown.size(), ' ') + "       " + std::to_string(address) +
+           "        41\r\n";
+  };
+  return {
+      {"Backslashes", {File("DOOR.SLB", backslashes.Bytes())}, {"DOOR", "x\\y", "Q\\x80", "a\\b"},
+       UnknownName("x\\\\y") + UnknownName("Q\\\\x80") + UnsafeName("A\\\\B") + Summary(0, 1), 1, {}},
+      {"BackslashesListed", {File("DOOR.SLB", backslashes.Bytes())}, {"DOOR", "/L"},
+       "Jmeno                               Adresa  Velikost\r\n" + row("A\\\\B", 176) +
+           row("A\\\\x80", 217) + row("A\\x80", 258) + "Pocet slidu: 3\r\n", 0, {}},
+      {"ControlBytesInLibraryAndFolder", {File("E\x1bX.SLB", DoorLibrary().Bytes())},
+       {"E\x1bX", "door", "/D", "o\aut"},
+       Converted("E\\x1BX.SLB(DOOR)", "o\\x07ut/DOOR.DXF", doorFields) + Summary(1, 0), 0,
+       {{"o\aut", kNewDirectory}, {"o\aut/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"BackslashInFolder", {door}, {"DOOR", "door", "/D", "a\\b"},
+       Converted("DOOR.SLB(DOOR)", "a\\\\b/DOOR.DXF", doorFields) + Summary(1, 0), 0,
+       {{"a\\b", kNewDirectory}, {"a\\b/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
+      {"MissingLibrary", {}, {"NO\x1b[2J"}, "\aSoubor NO\\x1B[2J.SLB nenalezen!\r\n", 1, {}},
+      {"NoLibrary", {File("B\x1b.SLB", "AutoCAD Slide Library 1.0\r\n")}, {"B\x1b"},
+       "\aSoubor B\\x1B.SLB neni knihovna slidu!\r\n", 1, {}},
+      {"FolderCannotBeMade", {door, File("o\tut", "a file")}, {"DOOR", "/D", "o\tut"},
+       "\aAdresar o\\x09ut nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n", 81, {}},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(ShownNames, LibraryRun, testing::ValuesIn(ShownNameCases()), CaseName);
 
 // ---- Libraries that cannot be read: one report, nothing written.
 

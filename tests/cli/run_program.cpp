@@ -2,6 +2,7 @@
 // Runs the built program in a scratch directory and captures what it leaves behind.
 #include "tests/cli/run_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -39,6 +40,10 @@ constexpr int kExecFailedExitCode = 127;
 constexpr const char* kProgramCopyName = "/sld2dxf";
 constexpr std::size_t kReadChunkSize = 64 * 1024;
 constexpr char kInterruptCharacter = '\x03';
+// A held console: one page, filled with this byte, looked at this often.
+constexpr int kPageSize = 4096;
+constexpr char kFillerByte = '#';
+constexpr int kHeldConsoleLookMilliseconds = 2;
 
 [[noreturn]] void Fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -130,7 +135,14 @@ bool RunsUnprivileged(const ProgramRun& run) { return run.unprivileged && geteui
 
 // What the child reports through its status pipe when it cannot start the program.
 struct StartFailure {
-  enum class Step { kRedirect, kChangeDirectory, kLimitFileSize, kDropPrivileges, kExecute };
+  enum class Step {
+    kRedirect,
+    kChangeDirectory,
+    kLimitFileSize,
+    kLimitAddressSpace,
+    kDropPrivileges,
+    kExecute
+  };
   Step step;
   int errorNumber;
 };
@@ -140,6 +152,7 @@ const char* StepName(StartFailure::Step step) {
     case StartFailure::Step::kRedirect: return "redirecting the standard files";
     case StartFailure::Step::kChangeDirectory: return "changing to the working directory";
     case StartFailure::Step::kLimitFileSize: return "setting the file-size limit";
+    case StartFailure::Step::kLimitAddressSpace: return "setting the address-space limit";
     case StartFailure::Step::kDropPrivileges: return "becoming the unprivileged user";
     case StartFailure::Step::kExecute: return "executing the program";
   }
@@ -195,14 +208,50 @@ void Walk(const std::string& directory, const std::string& keyPrefix,
 
 int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
-// True once the process sleeps in a system call (state S in /proc).
-bool IsWaiting(pid_t child) {
+// The process's state as /proc shows it (S sleeping, T stopped, Z ended), or
+// 0 when it has none.
+char ProcessState(pid_t child) {
   std::ifstream statusFile("/proc/" + std::to_string(child) + "/stat");
   std::string status((std::istreambuf_iterator<char>(statusFile)),
                      std::istreambuf_iterator<char>());
   std::size_t nameEnd = status.rfind(')');
-  return nameEnd != std::string::npos && nameEnd + 2 < status.size() &&
-         status[nameEnd + 2] == 'S';
+  return nameEnd != std::string::npos && nameEnd + 2 < status.size() ? status[nameEnd + 2]
+                                                                     : '\0';
+}
+
+// True once the process sleeps in a system call.
+bool IsWaiting(pid_t child) { return ProcessState(child) == 'S'; }
+
+// True while the signal waits to be delivered to the process.
+bool SignalPending(pid_t child, int signalNumber) {
+  std::ifstream statusFile("/proc/" + std::to_string(child) + "/status");
+  const unsigned long long bit = 1ULL << (signalNumber - 1);
+  std::string line;
+  while (std::getline(statusFile, line)) {
+    if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+    if (std::stoull(line.substr(line.find(':') + 1), nullptr, 16) & bit) return true;
+  }
+  return false;
+}
+
+// Waits until the process has taken the signal and then sleeps or has ended,
+// so that nothing the harness does afterwards can come before the program
+// acts on it.
+void WaitUntilSignalTaken(pid_t child, int signalNumber, int millisecondsLeft) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(millisecondsLeft);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const char state = ProcessState(child);
+    if (state == 'Z' || state == '\0') return;
+    if (!SignalPending(child, signalNumber) && state == 'S') return;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
+// Bytes waiting in the pipe's read end.
+int PendingBytes(int readEnd) {
+  int pending = 0;
+  return ioctl(readEnd, FIONREAD, &pending) == 0 ? pending : -1;
 }
 
 struct Pipe {
@@ -257,6 +306,8 @@ bool SameModes(const termios& one, const termios& other) {
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   signal(SIGXFSZ, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -265,6 +316,11 @@ bool SameModes(const termios& one, const termios& other) {
     const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
                        static_cast<rlim_t>(run.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) FailStart(statusPipe, Step::kLimitFileSize);
+  }
+  if (run.addressSpaceLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit),
+                       static_cast<rlim_t>(run.addressSpaceLimit)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) FailStart(statusPipe, Step::kLimitAddressSpace);
   }
   if (RunsUnprivileged(run)) {
     if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedGroup) != 0 ||
@@ -409,6 +465,30 @@ bool UnprivilegedRunCanWrite(const std::string& directory) {
 
 void UseDefaultProgram(std::string path) { DefaultProgram() = std::move(path); }
 
+bool ProgramSleeps(int processNumber) { return IsWaiting(processNumber); }
+
+void InterruptTwice(int processNumber) {
+  kill(processNumber, SIGINT);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const char state = ProcessState(processNumber);
+    if (state == 'S' || state == 'Z' || state == '\0') break;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  kill(processNumber, SIGINT);
+}
+
+bool WaitUntilStopped(int processNumber, int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const char state = ProcessState(processNumber);
+    if (state == 'T' || state == 't') return true;
+    if (state == 'Z' || state == '\0') return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 ProgramResult RunProgram(const ProgramRun& run) {
   // A program that ends early must not take the harness down with a SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
@@ -448,6 +528,20 @@ ProgramResult RunProgram(const ProgramRun& run) {
   } else {
     output = MakePipe();
     if (run.console == ConsoleSink::kClosedPipe) CloseIfOpen(output.readEnd);
+  }
+  // The console that holds only consoleRoom bytes more: one page, filled.
+  std::size_t fillerSize = 0;
+  int consoleCapacity = 0;
+  if (run.consoleRoom >= 0) {
+    if (fcntl(output.writeEnd, F_SETPIPE_SZ, kPageSize) < 0) Fail("F_SETPIPE_SZ");
+    consoleCapacity = fcntl(output.writeEnd, F_GETPIPE_SZ);
+    if (consoleCapacity < run.consoleRoom) Fail("F_GETPIPE_SZ");
+    fillerSize = static_cast<std::size_t>(consoleCapacity - run.consoleRoom);
+    const std::string filler(fillerSize, kFillerByte);
+    if (write(output.writeEnd, filler.data(), filler.size()) !=
+        static_cast<ssize_t>(filler.size())) {
+      Fail("fill the console");
+    }
   }
 
   Pipe startStatus = MakePipe();
@@ -489,8 +583,15 @@ ProgramResult RunProgram(const ProgramRun& run) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
-    if (run.action == ConsoleAction::kInterrupt) kill(child, SIGINT);
-    if (run.action == ConsoleAction::kTerminate) kill(child, SIGTERM);
+    int sent = 0;
+    if (run.action == ConsoleAction::kInterrupt) sent = SIGINT;
+    if (run.action == ConsoleAction::kTerminate) sent = SIGTERM;
+    if (run.action == ConsoleAction::kHangUp) sent = SIGHUP;
+    if (sent != 0) kill(child, sent);
+    // A held console is read again only once the program has acted on the signal.
+    if (sent != 0 && run.consoleRoom >= 0)
+      WaitUntilSignalTaken(child, sent, millisecondsLeft());
+    if (run.action == ConsoleAction::kCall) run.whenTriggered(child);
     if (run.action == ConsoleAction::kTypeInterrupt) {
       if (write(terminal, &kInterruptCharacter, 1) != 1) Fail("type on the terminal");
     }
@@ -498,8 +599,25 @@ ProgramResult RunProgram(const ProgramRun& run) {
     result.actionTaken = true;
   };
 
+  // A held console is not read: until the action, or with
+  // consoleUnreadToEnd until the program has ended.
+  int status = 0;
+  bool ended = false;
+  auto consoleHeld = [&] {
+    return run.consoleRoom >= 0 && (!result.actionTaken || (run.consoleUnreadToEnd && !ended));
+  };
   std::vector<char> chunk(kReadChunkSize);
   while (output.readEnd >= 0 || errors.readEnd >= 0) {
+    const bool held = consoleHeld();
+    if (held && !result.actionTaken && PendingBytes(output.readEnd) == consoleCapacity &&
+        IsWaiting(child)) {
+      takeAction();
+      continue;
+    }
+    if (held && result.actionTaken && waitpid(child, &status, WNOHANG) == child) {
+      ended = true;
+      continue;
+    }
     pollfd watched[3];
     int watchedCount = 0;
     int* descriptors[3];
@@ -508,15 +626,17 @@ ProgramResult RunProgram(const ProgramRun& run) {
       watched[watchedCount] = {descriptor, events, 0};
       descriptors[watchedCount++] = &descriptor;
     };
-    watch(output.readEnd, POLLIN);
+    if (!held) watch(output.readEnd, POLLIN);
     watch(errors.readEnd, POLLIN);
     bool inputPending = input.writeEnd >= 0 && inputWritten < run.input.size();
     if (inputPending) watch(input.writeEnd, POLLOUT);
 
     int left = millisecondsLeft();
-    int ready = left > 0 ? poll(watched, static_cast<nfds_t>(watchedCount), left) : 0;
+    const int wait = held ? std::min(left, kHeldConsoleLookMilliseconds) : left;
+    int ready = left > 0 ? poll(watched, static_cast<nfds_t>(watchedCount), wait) : 0;
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) Fail("poll");
+    if (ready == 0 && held && left > 0) continue;
     if (ready == 0) {
       result.timedOut = true;
       kill(child, SIGKILL);
@@ -544,15 +664,14 @@ ProgramResult RunProgram(const ProgramRun& run) {
         continue;
       }
       result.output.append(chunk.data(), static_cast<std::size_t>(got));
-      if (run.action != ConsoleAction::kNone && !result.actionTaken &&
+      if (run.action != ConsoleAction::kNone && !result.actionTaken && run.consoleRoom < 0 &&
           result.output.find(run.actionTrigger) != std::string::npos) {
         takeAction();
       }
     }
   }
 
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
+  while (!ended && waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) Fail("waitpid");
   }
   if (run.onTerminal) {
@@ -564,6 +683,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
   CloseIfOpen(input.writeEnd);
   CloseIfOpen(output.readEnd);
   CloseIfOpen(errors.readEnd);
+  result.output.erase(0, std::min(fillerSize, result.output.size()));
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.endSignal = WTERMSIG(status);
   return result;

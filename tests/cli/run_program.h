@@ -2,6 +2,7 @@
 // Runs the built program in a scratch directory and captures what it leaves behind.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -78,7 +79,9 @@ enum class ConsoleAction {
   kInterrupt,      // SIGINT, as the break key
   kTypeInterrupt,  // Ctrl-C typed on the terminal (onTerminal runs only)
   kTerminate,      // SIGTERM
+  kHangUp,         // SIGHUP
   kCloseConsole,   // the harness closes its read end of the console pipe
+  kCall,           // ProgramRun::whenTriggered, given the program's process number
 };
 
 struct ProgramRun {
@@ -108,6 +111,21 @@ struct ProgramRun {
   bool unprivileged = false;
   // The largest file the program may write (RLIMIT_FSIZE), in bytes; negative: no limit.
   long long fileSizeLimit = -1;
+  // The largest address space the program may have (RLIMIT_AS), in bytes;
+  // negative: no limit.
+  long long addressSpaceLimit = -1;
+  // With kCall: done once the trigger shows (the program may be stopped,
+  // other programs run, and the program continued); then the harness reads on.
+  std::function<void(int processNumber)> whenTriggered;
+  // Not negative: the console is a pipe of one page that already holds all
+  // but this many bytes when the program starts, and the harness reads none of
+  // it until the program sleeps on the full pipe; that is the action's
+  // trigger (actionTrigger is not used). A signal that the action sends is
+  // taken before the harness reads on. The filler is not in the output.
+  long long consoleRoom = -1;
+  // With consoleRoom: after the action, the harness still reads nothing until
+  // the program has ended, as a console that nobody reads.
+  bool consoleUnreadToEnd = false;
   int timeoutSeconds = 60;
 };
 
@@ -134,6 +152,17 @@ bool UnprivilegedRunCanWrite(const std::string& directory);
 // The program of runs that name none, from now on, in place of the one the
 // build gives (SLD2DXF_PROGRAM): a test program of another program says so once.
 void UseDefaultProgram(std::string path);
+
+// True once the process sleeps in a system call.
+bool ProgramSleeps(int processNumber);
+
+// Sends the break, waits until the process sleeps again or has ended, and
+// sends it once more: a second Ctrl-C.
+void InterruptTwice(int processNumber);
+
+// Waits until the process has stopped (SIGSTOP); false when it has not within
+// timeoutSeconds or has ended.
+bool WaitUntilStopped(int processNumber, int timeoutSeconds);
 
 // Runs the program (by default the one whose path the build gives,
 // SLD2DXF_PROGRAM, or the one UseDefaultProgram chose) and waits for its end;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -20,12 +21,9 @@
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
-#include "tests/support/library_builder.h"
-#include "tests/support/slide_builder.h"
+#include "tests/faults/library_slides.h"
 
 namespace {
-
-using Form = ExpectedDxf::Form;
 
 constexpr int kTimeoutSeconds = 60;
 // slb2dxf writes its drawings in blocks of 64 KiB.
@@ -35,40 +33,8 @@ constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
 constexpr int kCloseFailedExitCode = 83;
 constexpr int kBreakExitCode = 255;
-constexpr double kPixel = 1.0 / 1024;
-const std::string kOld = "the previous file";
-
-// A slide of lineCount vectors on the exact screen, and its DXF file.
-struct LibrarySlide {
-  std::string name;
-  std::string bytes;
-  std::string binaryDxf;
-  std::string asciiDxf;
-  const std::string& Dxf(Form form) const {
-    return form == Form::kBinary ? binaryDxf : asciiDxf;
-  }
-};
-
-LibrarySlide SlideOfLines(std::string name, int lineCount) {
-  SlideBuilder slide(ExactScreen());
-  ExpectedDxf binary(Form::kBinary);
-  ExpectedDxf ascii(Form::kAscii);
-  for (int index = 0; index < lineCount; ++index) {
-    const auto x = static_cast<std::int16_t>(index * 37 % 1024);
-    const auto y = static_cast<std::int16_t>(index * 11 % 512);
-    slide.Vector(x, y, static_cast<std::int16_t>(1024 - x), 5);
-    binary.Line(7, x * kPixel, y * kPixel, (1024 - x) * kPixel, 5 * kPixel);
-    ascii.Line(7, x * kPixel, y * kPixel, (1024 - x) * kPixel, 5 * kPixel);
-  }
-  slide.End();
-  return {std::move(name), slide.Bytes(), binary.End().Bytes(), ascii.End().Bytes()};
-}
-
-std::string LibraryOf(const std::vector<LibrarySlide>& slides) {
-  LibraryBuilder library;
-  for (const LibrarySlide& slide : slides) library.Slide(slide.name, slide.bytes);
-  return library.Bytes();
-}
+constexpr int kOutOfMemoryExitCode = 84;
+const std::string& kOld = kPreviousFile;
 
 std::vector<std::string> Arguments(Form form, std::vector<std::string> more = {}) {
   std::vector<std::string> arguments = {"LIB"};
@@ -95,14 +61,6 @@ void ExpectFolder(const FileTree& files, const std::vector<LibrarySlide>& slides
     ASSERT_NE(found, files.end()) << slide.name;
     EXPECT_EQ(found->second, RegularFile(index < writtenCount ? written : kOld)) << slide.name;
   }
-}
-
-std::vector<Placed> LibraryWithPreviousFiles(const std::vector<LibrarySlide>& slides,
-                                             const std::string& extension = ".DXF") {
-  std::vector<Placed> placed = {File("LIB.SLB", LibraryOf(slides))};
-  for (const LibrarySlide& slide : slides)
-    placed.push_back(File("LIB/" + slide.name + extension, kOld));
-  return placed;
 }
 
 ProgramResult RunLibraryProgram(const ScratchDirectory& scratch,
@@ -213,8 +171,7 @@ TEST(ExtractionUnderFileSizeLimit, EndsAtTheSlideThatCrossesIt) {
     } else {
       EXPECT_EQ(result.exitCode, kWriteFailedExitCode);
       const std::string failing = slides[writtenCount].name;
-      const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + failing +
-                                 ".SLD.slb2dxf-tmp!" +
+      const std::string report = "\r\n\aChyba pri zapisu do souboru LIB/" + failing + ".SLD!" +
                                  IoCodeEnd(limit == 0 ? EFBIG : kShortWrite);
       ASSERT_GE(result.output.size(), report.size());
       EXPECT_EQ(result.output.substr(result.output.size() - report.size()), report);
@@ -294,6 +251,174 @@ TEST(BreakInTheMiddleOfALibrary, LeavesTheSlidesBeforeAndNothingOfTheOne) {
       << "the long slide was finished before the break";
   ExpectFolder(scratch.Snapshot(), slides, 2, Form::kBinary);
 }
+
+// ---- A run held in the middle of its long slide by a console that the
+// harness stops reading just after the slide's first field.
+
+const std::vector<LibrarySlide>& HeldSlides() {
+  static const std::vector<LibrarySlide> slides = {SlideOfLines("FIRST", 3),
+                                                   SlideOfLines("LONG", 20000),
+                                                   SlideOfLines("LAST", 2)};
+  return slides;
+}
+
+// What the console takes before the run sleeps in its write.
+std::string UpToLongsFirstField() {
+  return std::string(kBanner) + ConvertedLine(HeldSlides()[0], "LIB") +
+         LineToFirstField(HeldSlides()[1], "LIB");
+}
+
+// The console is not read before the run has ended: the write that waits
+// cannot go through before the signal is acted on.
+ProgramRun HeldInLong(const ScratchDirectory& scratch) {
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"LIB"};
+  run.consoleRoom = static_cast<long long>(UpToLongsFirstField().size());
+  run.consoleUnreadToEnd = true;
+  run.timeoutSeconds = kTimeoutSeconds;
+  return run;
+}
+
+// SIGTERM and SIGHUP end the run as the break does, its temporary file
+// removed, and then the process as the signal would.
+class EndingSignal : public testing::TestWithParam<ConsoleAction> {};
+
+TEST_P(EndingSignal, RemovesTheTemporaryFileAndEndsAsTheSignalWould) {
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(HeldSlides())) scratch.Place(placed);
+  ProgramRun run = HeldInLong(scratch);
+  run.action = GetParam();
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.endSignal, GetParam() == ConsoleAction::kTerminate ? SIGTERM : SIGHUP);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.output, UpToLongsFirstField());
+  ExpectFolder(scratch.Snapshot(), HeldSlides(), 1, Form::kBinary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         testing::Values(ConsoleAction::kTerminate, ConsoleAction::kHangUp),
+                         [](const testing::TestParamInfo<ConsoleAction>& testInfo) {
+                           return testInfo.param == ConsoleAction::kTerminate ? "Terminate"
+                                                                              : "HangUp";
+                         });
+
+// A console that nobody reads: the break ends the run all the same, however
+// often it comes, without waiting to show "^C".
+TEST(BreakInBlockedConsoleWrite, EndsWith255LeavingNoTemporaryFile) {
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(HeldSlides())) scratch.Place(placed);
+  ProgramRun run = HeldInLong(scratch);
+  run.action = ConsoleAction::kCall;
+  run.whenTriggered = InterruptTwice;
+  run.timeoutSeconds = 20;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut) << "the break did not end the blocked console write";
+  EXPECT_EQ(result.exitCode, kBreakExitCode);
+  EXPECT_EQ(result.output, UpToLongsFirstField());
+  ExpectFolder(scratch.Snapshot(), HeldSlides(), 1, Form::kBinary);
+}
+
+// ---- The break around the rename: whatever the screen says of the slide,
+// the files say too. The console takes the slide's line up to its last field,
+// or up to " Hotovo.", and the break comes while the run waits to write on,
+// before the rename or after it.
+
+struct AroundTheRename {
+  const char* name;
+  bool doneShown;
+};
+
+class BreakAroundTheRename : public testing::TestWithParam<AroundTheRename> {};
+
+TEST_P(BreakAroundTheRename, ScreenAndFilesAgree) {
+  const std::vector<LibrarySlide> slides = {SlideOfLines("ONE", 3)};
+  ScratchDirectory scratch;
+  for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
+  std::string shown = std::string(kBanner) + ConvertedLine(slides[0], "LIB");
+  if (!GetParam().doneShown) shown.resize(shown.size() - kDone.size());
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"LIB"};
+  run.consoleRoom = static_cast<long long>(shown.size());
+  run.action = ConsoleAction::kInterrupt;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.exitCode, kBreakExitCode);
+  // The "^C" only if the console took it, and nothing else.
+  ASSERT_EQ(result.output.substr(0, shown.size()), shown);
+  const std::string after = result.output.substr(shown.size());
+  EXPECT_TRUE(after.empty() || after == kBreakShown) << after;
+  ExpectFolder(scratch.Snapshot(), slides, GetParam().doneShown ? 1 : 0, Form::kBinary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BreakAroundTheRename,
+                         testing::Values(AroundTheRename{"BeforeDone", false},
+                                         AroundTheRename{"AfterDone", true}),
+                         [](const testing::TestParamInfo<AroundTheRename>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+// ---- A library larger than the memory the run may have: a report and an
+// exit code, nothing written.
+
+// A million entries with names of eight bytes, each slide's address one byte
+// after the last: enough for the directory's checks, which are all that the
+// run comes to. Written directly, as the builder would hold a million slides.
+std::string LibraryOfAMillionEntries() {
+  constexpr std::size_t kEntryCount = 1000000;
+  constexpr std::size_t kEntrySize = 36;
+  std::string bytes =
+      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
+  const std::size_t firstAddress = bytes.size() + kEntrySize * (kEntryCount + 1);
+  bytes.reserve(firstAddress + kEntryCount);
+  for (std::size_t index = 0; index < kEntryCount; ++index) {
+    std::string name = std::to_string(index);
+    name = "S" + std::string(7 - name.size(), '0') + name;
+    bytes += name + std::string(32 - name.size(), '\0');
+    const std::size_t address = firstAddress + index;
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes += static_cast<char>(address >> shift & 0xFF);
+  }
+  bytes += std::string(kEntrySize, '\0');
+  return bytes + std::string(kEntryCount, '\0');
+}
+
+class OutOfMemory : public testing::TestWithParam<const char*> {};
+
+TEST_P(OutOfMemory, EndsWithAReportAndNothingWritten) {
+  if (SLD2DXF_SANITIZED)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit";
+  static const std::string library = LibraryOfAMillionEntries();
+  ScratchDirectory scratch;
+  scratch.Place(File("BIG.SLB", library));
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"BIG"};
+  if (*GetParam() != '\0') run.arguments.push_back(GetParam());
+  // As with ulimit -v 40000.
+  run.addressSpaceLimit = 40000LL * 1024;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, kOutOfMemoryExitCode);
+  EXPECT_EQ(result.output, std::string(kBanner) + "\aNedostatek pameti!\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(scratch.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Values("", "/L", "/S"),
+                         [](const testing::TestParamInfo<const char*>& testInfo) {
+                           const std::string switchName = testInfo.param;
+                           return switchName.empty() ? std::string("Conversion")
+                                                     : "Switch" + switchName.substr(1);
+                         });
 
 // ---- Folders that cannot take the files: reported before any slide is
 // written, nothing touched.
@@ -375,16 +500,16 @@ std::vector<FolderCase> FolderCases() {
       {"FolderNotWritable",
        {library, Directory("LIB")},
        {"LIB"},
-       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF.slb2dxf-tmp nelze otevrit! @" +
-           std::to_string(EACCES) + "\r\n\r\n",
+       line + "\r\n\aDXFerror/0: Soubor LIB/ONE.DXF nelze otevrit! @" + std::to_string(EACCES) +
+           "\r\n\r\n",
        kNotCreatedExitCode,
        true,
        {{"LIB", 0555}}},
       {"FolderNotWritableForExtraction",
        {library, Directory("LIB")},
        {"LIB", "/s"},
-       copyLine + "\r\n\aSoubor LIB/ONE.SLD.slb2dxf-tmp nelze otevrit! @" +
-           std::to_string(EACCES) + "\r\n\r\n",
+       copyLine + "\r\n\aSoubor LIB/ONE.SLD nelze otevrit! @" + std::to_string(EACCES) +
+           "\r\n\r\n",
        kNotCreatedExitCode,
        true,
        {{"LIB", 0555}}},

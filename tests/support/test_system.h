@@ -67,3 +67,10 @@ int ExistingFileErrorNumber();
 // A name that opens as a file on which every write fails for lack of space,
 // or empty where the system has none.
 std::string FullDeviceName();
+
+// The error number of a file refused because another holder has its lock.
+int LockedFileErrorNumber();
+
+// Makes path a symbolic link to target (a folder when toFolder); false where
+// the system, or this process, cannot make one.
+bool MakeSymbolicLink(const std::string& target, const std::string& path, bool toFolder);

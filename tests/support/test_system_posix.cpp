@@ -115,3 +115,9 @@ int MissingDirectoryErrorNumber() { return ENOENT; }
 int ExistingFileErrorNumber() { return EEXIST; }
 
 std::string FullDeviceName() { return "/dev/full"; }
+
+int LockedFileErrorNumber() { return EWOULDBLOCK; }
+
+bool MakeSymbolicLink(const std::string& target, const std::string& path, bool) {
+  return symlink(target.c_str(), path.c_str()) == 0;
+}

@@ -90,3 +90,17 @@ int ExistingFileErrorNumber() { return ERROR_FILE_EXISTS; }
 
 // A full disk is tested at the platform's write instead.
 std::string FullDeviceName() { return {}; }
+
+// A file held for writing refuses every other writer.
+int LockedFileErrorNumber() { return ERROR_SHARING_VIOLATION; }
+
+// Links need a privilege that a test run may lack.
+bool MakeSymbolicLink(const std::string& target, const std::string& path, bool toFolder) {
+  std::error_code error;
+  if (toFolder) {
+    std::filesystem::create_directory_symlink(target, path, error);
+  } else {
+    std::filesystem::create_symlink(target, path, error);
+  }
+  return !error;
+}

@@ -26,6 +26,8 @@ constexpr int kBreakExitCode = 255;
 // Long enough for the prompt to be waiting in its read; the outcome is the
 // same when the break comes first.
 constexpr DWORD kPromptWaitMilliseconds = 200;
+// A pipe that a few bytes fill.
+constexpr DWORD kSmallPipeSize = 4096;
 
 std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -83,6 +85,51 @@ INSTANTIATE_TEST_SUITE_P(Keys, BreakTest, testing::Values(CTRL_C_EVENT, CTRL_BRE
                          [](const testing::TestParamInfo<DWORD>& key) {
                            return key.param == CTRL_C_EVENT ? "CtrlC" : "CtrlBreak";
                          });
+
+// A console that nobody reads: its write waits until the break cancels it,
+// and the "^C", which it would not take, is not written.
+TEST_P(BreakTest, EndsAConsoleWriteThatWaits) {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, kSmallPipeSize));
+  DWORD mode = PIPE_NOWAIT;
+  ASSERT_TRUE(SetNamedPipeHandleState(writeEnd, &mode, nullptr, nullptr));
+  const std::string filler(kSmallPipeSize, '#');
+  DWORD filled = 0;
+  DWORD written = 0;
+  while (WriteFile(writeEnd, filler.data(), static_cast<DWORD>(filler.size()), &written,
+                   nullptr) &&
+         written > 0) {
+    filled += written;
+  }
+  mode = PIPE_WAIT;
+  ASSERT_TRUE(SetNamedPipeHandleState(writeEnd, &mode, nullptr, nullptr));
+  const HANDLE savedOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, writeEnd);
+  const DWORD controlType = GetParam();
+  std::thread breakKey([controlType] {
+    Sleep(kPromptWaitMilliseconds);
+    NoteConsoleBreak(controlType);
+  });
+  int exitCode = kActionReturned;
+  try {
+    ConsoleWrite("Hotovo.");
+  } catch (const ProcessEnded& ended) {
+    exitCode = ended.exitCode;
+  }
+  breakKey.join();
+  SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
+  CloseHandle(writeEnd);
+  std::string held;
+  char chunk[512];
+  DWORD count = 0;
+  while (ReadFile(readEnd, chunk, sizeof chunk, &count, nullptr) && count > 0) {
+    held.append(chunk, count);
+  }
+  CloseHandle(readEnd);
+  EXPECT_EQ(exitCode, kBreakExitCode);
+  EXPECT_EQ(held, std::string(filled, '#'));
+}
 
 TEST_F(PlatformTest, OtherConsoleEventsAreLeftToTheSystem) {
   EXPECT_FALSE(NoteConsoleBreak(CTRL_CLOSE_EVENT));
@@ -210,7 +257,9 @@ TEST_P(DeviceNameTest, IsNeverOpenedAsAFile) {
 
 INSTANTIATE_TEST_SUITE_P(Names, DeviceNameTest,
                          testing::Values("CON", "NUL", "nul.sld", "COM1", "COM1.DXF", "con.dxf",
-                                         "C:\\DWG\\NUL.DXF", "\\\\.\\NUL"));
+                                         "C:\\DWG\\NUL.DXF", "\\\\.\\NUL", "COM0", "lpt0.dxf",
+                                         "CONIN$", "conout$.DXF", "DWG\\CONIN$ .DXF",
+                                         "COM\u00b9", "LPT\u00b3.SLD"));
 
 TEST_F(PlatformTest, DirectoryIsNotFound) {
   FileHandle file = -1;

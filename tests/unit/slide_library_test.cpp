@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,13 +197,21 @@ TEST_P(FileNameSafety, FollowsTheRules) {
 std::vector<NameCase> NameCases() {
   std::vector<NameCase> cases = {
       {"DOOR", true},      {"D90", true},     {"my door-2_x", true}, {"A.B", true},
-      {"con1", true},      {"COM0", true},    {"LPT10", true},       {"CONSOLE", true},
+      {"con1", true},      {"COM0", false},   {"LPT10", true},       {"CONSOLE", true},
       {"~", true},         {".hidden", true}, {"a.", true},          {"", false},
       {".", false},        {"..", false},     {"a..b", false},       {"...", false},
       {"CON", false},      {"con", false},    {"Prn", false},        {"AUX.TXT", false},
       {"nul.x.y", false},  {"COM1", false},   {"com9", false},       {"LPT1", false},
       {"lpt9.dxf", false}, {"CON .X", false}, {"NUL  ", false},
   };
+  // clang-format off
+  const NameCase windowsDevices[] = {
+      {"LPT0", false},      {"CONIN$", false}, {"conout$.x", false}, {"Conin$ .dxf", false},
+      {"COM0..x", false},   {"CONIN", true},   {"CONIN$$", true},    {"COMA", true},
+      {"COM\xC2\xB9", false}, {"lpt\xB3", false},
+  };
+  // clang-format on
+  cases.insert(cases.end(), std::begin(windowsDevices), std::end(windowsDevices));
   for (char forbidden : std::string("/\\:*?\"<>|")) {
     cases.push_back({std::string("A") + forbidden + "B", false});
   }
@@ -224,6 +233,24 @@ TEST(EntryNames, FoldOnlyAsciiLetters) {
 TEST(EntryNames, ShowEveryOtherByteInHex) {
   EXPECT_EQ(ShownName("A b~"), "A b~");
   EXPECT_EQ(ShownName(std::string("\a\x1b[2J\x7f\xff", 7)), "\\x07\\x1B[2J\\x7F\\xFF");
+}
+
+// The text \x80 and the byte 0x80 must not look alike.
+TEST(EntryNames, ShowABackslashDoubled) {
+  EXPECT_EQ(ShownName("A\\B"), "A\\\\B");
+  EXPECT_EQ(ShownName("\\x80"), "\\\\x80");
+  EXPECT_EQ(ShownName("\x80"), "\\x80");
+  EXPECT_EQ(ShownName("a/b"), "a/b");
+}
+
+// A path keeps the system's own separators; every other byte is shown as in a name.
+TEST(EntryNames, ShowPathsWithTheSystemsSeparators) {
+  const bool backslashSeparates = PathSeparators().find('\\') != std::string_view::npos;
+  EXPECT_EQ(ShownPath("dwg/a\x1b.DXF"), "dwg/a\\x1B.DXF");
+  EXPECT_EQ(ShownPath("C:\\DWG\\x80\\P.DXF"),
+            backslashSeparates ? "C:\\DWG\\x80\\P.DXF" : "C:\\\\DWG\\\\x80\\\\P.DXF");
+  EXPECT_EQ(ShownPath("C:\\DWG\\\x80"),
+            backslashSeparates ? "C:\\DWG\\\\x80" : "C:\\\\DWG\\\\\\x80");
 }
 
 // ---- The command line.
@@ -301,14 +328,20 @@ TEST_P(DefaultFolder, LiesBesideTheLibrary) {
   EXPECT_EQ(DefaultDirectoryFor(GetParam().library), GetParam().folder);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Libraries, DefaultFolder,
                          testing::Values(FolderCase{"DOOR.SLB", "DOOR"},
                                          FolderCase{"symbols/DOOR.SLB", "symbols/DOOR"},
                                          FolderCase{"sym.v2/DOOR.X.SLB", "sym.v2/DOOR"},
                                          FolderCase{"C:\\LIB\\DOOR.SLB", "C:\\LIB\\DOOR"},
-                                         FolderCase{".SLB", "."},
-                                         FolderCase{"symbols/.slb", "symbols/"},
-                                         FolderCase{"/.SLB", "/"}));
+                                         FolderCase{".SLB", "SLB"},
+                                         FolderCase{"symbols/.slb", "symbols/slb"},
+                                         FolderCase{"/.SLB", "/SLB"},
+                                         FolderCase{".hidden.SLB", "hidden"},
+                                         FolderCase{"sym/..x.y.SLB", "sym/x"},
+                                         FolderCase{"...", "SLIDES"},
+                                         FolderCase{"sym.v2\\...", "sym.v2\\SLIDES"}));
+// clang-format on
 
 // ---- The builder itself.
 

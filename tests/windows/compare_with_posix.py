@@ -299,13 +299,26 @@ def fill_library():
              fill(7, [(10, 300), (50, 300), (50, 300), (90, 300), (90, 400), (10, 400)]) +
              fill(0, [(20, 310), (80, 310), (50, 390)]) +
              struct.pack("<hhhh", 0, 0, 639, 479) + b"\0\xFC")
-    directory = b"FILLS".ljust(32, b"\0") + struct.pack("<I", 32 + 2 * 36) + bytes(36)
-    return b"AutoCAD Slide Library 1.0\r\n\x1a" + bytes(4) + directory + slide
+    return library_of([("FILLS", slide)])
 
 
-def library_cases(library):
+def library_of(slides):
+    """A slide library of (name, bytes) pairs in directory order."""
+    header = b"AutoCAD Slide Library 1.0\r\n\x1a" + bytes(4)
+    address = len(header) + 36 * (len(slides) + 1)
+    directory = b""
+    for name, data in slides:
+        directory += name.encode().ljust(32, b"\0") + address.to_bytes(4, "little")
+        address += len(data)
+    return header + directory + bytes(36) + b"".join(data for _, data in slides)
+
+
+def library_cases(library, house):
     """slb2dxf on the bundled library: every output, selections, bad libraries."""
     files = {"SYMBOLS.SLB": library}
+    # Names that Windows keeps for devices are skipped on both systems.
+    devices = {"DEVICES.SLB": library_of([(name, house) for name in
+                                          ["CONIN$", "COM0", "lpt0.x", "CONOUT$", "HOUSE"]])}
     # A library cut inside its directory, and bytes that are no library at all.
     cut = {"SYMBOLS.SLB": library[:40]}
     other = {"SYMBOLS.SLB": b"AutoCAD Slide\r\n\x1a" + bytes(40)}
@@ -338,6 +351,7 @@ def library_cases(library):
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
         Case("library_not_a_library", ["SYMBOLS"], other),
+        Case("library_device_names", ["DEVICES"], devices),
         # Fills as SOLIDs: the cut's arithmetic, its crossings placed on their
         # grid, gives the same corners to the last bit.
         Case("library_fills_binary", ["FILLS", "/F"], {"FILLS.SLB": fill_library()},
@@ -368,7 +382,7 @@ def main():
         cases = slide_cases(options.slides)
     elif options.group == "library":
         with open(options.library, "rb") as data:
-            cases = library_cases(data.read())
+            cases = library_cases(data.read(), house)
     else:
         cases = case_groups(house)[options.group]
     scratch = os.path.join(options.scratch, options.group)

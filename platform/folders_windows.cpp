@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: MIT
+// The files of a folder held open, on Windows: the folder's handle is held
+// without sharing its removal, so that it can be neither renamed nor removed
+// meanwhile, and each call first checks that the folder's name still leads to
+// the folder held. Locks are share modes: a file held for writing shares
+// reading and removal only.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device_names_windows.h"
+#include "platform/files.h"
+#include "platform/text_windows.h"
+
+namespace {
+
+constexpr std::string_view kSeparators = "\\/";
+constexpr char kSeparator = '\\';
+constexpr std::string_view kCurrentFolder = ".";
+constexpr std::wstring_view kEveryName = L"\\*";
+// Others may list and fill the folder while it is held, not rename or remove it.
+constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A file held: others may read it or remove its name, no one else may write it.
+constexpr DWORD kShareWithoutWriters = FILE_SHARE_READ | FILE_SHARE_DELETE;
+// The reparse point itself, never what it leads to.
+constexpr DWORD kNoFollowing = FILE_FLAG_OPEN_REPARSE_POINT;
+constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+FileHandle FileHandleOf(HANDLE handle) {
+  return static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(handle));
+}
+HANDLE SystemHandleOf(FileHandle file) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
+}
+
+bool IsSeparator(char character) {
+  return kSeparators.find(character) != std::string_view::npos;
+}
+
+// True at a separator that the name needs: the root's, or the one after a drive.
+bool IsRootSeparator(const std::string& name, std::size_t position) {
+  return position == 0 || (position == 2 && name[1] == ':');
+}
+
+// "lnk\", "lnk/" and "lnk\." all name lnk and would have the system follow a
+// link there, so they are cut to "lnk" before it is opened.
+std::string WithoutFolderTail(std::string name) {
+  while (!name.empty()) {
+    const std::size_t last = name.size() - 1;
+    if (IsSeparator(name[last]) && !IsRootSeparator(name, last)) {
+      name.pop_back();
+    } else if (name.size() >= 2 && name[last] == '.' && IsSeparator(name[last - 1])) {
+      name.pop_back();
+    } else {
+      break;
+    }
+  }
+  return name.empty() ? std::string(kCurrentFolder) : name;
+}
+
+bool Identify(HANDLE handle, BY_HANDLE_FILE_INFORMATION* information) {
+  return GetFileInformationByHandle(handle, information) != 0;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& one, const BY_HANDLE_FILE_INFORMATION& other) {
+  return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
+}
+
+bool IsRealFolder(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// The folder's name still leads to the folder held, a folder itself and no link.
+int CheckFolder(const FolderHandle& folder) {
+  const HANDLE byName = CreateFileW(WideFromUtf8(folder.name).c_str(), FILE_READ_ATTRIBUTES,
+                                    kShareAll, nullptr, OPEN_EXISTING, kFolderFlags, nullptr);
+  if (byName == INVALID_HANDLE_VALUE) return ERROR_PATH_NOT_FOUND;
+  BY_HANDLE_FILE_INFORMATION named{};
+  BY_HANDLE_FILE_INFORMATION held{};
+  const bool same = Identify(byName, &named) &&
+                    Identify(SystemHandleOf(folder.handle), &held) && SameFile(named, held) &&
+                    IsRealFolder(named.dwFileAttributes);
+  CloseHandle(byName);
+  return same ? kFileOk : ERROR_PATH_NOT_FOUND;
+}
+
+std::string JoinedPath(const FolderHandle& folder, const std::string& name) {
+  std::string path = folder.name;
+  if (!IsSeparator(path.back())) path += kSeparator;
+  return path + name;
+}
+
+std::wstring PathIn(const FolderHandle& folder, const std::string& name) {
+  return WideFromUtf8(JoinedPath(folder, name));
+}
+
+bool IsDiskFile(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileType(handle) == FILE_TYPE_DISK && Identify(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The file held for writing as long as the handle is open: a live run's
+// file refuses this open with ERROR_SHARING_VIOLATION.
+HANDLE OpenHeld(const std::wstring& path, DWORD access) {
+  return CreateFileW(path.c_str(), access, kShareWithoutWriters, nullptr, OPEN_EXISTING,
+                     kNoFollowing, nullptr);
+}
+
+bool IsMissing(int error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+std::string_view PathSeparators() { return kSeparators; }
+
+std::uint32_t CurrentProcessNumber() {
+  return static_cast<std::uint32_t>(GetCurrentProcessId());
+}
+
+int OpenFolder(const std::string& name, bool makeMissing, FolderHandle* folder) {
+  const std::string folderName = WithoutFolderTail(name);
+  const std::wstring wideName = WideFromUtf8(folderName);
+  int refusal = ERROR_DIRECTORY;
+  if (makeMissing && !CreateDirectoryW(wideName.c_str(), nullptr)) {
+    refusal = LastError();
+    if (refusal != ERROR_ALREADY_EXISTS) return refusal;
+  }
+  const HANDLE handle = CreateFileW(wideName.c_str(), kFolderAccess, kFolderSharing, nullptr,
+                                    OPEN_EXISTING, kFolderFlags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!Identify(handle, &information) || !IsRealFolder(information.dwFileAttributes)) {
+    CloseHandle(handle);
+    return refusal;
+  }
+  folder->handle = FileHandleOf(handle);
+  folder->name = folderName;
+  return kFileOk;
+}
+
+void CloseFolder(FolderHandle* folder) {
+  if (folder->handle != kNoFile) CloseHandle(SystemHandleOf(folder->handle));
+  folder->handle = kNoFile;
+  folder->name.clear();
+}
+
+int CreateLockedInFolder(const FolderHandle& folder, const std::string& name,
+                         FileHandle* file) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  const std::wstring path = PathIn(folder, name);
+  // A device exists at every name of its own.
+  if (EndsInDeviceName(path)) return kNameTaken;
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareWithoutWriters, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | kNoFollowing, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int error = LastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? kNameTaken : error;
+  }
+  *file = FileHandleOf(handle);
+  return kFileOk;
+}
+
+// Opened for writing too, so that the open conflicts with every other
+// writer's; a file that may only be read is held for reading, which still
+// keeps writers out.
+int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundFile* found,
+                     FileHandle* file) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  const std::wstring path = PathIn(folder, name);
+  *found = FoundFile::kOther;
+  if (EndsInDeviceName(path)) return kFileOk;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const int error = LastError();
+    if (!IsMissing(error)) return error;
+    *found = FoundFile::kNothing;
+    return kFileOk;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kFileOk;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *found = FoundFile::kFolder;
+    return ERROR_ACCESS_DENIED;
+  }
+  HANDLE handle = OpenHeld(path, GENERIC_READ | GENERIC_WRITE);
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+    handle = OpenHeld(path, GENERIC_READ);
+  }
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int error = LastError();
+    if (IsMissing(error)) {
+      *found = FoundFile::kNothing;
+      return kFileOk;
+    }
+    return error == ERROR_ACCESS_DENIED ? kFileOk : error;
+  }
+  if (!IsDiskFile(handle)) {
+    CloseHandle(handle);
+    return kFileOk;
+  }
+  *found = FoundFile::kLockedFile;
+  *file = FileHandleOf(handle);
+  return kFileOk;
+}
+
+// The system replaces no file that is open, the lock's own handle included.
+int ReplaceInFolder(const FolderHandle& folder, const std::string& source,
+                    const std::string& target, FileHandle* targetLock, bool targetMustBeFree) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  const std::wstring targetPath = PathIn(folder, target);
+  if (EndsInDeviceName(targetPath)) return ERROR_ACCESS_DENIED;
+  if (*targetLock != kNoFile) {
+    CloseHandle(SystemHandleOf(*targetLock));
+    *targetLock = kNoFile;
+  }
+  if (MoveFileExW(PathIn(folder, source).c_str(), targetPath.c_str(),
+                  targetMustBeFree ? 0 : MOVEFILE_REPLACE_EXISTING)) {
+    return kFileOk;
+  }
+  const int error = LastError();
+  return targetMustBeFree && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+             ? kNameTaken
+             : error;
+}
+
+// A file that is held open goes once its last handle is closed.
+int RemoveInFolder(const FolderHandle& folder, const std::string& name) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  return DeleteFileW(PathIn(folder, name).c_str()) ? kFileOk : LastError();
+}
+
+int RemoveUnheldInFolder(const FolderHandle& folder, const std::string& name,
+                         const std::vector<FileHandle>& kept) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  const HANDLE handle = OpenHeld(PathIn(folder, name), GENERIC_READ | GENERIC_WRITE | DELETE);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int error = LastError();
+    return error == ERROR_SHARING_VIOLATION ? kNameTaken : error;
+  }
+  BY_HANDLE_FILE_INFORMATION held{};
+  bool removable = IsDiskFile(handle) && Identify(handle, &held);
+  for (FileHandle keptFile : kept) {
+    BY_HANDLE_FILE_INFORMATION keptInformation{};
+    if (Identify(SystemHandleOf(keptFile), &keptInformation) && SameFile(keptInformation, held))
+      removable = false;
+  }
+  // Removed through the handle that holds it: no other file can be taken for it.
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  int result = kNameTaken;
+  if (removable) {
+    result = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                        sizeof disposition)
+                 ? kFileOk
+                 : LastError();
+  }
+  CloseHandle(handle);
+  return result;
+}
+
+int ListFolder(const FolderHandle& folder, bool (*wanted)(std::string_view name),
+               std::vector<std::string>* names) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  std::wstring pattern = WideFromUtf8(folder.name);
+  pattern += kEveryName;
+  WIN32_FIND_DATAW found{};
+  const HANDLE listing = FindFirstFileW(pattern.c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return LastError();
+  do {
+    const std::string name = Utf8FromWide(found.cFileName);
+    if (wanted(name)) names->push_back(name);
+  } while (FindNextFileW(listing, &found));
+  const int error = LastError();
+  FindClose(listing);
+  return error == ERROR_NO_MORE_FILES ? kFileOk : error;
+}
+
+bool FolderNamesFile(const FolderHandle& folder, const std::string& name, FileHandle file) {
+  if (CheckFolder(folder) != kFileOk) return false;
+  return NamesOpenFile(JoinedPath(folder, name), file);
+}
+
+int CloseKeepingHold(FileHandle* file) {
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), SystemHandleOf(*file), GetCurrentProcess(), &copy,
+                       0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return LastError();
+  }
+  const int result = CloseHandle(SystemHandleOf(*file)) ? kFileOk : LastError();
+  *file = FileHandleOf(copy);
+  return result;
+}
+
+// Windows keeps a file's permissions in its folder's rules, not with the file.
+int ReadPermissions(FileHandle /*file*/, std::uint32_t* bits) {
+  *bits = 0;
+  return kFileOk;
+}
+
+int SetPermissions(FileHandle /*file*/, std::uint32_t /*bits*/) { return kFileOk; }

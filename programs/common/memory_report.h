@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// The end of a run that ran out of memory, the same in every program.
+#pragma once
+
+// The exit code of a run that ran out of memory.
+constexpr int kOutOfMemoryExitCode = 84;
+
+// Shows "Nedostatek pameti!" as a report (BEL first, CR LF) and ends the run
+// with kOutOfMemoryExitCode; allocates nothing. The process end's clean-up
+// removes the temporary files, as on every way out.
+[[noreturn]] void EndOutOfMemory();
