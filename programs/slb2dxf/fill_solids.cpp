@@ -247,8 +247,8 @@ std::size_t SmallestTurn(const Loop& loop, double sense) {
 }
 
 // A loop being clipped, with the vertices that do not turn its way marked:
-// only such a vertex can lie in a triangle of the loop's own vertices before
-// any other does, so only they are looked at.
+// where any vertex of the loop lies in an ear's triangle, one of those does,
+// so only they are looked at.
 class EarLoop {
  public:
   explicit EarLoop(Loop& loop) : loop_(loop), sense_(TwiceArea(loop) < 0.0 ? -1.0 : 1.0) {
