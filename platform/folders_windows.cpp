@@ -13,6 +13,7 @@
 
 #include "platform/device_names_windows.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text_windows.h"
 
 namespace {
@@ -20,7 +21,6 @@ namespace {
 constexpr std::string_view kSeparators = "\\/";
 constexpr char kSeparator = '\\';
 constexpr std::string_view kCurrentFolder = ".";
-constexpr std::wstring_view kEveryName = L"\\*";
 // Others may list and fill the folder while it is held, not rename or remove it.
 constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
@@ -81,7 +81,7 @@ bool IsRealFolder(DWORD attributes) {
 
 // The folder's name still leads to the folder held, a folder itself and no link.
 int CheckFolder(const FolderHandle& folder) {
-  const HANDLE byName = CreateFileW(WideFromUtf8(folder.name).c_str(), FILE_READ_ATTRIBUTES,
+  const HANDLE byName = CreateFileW(SystemFileName(folder.name).c_str(), FILE_READ_ATTRIBUTES,
                                     kShareAll, nullptr, OPEN_EXISTING, kFolderFlags, nullptr);
   if (byName == INVALID_HANDLE_VALUE) return ERROR_PATH_NOT_FOUND;
   BY_HANDLE_FILE_INFORMATION named{};
@@ -93,14 +93,16 @@ int CheckFolder(const FolderHandle& folder) {
   return same ? kFileOk : ERROR_PATH_NOT_FOUND;
 }
 
+// A drive alone names that drive's current folder: a separator after it
+// would name its root.
 std::string JoinedPath(const FolderHandle& folder, const std::string& name) {
   std::string path = folder.name;
-  if (!IsSeparator(path.back())) path += kSeparator;
+  if (!IsSeparator(path.back()) && DrivePrefixSize(path) != path.size()) path += kSeparator;
   return path + name;
 }
 
 std::wstring PathIn(const FolderHandle& folder, const std::string& name) {
-  return WideFromUtf8(JoinedPath(folder, name));
+  return SystemFileName(JoinedPath(folder, name));
 }
 
 bool IsDiskFile(HANDLE handle) {
@@ -130,7 +132,7 @@ std::uint32_t CurrentProcessNumber() {
 
 int OpenFolder(const std::string& name, bool makeMissing, FolderHandle* folder) {
   const std::string folderName = WithoutFolderTail(name);
-  const std::wstring wideName = WideFromUtf8(folderName);
+  const std::wstring wideName = SystemFileName(folderName);
   int refusal = ERROR_DIRECTORY;
   if (makeMissing && !CreateDirectoryW(wideName.c_str(), nullptr)) {
     refusal = LastError();
@@ -278,8 +280,7 @@ int ListFolder(const FolderHandle& folder, bool (*wanted)(std::string_view name)
                std::vector<std::string>* names) {
   const int checked = CheckFolder(folder);
   if (checked != kFileOk) return checked;
-  std::wstring pattern = WideFromUtf8(folder.name);
-  pattern += kEveryName;
+  const std::wstring pattern = PathIn(folder, "*");
   WIN32_FIND_DATAW found{};
   const HANDLE listing = FindFirstFileW(pattern.c_str(), &found);
   if (listing == INVALID_HANDLE_VALUE) return LastError();

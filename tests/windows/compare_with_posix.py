@@ -351,7 +351,8 @@ def library_cases(library, house):
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
         Case("library_not_a_library", ["SYMBOLS"], other),
-        Case("library_device_names", ["DEVICES"], devices),
+        Case("library_device_names", ["DEVICES"], devices,
+             console_changes=[(b"DEVICES/", b"DEVICES\\")]),
         # Fills as SOLIDs: the cut's arithmetic, its crossings placed on their
         # grid, gives the same corners to the last bit.
         Case("library_fills_binary", ["FILLS", "/F"], {"FILLS.SLB": fill_library()},
