@@ -27,6 +27,12 @@ files (drawings of entities, and the realistic mix of the slide cases)
 against cat concatenating the same files into one, after checking that
 sld2slb's library is the generator's byte for byte, and the peak resident set
 of sld2slb for few, many and larger slides.
+With --fills it times slb2dxf /F against the same run without /F on libraries
+of slides made mostly of fills (bench/make_fill_library.cpp): one slide of
+1,000,000 bytes and 1,000 slides of 7,800, each fill followed by its outline
+as vectors, as a screen that fills also draws the edges; the target is 1.5.
+The same slides with bare fills, where /F adds the most, are timed too, for
+the account, without a target.
 """
 
 import argparse
@@ -82,7 +88,7 @@ def package_installed(package):
     return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
 
 
-def build(build_dir, micro, library, builder=False):
+def build(build_dir, micro, library, builder=False, fills=False):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
@@ -90,6 +96,7 @@ def build(build_dir, micro, library, builder=False):
     targets += ["micro_bench"] if micro else []
     targets += ["slb2dxf", "make_bench_library"] if library else []
     targets += ["sld2slb", "make_bench_slides"] if builder else []
+    targets += ["slb2dxf", "make_fill_library"] if fills else []
     run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
     return {
         "converter": os.path.join(build_dir, "sld2dxf"),
@@ -101,6 +108,7 @@ def build(build_dir, micro, library, builder=False):
         "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
         "builder": os.path.join(build_dir, "sld2slb"),
         "slides_generator": os.path.join(build_dir, "bench", "make_bench_slides"),
+        "fill_generator": os.path.join(build_dir, "bench", "make_fill_library"),
     }
 
 
@@ -577,6 +585,62 @@ def builder_benchmark(options, programs, work_dir):
             failures.append(f"{count} slides of {size} bytes: peak RSS {memory} KiB against at "
                             f"most {allowed:.0f} KiB")
     return failures
+# ---- slb2dxf /F against the same run without it.
+
+FILL_RATIO_TARGET = 1.5
+# Slide count and bytes per slide: one large slide, and a library of symbols.
+FILL_SHAPES = ((1, 1000000), (1000, 7800))
+FILL_SUMMARY = re.compile(rb"Vyplni: (\d+), SOLIDu: (\d+)")
+
+
+def folder_size(folder):
+    return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
+
+
+def fill_benchmark(options, programs, work_dir):
+    """Prints the fill table; returns the failures against the target."""
+    rows = []
+    cpu = None
+    for outlines in ("drawn", "bare"):
+        for slide_count, slide_size in FILL_SHAPES:
+            library = os.path.join(work_dir, f"fills-{outlines}-{slide_count}x{slide_size}.slb")
+            counts = run_generator([programs["fill_generator"], str(slide_count),
+                                    str(slide_size), str(options.seed), outlines, library])
+            for form, switch in FORMS:
+                stem = os.path.join(work_dir, f"fills-{outlines}-{slide_count}-{form.lower()}")
+                plain = [programs["library_converter"], library, "/D", stem + "-plain"] + switch
+                filled = [programs["library_converter"], library, "/D", stem + "-filled",
+                          "/F"] + switch
+                with open(os.devnull, "wb") as null:
+                    run(plain, stdout=null)
+                shown = run(filled, capture_output=True).stdout
+                fill_count, solid_count = map(int, FILL_SUMMARY.search(shown).groups())
+                sizes = (folder_size(stem + "-plain"), folder_size(stem + "-filled"))
+                if cpu is None:
+                    cpu = pin_to_processor(options.cpu)
+                runs = 20 if slide_count == 1 else 2
+                plain_time, filled_time = alternating_medians(
+                    plain, filled, f"fills {outlines} {slide_count} {form}", work_dir,
+                    options.fill_rounds, runs, 1)
+                rows.append((outlines, slide_count, slide_size, form, counts, fill_count,
+                             solid_count, sizes, plain_time, filled_time))
+
+    print(f"\nslb2dxf with and without /F on slides made mostly of fills; every run on "
+          f"processor {cpu}; medians over {options.fill_rounds} rounds, the two alternating\n")
+    print("| Outlines | Slides x bytes | Form | Fill records | Fills | SOLIDs | DXF without /F "
+          "| with /F | Time without /F | with /F | Ratio |")
+    print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for (outlines, slide_count, slide_size, form, counts, fill_count, solid_count, sizes,
+         plain_time, filled_time) in rows:
+        fill_share = 1 - (counts["records"] - counts["fillrecords"]) / counts["records"]
+        print(f"| {outlines} | {slide_count:,} x {slide_size:,} | {form} | "
+              f"{100 * fill_share:.0f} % | {fill_count:,} | {solid_count:,} | "
+              f"{sizes[0] / 1e6:.2f} MB | {sizes[1] / 1e6:.2f} MB | "
+              f"{time_text(plain_time)} | {time_text(filled_time)} | "
+              f"{filled_time / plain_time:.2f} |")
+    return [f"{outlines} {slide_count} x {slide_size} {form}: ratio {filled / plain:.2f}"
+            for outlines, slide_count, slide_size, form, _, _, _, _, plain, filled in rows
+            if outlines == "drawn" and filled / plain > FILL_RATIO_TARGET]
 
 
 def main():
@@ -630,18 +694,25 @@ def main():
                         help="rounds, the order alternating")
     parser.add_argument("--builder-runs", type=int, default=10,
                         help="runs of each program per round")
+    parser.add_argument("--fills", action="store_true",
+                        help="time slb2dxf /F against slb2dxf without it on slides made "
+                        "mostly of fills, instead of the slide cases")
+    parser.add_argument("--fill-rounds", type=int, default=6,
+                        help="rounds per fill case, the order alternating")
     options = parser.parse_args()
 
     missing = [] if shutil.which("hyperfine") else ["hyperfine"]
     if not os.path.exists("/usr/bin/time"):
         missing.append("time")
     if (not options.no_trace and not options.library and not options.builder and
+            not options.fills and
             not shutil.which("strace")):
         missing.append("strace")
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
     install_packages(missing)
-    programs = build(options.build_dir, options.micro, options.library, options.builder)
+    programs = build(options.build_dir, options.micro, options.library, options.builder,
+                     options.fills)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
     if options.builder:
@@ -654,6 +725,16 @@ def main():
         else:
             print(f"Within the targets: sld2slb at most {BUILDER_RATIO_TARGET} times cat, peak "
                   "RSS growing by no more than the directory and the fixed buffers.")
+        return 1 if failures else 0
+    if options.fills:
+        failures = fill_benchmark(options, programs, work_dir)
+        print()
+        if failures:
+            print(f"Outside the target (/F at most {FILL_RATIO_TARGET} times the time without "
+                  "it, outlines drawn): " + "; ".join(failures))
+        else:
+            print(f"Within the target: /F at most {FILL_RATIO_TARGET} times the time without "
+                  "it on every slide with its outlines drawn.")
         return 1 if failures else 0
     if options.library:
         failures = library_benchmark(options, programs, work_dir)

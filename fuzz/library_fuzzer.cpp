@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The library fuzz target: arbitrary bytes as a slide library, through the
-// real run of slb2dxf, as binary and ASCII drawings and as extracted slides,
-// and through the real updates of sld2slb, the same bytes also as a slide,
-// with what every run must leave behind checked.
+// real run of slb2dxf, as binary and ASCII drawings, as binary drawings with
+// fills and as extracted slides, and through the real updates of sld2slb, the
+// same bytes also as a slide, with what every run must leave behind checked.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +39,7 @@ const char* OutputName(LibraryOutput output) {
     case LibraryOutput::kBinaryDxf: return "binary DXF";
     case LibraryOutput::kAsciiDxf: return "ASCII DXF";
     case LibraryOutput::kSlideFiles: return "slide files";
+    case LibraryOutput::kBinaryDxfWithFills: return "binary DXF with fills";
   }
   return "?";
 }
@@ -286,5 +287,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConvertAndCheck(library, LibraryOutput::kSlideFiles);
   UpdateAndCheck(library);
   StoreAsSlideAndCheck(library);
+  ConvertAndCheck(library, LibraryOutput::kBinaryDxfWithFills);
   return 0;
 }

@@ -266,13 +266,14 @@ check_library_man_page() {
     'SLB2DXF(1)'
     "sld2dxf $SLD2DXF_VERSION"
     'slb2dxf - list, extract or convert the slides of a slide library'
-    'slb2dxf library [name ...] [/A] [/L] [/S] [/D dir]'
+    'slb2dxf library [name ...] [/A] [/F] [/L] [/S] [/D dir]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
     'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.'
     'Knihovna LIBRARY: polozky N a M maji stejnou adresu!'
     'Slide LIB(NAME) vynechan: jmeno nelze pouzit jako jmeno souboru!'
-    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E')
-  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
+    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'
+    'Vyplni: 12, SOLIDu: 17, vynechano v barve 0: 1')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS FILLS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
   check_rendered_page "$2.txt" page_texts page_sections
 }

@@ -32,7 +32,7 @@ README_TEXTS = [
     "DXFerror/N: Chyba pri zapisu do DXF souboru! @E",
     "DXFerror/N: Chyba pri uzavirani DXF-souboru! @E", "Runtime error E", "^C",
     "Soubor NAME je zdrojovy slide!",
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]",
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]",
     "Soubor LIBRARY neni knihovna slidu!", "Knihovna LIBRARY: adresar bez koncove polozky!",
     "Knihovna LIBRARY: jmeno bez NUL v polozce N!",
     "Knihovna LIBRARY: za NUL jmena dalsi znaky v polozce N!",

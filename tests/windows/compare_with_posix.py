@@ -9,8 +9,10 @@ with byte replacements into what Windows must show, where the two systems
 differ by design (devices, error numbers, case-blind names).
 """
 import argparse
+import math
 import os
 import shutil
+import struct
 import subprocess
 import sys
 from dataclasses import dataclass, field
@@ -271,6 +273,35 @@ def case_groups(house):
     }
 
 
+def fill_library():
+    """A library of one slide of fills of every kind the cut meets: a triangle, a
+    convex and a concave quadrilateral, a bow tie, a star drawn in one stroke,
+    fifteen vertices, repeated and straight vertices, one in colour 0."""
+    def word(value):
+        return struct.pack("<h", value)
+
+    def fill(colour, vertices):
+        records = bytes([colour, 0xFF]) + b"\0\xFD" + word(0) + word(-1)
+        for x, y in vertices:
+            records += b"\0\xFD" + word(x) + word(y)
+        return records + b"\0\xFD" + word(0) + word(-1)
+
+    round15 = [(int(320 + 100 * math.cos(2 * math.pi * i / 15)),
+                int(240 + 100 * math.sin(2 * math.pi * i / 15))) for i in range(15)]
+    slide = (b"AutoCAD Slide\r\n\x1a\0\x56\x02" + word(639) + word(479) +
+             struct.pack("<i", 13333333) + word(0) + struct.pack("<H", 0x1234) +
+             fill(1, [(10, 10), (60, 15), (30, 50)]) +
+             fill(2, [(100, 10), (200, 10), (200, 90), (100, 90)]) +
+             fill(3, [(220, 10), (260, 40), (300, 10), (260, 90)]) +
+             fill(4, [(320, 10), (400, 90), (400, 10), (320, 90)]) +
+             fill(5, [(500, 200), (560, 40), (420, 140), (600, 140), (440, 40)]) +
+             fill(6, round15) +
+             fill(7, [(10, 300), (50, 300), (50, 300), (90, 300), (90, 400), (10, 400)]) +
+             fill(0, [(20, 310), (80, 310), (50, 390)]) +
+             struct.pack("<hhhh", 0, 0, 639, 479) + b"\0\xFC")
+    return library_of([("FILLS", slide)])
+
+
 def library_of(slides):
     """A slide library of (name, bytes) pairs in directory order."""
     header = b"AutoCAD Slide Library 1.0\r\n\x1a" + bytes(4)
@@ -322,6 +353,13 @@ def library_cases(library, house):
         Case("library_not_a_library", ["SYMBOLS"], other),
         Case("library_device_names", ["DEVICES"], devices,
              console_changes=[(b"DEVICES/", b"DEVICES\\")]),
+        # Fills as SOLIDs: the cut's arithmetic, its crossings placed on their
+        # grid, gives the same corners to the last bit.
+        Case("library_fills_binary", ["FILLS", "/F"], {"FILLS.SLB": fill_library()},
+             console_changes=[(b"FILLS/", b"FILLS\\")]),
+        Case("library_fills_ascii", ["FILLS", "/F", "/A"], {"FILLS.SLB": fill_library()},
+             console_changes=[(b"FILLS/", b"FILLS\\")]),
+        Case("library_fills_bundled", ["SYMBOLS", "/F"], files, console_changes=in_folder),
     ]
 
 
