@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Large slides with a realistic mix of records, the same bytes for the same seed.
+// Generated slides, the same bytes for the same seed: a realistic mix of
+// records, and drawings of entities.
 #include "bench/bench_slide.h"
 
 #include <stdexcept>
@@ -77,6 +78,21 @@ class BenchSlideWriter {
     if ((pick -= kColorWeight) < 0) return AddColor();
     if ((pick -= kIgnoredWeight) < 0) return AddIgnored();
     AddFill();
+  }
+
+  // One entity of a drawing: a run of records of one kind, sometimes in a
+  // colour of its own.
+  void AddEntity() {
+    if (random_.Between(0, 3) == 0) AddColor();
+    const int pick = random_.Between(0, 99);
+    if (pick < 60) {
+      AddFullVector();
+      for (int step = random_.Between(4, 40); step > 0; --step) AddPolylineStep();
+    } else if (pick < 85) {
+      for (int line = random_.Between(2, 8); line > 0; --line) AddOffsetVector();
+    } else {
+      for (int line = random_.Between(1, 4); line > 0; --line) AddFullVector();
+    }
   }
 
   // Fills byteCount bytes exactly: one common-endpoint step when the count is
@@ -190,6 +206,10 @@ class BenchSlideWriter {
   int lastY_ = 0;
 };
 
+// The largest entity (a colour record, a full vector and 40 steps) fits in
+// this room before the padding.
+constexpr std::size_t kEntityRoom = 2 + 8 + 40 * 3 + kPaddingRoom;
+
 }  // namespace
 
 SlideBuilder MakeBenchSlide(std::size_t sizeInBytes, std::uint64_t seed,
@@ -201,6 +221,22 @@ SlideBuilder MakeBenchSlide(std::size_t sizeInBytes, std::uint64_t seed,
   if (counts == nullptr) counts = &ownCounts;
   *counts = {};
   BenchSlideWriter writer(seed, counts);
+  while (writer.Slide().Bytes().size() + kPaddingRoom < sizeInBytes) writer.AddEvent();
+  writer.Pad(sizeInBytes - writer.Slide().Bytes().size() - kEndRecordSize);
+  writer.End();
+  return writer.Slide();
+}
+
+SlideBuilder MakeDrawingSlide(std::size_t sizeInBytes, std::uint64_t seed,
+                              BenchSlideCounts* counts) {
+  if (sizeInBytes < kSmallestBenchSlideSize) {
+    throw std::invalid_argument("a benchmark slide needs at least 64 bytes");
+  }
+  BenchSlideCounts ownCounts;
+  if (counts == nullptr) counts = &ownCounts;
+  *counts = {};
+  BenchSlideWriter writer(seed, counts);
+  while (writer.Slide().Bytes().size() + kEntityRoom < sizeInBytes) writer.AddEntity();
   while (writer.Slide().Bytes().size() + kPaddingRoom < sizeInBytes) writer.AddEvent();
   writer.Pad(sizeInBytes - writer.Slide().Bytes().size() - kEndRecordSize);
   writer.End();

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Large slides with a realistic mix of records, the same bytes for the same seed.
+// Generated slides, the same bytes for the same seed: large ones with a
+// realistic mix of records, and drawings of entities as a CAD program's
+// slide command writes them.
 #pragma once
 
 #include <cstddef>
@@ -28,3 +30,11 @@ constexpr std::size_t kSmallestBenchSlideSize = 64;
 // for a few full vectors that reach past its edges.
 SlideBuilder MakeBenchSlide(std::size_t sizeInBytes, std::uint64_t seed,
                             BenchSlideCounts* counts = nullptr);
+
+// A slide of exactly sizeInBytes bytes (at least kSmallestBenchSlideSize)
+// drawn as a CAD program writes a drawing's entities: each entity a run of
+// records of one kind, now and then after a colour record; polylines (a full
+// vector, then common-endpoint steps), groups of short lines as offset
+// vectors, and lone full vectors.
+SlideBuilder MakeDrawingSlide(std::size_t sizeInBytes, std::uint64_t seed,
+                              BenchSlideCounts* counts = nullptr);

@@ -22,6 +22,17 @@ With --library it times slb2dxf instead: one run over a generated library of
 checking that both write the same drawings, and the peak resident set of
 slb2dxf for few, many and larger slides.
 
+With --builder it times sld2slb making a library of 1,000 generated slide
+files (drawings of entities, and the realistic mix of the slide cases)
+against cat concatenating the same files into one, after checking that
+sld2slb's library is the generator's byte for byte, and the peak resident set
+of sld2slb for few, many and larger slides.
+With --fills it times slb2dxf /F against the same run without /F on libraries
+of slides made mostly of fills (bench/make_fill_library.cpp): one slide of
+1,000,000 bytes and 1,000 slides of 7,800, each fill followed by its outline
+as vectors, as a screen that fills also draws the edges; the target is 1.5.
+The same slides with bare fills, where /F adds the most, are timed too, for
+the account, without a target.
 With --pictures it times sld2svg: one run drawing every slide of a generated
 library of 1,000 drawing-like slides against what a user does today to get
 pictures of them (for each slide, Netpbm's sldtoppm -lib piped into
@@ -83,13 +94,15 @@ def package_installed(package):
     return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
 
 
-def build(build_dir, micro, library, pictures=False):
+def build(build_dir, micro, library, builder=False, fills=False, pictures=False):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
     targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor", "batch_runner"]
     targets += ["micro_bench"] if micro else []
     targets += ["slb2dxf", "make_bench_library"] if library else []
+    targets += ["sld2slb", "make_bench_slides"] if builder else []
+    targets += ["slb2dxf", "make_fill_library"] if fills else []
     targets += ["sld2svg", "make_picture_library"] if pictures else []
     run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
     return {
@@ -100,6 +113,9 @@ def build(build_dir, micro, library, pictures=False):
         "micro": os.path.join(build_dir, "bench", "micro_bench"),
         "library_converter": os.path.join(build_dir, "slb2dxf"),
         "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
+        "builder": os.path.join(build_dir, "sld2slb"),
+        "slides_generator": os.path.join(build_dir, "bench", "make_bench_slides"),
+        "fill_generator": os.path.join(build_dir, "bench", "make_fill_library"),
         "picture_program": os.path.join(build_dir, "sld2svg"),
         "picture_generator": os.path.join(build_dir, "bench", "make_picture_library"),
     }
@@ -461,6 +477,181 @@ def library_benchmark(options, programs, work_dir):
     return failures
 
 
+# ---- sld2slb making a library of many slide files against cat concatenating
+# the same files into one: the same bytes read, and nearly the same written.
+
+BUILDER_RATIO_TARGET = 1.5
+# What sld2slb's memory may grow by, and nothing else: each directory entry
+# (the slide's names, file name, size and plan step, the directory's 36 bytes)
+# and the fixed buffers (the stage of 256 KiB and the reader's 64 KiB), which
+# small slides touch only as far as their bytes reach.
+BUILDER_ENTRY_KIB = 0.5
+BUILDER_FIXED_BUFFERS_KIB = 256 + 64
+BUILDER_KINDS = ("drawing", "mixed")
+
+
+def generate_slide_files(programs, work_dir, kind, slide_count, slide_size, seed):
+    """slide_count files of one kind in a folder of their own, and the library of them."""
+    folder = os.path.join(work_dir, f"builder-{kind}-{slide_count}x{slide_size}")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    library = folder + ".slb"
+    counts = run_generator([programs["slides_generator"], kind, str(slide_count),
+                            str(slide_size), str(seed), folder, library])
+    files = [os.path.join(folder, name) for name in sorted(os.listdir(folder))]
+    return files, library, counts
+
+
+class BuilderCase:
+    """One set of slide files: sld2slb making a library of them, and cat."""
+
+    def __init__(self, programs, work_dir, kind, slide_count, slide_size, seed):
+        self.kind = kind
+        self.files, self.expected, self.counts = generate_slide_files(
+            programs, work_dir, kind, slide_count, slide_size, seed)
+        self.library = os.path.join(work_dir, f"builder-{kind}-made.slb")
+        self.concatenated = os.path.join(work_dir, f"builder-{kind}-cat.out")
+        self.builder_command = [programs["builder"], self.library, "/N"] + self.files
+        self.cat_command = ["cat"] + self.files
+
+    def check_output(self):
+        with open(os.devnull, "wb") as null:
+            run(self.builder_command, stdout=null)
+        if not same_file(self.library, self.expected):
+            sys.exit(f"run_bench: sld2slb's library differs from the generator's ({self.kind})")
+
+
+def builder_medians(case, work_dir, rounds, runs):
+    """Median wall times of sld2slb and cat over rounds whose order alternates.
+
+    Both write into files: cat its output, sld2slb its console beside its library.
+    """
+    times = {0: [], 1: []}
+    commands = {0: shlex.join(case.builder_command), 1: shlex.join(case.cat_command)}
+    export = os.path.join(work_dir, "hyperfine.json")
+    for round_index in range(rounds):
+        order = [0, 1] if round_index % 2 == 0 else [1, 0]
+        run(["hyperfine", "-N", "--style", "none", "--output", case.concatenated, "--warmup",
+             "2", "--runs", str(runs), "--export-json", export] +
+            [commands[i] for i in order], stdout=subprocess.DEVNULL)
+        with open(export) as results:
+            for index, result in zip(order, json.load(results)["results"]):
+                times[index].extend(result["times"])
+        log(f"  {case.kind}: round {round_index + 1} of {rounds}")
+    os.remove(export)
+    return statistics.median(times[0]), statistics.median(times[1])
+
+
+def builder_memory(programs, work_dir, slide_count, slide_size, seed):
+    """Peak resident set of sld2slb for few, many, and larger slides."""
+    shapes = [(max(slide_count // 10, 1), slide_size), (slide_count, slide_size),
+              (max(slide_count // 10, 1), slide_size * 10)]
+    memories = []
+    for count, size in shapes:
+        files, _, counts = generate_slide_files(programs, work_dir, "mixed", count, size, seed)
+        library = os.path.join(work_dir, f"memory-{count}x{size}.slb")
+        memory = statistics.median(
+            peak_memory_kib([programs["builder"], library, "/N"] + files) for _ in range(3))
+        memories.append((count, size, memory))
+    return memories
+
+
+def builder_benchmark(options, programs, work_dir):
+    """Prints the tables of sld2slb; returns the failures against the targets."""
+    cases = [BuilderCase(programs, work_dir, kind, options.builder_slides,
+                         options.builder_slide_size, options.seed) for kind in BUILDER_KINDS]
+    for case in cases:
+        case.check_output()
+    log("every library of sld2slb identical to the generator's")
+    cpu = pin_to_processor(options.cpu)
+    rows = [(case,) + builder_medians(case, work_dir, options.builder_rounds,
+                                      options.builder_runs) for case in cases]
+    memories = builder_memory(programs, work_dir, options.builder_slides,
+                              options.builder_slide_size, options.seed)
+
+    print(f"\nA library of {options.builder_slides:,} slide files of "
+          f"{options.builder_slide_size:,} bytes; every run on processor {cpu}; medians over "
+          f"{options.builder_rounds} rounds of {options.builder_runs} runs, the two alternating\n")
+    print("| Slides | Records | sld2slb | cat | Ratio | Target |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for case, builder_time, cat_time in rows:
+        print(f"| {case.kind} | {case.counts['records']:,} | {time_text(builder_time)} "
+              f"| {time_text(cat_time)} | {builder_time / cat_time:.2f} "
+              f"| {BUILDER_RATIO_TARGET:.2f} |")
+    print("\n| Slides | Bytes per slide | sld2slb peak RSS |")
+    print("|---:|---:|---:|")
+    for count, size, memory in memories:
+        print(f"| {count:,} | {size:,} | {memory / 1024:.1f} MiB |")
+
+    failures = [f"{case.kind}: ratio {builder_time / cat_time:.2f}"
+                for case, builder_time, cat_time in rows
+                if builder_time / cat_time > BUILDER_RATIO_TARGET]
+    fewest, _, base = memories[0]
+    for count, size, memory in memories[1:]:
+        allowed = (base * (1 + MEMORY_TOLERANCE) + BUILDER_FIXED_BUFFERS_KIB +
+                   (count - fewest) * BUILDER_ENTRY_KIB)
+        if memory > allowed:
+            failures.append(f"{count} slides of {size} bytes: peak RSS {memory} KiB against at "
+                            f"most {allowed:.0f} KiB")
+    return failures
+# ---- slb2dxf /F against the same run without it.
+
+FILL_RATIO_TARGET = 1.5
+# Slide count and bytes per slide: one large slide, and a library of symbols.
+FILL_SHAPES = ((1, 1000000), (1000, 7800))
+FILL_SUMMARY = re.compile(rb"Vyplni: (\d+), SOLIDu: (\d+)")
+
+
+def folder_size(folder):
+    return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
+
+
+def fill_benchmark(options, programs, work_dir):
+    """Prints the fill table; returns the failures against the target."""
+    rows = []
+    cpu = None
+    for outlines in ("drawn", "bare"):
+        for slide_count, slide_size in FILL_SHAPES:
+            library = os.path.join(work_dir, f"fills-{outlines}-{slide_count}x{slide_size}.slb")
+            counts = run_generator([programs["fill_generator"], str(slide_count),
+                                    str(slide_size), str(options.seed), outlines, library])
+            for form, switch in FORMS:
+                stem = os.path.join(work_dir, f"fills-{outlines}-{slide_count}-{form.lower()}")
+                plain = [programs["library_converter"], library, "/D", stem + "-plain"] + switch
+                filled = [programs["library_converter"], library, "/D", stem + "-filled",
+                          "/F"] + switch
+                with open(os.devnull, "wb") as null:
+                    run(plain, stdout=null)
+                shown = run(filled, capture_output=True).stdout
+                fill_count, solid_count = map(int, FILL_SUMMARY.search(shown).groups())
+                sizes = (folder_size(stem + "-plain"), folder_size(stem + "-filled"))
+                if cpu is None:
+                    cpu = pin_to_processor(options.cpu)
+                runs = 20 if slide_count == 1 else 2
+                plain_time, filled_time = alternating_medians(
+                    plain, filled, f"fills {outlines} {slide_count} {form}", work_dir,
+                    options.fill_rounds, runs, 1)
+                rows.append((outlines, slide_count, slide_size, form, counts, fill_count,
+                             solid_count, sizes, plain_time, filled_time))
+
+    print(f"\nslb2dxf with and without /F on slides made mostly of fills; every run on "
+          f"processor {cpu}; medians over {options.fill_rounds} rounds, the two alternating\n")
+    print("| Outlines | Slides x bytes | Form | Fill records | Fills | SOLIDs | DXF without /F "
+          "| with /F | Time without /F | with /F | Ratio |")
+    print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for (outlines, slide_count, slide_size, form, counts, fill_count, solid_count, sizes,
+         plain_time, filled_time) in rows:
+        fill_share = 1 - (counts["records"] - counts["fillrecords"]) / counts["records"]
+        print(f"| {outlines} | {slide_count:,} x {slide_size:,} | {form} | "
+              f"{100 * fill_share:.0f} % | {fill_count:,} | {solid_count:,} | "
+              f"{sizes[0] / 1e6:.2f} MB | {sizes[1] / 1e6:.2f} MB | "
+              f"{time_text(plain_time)} | {time_text(filled_time)} | "
+              f"{filled_time / plain_time:.2f} |")
+    return [f"{outlines} {slide_count} x {slide_size} {form}: ratio {filled / plain:.2f}"
+            for outlines, slide_count, slide_size, form, _, _, _, _, plain, filled in rows
+            if outlines == "drawn" and filled / plain > FILL_RATIO_TARGET]
+
+
 # ---- sld2svg on a whole library against what a user does today to get
 # pictures: each slide rastered by sldtoppm -lib and written by pnmtopng.
 
@@ -651,18 +842,36 @@ def main():
                         help="bytes per slide (7,800 give about 1,500 records)")
     parser.add_argument("--library-rounds", type=int, default=4,
                         help="rounds of one run each, the order alternating")
+    parser.add_argument("--builder", action="store_true",
+                        help="time sld2slb making a library of generated slide files against "
+                        "cat concatenating them, instead of the slide cases")
+    parser.add_argument("--builder-slides", type=int, default=1000,
+                        help="slide files of the library")
+    parser.add_argument("--builder-slide-size", type=int, default=7800,
+                        help="bytes per slide file")
+    parser.add_argument("--builder-rounds", type=int, default=6,
+                        help="rounds, the order alternating")
+    parser.add_argument("--builder-runs", type=int, default=10,
+                        help="runs of each program per round")
+    parser.add_argument("--fills", action="store_true",
+                        help="time slb2dxf /F against slb2dxf without it on slides made "
+                        "mostly of fills, instead of the slide cases")
+    parser.add_argument("--fill-rounds", type=int, default=6,
+                        help="rounds per fill case, the order alternating")
     options = parser.parse_args()
 
     missing = [] if shutil.which("hyperfine") else ["hyperfine"]
     if not os.path.exists("/usr/bin/time"):
         missing.append("time")
-    if (not options.no_trace and not options.library and not options.pictures and
+    if (not options.no_trace and not options.library and not options.builder and
+            not options.fills and not options.pictures and
             not shutil.which("strace")):
         missing.append("strace")
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
     install_packages(missing)
-    programs = build(options.build_dir, options.micro, options.library, options.pictures)
+    programs = build(options.build_dir, options.micro, options.library, options.builder,
+                     options.fills, options.pictures)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
     if options.pictures:
@@ -674,6 +883,27 @@ def main():
         else:
             print("Within the targets: sld2svg at least 10 times as fast as the loop, peak RSS "
                   "growing by no more than the slides' entries and the fixed buffers.")
+        return 1 if failures else 0
+    if options.builder:
+        failures = builder_benchmark(options, programs, work_dir)
+        print()
+        if failures:
+            print(f"Outside the targets (at most {BUILDER_RATIO_TARGET} times cat, peak RSS "
+                  "growing by no more than the directory and the fixed buffers): " +
+                  "; ".join(failures))
+        else:
+            print(f"Within the targets: sld2slb at most {BUILDER_RATIO_TARGET} times cat, peak "
+                  "RSS growing by no more than the directory and the fixed buffers.")
+        return 1 if failures else 0
+    if options.fills:
+        failures = fill_benchmark(options, programs, work_dir)
+        print()
+        if failures:
+            print(f"Outside the target (/F at most {FILL_RATIO_TARGET} times the time without "
+                  "it, outlines drawn): " + "; ".join(failures))
+        else:
+            print(f"Within the target: /F at most {FILL_RATIO_TARGET} times the time without "
+                  "it on every slide with its outlines drawn.")
         return 1 if failures else 0
     if options.library:
         failures = library_benchmark(options, programs, work_dir)

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Writes the bundled example library: four plan symbols, one slide each.
+// Writes the slides of the bundled example library, four plan symbols, each
+// a slide file of its own in the folder given; sld2slb makes the library.
 //
 // Every slide fills a 640 x 480 screen with a 4:3 aspect, Y upwards; outlines
 // are full vectors, arcs chains of common-endpoint vectors.
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
 
-#include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
 namespace {
@@ -109,14 +112,19 @@ std::string Stair() {
 
 int main(int argumentCount, char** arguments) {
   if (argumentCount != 2) {
-    std::fprintf(stderr, "usage: make_symbols OUTPUT.slb\n");
+    std::fprintf(stderr, "usage: make_symbols FOLDER\n");
     return 2;
   }
-  LibraryBuilder()
-      .Slide("D90", Door())
-      .Slide("WINDOW", Window())
-      .Slide("NORTH", North())
-      .Slide("STAIR", Stair())
-      .WriteTo(arguments[1]);
+  const std::string folder = arguments[1];
+  const std::pair<const char*, std::string> symbols[] = {
+      {"D90", Door()}, {"WINDOW", Window()}, {"NORTH", North()}, {"STAIR", Stair()}};
+  for (const auto& [name, bytes] : symbols) {
+    std::ofstream slide(folder + "/" + name + ".SLD", std::ios::binary | std::ios::trunc);
+    slide << bytes;
+    if (!slide.flush()) {
+      std::fprintf(stderr, "make_symbols: cannot write %s/%s.SLD\n", folder.c_str(), name);
+      return 1;
+    }
+  }
   return 0;
 }

@@ -46,6 +46,16 @@ std::vector<Seed> Seeds() {
   add("records_past_the_extent", LibraryBuilder()
                                      .Slide("RUNS", SlideBuilder().Vector(1, 2, 3, 4).Bytes())
                                      .Slide("NEXT", kSlide));
+  // sld2slb replaces DOOR and door goes with it, ADDED takes the place of
+  // Added, STAIR is deleted; the old form and the high-byte-first form stay.
+  add("update_every_step",
+      LibraryBuilder()
+          .Slide("DOOR", kSlide)
+          .Slide("Added", kColourSlide)
+          .Slide("OLD", SlideBuilder().Vector(1, 2, 3, 4).End().OldFormBytes())
+          .Slide("door", kSlide)
+          .Slide("HIGH", SlideBuilder().Color(5).End().HighByteFirstBytes())
+          .Slide("STAIR", kColourSlide));
   add("damaged_slide_between_good_ones",
       LibraryBuilder()
           .Slide("GOOD", kSlide)

@@ -43,3 +43,13 @@ void ConsoleWrite(std::string_view text);
 // UTF-8 however it arrived: typed in the console, or redirected in the
 // console's input code page (the OEM code page without a console).
 std::string ReadKeyboardLine();
+
+// True when standard input is a terminal (a console window), where a person types.
+bool InputIsTerminal();
+
+// Reads the next line of standard input that is not a terminal into *line, in
+// blocks: LF or CR LF ends it and is dropped, as does the end of input after
+// its last byte. False, with *line empty, at the end of input. A break while
+// waiting ends the run as ConsoleWrite does; a failed read ends with its error
+// number. (A console window on Windows gives one typed line each time.)
+bool ReadInputLine(std::string* line);

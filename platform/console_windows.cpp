@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/console_windows.h"
@@ -27,6 +28,7 @@ constexpr DWORD kConsoleReadUnits = 256;
 // How long a console read that returned empty waits for its break to be noted:
 // the system runs the control handler on a thread of its own, perhaps later.
 constexpr DWORD kBreakNoticeMilliseconds = 1000;
+constexpr DWORD kInputBlockSize = 4096;
 
 struct ConsoleState {
   std::atomic<bool> breakPending{false};
@@ -38,6 +40,15 @@ struct ConsoleState {
   HANDLE mainThread = nullptr;
 };
 ConsoleState state;
+
+// Redirected standard input read ahead in blocks, for ReadInputLine.
+struct InputState {
+  char block[kInputBlockSize] = {};
+  std::size_t size = 0;
+  std::size_t offset = 0;
+  bool ended = false;
+};
+InputState readAhead;
 
 // Writes what it can of the report; the process ends with the console's error anyway.
 void WriteRaw(DWORD standardHandle, std::string_view text) {
@@ -135,6 +146,23 @@ struct KeyboardRead {
   KeyboardRead& operator=(const KeyboardRead&) = delete;
 };
 
+// Fills the input block; the end of the input (a pipe whose writer has gone
+// included) leaves it empty and ended. A read that the break cancelled ends the run.
+void ReadInputBlock(HANDLE handle) {
+  DWORD count = 0;
+  if (!ReadFile(handle, readAhead.block, kInputBlockSize, &count, nullptr)) {
+    const DWORD error = GetLastError();
+    EndIfBreakPending();
+    if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+      EndWithRuntimeError(static_cast<int>(error));
+    }
+    count = 0;
+  }
+  readAhead.size = count;
+  readAhead.offset = 0;
+  readAhead.ended = count == 0;
+}
+
 }  // namespace
 
 // Called by the system on a thread of its own; tests call it directly.
@@ -208,6 +236,46 @@ std::string ReadKeyboardLine() {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!fromConsole) line = Utf8FromCodePage(RedirectedInputCodePage(), line);
   return line;
+}
+
+bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
+bool ReadInputLine(std::string* line) {
+  line->clear();
+  const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+  if (IsConsole(handle)) {
+    *line = ReadKeyboardLine();
+    return true;
+  }
+  bool readAny = false;
+  while (true) {
+    if (readAhead.offset == readAhead.size) {
+      if (readAhead.ended) break;
+      KeyboardRead reading;
+      EndIfBreakPending();
+      ReadInputBlock(handle);
+      continue;
+    }
+    readAny = true;
+    const char* start = readAhead.block + readAhead.offset;
+    const std::size_t available = readAhead.size - readAhead.offset;
+    const void* lineFeed = std::memchr(start, '\n', available);
+    const std::size_t taken =
+        lineFeed == nullptr
+            ? available
+            : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    line->append(start, taken);
+    readAhead.offset += taken;
+    if (lineFeed != nullptr) {
+      ++readAhead.offset;
+      break;
+    }
+  }
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  // In UTF-8, as a redirected prompt's line: "dir /b | sld2slb" gives names
+  // in the console's code page.
+  *line = Utf8FromCodePage(RedirectedInputCodePage(), *line);
+  return readAny;
 }
 
 bool IsOwnConsoleWindow(DWORD consoleProcessCount, bool inputIsConsole, bool outputIsConsole) {

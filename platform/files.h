@@ -161,3 +161,30 @@ int CloseKeepingHold(FileHandle* file);
 // system keeps them with the file (POSIX); elsewhere 0 and nothing done.
 int ReadPermissions(FileHandle file, std::uint32_t* bits);
 int SetPermissions(FileHandle file, std::uint32_t bits);
+
+// ---- For programs that read many files they have found first.
+
+// The size of the regular file that name designates, as OpenForReading would
+// open it, without opening it; anything else at the name is not found.
+int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes);
+
+// What the system tells of an open file: its size, and what tells it from
+// every other file.
+struct FileFacts {
+  std::int64_t size = 0;
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+};
+
+int QueryFileFacts(FileHandle file, FileFacts* facts);
+
+// True when the facts are those of one file.
+inline bool SameFile(const FileFacts& one, const FileFacts& other) {
+  return one.volume == other.volume && one.index == other.index;
+}
+
+// Opens the file at name for reading, as OpenForReading does, in fewer calls
+// of the system, and gives its facts: for a program that reads many files it
+// has just found regular with QueryNamedFileSize. Anything but a regular file
+// is refused as not found.
+int OpenFoundFileForReading(const std::string& name, FileHandle* file, FileFacts* facts);

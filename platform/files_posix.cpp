@@ -162,3 +162,44 @@ bool NamesOpenFile(const std::string& name, FileHandle file) {
   if (stat(name.c_str(), &byName) != 0 || fstat(file, &opened) != 0) return false;
   return byName.st_dev == opened.st_dev && byName.st_ino == opened.st_ino;
 }
+
+int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
+  struct stat byName {};
+  if (stat(name.c_str(), &byName) != 0) return errno;
+  if (!S_ISREG(byName.st_mode)) return ENOENT;
+  *sizeInBytes = byName.st_size;
+  return kFileOk;
+}
+
+namespace {
+
+FileFacts FactsOf(const struct stat& status) {
+  return {status.st_size, static_cast<std::uint64_t>(status.st_dev),
+          static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
+int QueryFileFacts(FileHandle file, FileFacts* facts) {
+  struct stat status {};
+  if (fstat(file, &status) != 0) return errno;
+  *facts = FactsOf(status);
+  return kFileOk;
+}
+
+// O_NONBLOCK keeps a name that has turned into a pipe from holding the open;
+// on a regular file it changes nothing, so it stays.
+int OpenFoundFileForReading(const std::string& name, FileHandle* file, FileFacts* facts) {
+  const int descriptor = open(name.c_str(), kReadingFlags);
+  if (descriptor < 0) return errno;
+  struct stat status {};
+  int result = ResultOf(fstat(descriptor, &status));
+  if (result == kFileOk && !S_ISREG(status.st_mode)) result = ENOENT;
+  if (result != kFileOk) {
+    close(descriptor);
+    return result;
+  }
+  *facts = FactsOf(status);
+  *file = descriptor;
+  return kFileOk;
+}

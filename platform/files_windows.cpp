@@ -235,3 +235,44 @@ bool NamesOpenFile(const std::string& name, FileHandle file) {
          named.nFileIndexHigh == opened.nFileIndexHigh &&
          named.nFileIndexLow == opened.nFileIndexLow;
 }
+
+int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
+  const std::wstring wideName = SystemFileName(name);
+  if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  if (!GetFileAttributesExW(wideName.c_str(), GetFileExInfoStandard, &attributes)) {
+    return LastError();
+  }
+  if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return ERROR_FILE_NOT_FOUND;
+  *sizeInBytes = static_cast<std::int64_t>(attributes.nFileSizeHigh) << 32 |
+                 static_cast<std::int64_t>(attributes.nFileSizeLow);
+  return kFileOk;
+}
+
+namespace {
+
+FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {static_cast<std::int64_t>(information.nFileSizeHigh) << 32 |
+              static_cast<std::int64_t>(information.nFileSizeLow),
+          information.dwVolumeSerialNumber,
+          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+}
+
+}  // namespace
+
+int QueryFileFacts(FileHandle file, FileFacts* facts) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(SystemHandleOf(file), &information)) return LastError();
+  *facts = FactsOf(information);
+  return kFileOk;
+}
+
+int OpenFoundFileForReading(const std::string& name, FileHandle* file, FileFacts* facts) {
+  const int result = OpenForReading(name, file);
+  if (result != kFileOk) return result;
+  const int queried = QueryFileFacts(*file, facts);
+  if (queried != kFileOk) CloseFile(*file);
+  return queried;
+}

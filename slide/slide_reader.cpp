@@ -117,6 +117,14 @@ struct SlideReader::Steps {
     return true;
   }
 
+  // A word's bytes across the end of the buffer, which a refill follows: out
+  // of line, so that the common case of ReadWord stays small enough to inline
+  // at every record.
+  [[gnu::noinline]] static bool FetchWordBytes(SlideReader& reader, std::uint8_t& first,
+                                               std::uint8_t& second) {
+    return FetchByte(reader, first) && FetchByte(reader, second);
+  }
+
   // In the slide's byte order. A word cut by the end of the slide counts none
   // of its bytes. Most words lie whole in the buffer and are taken at once.
   static bool ReadWord(SlideReader& reader, std::uint16_t& word) {
@@ -126,7 +134,7 @@ struct SlideReader::Steps {
       first = reader.bytes_[reader.bufferOffset_];
       second = reader.bytes_[reader.bufferOffset_ + 1];
       reader.bufferOffset_ += 2;
-    } else if (!(FetchByte(reader, first) && FetchByte(reader, second))) {
+    } else if (!FetchWordBytes(reader, first, second)) {
       return false;
     }
     reader.bytesRead_ += 2;
@@ -285,8 +293,12 @@ struct SlideReader::Steps {
 
   // ---- Records.
 
+  // kHandOver false: CheckSlide, which hands nothing over, so that no
+  // drawing coordinate is worked out for it.
+  template <bool kHandOver>
   static void EmitVector(SlideReader& reader, std::int16_t x0, std::int16_t y0, std::int16_t x1,
                          std::int16_t y1) {
+    if (!kHandOver) return;
     SlideVector vector;
     vector.from = {x0, y0};
     vector.to = {x1, y1};
@@ -304,6 +316,7 @@ struct SlideReader::Steps {
   }
 
   // Bytes 0-7: from-X, from-Y, to-X, to-Y, signed words.
+  template <bool kHandOver>
   static bool ReadVector(SlideReader& reader, std::int16_t fromX) {
     std::int16_t fromY = 0;
     std::int16_t toX = 0;
@@ -312,13 +325,14 @@ struct SlideReader::Steps {
         !ReadSignedWord(reader, toY)) {
       return false;
     }
-    EmitVector(reader, fromX, fromY, toX, toY);
+    EmitVector<kHandOver>(reader, fromX, fromY, toX, toY);
     MoveLastPoint(reader, fromX, fromY);
     return true;
   }
 
   // Signed offsets from the last point: of from-X (the first word's low byte),
   // then from-Y, to-X and to-Y (bytes 2, 3, 4 in either byte order).
+  template <bool kHandOver>
   static bool ReadOffsetVector(SlideReader& reader, std::uint8_t fromXOffset) {
     std::uint16_t word = 0;
     std::uint8_t toYOffset = 0;
@@ -327,19 +341,20 @@ struct SlideReader::Steps {
     const std::int16_t fromY = WrapAdd(reader.lastY_, SignedByte(FirstFileByte(reader, word)));
     const std::int16_t toX = WrapAdd(reader.lastX_, SignedByte(SecondFileByte(reader, word)));
     const std::int16_t toY = WrapAdd(reader.lastY_, SignedByte(toYOffset));
-    EmitVector(reader, fromX, fromY, toX, toY);
+    EmitVector<kHandOver>(reader, fromX, fromY, toX, toY);
     MoveLastPoint(reader, fromX, fromY);
     return true;
   }
 
   // Signed offsets of the end from the last point: X (the first word's low
   // byte), then Y (byte 2).
+  template <bool kHandOver>
   static bool ReadCommonEndpointVector(SlideReader& reader, std::uint8_t xOffset) {
     std::uint8_t yOffset = 0;
     if (!ReadByte(reader, yOffset)) return false;
     const std::int16_t toX = WrapAdd(reader.lastX_, SignedByte(xOffset));
     const std::int16_t toY = WrapAdd(reader.lastY_, SignedByte(yOffset));
-    EmitVector(reader, reader.lastX_, reader.lastY_, toX, toY);
+    EmitVector<kHandOver>(reader, reader.lastX_, reader.lastY_, toX, toY);
     MoveLastPoint(reader, toX, toY);
     return true;
   }
@@ -348,6 +363,7 @@ struct SlideReader::Steps {
   // any other is a vertex. Vertices count against the limit inside a fill
   // and outside one alike (the count starts at a fill's opening), but only a
   // fill's own become its polygon.
+  template <bool kHandOver>
   static SlideResult ReadSolidFill(SlideReader& reader) {
     std::int16_t fillX = 0;
     std::int16_t fillY = 0;
@@ -358,7 +374,7 @@ struct SlideReader::Steps {
         reader.fillCount_ = 1;
         reader.fillVertexCount_ = 0;
         reader.fillColor_ = reader.slideColor_;
-      } else {
+      } else if (kHandOver) {
         reader.output_.Fill({reader.fillVertices_, reader.fillVertexCount_, reader.fillColor_});
       }
       return kSucceeded;
@@ -374,18 +390,19 @@ struct SlideReader::Steps {
   // The first word's high byte is the kind (the record's first byte in a
   // slide written high byte first, its second otherwise); its low byte is a
   // field.
+  template <bool kHandOver>
   static SlideResult HandleRecord(SlideReader& reader, std::uint16_t firstWord) {
     const std::uint8_t kind = HighByte(firstWord);
     const std::uint8_t field = LowByte(firstWord);
     if (kind <= kLastVectorKind) {
-      return ReadVector(reader, SignedWord(firstWord)) ? kSucceeded : kReadFailed;
+      return ReadVector<kHandOver>(reader, SignedWord(firstWord)) ? kSucceeded : kReadFailed;
     }
     if (kind == kOffsetVectorKind) {
-      return ReadOffsetVector(reader, field) ? kSucceeded : kReadFailed;
+      return ReadOffsetVector<kHandOver>(reader, field) ? kSucceeded : kReadFailed;
     }
-    if (kind == kSolidFillKind) return ReadSolidFill(reader);
+    if (kind == kSolidFillKind) return ReadSolidFill<kHandOver>(reader);
     if (kind == kCommonEndpointKind) {
-      return ReadCommonEndpointVector(reader, field) ? kSucceeded : kReadFailed;
+      return ReadCommonEndpointVector<kHandOver>(reader, field) ? kSucceeded : kReadFailed;
     }
     if (kind == kColorKind) reader.slideColor_ = field;
     // Every other kind, the end of the slide included, is its first word alone.
@@ -411,7 +428,9 @@ void SlideReader::UseSlideBytes(const std::uint8_t* bytes, std::size_t size) {
   bufferOffset_ = 0;
 }
 
-SlideResult SlideReader::ReadSlideHeader() {
+SlideResult SlideReader::ReadSlideHeader() { return ReadHeader(true); }
+
+SlideResult SlideReader::ReadHeader(bool handOver) {
   Steps::MoveLastPoint(*this, 0, 0);
   fillActive_ = false;
   fillCount_ = 0;
@@ -426,29 +445,37 @@ SlideResult SlideReader::ReadSlideHeader() {
       level == kOldFormLevel ? Steps::ReadOldHeader(*this) : Steps::ReadCurrentHeader(*this);
   if (result.Failed()) return result;
   header_.highByteFirst = highByteFirst_;
-  output_.Header(header_);
+  if (handOver) output_.Header(header_);
   return kSucceeded;
 }
 
 void SlideReader::SetSlideColor(std::uint16_t color) { slideColor_ = color; }
 
-SlideResult SlideReader::ReadSlideRecord() {
+SlideResult SlideReader::ReadSlideRecord() { return ReadRecord<true>(); }
+
+template <bool kHandOver>
+SlideResult SlideReader::ReadRecord() {
   std::uint16_t firstWord = 0;
   if (!Steps::ReadWord(*this, firstWord)) return kReadFailed;
   recordKind_ = HighByte(firstWord);
-  const SlideResult result = Steps::HandleRecord(*this, firstWord);
+  const SlideResult result = Steps::HandleRecord<kHandOver>(*this, firstWord);
   if (result.Failed()) return result;
-  output_.Progress(bytesRead_);
+  if (kHandOver) output_.Progress(bytesRead_);
   return kSucceeded;
 }
 
-SlideResult SlideReader::ReadSlide() {
-  SlideResult result = ReadSlideHeader();
+template <bool kHandOver>
+SlideResult SlideReader::ReadWhole() {
+  SlideResult result = ReadHeader(kHandOver);
   if (result.Failed()) return result;
   SetSlideColor(kStartColor);
   do {
-    result = ReadSlideRecord();
+    result = ReadRecord<kHandOver>();
     if (result.Failed()) return result;
   } while (recordKind_ != kEndOfSlide);
   return kSucceeded;
 }
+
+SlideResult SlideReader::ReadSlide() { return ReadWhole<true>(); }
+
+SlideResult SlideReader::CheckSlide() { return ReadWhole<false>(); }

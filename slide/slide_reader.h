@@ -54,7 +54,7 @@ class SlideReader {
   SlideResult ReadSlideRecord();
 
   // Kind of the record read last; kEndOfSlide ends the slide.
-  std::uint8_t RecordKind() const { return recordKind_; }
+  std::uint8_t RecordKind() const { return static_cast<std::uint8_t>(recordKind_); }
 
   // Slide bytes consumed so far: 1 for each byte and 2 for each word, counted
   // only once read.
@@ -67,11 +67,24 @@ class SlideReader {
   // end of the slide or the first failure.
   SlideResult ReadSlide();
 
+  // The whole slide as ReadSlide reads it, with the same checks, result and
+  // bytes read, but nothing handed to the output: for a program that needs
+  // only the verdict, which then costs no drawing coordinates.
+  SlideResult CheckSlide();
+
  private:
   static constexpr std::size_t kReadBufferSize = std::size_t{64} * 1024;
 
   // The reading steps, defined beside the public operations.
   struct Steps;
+
+  // The header, one record, and the whole slide, handing what is read to the
+  // output (kHandOver) or not.
+  SlideResult ReadHeader(bool handOver);
+  template <bool kHandOver>
+  SlideResult ReadRecord();
+  template <bool kHandOver>
+  SlideResult ReadWhole();
 
   SlideOutput& output_;
   FileHandle slideFile_ = kNoFile;
@@ -85,7 +98,10 @@ class SlideReader {
   std::int16_t lastX_ = 0;
   std::int16_t lastY_ = 0;
   std::uint16_t slideColor_ = kStartColor;
-  std::uint8_t recordKind_ = 0;
+  // Held wider than the kind's byte: a store through a character type may
+  // alias any member, which would then be read from memory again after every
+  // record.
+  std::uint16_t recordKind_ = 0;
   // Set by the header's test word: every word of the slide, the aspect's
   // apart, is then stored high byte first.
   bool highByteFirst_ = false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The directory of a slide library: its entries, read and checked.
+// The directory of a slide library: its entries read and checked, or written.
 #include "slide_library/library_directory.h"
 
 #include <algorithm>
@@ -16,10 +16,12 @@ constexpr std::size_t kHeaderSize = 32;
 constexpr char kHeader[kHeaderSize + 1] = "AutoCAD Slide Library 1.0\r\n\x1a\0\0\0\0";
 constexpr std::size_t kNameFieldSize = 32;
 constexpr std::size_t kEntrySize = 36;
+constexpr std::size_t kAddressSize = kEntrySize - kNameFieldSize;
 
 enum class ReadOutcome { kComplete, kEndOfFile, kFailed };
 
-// The library as an open file, read from its current position.
+// The library as an open file, read from its current position in blocks: a
+// directory of a thousand entries is a few reads, not a thousand.
 class FileSource {
  public:
   explicit FileSource(FileHandle file) : file_(file) {}
@@ -27,18 +29,29 @@ class FileSource {
   // size bytes, or the end of the file before them, or the system's failure.
   ReadOutcome ReadExactly(std::uint8_t* bytes, std::size_t size, int& ioCode) {
     while (size > 0) {
-      std::size_t count = 0;
-      ioCode = ReadBlock(file_, bytes, size, &count);
-      if (ioCode != kFileOk) return ReadOutcome::kFailed;
-      if (count == 0) return ReadOutcome::kEndOfFile;
-      bytes += count;
-      size -= count;
+      if (offset_ == filledSize_) {
+        std::size_t count = 0;
+        ioCode = ReadBlock(file_, buffer_, sizeof buffer_, &count);
+        if (ioCode != kFileOk) return ReadOutcome::kFailed;
+        if (count == 0) return ReadOutcome::kEndOfFile;
+        filledSize_ = count;
+        offset_ = 0;
+      }
+      const std::size_t taken = std::min(size, filledSize_ - offset_);
+      std::memcpy(bytes, buffer_ + offset_, taken);
+      offset_ += taken;
+      bytes += taken;
+      size -= taken;
     }
     return ReadOutcome::kComplete;
   }
 
  private:
+  static constexpr std::size_t kBlockSize = 4096;
   FileHandle file_;
+  std::uint8_t buffer_[kBlockSize] = {};
+  std::size_t filledSize_ = 0;
+  std::size_t offset_ = 0;
 };
 
 // The library as bytes in memory, read from the first; it never fails.
@@ -173,4 +186,39 @@ DirectoryCheck ReadLibraryDirectory(const std::uint8_t* bytes, std::size_t size,
                                     std::vector<LibraryEntry>& entries) {
   ByteSource source(bytes, size);
   return ReadDirectory(source, static_cast<std::int64_t>(size), entries);
+}
+
+std::int64_t LibraryDirectorySize(std::size_t entryCount) {
+  return static_cast<std::int64_t>(kHeaderSize) +
+         static_cast<std::int64_t>(kEntrySize) * (static_cast<std::int64_t>(entryCount) + 1);
+}
+
+// The directory is zeroed whole, so the end entry and the entries still to
+// come are in place from the start and a name needs no padding of its own.
+LibraryDirectoryWriter::LibraryDirectoryWriter(std::size_t entryCount)
+    : bytes_(static_cast<std::size_t>(LibraryDirectorySize(entryCount)), 0),
+      entryCount_(entryCount),
+      nextAddress_(LibraryDirectorySize(entryCount)) {
+  std::memcpy(bytes_.data(), kHeader, kHeaderSize);
+}
+
+bool LibraryDirectoryWriter::Fits(std::int64_t slideSize) const {
+  return slideSize > 0 && slideSize <= kLargestLibrarySize - nextAddress_;
+}
+
+EntryFault LibraryDirectoryWriter::Add(std::string_view name, std::int64_t slideSize) {
+  if (name.empty() || name.size() > kLongestSlideNameSize) return EntryFault::kNameSize;
+  if (name.find('\0') != std::string_view::npos) return EntryFault::kNameHoldsNul;
+  if (addedCount_ == entryCount_) return EntryFault::kTooManyEntries;
+  if (!Fits(slideSize)) return EntryFault::kPastAddressRange;
+  std::uint8_t* entry = bytes_.data() + kHeaderSize + kEntrySize * addedCount_;
+  std::memcpy(entry, name.data(), name.size());
+  // Fits() keeps the slide's last byte, so also its first, below 2^32.
+  const auto address = static_cast<std::uint32_t>(nextAddress_);
+  for (std::size_t byte = 0; byte < kAddressSize; ++byte) {
+    entry[kNameFieldSize + byte] = static_cast<std::uint8_t>(address >> (8 * byte));
+  }
+  ++addedCount_;
+  nextAddress_ += slideSize;
+  return EntryFault::kNone;
 }

@@ -97,6 +97,10 @@ class OutputFile final : public ByteSink {
   // none was there.
   FileHandle Target() const { return target_; }
 
+  // What LockTarget or Start found at the target's name: a program that
+  // replaces only a regular file refuses a link, a pipe or a device there.
+  FoundFile TargetFound() const { return targetFound_; }
+
   // Starts the file that will be name in the folder: the target's lock taken
   // (unless LockTarget took it; refused as LockTarget is) and a temporary file
   // of the run's own created, locked. A failure leaves nothing behind.

@@ -20,6 +20,8 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
     const std::string_view argument = arguments[index];
     if (IsSwitch(argument, 'A')) {
       command.asciiDxf = true;
+    } else if (IsSwitch(argument, 'F')) {
+      command.fills = true;
     } else if (IsSwitch(argument, 'L')) {
       command.list = true;
     } else if (IsSwitch(argument, 'S')) {

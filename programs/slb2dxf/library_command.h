@@ -11,12 +11,13 @@ struct LibraryCommand {
   std::vector<std::string> names;  // the slides asked for; none: every slide
   std::string directory;           // after /D; empty: the folder beside the library
   bool asciiDxf = false;           // /A
+  bool fills = false;              // /F: fill polygons as SOLIDs
   bool list = false;               // /L
   bool extract = false;            // /S
   bool complete = false;           // false: no library named, or /D without a folder
 };
 
 // Reads the arguments after the program name. The first is the library; after
-// it /A, /L, /S and /D (in either case) are switches wherever they stand, the
+// it /A, /F, /L, /S and /D (in either case) are switches wherever they stand, the
 // argument after /D is the folder, and every other argument is a slide name.
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments);

@@ -22,6 +22,7 @@
 #include "programs/slb2dxf/library_command.h"
 #include "programs/common/library_report.h"
 #include "slide_library/library_directory.h"
+#include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "programs/slb2dxf/slide_output.h"
 
@@ -30,12 +31,13 @@ namespace {
 constexpr std::string_view kLibraryExtension = ".SLB";
 
 constexpr std::string_view kUsage =
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]\r\n";
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
 // What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
     "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
     "  /A          DXF v ASCII misto binarniho\r\n"
+    "  /F          vyplne take jako entity SOLID\r\n"
     "  /L          jen vypis slidu, nic se nezapise\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
@@ -48,6 +50,9 @@ constexpr std::string_view kReportEnd = "!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
+constexpr std::string_view kFillWords = "Vyplni: ";
+constexpr std::string_view kSolidWords = ", SOLIDu: ";
+constexpr std::string_view kBackgroundFillWords = ", vynechano v barve 0: ";
 
 constexpr std::string_view kListNameHeading = "Jmeno";
 constexpr std::string_view kListAddressHeading = "Adresa";
@@ -73,6 +78,8 @@ struct RunState {
   std::vector<bool> selected;
   bool nameUnknown = false;
   std::size_t writtenCount = 0;
+  // Of the slides written, with /F.
+  FillCounts fills;
   std::size_t notWrittenCount = 0;
 };
 RunState run;
@@ -198,20 +205,35 @@ bool WriteSlide(const LibraryEntry& entry) {
   return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), fileName, path);
 }
 
+void AddFillCounts(const FillCounts& slide) {
+  run.fills.fillCount += slide.fillCount;
+  run.fills.solidCount += slide.solidCount;
+  run.fills.backgroundCount += slide.backgroundCount;
+}
+
 [[noreturn]] void WriteSlides() {
   DXFmode(kTwoDimensionalMode);
   if (!run.command.asciiDxf) DXFbinary();
   DXFblockSize(kDxfBlockSize);
   PrepareSlideOutput();
+  const bool drawFills = run.command.fills && !run.command.extract;
+  DrawFills(drawFills);
   std::unordered_map<std::string, std::size_t> firstByName;
   for (std::size_t index = 0; index < run.entries.size(); ++index) {
     if (!run.selected[index]) continue;
     const bool written = MayWrite(index, firstByName) && WriteSlide(run.entries[index]);
     ++(written ? run.writtenCount : run.notWrittenCount);
+    if (written && drawFills) AddFillCounts(SlideFillCounts());
   }
   ConsoleWrite(std::string(kWrittenWords) + std::to_string(run.writtenCount) +
                std::string(kNotWrittenWords) + std::to_string(run.notWrittenCount) +
                std::string(kLineEnd));
+  if (drawFills) {
+    ConsoleWrite(std::string(kFillWords) + std::to_string(run.fills.fillCount) +
+                 std::string(kSolidWords) + std::to_string(run.fills.solidCount) +
+                 std::string(kBackgroundFillWords) + std::to_string(run.fills.backgroundCount) +
+                 std::string(kLineEnd));
+  }
   const bool allWritten = run.notWrittenCount == 0 && !run.nameUnknown;
   EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
 }

@@ -47,6 +47,18 @@ std::string ProgressFields(std::size_t slideSize,
   return fields;
 }
 
+std::string ChangedProgressFields(std::size_t slideSize,
+                                  const std::vector<std::size_t>& bytesReadAfterEachRecord) {
+  std::string fields;
+  std::string last;
+  for (std::size_t bytesRead : bytesReadAfterEachRecord) {
+    const std::string field = ProgressFields(slideSize, {bytesRead});
+    if (field != last) fields += field;
+    last = field;
+  }
+  return fields;
+}
+
 std::string SlideErrorReport(const std::string& message) {
   return "\r\n\a" + message + "\r\nTrasko abort.\r\n\r\n";
 }
@@ -79,6 +91,22 @@ ExpectedDxf& ExpectedDxf::Line(int color, double x0, double y0, double x1, doubl
   Real(20, y0);
   Real(11, x1);
   Real(21, y1);
+  return *this;
+}
+
+ExpectedDxf& ExpectedDxf::Solid(int color, double x1, double y1, double x2, double y2,
+                                double x3, double y3, double x4, double y4) {
+  Text(0, "SOLID");
+  Text(8, "0");
+  if (color != 0) Integer(62, color);
+  Real(10, x1);
+  Real(20, y1);
+  Real(11, x2);
+  Real(21, y2);
+  Real(12, x3);
+  Real(22, y3);
+  Real(13, x4);
+  Real(23, y4);
   return *this;
 }
 

@@ -26,6 +26,11 @@ std::string ProgressFields(std::size_t slideSize,
 // The fatal slide report as it follows the conversion line or the banner.
 std::string SlideErrorReport(const std::string& message);
 
+// The fields of ProgressFields that a program shows when it writes a field
+// only where the number changes.
+std::string ChangedProgressFields(std::size_t slideSize,
+                                  const std::vector<std::size_t>& bytesReadAfterEachRecord);
+
 std::string NotFoundReport(const std::string& slideName);
 std::string IsTheSlideReport(const std::string& dxfName);
 
@@ -44,6 +49,11 @@ class ExpectedDxf {
   // One LINE entity; colour 0 leaves out the colour group. Coordinates must be
   // multiples of 2^-20 below 2^23, whose six-decimal text is computed exactly.
   ExpectedDxf& Line(int color, double x0, double y0, double x1, double y1);
+
+  // One SOLID entity with its corners in the order given (DXF's); colour 0
+  // leaves out the colour group. Coordinates as for Line.
+  ExpectedDxf& Solid(int color, double x1, double y1, double x2, double y2, double x3,
+                     double y3, double x4, double y4);
 
   // The end of the section and of the file.
   ExpectedDxf& End();

@@ -44,9 +44,11 @@ check_layout() {
   for file in \
     "$SLD2DXF_BINDIR/sld2dxf" \
     "$SLD2DXF_BINDIR/slb2dxf" \
+    "$SLD2DXF_BINDIR/sld2slb" \
     "$SLD2DXF_BINDIR/sld2svg" \
     "$SLD2DXF_MANDIR/man1/sld2dxf.1" \
     "$SLD2DXF_MANDIR/man1/slb2dxf.1" \
+    "$SLD2DXF_MANDIR/man1/sld2slb.1" \
     "$SLD2DXF_MANDIR/man1/sld2svg.1" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
@@ -58,7 +60,7 @@ check_layout() {
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfTargets.cmake"; do
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
-  for file in sld2dxf slb2dxf sld2svg; do
+  for file in sld2dxf slb2dxf sld2slb sld2svg; do
     [ -x "$prefix/$SLD2DXF_BINDIR/$file" ] || fail "the installed $file is not executable"
   done
   cmp -s "$SLD2DXF_LICENSE" "$prefix/$SLD2DXF_DOCDIR/copyright" ||
@@ -113,6 +115,21 @@ check_library_program() {
   check_corner_line "$work/plans/PLAN.DXF"
 }
 
+# Makes a library of the small slide with the library builder $1 in the fresh
+# directory $2 and checks the console, the exit code and that it is the small
+# library byte for byte.
+check_builder_program() {
+  local program=$1 work=$2
+  rm -rf "$work" && mkdir -p "$work"
+  write_slide "$work/PLAN.sld"
+  write_library "$work/expected.slb"
+  run_converting "$program" "$work" plans PLAN.sld
+  check_console "$work" 'Pridavam Slide PLAN.sld do plans.SLB(PLAN) \.\.\. Hotovo\.'
+  check_console "$work" 'V knihovne slidu: 1, pridano: 1, nahrazeno: 0, smazano: 0'
+  cmp -s "$work/expected.slb" "$work/plans.SLB" ||
+    fail "the library made differs from the small library: $(od -c "$work/plans.SLB" | head -20)"
+}
+
 # Draws the small slide and the small library with the picture program $1 in
 # the fresh directory $2, with the gallery, and checks the console, the exit
 # code and what the files hold.
@@ -146,15 +163,16 @@ check_linkage() {
   fi
 }
 
-# Checks the install under prefix $1: its files, and both programs run in
+# Checks the install under prefix $1: its files, and the programs run in
 # scratch directories beside $2 and linked as the build links them.
 check_installed() {
   local prefix=$1 scratch=$2 program
   check_layout "$prefix"
   check_program "$prefix/$SLD2DXF_BINDIR/sld2dxf" "$scratch.run"
   check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
+  check_builder_program "$prefix/$SLD2DXF_BINDIR/sld2slb" "$scratch.builder-run"
   check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
-  for program in sld2dxf slb2dxf sld2svg; do
+  for program in sld2dxf slb2dxf sld2slb sld2svg; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
 }
@@ -273,12 +291,31 @@ check_library_man_page() {
     'SLB2DXF(1)'
     "sld2dxf $SLD2DXF_VERSION"
     'slb2dxf - list, extract or convert the slides of a slide library'
-    'slb2dxf library [name ...] [/A] [/L] [/S] [/D dir]'
+    'slb2dxf library [name ...] [/A] [/F] [/L] [/S] [/D dir]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
     'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.'
     'Knihovna LIBRARY: polozky N a M maji stejnou adresu!'
     'Slide LIB(NAME) vynechan: jmeno nelze pouzit jako jmeno souboru!'
-    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E')
+    'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'
+    'Vyplni: 12, SOLIDu: 17, vynechano v barve 0: 1')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS FILLS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
+    FILES EXAMPLES 'SEE ALSO')
+  check_rendered_page "$2.txt" page_texts page_sections
+}
+
+# Renders the manual page of sld2slb, $1, and checks what it shows.
+check_builder_man_page() {
+  render_man_page "$1" "$2"
+  local page_texts=(
+    'SLD2SLB(1)'
+    "sld2dxf $SLD2DXF_VERSION"
+    'sld2slb - make a slide library, or add, replace and delete its slides'
+    'sld2slb library [slide ...] [/X name ...] [/N]'
+    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
+    'Pridavam Slide ARROW.SLD do SYMBOLS.SLB(ARROW) ... Hotovo.'
+    'V knihovne slidu: 4, pridano: 1, nahrazeno: 1, smazano: 1'
+    'Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]'
+    'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
   check_rendered_page "$2.txt" page_texts page_sections

@@ -31,6 +31,7 @@ struct HarnessState {
   std::string folderSwitch = "/D";
   std::string asciiSwitch = "/A";
   std::string extractSwitch = "/S";
+  std::string fillSwitch = "/F";
   char* argumentValues[6] = {};
 };
 HarnessState harness;
@@ -66,6 +67,8 @@ int ConvertLibrary(std::string_view library, LibraryOutput output) {
     harness.argumentValues[argumentCount++] = harness.asciiSwitch.data();
   } else if (output == LibraryOutput::kSlideFiles) {
     harness.argumentValues[argumentCount++] = harness.extractSwitch.data();
+  } else if (output == LibraryOutput::kBinaryDxfWithFills) {
+    harness.argumentValues[argumentCount++] = harness.fillSwitch.data();
   }
   harness.argumentValues[argumentCount] = nullptr;
   const int exitCode = RunInProcess(argumentCount, harness.argumentValues, RunLibrary);

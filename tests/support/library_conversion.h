@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-enum class LibraryOutput { kBinaryDxf, kAsciiDxf, kSlideFiles };
+enum class LibraryOutput { kBinaryDxf, kAsciiDxf, kSlideFiles, kBinaryDxfWithFills };
 
 // Makes the scratch directory that holds the library and the output folder,
 // and makes every end of the process return to ConvertLibrary instead. Call
 // once, before the first run; the directory goes when the process exits.
 void PrepareLibraryConversions();
 
-// Runs "slb2dxf LIBRARY /D FOLDER" (with /A or /S for the other outputs) on
+// Runs "slb2dxf LIBRARY /D FOLDER" (with /A, /S or /F for the other outputs) on
 // the bytes and returns the exit code the process would have ended with. The
 // console is whatever descriptor 1 is. Every module is reset afterwards; the
 // folder keeps what the run left until ClearConvertedFolder.

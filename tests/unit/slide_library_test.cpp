@@ -275,6 +275,7 @@ TEST_P(CommandLine, GivesLibraryNamesFolderAndSwitches) {
   EXPECT_EQ(command.names, expected.names);
   EXPECT_EQ(command.directory, expected.directory);
   EXPECT_EQ(command.asciiDxf, expected.asciiDxf);
+  EXPECT_EQ(command.fills, expected.fills);
   EXPECT_EQ(command.list, expected.list);
   EXPECT_EQ(command.extract, expected.extract);
 }
@@ -293,6 +294,11 @@ LibraryCommand Command(std::string library, std::vector<std::string> names = {},
   return command;
 }
 
+LibraryCommand WithFills(LibraryCommand command) {
+  command.fills = true;
+  return command;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
     testing::Values(
@@ -301,6 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"DOOR", "D90", "d45"}, Command("DOOR", {"D90", "d45"})},
         CommandCase{{"DOOR", "/a", "D90", "/L"}, Command("DOOR", {"D90"}, {}, true, true)},
         CommandCase{{"DOOR", "/s", "/A"}, Command("DOOR", {}, {}, true, false, true)},
+        CommandCase{{"DOOR", "/F"}, WithFills(Command("DOOR"))},
+        CommandCase{{"DOOR", "D90", "/f", "/a"}, WithFills(Command("DOOR", {"D90"}, {}, true))},
+        CommandCase{{"DOOR", "/FILL", "/F/A"}, Command("DOOR", {"/FILL", "/F/A"})},
         CommandCase{{"DOOR", "/D", "out", "D90"}, Command("DOOR", {"D90"}, "out")},
         CommandCase{{"DOOR", "/d", "/A"}, Command("DOOR", {}, "/A")},
         CommandCase{{"DOOR", "/D", "a", "/D", "b"}, Command("DOOR", {}, "b")},

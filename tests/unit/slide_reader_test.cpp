@@ -1032,6 +1032,21 @@ TEST_P(MemoryTest, GivesWhatTheFileGives) {
   ExpectSameReading(fromMemory, fromFile);
 }
 
+// The verdict alone: the same result and bytes read as a full reading, and
+// not one call of the output; a reading after it hands everything over again.
+TEST_P(MemoryTest, CheckGivesTheSameVerdictAndHandsNothingOver) {
+  const std::string& bytes = GetParam().bytes;
+  UseBytes(bytes);
+  const Reading read = Taken(reader_.ReadSlide());
+  UseBytes(bytes);
+  const Reading checked = Taken(reader_.CheckSlide());
+  EXPECT_EQ(checked.failure, read.failure);
+  EXPECT_EQ(checked.bytesRead, read.bytesRead);
+  EXPECT_TRUE(checked.calls.empty());
+  UseBytes(bytes);
+  ExpectSameReading(Taken(reader_.ReadSlide()), read);
+}
+
 INSTANTIATE_TEST_SUITE_P(Slides, MemoryTest, ::testing::ValuesIn(MemoryCases()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 

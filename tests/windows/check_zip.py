@@ -32,7 +32,7 @@ README_TEXTS = [
     "DXFerror/N: Chyba pri zapisu do DXF souboru! @E",
     "DXFerror/N: Chyba pri uzavirani DXF-souboru! @E", "Runtime error E", "^C",
     "Soubor NAME je zdrojovy slide!",
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/L] [/S] [/D ADRESAR]",
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]",
     "Soubor LIBRARY neni knihovna slidu!", "Knihovna LIBRARY: adresar bez koncove polozky!",
     "Knihovna LIBRARY: jmeno bez NUL v polozce N!",
     "Knihovna LIBRARY: za NUL jmena dalsi znaky v polozce N!",
@@ -45,6 +45,8 @@ README_TEXTS = [
     "Soubor PATH nelze nahradit! @E", "Adresar DIR nelze vytvorit! @E",
     "Soubor PATH nelze otevrit! @E", "Chyba pri zapisu do souboru PATH! @E",
     "Chyba pri uzavirani souboru PATH! @E",
+    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]", "dir /b *.sld | sld2slb ICONS",
+    "Soubor NAME je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
     # Pictures: the recipes and sld2svg's own reports.
     "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
     "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]", "Adresar NAME nelze cist! @E",
@@ -83,7 +85,7 @@ def check(zip_path, license_path, without_manuals):
     files = {posixpath.basename(name): data for name, data in members.items()}
     programs = sorted(name[:-4] for name in files if name.endswith(".exe"))
     failures = []
-    for program in ("sld2dxf", "slb2dxf", "sld2svg"):
+    for program in ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg"):
         if program not in programs:
             failures.append(f"no {program}.exe")
     manuals = [] if without_manuals else [program + ".txt" for program in programs]

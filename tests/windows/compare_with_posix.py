@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2svg.exe) under Wine and the POSIX build of
+"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2slb.exe, sld2svg.exe) under Wine and the POSIX build of
 the same program on the same cases and compares what each leaves: console
 bytes, standard error, exit code, files.
 
@@ -9,8 +9,10 @@ with byte replacements into what Windows must show, where the two systems
 differ by design (devices, error numbers, case-blind names).
 """
 import argparse
+import math
 import os
 import shutil
+import struct
 import subprocess
 import sys
 from dataclasses import dataclass, field
@@ -277,6 +279,35 @@ def case_groups(house):
     }
 
 
+def fill_library():
+    """A library of one slide of fills of every kind the cut meets: a triangle, a
+    convex and a concave quadrilateral, a bow tie, a star drawn in one stroke,
+    fifteen vertices, repeated and straight vertices, one in colour 0."""
+    def word(value):
+        return struct.pack("<h", value)
+
+    def fill(colour, vertices):
+        records = bytes([colour, 0xFF]) + b"\0\xFD" + word(0) + word(-1)
+        for x, y in vertices:
+            records += b"\0\xFD" + word(x) + word(y)
+        return records + b"\0\xFD" + word(0) + word(-1)
+
+    round15 = [(int(320 + 100 * math.cos(2 * math.pi * i / 15)),
+                int(240 + 100 * math.sin(2 * math.pi * i / 15))) for i in range(15)]
+    slide = (b"AutoCAD Slide\r\n\x1a\0\x56\x02" + word(639) + word(479) +
+             struct.pack("<i", 13333333) + word(0) + struct.pack("<H", 0x1234) +
+             fill(1, [(10, 10), (60, 15), (30, 50)]) +
+             fill(2, [(100, 10), (200, 10), (200, 90), (100, 90)]) +
+             fill(3, [(220, 10), (260, 40), (300, 10), (260, 90)]) +
+             fill(4, [(320, 10), (400, 90), (400, 10), (320, 90)]) +
+             fill(5, [(500, 200), (560, 40), (420, 140), (600, 140), (440, 40)]) +
+             fill(6, round15) +
+             fill(7, [(10, 300), (50, 300), (50, 300), (90, 300), (90, 400), (10, 400)]) +
+             fill(0, [(20, 310), (80, 310), (50, 390)]) +
+             struct.pack("<hhhh", 0, 0, 639, 479) + b"\0\xFC")
+    return library_of([("FILLS", slide)])
+
+
 def library_of(slides):
     """A slide library of (name, bytes) pairs in directory order."""
     header = b"AutoCAD Slide Library 1.0\r\n\x1a" + bytes(4)
@@ -328,6 +359,60 @@ def library_cases(library, house):
         Case("library_not_a_library", ["SYMBOLS"], other),
         Case("library_device_names", ["DEVICES"], devices,
              console_changes=[(b"DEVICES/", b"DEVICES\\")]),
+        # Fills as SOLIDs: the cut's arithmetic, its crossings placed on their
+        # grid, gives the same corners to the last bit.
+        Case("library_fills_binary", ["FILLS", "/F"], {"FILLS.SLB": fill_library()},
+             console_changes=[(b"FILLS/", b"FILLS\\")]),
+        Case("library_fills_ascii", ["FILLS", "/F", "/A"], {"FILLS.SLB": fill_library()},
+             console_changes=[(b"FILLS/", b"FILLS\\")]),
+        Case("library_fills_bundled", ["SYMBOLS", "/F"], files, console_changes=in_folder),
+    ]
+
+
+def library_slides(library):
+    """The slides of a library without gaps, by name, in directory order."""
+    entries = []
+    offset = 32
+    while library[offset] != 0:
+        name = library[offset:offset + 32].split(b"\0")[0].decode("ascii")
+        entries.append((name, int.from_bytes(library[offset + 32:offset + 36], "little")))
+        offset += 36
+    ends = [address for _, address in entries[1:]] + [len(library)]
+    return [(name, library[address:end]) for (name, address), end in zip(entries, ends)]
+
+
+def builder_cases(library):
+    """sld2slb on the bundled library's slides: new libraries, updates, refusals."""
+    slides = library_slides(library)
+    files = {name + ".SLD": data for name, data in slides}
+    names = [name for name, _ in slides]
+    first, second = names[0], names[1]
+    with_library = {**files, "SYMBOLS.SLB": library}
+    cut = {**with_library, "new/" + first + ".SLD": files[first + ".SLD"][:40]}
+    return [
+        Case("builder_help_request", ["/?", "NEW"] + names, files),
+        Case("builder_new", ["NEW"] + names, files),
+        Case("builder_new_from_input", ["NEW"], files,
+             input="".join(name + ".SLD\r\n" for name in names).encode() + b"\r\n"),
+        Case("builder_empty", ["NEW", "/N"]),
+        Case("builder_added", ["SYMBOLS", "extra/PLAN"],
+             {**with_library, "extra/PLAN.SLD": files[second + ".SLD"]}),
+        # The POSIX build finds the lower-case extension only by its second try.
+        Case("builder_replaced", ["SYMBOLS", "new/" + second.lower()],
+             {**with_library, "new/" + second.lower() + ".sld": files[first + ".SLD"]},
+             console_changes=[(b".sld ...", b".SLD ...")]),
+        Case("builder_deleted", ["SYMBOLS", "/X", first.lower()], with_library),
+        Case("builder_new_over_old", ["SYMBOLS", "/N", second], with_library),
+        Case("builder_usage", ["SYMBOLS", "/X"], with_library),
+        Case("builder_no_slide", ["SYMBOLS"], with_library),
+        Case("builder_missing_slide", ["SYMBOLS", "NOSUCH", second], with_library),
+        Case("builder_unsafe_names", ["SYMBOLS", "A<B", "NUL.SLD", "x" * 32], with_library),
+        Case("builder_same_name", ["SYMBOLS", first, "new/" + first.lower()],
+             {**with_library, "new/" + first.lower() + ".sld": files[first + ".SLD"]}),
+        Case("builder_unknown_deletion", ["SYMBOLS", "/X", "NOSUCH"], with_library),
+        Case("builder_not_a_library", [first + ".SLD", second], files),
+        Case("builder_cut_slide", ["SYMBOLS", "new/" + first], cut),
+        Case("builder_slide_is_the_library", ["SYMBOLS", "SYMBOLS.SLB"], with_library),
     ]
 
 
@@ -366,7 +451,7 @@ def main():
     parser.add_argument("--wine", required=True, help="the command that runs a Windows program")
     parser.add_argument("--example", required=True, help="the bundled example slide")
     parser.add_argument("--slides", help="a directory of slides to convert in both forms")
-    parser.add_argument("--library", help="a slide library for slb2dxf's and sld2svg's cases")
+    parser.add_argument("--library", help="a slide library for slb2dxf's, sld2slb's and sld2svg's cases")
     parser.add_argument("--scratch", required=True)
     parser.add_argument("group")
     options = parser.parse_args()
@@ -380,6 +465,9 @@ def main():
     elif options.group == "library":
         with open(options.library, "rb") as data:
             cases = library_cases(data.read(), house)
+    elif options.group == "builder":
+        with open(options.library, "rb") as data:
+            cases = builder_cases(data.read())
     elif options.group == "pictures":
         with open(options.library, "rb") as data:
             cases = picture_cases(data.read(), house)

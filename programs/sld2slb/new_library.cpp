@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: MIT
+// The new library file: written under a temporary name beside the library,
+// every given slide checked as it is stored, and put in place when complete.
+#include "programs/sld2slb/new_library.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/process_end.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/library_report.h"
+#include "programs/common/output_folder.h"
+#include "programs/common/slide_report.h"
+#include "programs/sld2slb/exit_codes.h"
+#include "programs/sld2slb/update_test_hooks.h"
+#include "slide/slide_reader.h"
+
+namespace {
+
+constexpr std::string_view kReportStart = "\r\n\a";
+constexpr std::string_view kReportEnd = "\r\n\r\n";
+constexpr std::string_view kCannotCreate = " nelze otevrit! @";
+constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
+constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
+constexpr std::string_view kCodeStart = "! @";
+constexpr std::string_view kCannotReplace = " nelze nahradit! @";
+constexpr std::string_view kChanged = " se zmenil!";
+
+// Slides up to this size are read whole into the stage, checked there and
+// written from it with their neighbours, so the bytes checked are the bytes
+// stored. A larger one is checked in its file, copied from there, and its
+// file must not have changed meanwhile.
+constexpr std::size_t kStageSize = std::size_t{256} * 1024;
+
+// The reader's verdict is all that counts; CheckSlide hands it nothing.
+class NoOutput final : public SlideOutput {
+ public:
+  void Header(const SlideHeader&) override {}
+  void Vector(const SlideVector&) override {}
+  void Fill(const SlideFill&) override {}
+  void Progress(std::int64_t) override {}
+};
+
+struct NewLibraryState {
+  std::string shownLibrary;
+  OutputFolder folder;
+  OutputFile file;
+  // The console line of the slide being stored, not yet shown.
+  std::string pendingLine;
+  // Bytes waiting to go to the file, in order.
+  std::size_t stagedSize = 0;
+  std::uint8_t stage[kStageSize] = {};
+};
+NewLibraryState state;
+
+NoOutput noOutput;
+SlideReader reader(noOutput);
+
+// ---- The new file.
+
+// A report follows the line of the slide it concerns.
+void ShowPendingLine() {
+  if (state.pendingLine.empty()) return;
+  const std::string line = std::move(state.pendingLine);
+  state.pendingLine.clear();
+  ConsoleWrite(line);
+}
+
+[[noreturn]] void EndWithReport(const std::string& text, int exitCode) {
+  ShowPendingLine();
+  ConsoleWrite(std::string(kReportStart) + text + std::string(kReportEnd));
+  EndProcess(exitCode);
+}
+
+// shownName as the console shows it.
+[[noreturn]] void EndWithCode(std::string_view text, const std::string& shownName,
+                              std::string_view codeStart, int ioCode, int exitCode) {
+  EndWithReport(std::string(text) + shownName + std::string(codeStart) + std::to_string(ioCode),
+                exitCode);
+}
+
+void FlushStage() {
+  if (state.stagedSize == 0) return;
+  const int result = state.file.Write(state.stage, state.stagedSize);
+  if (result != kFileOk) {
+    EndWithCode(kWriteFailed, state.shownLibrary, kCodeStart, result,
+                kLibraryWriteFailedExitCode);
+  }
+  state.stagedSize = 0;
+}
+
+// Room in the stage for up to wanted bytes, flushing it first when it is full.
+std::size_t StageRoom(std::int64_t wanted) {
+  if (state.stagedSize == kStageSize) FlushStage();
+  return static_cast<std::size_t>(
+      std::min<std::int64_t>(wanted, static_cast<std::int64_t>(kStageSize - state.stagedSize)));
+}
+
+// ---- Reading what is stored.
+
+// The end of the file before size bytes shows as fewer; a failed read ends
+// the run with the report that failure gives.
+template <typename OnFailure>
+std::size_t ReadUpTo(FileHandle file, std::uint8_t* bytes, std::size_t size,
+                     OnFailure onFailure) {
+  std::size_t got = 0;
+  while (got < size) {
+    std::size_t count = 0;
+    const int result = ReadBlock(file, bytes + got, size - got, &count);
+    if (result != kFileOk) onFailure(result);
+    if (count == 0) break;
+    got += count;
+  }
+  return got;
+}
+
+[[noreturn]] void EndWithSlideReport(std::string_view message) {
+  ShowPendingLine();
+  ShowSlideReport(message);
+  EndProcess(kRefusedExitCode);
+}
+
+void EndIfFailed(const SlideResult& result) {
+  if (result.Failed()) EndWithSlideReport(result.failure);
+}
+
+const auto kSlideReadFailed = [](int) { EndWithSlideReport(kSlideReadError); };
+
+[[noreturn]] void EndChanged(const std::string& shownFile) {
+  EndWithReport(std::string(kFileWord) + shownFile + std::string(kChanged), kRefusedExitCode);
+}
+
+// The slide has the size it was found with, the one the directory gives it.
+void CheckUnchanged(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
+  FileFacts facts;
+  if (QueryFileFacts(slide, &facts) != kFileOk) EndWithSlideReport(kSlideReadError);
+  if (facts.size != slideSize) EndChanged(shownFile);
+}
+
+void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
+  reader.UseSlideFile(slide, slideSize);
+  EndIfFailed(reader.CheckSlide());
+  if (SeekFile(slide, 0) != kFileOk) EndWithSlideReport(kSlideReadError);
+  std::int64_t left = slideSize;
+  while (left > 0) {
+    EndIfBreakPending();
+    const std::size_t wanted = StageRoom(left);
+    const std::size_t got =
+        ReadUpTo(slide, state.stage + state.stagedSize, wanted, kSlideReadFailed);
+    if (got < wanted) EndChanged(shownFile);
+    state.stagedSize += got;
+    left -= static_cast<std::int64_t>(got);
+  }
+  CheckUnchanged(slide, shownFile, slideSize);
+}
+
+}  // namespace
+
+LibraryLock LockLibrary(const std::string& folder, const std::string& fileName) {
+  LibraryLock lock;
+  if (!state.folder.IsOpen()) lock.ioCode = state.folder.Open(folder, false);
+  if (lock.ioCode != kFileOk) return lock;
+  const OutputResult locked = state.file.LockTarget(state.folder, fileName);
+  lock.ioCode = locked.code;
+  lock.library = state.file.Target();
+  lock.nothingThere = state.file.TargetFound() == FoundFile::kNothing;
+  lock.regularFile = state.file.TargetFound() != FoundFile::kOther;
+  return lock;
+}
+
+void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
+                     const std::vector<std::uint8_t>& directory) {
+  state.shownLibrary = shownLibrary;
+  state.stagedSize = 0;
+  SetProcessEndCleanup(RemoveTemporaryFiles);
+  // A killed run's leftover goes, never the library, whatever its name.
+  state.folder.RemoveLeftovers({state.file.Target()});
+  OutputOptions options;
+  options.keepTargetPermissions = true;
+  const OutputResult started = state.file.Start(state.folder, fileName, options);
+  if (started.Failed()) {
+    EndWithCode(kFileWord, state.shownLibrary, kCannotCreate, started.code,
+                kLibraryNotCreatedExitCode);
+  }
+  const int written = state.file.Write(directory.data(), directory.size());
+  if (written != kFileOk) {
+    EndWithCode(kWriteFailed, state.shownLibrary, kCodeStart, written,
+                kLibraryWriteFailedExitCode);
+  }
+}
+
+void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
+  const auto readFailed = [](int ioCode) {
+    DirectoryCheck check;
+    check.fault = DirectoryFault::kReadFailed;
+    check.ioCode = ioCode;
+    ConsoleWrite(std::string(kLineEnd) + DirectoryReport(check, state.shownLibrary) +
+                 std::string(kLineEnd));
+    EndProcess(kRefusedExitCode);
+  };
+  if (const int result = SeekFile(library, entry.address); result != kFileOk)
+    readFailed(result);
+  std::int64_t left = entry.extentSize;
+  while (left > 0) {
+    EndIfBreakPending();
+    const std::size_t wanted = StageRoom(left);
+    const std::size_t got =
+        ReadUpTo(library, state.stage + state.stagedSize, wanted, readFailed);
+    // The library is locked: it ends early only when something else cut it.
+    if (got < wanted) readFailed(kFileOk);
+    state.stagedSize += got;
+    left -= static_cast<std::int64_t>(got);
+  }
+}
+
+void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
+                     std::int64_t slideSize, const std::string& line) {
+  state.pendingLine = line;
+  if (facts.size != slideSize) EndChanged(shownFile);
+  if (slideSize > static_cast<std::int64_t>(kStageSize)) {
+    ShowPendingLine();
+    StoreLargeSlide(slide, shownFile, slideSize);
+    ConsoleWrite(kDone);
+    return;
+  }
+  const auto size = static_cast<std::size_t>(slideSize);
+  if (state.stagedSize + size > kStageSize) FlushStage();
+  std::uint8_t* bytes = state.stage + state.stagedSize;
+  const std::size_t got = ReadUpTo(slide, bytes, size, kSlideReadFailed);
+  // Fewer bytes than the file had a moment ago: it was cut meanwhile.
+  if (got < size) EndChanged(shownFile);
+  reader.UseSlideBytes(bytes, size);
+  EndIfFailed(reader.CheckSlide());
+  state.stagedSize += size;
+  state.pendingLine.clear();
+  ConsoleWrite(line + std::string(kDone));
+}
+
+void FinishNewLibrary(const std::string& summary) {
+  FlushStage();
+  const OutputResult completed = state.file.Complete();
+  if (completed.Failed()) {
+    const bool closing = completed.step == OutputStep::kClose;
+    EndWithCode(closing ? kCloseFailed : kFileWord, state.shownLibrary,
+                closing ? kCodeStart : kCannotReplace, completed.code,
+                kLibraryCloseFailedExitCode);
+  }
+  ConsoleWrite(summary);
+  const OutputResult placed = state.file.PutInPlace();
+  if (placed.Failed()) {
+    EndWithCode(kFileWord, state.shownLibrary, kCannotReplace, placed.code,
+                kLibraryCloseFailedExitCode);
+  }
+  SetProcessEndCleanup(nullptr);
+}
+
+// Declared for tests in programs/sld2slb/update_test_hooks.h.
+void NewLibraryResetForTest() {
+  state.file.Abandon();
+  state.folder.Close();
+  state.pendingLine.clear();
+  state.stagedSize = 0;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The library file of an update: the old one locked in its folder, and the
+// new one written through the output module under a temporary name of the
+// run's own, its directory first, then every slide in order, each given slide
+// checked by the converter's reader as it is stored; put in the old one's
+// place only when complete. Each failure shows its report and ends the run,
+// and no way out leaves the temporary file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "slide_library/library_directory.h"
+
+// What LockLibrary found at the library's name.
+struct LibraryLock {
+  int ioCode = kFileOk;          // the folder's or the lock's failure
+  bool nothingThere = false;     // no file has the name: the library is to be made
+  bool regularFile = true;       // false: a link, a pipe or a device, never replaced
+  FileHandle library = kNoFile;  // the old library, locked, open for reading
+};
+
+// Opens the folder (once; a link at its name is refused) and takes the lock
+// of the library at fileName in it, held until the new library is in place.
+LibraryLock LockLibrary(const std::string& folder, const std::string& fileName);
+
+// Starts the new library at fileName in the locked library's folder, shown
+// in reports as shownLibrary (its path), and writes the directory; a file
+// that cannot be created ends the run (81).
+void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
+                     const std::vector<std::uint8_t>& directory);
+
+// Stores the slide of the old library, open as library, as it stands: its
+// extent, byte for byte.
+void StoreKeptSlide(FileHandle library, const LibraryEntry& entry);
+
+// Stores the open slide file, of the facts given, exactly as it holds its
+// slideSize bytes, the size it was found with, once the converter's reader has
+// read them to the end record. A slide the reader rejects, or one whose size
+// has changed since, ends the run with its report (1); shownFile names it
+// there. The console shows line, then " Hotovo." once the slide is stored:
+// in one write for a slide stored at once, and line always before a report.
+void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
+                     std::int64_t slideSize, const std::string& line);
+
+// Completes the new library (with the old one's permission bits), shows
+// summary, and puts it in the old one's place, or, with none, at the name
+// while no file has it. The summary goes out before the rename: a break
+// before it leaves the old library, one after it finds the new one in place.
+void FinishNewLibrary(const std::string& summary);

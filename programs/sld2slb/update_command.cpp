@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The command line of sld2slb.
+#include "programs/sld2slb/update_command.h"
+
+namespace {
+
+bool IsSwitch(std::string_view argument, char letter) {
+  return argument.size() == 2 && argument[0] == '/' &&
+         (argument[1] == letter || argument[1] == letter - 'A' + 'a');
+}
+
+}  // namespace
+
+UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments) {
+  UpdateCommand command;
+  if (arguments.empty()) return command;
+  command.library = arguments[0];
+  command.complete = true;
+  bool deleting = false;
+  bool deletionSwitch = false;
+  // A /X with no name before the next switch or the end.
+  bool deletionWithoutName = false;
+  for (std::size_t index = 1; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    const bool isNewLibrary = IsSwitch(argument, 'N');
+    const bool isDeletion = IsSwitch(argument, 'X');
+    if (isNewLibrary || isDeletion) {
+      if (deletionWithoutName) command.complete = false;
+      command.newLibrary = command.newLibrary || isNewLibrary;
+      deleting = isDeletion;
+      deletionWithoutName = isDeletion;
+      deletionSwitch = deletionSwitch || isDeletion;
+    } else if (deleting) {
+      command.deletions.emplace_back(argument);
+      deletionWithoutName = false;
+    } else {
+      command.slides.emplace_back(argument);
+    }
+  }
+  // A new library holds nothing to delete.
+  if (deletionWithoutName || (deletionSwitch && command.newLibrary)) command.complete = false;
+  return command;
+}

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The command line of sld2slb.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct UpdateCommand {
+  std::string library;                 // the first argument, as given
+  std::vector<std::string> slides;     // slide file names, as given
+  std::vector<std::string> deletions;  // the names after /X, as given
+  bool newLibrary = false;             // /N
+  // false: no library named, /X without a name after it, or /X beside /N.
+  bool complete = false;
+};
+
+// Reads the arguments after the program name. The first is the library; after
+// it /N and /X (in either case, and only in these forms) are switches wherever
+// they stand; the arguments after /X up to the next switch are names to
+// delete, every other argument is a slide file.
+UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments);

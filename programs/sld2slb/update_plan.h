@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// What the slides and names of a run make of a library: the slides' names,
+// the ones refused, and the steps from the old directory to the new one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "slide_library/library_directory.h"
+
+// The name a slide file gives its slide: its file-name part up to the first
+// ".", letters as given.
+std::string SlideNameOf(std::string_view fileName);
+
+// Why a name cannot stand in a library.
+enum class SlideNameFault {
+  kNone,
+  kTooLong,  // longer than a name field holds
+  kUnsafe,   // empty, or not safe as a file name on every system
+};
+SlideNameFault CheckSlideName(std::string_view name);
+
+// Two slides of the run whose names are equal ignoring case: indices into the
+// names, the first one of that name and a later one.
+struct NameClash {
+  std::size_t first = 0;
+  std::size_t later = 0;
+};
+std::vector<NameClash> FindNameClashes(const std::vector<std::string>& names);
+
+enum class StepKind {
+  kKeep,     // the library's entry, its slide as it stands
+  kReplace,  // a given slide in the place of the library's entry
+  kDelete,   // the library's entry left out
+  kAdd,      // a given slide after the library's entries
+};
+
+struct UpdateStep {
+  StepKind kind = StepKind::kKeep;
+  std::size_t entry = 0;  // the library's entry (kKeep, kReplace, kDelete)
+  std::size_t slide = 0;  // the given slide (kReplace, kAdd)
+};
+
+struct UpdatePlan {
+  // The library's entries in directory order, then the added slides in the
+  // order given: the new directory is every step but the deletions.
+  std::vector<UpdateStep> steps;
+  std::size_t entryCount = 0;
+  // Indices into the deletions: names the library does not hold, and names
+  // that a given slide has too; each name once, in the order given.
+  std::vector<std::size_t> unknownDeletions;
+  std::vector<std::size_t> deletionsOfGivenSlides;
+};
+
+// Names match ignoring case, as CAD programs look slides up. A given slide
+// takes the place of the first entry of its name and the later entries of
+// that name go; the other given slides are added at the end. Every entry that
+// a deletion names goes. slideNames must not clash (FindNameClashes).
+UpdatePlan PlanUpdate(const std::vector<LibraryEntry>& entries,
+                      const std::vector<std::string>& slideNames,
+                      const std::vector<std::string>& deletions);

@@ -1,0 +1,368 @@
+// SPDX-License-Identifier: MIT
+// The run of sld2slb from the banner to the exit code.
+#include "programs/sld2slb/update_run.h"
+
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/arguments.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process_end.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/file_names.h"
+#include "programs/common/library_report.h"
+#include "programs/common/memory_report.h"
+#include "programs/common/usage.h"
+#include "programs/sld2slb/exit_codes.h"
+#include "programs/sld2slb/new_library.h"
+#include "programs/sld2slb/update_command.h"
+#include "programs/sld2slb/update_plan.h"
+#include "programs/sld2slb/update_test_hooks.h"
+#include "slide_library/library_directory.h"
+
+namespace {
+
+constexpr std::string_view kLibraryExtension = ".SLB";
+
+constexpr std::string_view kUsage =
+    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
+// What /? shows below the usage line.
+constexpr std::string_view kUsageDetails =
+    "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
+    "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
+    "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
+    "  /X JMENO    smazat slidy techto jmen\r\n"
+    "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /?          tato napoveda\r\n";
+constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
+constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
+constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
+constexpr std::string_view kSameNameAs = ": stejne jmeno slidu jako ";
+constexpr std::string_view kReportEnd = "!\r\n";
+constexpr std::string_view kSlideWord = "\aSlide ";
+constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
+constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
+constexpr std::string_view kCannotOpen = " nelze otevrit! @";
+constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
+constexpr std::string_view kCurrentFolder = ".";
+constexpr std::string_view kLibraryWord = "\aKnihovna ";
+constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
+
+constexpr std::string_view kAddingWords = "Pridavam Slide ";
+constexpr std::string_view kIntoWords = " do ";
+constexpr std::string_view kReplacingWords = "Nahrazuji Slide ";
+constexpr std::string_view kWithFileWords = " souborem ";
+constexpr std::string_view kDeletingWords = "Mazu Slide ";
+constexpr std::string_view kStepLineEnd = " ...";
+constexpr std::string_view kSlideCountWords = "V knihovne slidu: ";
+constexpr std::string_view kAddedWords = ", pridano: ";
+constexpr std::string_view kReplacedWords = ", nahrazeno: ";
+constexpr std::string_view kDeletedWords = ", smazano: ";
+
+struct RunState {
+  UpdateCommand command;
+  // The slide files as given, and the name each gives its slide.
+  std::vector<std::string> slideFiles;
+  std::vector<std::string> slideNames;
+  // The file each slide was found at, and its size then.
+  std::vector<std::string> foundFiles;
+  std::vector<std::int64_t> foundSizes;
+  std::string libraryName;
+  // Its name in its folder, and how the console names it in a slide's name.
+  std::string libraryFileName;
+  std::string shownLibrary;
+  // The old library, open and locked by the new library's file, which lets
+  // go of it; kNoFile when there is none.
+  FileHandle library = kNoFile;
+  FileFacts libraryFacts;
+  // The slide file being stored; a report that ends the run leaves it open.
+  FileHandle slide = kNoFile;
+  std::vector<LibraryEntry> entries;
+  UpdatePlan plan;
+  std::size_t addedCount = 0;
+  std::size_t replacedCount = 0;
+  std::size_t deletedCount = 0;
+};
+RunState run;
+
+std::vector<std::string_view> Arguments() {
+  std::vector<std::string_view> arguments;
+  for (int position = 1; position <= ArgumentCount(); ++position) {
+    arguments.push_back(Argument(position));
+  }
+  return arguments;
+}
+
+[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
+  ConsoleWrite(report);
+  EndProcess(exitCode);
+}
+
+// "LIB.SLB(NAME)", as the family names a slide of a library.
+std::string ShownSlide(std::string_view name) {
+  return run.shownLibrary + "(" + ShownName(name) + ")";
+}
+
+// The slide files that the command line names or, when it names none and no
+// deletion either, the lines of standard input that is not a terminal, one
+// name a line, blank lines skipped.
+void GatherSlideFiles() {
+  run.slideFiles = std::move(run.command.slides);
+  if (!run.slideFiles.empty() || !run.command.deletions.empty() || InputIsTerminal()) return;
+  std::string line;
+  while (ReadInputLine(&line)) {
+    if (!line.empty()) run.slideFiles.push_back(line);
+  }
+}
+
+// Every name that cannot stand in the library is reported, then every clash.
+void CheckSlideNames() {
+  bool refused = false;
+  for (const std::string& file : run.slideFiles) {
+    run.slideNames.push_back(SlideNameOf(file));
+    const SlideNameFault fault = CheckSlideName(run.slideNames.back());
+    if (fault == SlideNameFault::kNone) continue;
+    refused = true;
+    ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(file)) +
+                 std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
+  }
+  if (refused) EndProcess(kRefusedExitCode);
+  const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
+  for (const NameClash& clash : clashes) {
+    ConsoleWrite(
+        std::string(kFileReportStart) + ShownPath(SlideNameFor(run.slideFiles[clash.later])) +
+        std::string(kSameNameAs) + ShownPath(SlideNameFor(run.slideFiles[clash.first])) +
+        std::string(kReportEnd));
+  }
+  if (!clashes.empty()) EndProcess(kRefusedExitCode);
+}
+
+// Each slide file as the converter finds its slide: the extension appended
+// when the name has none, and then in lower case where file names keep their
+// case. Every file missing is reported before anything is opened. A name that
+// holds a NUL names no file the system could open.
+void FindSlideFiles() {
+  bool missing = false;
+  for (const std::string& given : run.slideFiles) {
+    std::string name = SlideNameFor(given);
+    std::int64_t size = 0;
+    int result = given.find('\0') == std::string::npos ? QueryNamedFileSize(name, &size) : 1;
+    if (result != kFileOk && result != 1 && LacksExtension(given)) {
+      const std::string lowerCaseName = WithLowerCaseExtension(name, kSlideExtension.size());
+      result = QueryNamedFileSize(lowerCaseName, &size);
+      if (result == kFileOk) name = lowerCaseName;
+    }
+    if (result != kFileOk) {
+      missing = true;
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(given)) +
+                   std::string(kNotFound));
+    }
+    run.foundFiles.push_back(name);
+    run.foundSizes.push_back(size);
+  }
+  if (missing) EndProcess(kRefusedExitCode);
+}
+
+// The folder part of the name, where the library lies ("." for none).
+std::string FolderOf(const std::string& name) {
+  const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
+  return folder.empty() ? std::string(kCurrentFolder) : folder;
+}
+
+// As the slides are found: the extension appended when the name has none,
+// then in lower case where file names keep their case; nothing at either
+// name is a library still to be made, under the first. The library is locked
+// from here until the new one is in place.
+void OpenLibrary() {
+  const std::string& given = run.command.library;
+  run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
+  const std::string folder = FolderOf(run.libraryName);
+  run.libraryFileName = std::string(FileNamePart(run.libraryName));
+  LibraryLock lock = LockLibrary(folder, run.libraryFileName);
+  if (lock.ioCode == kFileOk && lock.nothingThere && LacksExtension(given)) {
+    const std::string lowerCaseName =
+        WithLowerCaseExtension(run.libraryFileName, kLibraryExtension.size());
+    const LibraryLock lowerCase = LockLibrary(folder, lowerCaseName);
+    if (lowerCase.ioCode != kFileOk || !lowerCase.nothingThere) {
+      lock = lowerCase;
+      run.libraryName = WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
+      run.libraryFileName = lowerCaseName;
+    }
+  }
+  run.shownLibrary = ShownName(run.libraryFileName);
+  run.library = lock.library;
+  const std::string shownPath = ShownPath(run.libraryName);
+  if (lock.ioCode != kFileOk) {
+    EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kCannotOpen) +
+                      std::to_string(lock.ioCode) + std::string(kLineEnd),
+                  kLibraryNotCreatedExitCode);
+  }
+  if (!lock.regularFile) {
+    EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kNotAFile),
+                  kLibraryNotCreatedExitCode);
+  }
+}
+
+// A new library replaces only a library: a mistyped name must not cost a
+// drawing or a slide. Its directory may be damaged; nothing of it is kept.
+void ReadDirectory() {
+  if (run.library == kNoFile) {
+    if (!run.command.deletions.empty()) {
+      EndWithReport(std::string(kFileReportStart) + ShownPath(run.libraryName) +
+                    std::string(kNotFound));
+    }
+    return;
+  }
+  const int queried = QueryFileFacts(run.library, &run.libraryFacts);
+  if (queried != kFileOk) EndWithRuntimeError(queried);
+  const DirectoryCheck check =
+      ReadLibraryDirectory(run.library, run.libraryFacts.size, run.entries);
+  const bool refused = run.command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
+                                                    check.fault == DirectoryFault::kReadFailed
+                                              : check.fault != DirectoryFault::kNone;
+  if (refused) EndWithReport(DirectoryReport(check, run.shownLibrary));
+  if (run.command.newLibrary) run.entries.clear();
+}
+
+void PlanTheUpdate() {
+  run.plan = PlanUpdate(run.entries, run.slideNames, run.command.deletions);
+  for (std::size_t index : run.plan.unknownDeletions) {
+    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+                 std::string(kNotFound));
+  }
+  for (std::size_t index : run.plan.deletionsOfGivenSlides) {
+    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+                 std::string(kAddedAndDeleted));
+  }
+  if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
+    EndProcess(kRefusedExitCode);
+  }
+}
+
+// The new directory, whole, from the extents kept and the sizes the slides
+// were found with: every byte of the new library must lie at a 32-bit
+// address, or nothing is written.
+std::vector<std::uint8_t> BuildDirectory() {
+  LibraryDirectoryWriter directory(run.plan.entryCount);
+  for (const UpdateStep& step : run.plan.steps) {
+    EntryFault fault = EntryFault::kNone;
+    if (step.kind == StepKind::kKeep) {
+      const LibraryEntry& entry = run.entries[step.entry];
+      fault = directory.Add(entry.name, entry.extentSize);
+    } else if (step.kind != StepKind::kDelete) {
+      // An empty slide file holds no slide: the reader says so when it is stored.
+      const std::int64_t size = run.foundSizes[step.slide];
+      fault = directory.Add(run.slideNames[step.slide], size > 0 ? size : 1);
+    }
+    if (fault != EntryFault::kNone) {
+      EndWithReport(std::string(kLibraryWord) + run.shownLibrary +
+                    std::string(kPastAddressRange));
+    }
+  }
+  return directory.Bytes();
+}
+
+// The slide file where it was found; one that has gone since is not found.
+FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
+  const std::string& name = run.foundFiles[slide];
+  FileHandle file = kNoFile;
+  if (OpenFoundFileForReading(name, &file, facts) != kFileOk) {
+    EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
+  }
+  run.slide = file;
+  if (run.library != kNoFile && SameFile(*facts, run.libraryFacts)) {
+    EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kIsTheLibrary));
+  }
+  return file;
+}
+
+void StoreSlide(std::size_t slide, FileHandle file, const FileFacts& facts,
+                const std::string& line) {
+  StoreGivenSlide(file, facts, ShownPath(run.foundFiles[slide]), run.foundSizes[slide], line);
+  run.slide = kNoFile;
+  CloseFile(file);
+}
+
+void RunStep(const UpdateStep& step) {
+  switch (step.kind) {
+    case StepKind::kKeep: StoreKeptSlide(run.library, run.entries[step.entry]); break;
+    case StepKind::kReplace: {
+      FileFacts facts;
+      const FileHandle file = OpenSlide(step.slide, &facts);
+      StoreSlide(step.slide, file, facts,
+                 std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
+                     std::string(kWithFileWords) + ShownPath(run.foundFiles[step.slide]) +
+                     std::string(kStepLineEnd));
+      ++run.replacedCount;
+      break;
+    }
+    case StepKind::kDelete:
+      ConsoleWrite(std::string(kDeletingWords) + ShownSlide(run.entries[step.entry].name) +
+                   std::string(kStepLineEnd) + std::string(kDone));
+      ++run.deletedCount;
+      break;
+    case StepKind::kAdd: {
+      FileFacts facts;
+      const FileHandle file = OpenSlide(step.slide, &facts);
+      StoreSlide(step.slide, file, facts,
+                 std::string(kAddingWords) + ShownPath(run.foundFiles[step.slide]) +
+                     std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
+                     std::string(kStepLineEnd));
+      ++run.addedCount;
+      break;
+    }
+  }
+}
+
+[[noreturn]] void RunSteps() {
+  ConsoleWrite(kBanner);
+  if (IsHelpRequest(Argument(1))) {
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
+  }
+  run.command = ParseUpdateCommand(Arguments());
+  if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
+  GatherSlideFiles();
+  // A new library may be empty; an update must change something.
+  if (run.slideFiles.empty() && run.command.deletions.empty() && !run.command.newLibrary) {
+    EndWithReport(std::string(kNoSlideGiven));
+  }
+  CheckSlideNames();
+  FindSlideFiles();
+  OpenLibrary();
+  ReadDirectory();
+  PlanTheUpdate();
+  StartNewLibrary(run.libraryFileName, ShownPath(run.libraryName), BuildDirectory());
+  for (const UpdateStep& step : run.plan.steps) {
+    EndIfBreakPending();
+    RunStep(step);
+  }
+  FinishNewLibrary(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
+                   std::string(kAddedWords) + std::to_string(run.addedCount) +
+                   std::string(kReplacedWords) + std::to_string(run.replacedCount) +
+                   std::string(kDeletedWords) + std::to_string(run.deletedCount) +
+                   std::string(kLineEnd));
+  EndProcess(kSuccessExitCode);
+}
+
+}  // namespace
+
+// A run that cannot have the memory its names and directory take ends with a
+// report, not a crash, and the process end removes its temporary file.
+void RunUpdate() {
+  try {
+    RunSteps();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
+}
+
+// Declared for tests in programs/sld2slb/update_test_hooks.h. The old
+// library is the new library file's to let go of.
+void UpdateRunResetForTest() {
+  if (run.slide != kNoFile) CloseFile(run.slide);
+  run = RunState{};
+}

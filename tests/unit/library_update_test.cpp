@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: MIT
+// sld2slb's own pieces: its command line, the names slide files give their
+// slides, and the steps from an old directory to the new one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs/sld2slb/update_command.h"
+#include "programs/sld2slb/update_plan.h"
+
+namespace {
+
+// ---- The command line.
+
+struct CommandCase {
+  std::string name;
+  std::vector<std::string_view> arguments;
+  UpdateCommand expected;
+};
+
+void PrintTo(const CommandCase& commandCase, std::ostream* out) { *out << commandCase.name; }
+
+class CommandLine : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, GivesLibrarySlidesDeletionsAndSwitches) {
+  const UpdateCommand command = ParseUpdateCommand(GetParam().arguments);
+  const UpdateCommand& expected = GetParam().expected;
+  EXPECT_EQ(command.complete, expected.complete);
+  if (!expected.complete) return;
+  EXPECT_EQ(command.library, expected.library);
+  EXPECT_EQ(command.slides, expected.slides);
+  EXPECT_EQ(command.deletions, expected.deletions);
+  EXPECT_EQ(command.newLibrary, expected.newLibrary);
+}
+
+UpdateCommand Complete(std::string library, std::vector<std::string> slides,
+                       std::vector<std::string> deletions = {}, bool newLibrary = false) {
+  return {std::move(library), std::move(slides), std::move(deletions), newLibrary, true};
+}
+
+const UpdateCommand kIncomplete{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    testing::Values(
+        CommandCase{"Nothing", {}, kIncomplete},
+        CommandCase{"LibraryAlone", {"ICONS"}, Complete("ICONS", {})},
+        CommandCase{"Slides",
+                    {"ICONS", "a.sld", "dir/b"},
+                    Complete("ICONS", {"a.sld", "dir/b"})},
+        // The arguments after /X up to the next switch; slides again after it.
+        CommandCase{"Deletions",
+                    {"ICONS", "a", "/X", "OLD", "older"},
+                    Complete("ICONS", {"a"}, {"OLD", "older"})},
+        CommandCase{"DeletionsInTwoRuns",
+                    {"ICONS", "/x", "A", "/X", "B"},
+                    Complete("ICONS", {}, {"A", "B"})},
+        CommandCase{"NewLibraryAnywhere",
+                    {"ICONS", "a", "/n", "b"},
+                    Complete("ICONS", {"a", "b"}, {}, true)},
+        CommandCase{"NewLibraryAlone", {"ICONS", "/N"}, Complete("ICONS", {}, {}, true)},
+        // Only the exact forms are switches: the rest name files.
+        CommandCase{"PathsThatLookLikeSwitches",
+                    {"ICONS", "/XY", "/n.sld", "/tmp/x"},
+                    Complete("ICONS", {"/XY", "/n.sld", "/tmp/x"})},
+        CommandCase{"LibraryNamedLikeASwitch", {"/N", "a"}, Complete("/N", {"a"})},
+        CommandCase{"DeletionWithoutName", {"ICONS", "a", "/X"}, kIncomplete},
+        CommandCase{"DeletionCutByASwitch", {"ICONS", "/X", "/X", "A"}, kIncomplete},
+        // A new library holds nothing to delete.
+        CommandCase{"DeletionInANewLibrary", {"ICONS", "/X", "A", "/N"}, kIncomplete}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+// ---- Names of slides.
+
+struct NameCase {
+  std::string fileName;
+  std::string slideName;
+  SlideNameFault fault;
+};
+
+void PrintTo(const NameCase& nameCase, std::ostream* out) { *out << nameCase.fileName; }
+
+class SlideName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(SlideName, IsTheFileNameUpToTheFirstDotAndMayStandInALibrary) {
+  const std::string name = SlideNameOf(GetParam().fileName);
+  EXPECT_EQ(name, GetParam().slideName);
+  EXPECT_EQ(CheckSlideName(name), GetParam().fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SlideName,
+    testing::Values(
+        NameCase{"DOOR.SLD", "DOOR", SlideNameFault::kNone},
+        NameCase{"symbols/door.v2.sld", "door", SlideNameFault::kNone},
+        NameCase{"dir.x\\Mixed_Case-1", "Mixed_Case-1", SlideNameFault::kNone},
+        NameCase{std::string(31, 'L') + ".sld", std::string(31, 'L'), SlideNameFault::kNone},
+        NameCase{std::string(32, 'L') + ".sld", std::string(32, 'L'), SlideNameFault::kTooLong},
+        NameCase{".hidden.sld", "", SlideNameFault::kUnsafe},
+        NameCase{"dir/", "", SlideNameFault::kUnsafe},
+        NameCase{"CON.sld", "CON", SlideNameFault::kUnsafe},
+        NameCase{"lpt1", "lpt1", SlideNameFault::kUnsafe},
+        NameCase{"A|B.sld", "A|B", SlideNameFault::kUnsafe},
+        NameCase{"tab\there.sld", "tab\there", SlideNameFault::kUnsafe},
+        NameCase{"\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kUnsafe}),
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
+
+TEST(NameClashes, PairEachLaterNameWithTheFirstOfItsNameIgnoringCase) {
+  const std::vector<NameClash> clashes =
+      FindNameClashes({"door", "WINDOW", "Door", "stair", "DOOR", "window"});
+  ASSERT_EQ(clashes.size(), 3u);
+  EXPECT_EQ(clashes[0].first, 0u);
+  EXPECT_EQ(clashes[0].later, 2u);
+  EXPECT_EQ(clashes[1].first, 0u);
+  EXPECT_EQ(clashes[1].later, 4u);
+  EXPECT_EQ(clashes[2].first, 1u);
+  EXPECT_EQ(clashes[2].later, 5u);
+  EXPECT_TRUE(FindNameClashes({"A", "B", "AA"}).empty());
+}
+
+// ---- The steps of an update.
+
+std::vector<LibraryEntry> Entries(const std::vector<std::string>& names) {
+  std::vector<LibraryEntry> entries;
+  for (const std::string& name : names) entries.push_back({name, 0, 0});
+  return entries;
+}
+
+// The steps as text: K0 keeps entry 0, R1=2 replaces entry 1 by slide 2, D3
+// deletes entry 3, A4 adds slide 4.
+std::string StepsOf(const UpdatePlan& plan) {
+  std::string text;
+  for (const UpdateStep& step : plan.steps) {
+    if (!text.empty()) text += ' ';
+    switch (step.kind) {
+      case StepKind::kKeep: text += "K" + std::to_string(step.entry); break;
+      case StepKind::kReplace:
+        text += "R" + std::to_string(step.entry) + "=" + std::to_string(step.slide);
+        break;
+      case StepKind::kDelete: text += "D" + std::to_string(step.entry); break;
+      case StepKind::kAdd: text += "A" + std::to_string(step.slide); break;
+    }
+  }
+  return text;
+}
+
+struct PlanCase {
+  std::string name;
+  std::vector<std::string> entries;
+  std::vector<std::string> slides;
+  std::vector<std::string> deletions;
+  std::string steps;
+  std::size_t entryCount;
+  std::vector<std::size_t> unknownDeletions;
+  std::vector<std::size_t> deletionsOfGivenSlides;
+};
+
+void PrintTo(const PlanCase& planCase, std::ostream* out) { *out << planCase.name; }
+
+class Plan : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(Plan, KeepsReplacesDeletesAndAddsInOrder) {
+  const PlanCase& planCase = GetParam();
+  const UpdatePlan plan =
+      PlanUpdate(Entries(planCase.entries), planCase.slides, planCase.deletions);
+  EXPECT_EQ(StepsOf(plan), planCase.steps);
+  EXPECT_EQ(plan.entryCount, planCase.entryCount);
+  EXPECT_EQ(plan.unknownDeletions, planCase.unknownDeletions);
+  EXPECT_EQ(plan.deletionsOfGivenSlides, planCase.deletionsOfGivenSlides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, Plan,
+    testing::Values(
+        PlanCase{"NewLibrary", {}, {"A", "B"}, {}, "A0 A1", 2, {}, {}},
+        PlanCase{"EmptyLibrary", {}, {}, {}, "", 0, {}, {}},
+        PlanCase{"AddedAtTheEnd", {"A", "B"}, {"C"}, {}, "K0 K1 A0", 3, {}, {}},
+        // In its place, whatever the case of either name.
+        PlanCase{
+            "ReplacedInPlace", {"A", "b", "C"}, {"new", "B"}, {}, "K0 R1=1 K2 A0", 4, {}, {}},
+        // The later entries of a replaced name go with the first.
+        PlanCase{"ReplacedOverDuplicates",
+                 {"Door", "X", "DOOR", "door"},
+                 {"dOOR"},
+                 {},
+                 "R0=0 K1 D2 D3",
+                 2,
+                 {},
+                 {}},
+        PlanCase{"Deleted", {"A", "B", "C"}, {}, {"b"}, "K0 D1 K2", 2, {}, {}},
+        PlanCase{"DeletedWithEveryEntryOfItsName",
+                 {"A", "a", "B"},
+                 {},
+                 {"A"},
+                 "D0 D1 K2",
+                 1,
+                 {},
+                 {}},
+        PlanCase{"EveryStepAtOnce",
+                 {"A", "B", "C", "D"},
+                 {"c", "E"},
+                 {"a", "D"},
+                 "D0 K1 R2=0 D3 A1",
+                 3,
+                 {},
+                 {}},
+        PlanCase{"DeletedToNothing", {"A"}, {}, {"A"}, "D0", 0, {}, {}},
+        // Each name once, in the order given.
+        PlanCase{"UnknownDeletions", {"A"}, {}, {"X", "a", "x", "Y"}, "D0", 0, {0, 3}, {}},
+        PlanCase{"DeletionOfAGivenSlide",
+                 {"A", "B"},
+                 {"b", "C"},
+                 {"B", "c", "b"},
+                 "K0 R1=0 A1",
+                 3,
+                 {1},
+                 {0, 1}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+}  // namespace
