@@ -43,6 +43,35 @@ constexpr std::uint8_t kColorKind = 0xFF;
 constexpr std::int16_t kFillCountLimit = 16;
 static_assert(kFillCountLimit - 1 == kMostFillVertices);
 
+// The bytes of a record by its kind, the first word included: a vector's
+// four words, an offset vector's word and three bytes, a common endpoint's
+// word and a byte; every other kind is its first word. The kinds whose
+// records change what a check keeps (the end, a fill of three words, a
+// colour) have 0, so that one load both sizes a record and singles them out.
+constexpr std::size_t kLongestRecordSize = 8;
+constexpr std::size_t kFirstWordSize = 2;
+constexpr std::size_t kSolidFillSize = 6;
+
+struct RecordSizes {
+  std::uint8_t byKind[256];
+};
+
+constexpr RecordSizes MakeSteppedRecordSizes() {
+  RecordSizes sizes{};
+  for (int kind = 0; kind < 256; ++kind) {
+    sizes.byKind[kind] = static_cast<std::uint8_t>(kind <= kLastVectorKind ? kLongestRecordSize
+                                                                           : kFirstWordSize);
+  }
+  sizes.byKind[kOffsetVectorKind] = 5;
+  sizes.byKind[kCommonEndpointKind] = 3;
+  sizes.byKind[kEndOfSlide] = 0;
+  sizes.byKind[kSolidFillKind] = 0;
+  sizes.byKind[kColorKind] = 0;
+  return sizes;
+}
+
+constexpr RecordSizes kSteppedRecordSizes = MakeSteppedRecordSizes();
+
 constexpr SlideResult kSucceeded{};
 constexpr SlideResult kReadFailed{kSlideReadError};
 
@@ -83,7 +112,8 @@ bool ScreenUsable(std::int16_t highX, std::int16_t highY, double aspect) {
 // Every step that reads can fail; a step that fails has consumed (and
 // counted) only the bytes it read whole, and hands nothing over.
 struct SlideReader::Steps {
-  // ---- Bytes and words. Nothing else reads the slide.
+  // ---- Bytes and words. Nothing else reads the slide but the check, which
+  // steps over the records that lie whole in the bytes at hand.
 
   // Never asks for more than the extent holds, so the bytes after it stay
   // unread. Bytes in memory have no extent left to refill from.
@@ -387,6 +417,68 @@ struct SlideReader::Steps {
     return kSucceeded;
   }
 
+  // The records that lie whole in the bytes at hand, stepped over by their
+  // sizes: the fill count is the only state that can fail, so it is all that
+  // is kept, with the colour and the kind that the reader shows afterwards.
+  // Stops at the end record (ended), at the first failure, or where fewer
+  // bytes are left than the longest record holds, for the word reader to go
+  // on with.
+  template <bool kHighByteFirst>
+  static SlideResult CheckWholeRecords(SlideReader& reader, bool& ended) {
+    constexpr std::size_t kKindOffset = kHighByteFirst ? 0 : 1;
+    constexpr std::size_t kFieldOffset = 1 - kKindOffset;
+    // The high byte of a fill's Y word, whose top bit opens or closes a fill.
+    constexpr std::size_t kFillYHighOffset = kHighByteFirst ? 4 : 5;
+    const std::size_t leftSize = reader.bufferedSize_ - reader.bufferOffset_;
+    if (leftSize < kLongestRecordSize) return kSucceeded;
+    const std::uint8_t* const start = reader.bytes_ + reader.bufferOffset_;
+    const std::uint8_t* const last = start + (leftSize - kLongestRecordSize);
+    const std::uint8_t* at = start;
+    bool fillActive = reader.fillActive_;
+    int fillCount = reader.fillCount_;
+    std::uint16_t color = reader.slideColor_;
+    std::uint8_t kind = static_cast<std::uint8_t>(reader.recordKind_);
+    SlideResult result = kSucceeded;
+    while (at <= last) {
+      kind = at[kKindOffset];
+      const std::size_t steppedSize = kSteppedRecordSizes.byKind[kind];
+      if (steppedSize != 0) {
+        at += steppedSize;
+        continue;
+      }
+      const std::uint8_t* const record = at;
+      if (kind == kEndOfSlide) {
+        at += kFirstWordSize;
+        ended = true;
+        break;
+      }
+      if (kind == kColorKind) {
+        color = record[kFieldOffset];
+        at += kFirstWordSize;
+        continue;
+      }
+      at += kSolidFillSize;
+      if ((record[kFillYHighOffset] & 0x80) != 0) {
+        fillActive = !fillActive;
+        if (fillActive) fillCount = 1;
+        continue;
+      }
+      fillCount += 1;
+      if (fillCount > kFillCountLimit) {
+        result = {kComplexSolid};
+        break;
+      }
+    }
+    const auto consumedSize = static_cast<std::size_t>(at - start);
+    reader.bufferOffset_ += consumedSize;
+    reader.bytesRead_ += static_cast<std::int64_t>(consumedSize);
+    reader.fillActive_ = fillActive;
+    reader.fillCount_ = static_cast<std::int16_t>(fillCount);
+    reader.slideColor_ = color;
+    reader.recordKind_ = kind;
+    return result;
+  }
+
   // The first word's high byte is the kind (the record's first byte in a
   // slide written high byte first, its second otherwise); its low byte is a
   // field.
@@ -478,4 +570,18 @@ SlideResult SlideReader::ReadWhole() {
 
 SlideResult SlideReader::ReadSlide() { return ReadWhole<true>(); }
 
-SlideResult SlideReader::CheckSlide() { return ReadWhole<false>(); }
+// Most records are checked where they lie; the word reader takes those that
+// the end of the bytes at hand may cut, and refills the buffer.
+SlideResult SlideReader::CheckSlide() {
+  SlideResult result = ReadHeader(false);
+  if (result.Failed()) return result;
+  SetSlideColor(kStartColor);
+  for (;;) {
+    bool ended = false;
+    result = highByteFirst_ ? Steps::CheckWholeRecords<true>(*this, ended)
+                            : Steps::CheckWholeRecords<false>(*this, ended);
+    if (result.Failed() || ended) return result;
+    result = ReadRecord<false>();
+    if (result.Failed() || recordKind_ == kEndOfSlide) return result;
+  }
+}

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
@@ -1049,6 +1050,98 @@ TEST_P(MemoryTest, CheckGivesTheSameVerdictAndHandsNothingOver) {
 
 INSTANTIATE_TEST_SUITE_P(Slides, MemoryTest, ::testing::ValuesIn(MemoryCases()),
                          [](const auto& testInfo) { return testInfo.param.name; });
+
+// A random slide from a fixed seed, biased towards what can fail: fills and
+// fill points outside fills around the vertex limit, a missing end record,
+// records cut by the end of the bytes, corrupted bytes anywhere, the header
+// included. Each value is drawn in its own statement so that every compiler
+// builds the same slide.
+std::string RandomCheckedSlide(std::mt19937& generator, int recordCount) {
+  auto word = [&generator] { return static_cast<std::int16_t>(generator() & 0xFFFF); };
+  auto offset = [&generator] { return static_cast<std::int8_t>(generator() & 0xFF); };
+  SlideBuilder slide(PixelHeader());
+  for (int i = 0; i < recordCount; ++i) {
+    const auto form = static_cast<std::uint32_t>(generator() % 12);
+    const std::int16_t a = word();
+    const std::int16_t b = word();
+    const auto byte = static_cast<std::uint8_t>(generator());
+    const std::int8_t dx = offset();
+    const std::int8_t dy = offset();
+    switch (form) {
+      case 0: slide.Vector(static_cast<std::int16_t>(a & 0x7FFF), b, a, b); break;
+      case 1: slide.OffsetVector(dx, dy, dy, dx); break;
+      case 2: slide.CommonEndpoint(dx, dy); break;
+      case 3: slide.Color(byte); break;
+      case 4: slide.Ignored(static_cast<std::uint8_t>(0x80 + byte % 123), byte); break;
+      case 5: slide.Fill(a, b); break;
+      case 6:
+        Vertices(slide.FillOpen(), byte % 17, static_cast<std::int16_t>(b & 0x7FFF));
+        break;
+      default: slide.OffsetVector(dx, dy, dx, dy);
+    }
+  }
+  const auto ending = static_cast<std::uint32_t>(generator() % 8);
+  if (ending != 0) slide.End(static_cast<std::uint8_t>(generator()));
+  const auto form = kSlideForms[generator() % std::size(kSlideForms)];
+  std::string bytes = InForm(slide, form);
+  if (generator() % 5 == 0) bytes.resize(generator() % (bytes.size() + 1));
+  const auto corruptionCount = static_cast<std::uint32_t>(generator() % 6 / 3);
+  for (std::uint32_t i = 0; i < corruptionCount && !bytes.empty(); ++i) {
+    const std::size_t at = generator() % bytes.size();
+    bytes[at] = static_cast<char>(generator());
+  }
+  return bytes;
+}
+
+struct Verdict {
+  std::string failure;
+  std::int64_t bytesRead = 0;
+  int kind = 0;
+  bool operator==(const Verdict& other) const {
+    return failure == other.failure && bytesRead == other.bytesRead && kind == other.kind;
+  }
+};
+
+void PrintTo(const Verdict& verdict, std::ostream* out) {
+  *out << '"' << verdict.failure << "\" after " << verdict.bytesRead << " bytes, kind "
+       << verdict.kind;
+}
+
+// The check steps over the records its own way: thousands of random slides,
+// from memory and from files (some far longer than the read buffer, some
+// bounded by an extent), must give the verdict, the bytes read and the last
+// kind of a full reading.
+TEST_F(SlideReaderTest, CheckAgreesWithReadingOnRandomSlides) {
+  std::mt19937 generator(20261224);
+  const auto verdictOf = [this](const SlideResult& result) {
+    return Verdict{FailureOf(result), BytesRead(), RecordKind()};
+  };
+  std::map<std::string, int> verdictCounts;
+  for (int i = 0; i < 4000; ++i) {
+    SCOPED_TRACE("slide " + std::to_string(i));
+    const int recordCount = i % 100 == 0 ? 40000 : static_cast<int>(generator() % 80);
+    const std::string bytes = RandomCheckedSlide(generator, recordCount);
+    UseBytes(bytes);
+    const Verdict read = verdictOf(reader_.ReadSlide());
+    output_.Clear();
+    UseBytes(bytes);
+    ASSERT_EQ(verdictOf(reader_.CheckSlide()), read);
+    ASSERT_TRUE(output_.calls.empty());
+    ++verdictCounts[read.failure];
+    if (i % 10 != 0) continue;
+    const std::int64_t extentSize =
+        i % 20 == 0 ? kWholeFile : static_cast<std::int64_t>(generator() % (bytes.size() + 1));
+    Use(bytes, extentSize);
+    const Verdict fileRead = verdictOf(reader_.ReadSlide());
+    Use(bytes, extentSize);
+    ASSERT_EQ(verdictOf(reader_.CheckSlide()), fileRead);
+    output_.Clear();
+  }
+  // Every verdict of the records is common, so that none goes untested.
+  for (const std::string& failure : {kNoFailure, kReadError, kComplexSolid}) {
+    EXPECT_GT(verdictCounts[failure], 500) << failure;
+  }
+}
 
 TEST_F(SlideReaderTest, ReadSlideStopsAtTheEndRecord) {
   const std::string slide = SlideBuilder(PixelHeader()).Vector(1, 2, 3, 4).End().Bytes();
