@@ -2,29 +2,29 @@
 // The run of slb2dxf from the banner to the exit code.
 #include "programs/slb2dxf/library_run.h"
 
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "programs/common/console_texts.h"
-#include "programs/common/file_names.h"
-#include "programs/common/memory_report.h"
-#include "programs/common/named_file.h"
-#include "programs/common/usage.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "programs/common/command_line.h"
+#include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
-#include "programs/slb2dxf/library_command.h"
+#include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
-#include "slide_library/library_directory.h"
+#include "programs/common/memory_report.h"
+#include "programs/common/named_file.h"
+#include "programs/common/usage.h"
+#include "programs/slb2dxf/library_command.h"
 #include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "programs/slb2dxf/slide_output.h"
+#include "slide_library/library_directory.h"
 
 namespace {
 
@@ -83,14 +83,6 @@ struct RunState {
   std::size_t notWrittenCount = 0;
 };
 RunState run;
-
-std::vector<std::string_view> Arguments() {
-  std::vector<std::string_view> arguments;
-  for (int position = 1; position <= ArgumentCount(); ++position) {
-    arguments.push_back(Argument(position));
-  }
-  return arguments;
-}
 
 [[noreturn]] void EndWithReport(const std::string& report) {
   ConsoleWrite(report);
@@ -244,7 +236,7 @@ void AddFillCounts(const FillCounts& slide) {
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   }
-  run.command = ParseLibraryCommand(Arguments());
+  run.command = ParseLibraryCommand(CommandArguments());
   if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   OpenLibrary(run.command.library);
   run.shownLibrary = ShownName(FileNamePart(run.libraryName));
@@ -261,13 +253,7 @@ void AddFillCounts(const FillCounts& slide) {
 // A library of a million entries takes some two hundred megabytes of memory:
 // a run that cannot have them ends with a report, not a crash, and the
 // process end removes its temporary file.
-void RunLibrary() {
-  try {
-    RunSteps();
-  } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
-  }
-}
+void RunLibrary() { RunReportingOutOfMemory(RunSteps); }
 
 // Declared for tests in programs/slb2dxf/slide_library_test_hooks.h. The run
 // never closes the library; the slide reader reads it only after it has been

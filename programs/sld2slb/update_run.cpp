@@ -2,7 +2,6 @@
 // The run of sld2slb from the banner to the exit code.
 #include "programs/sld2slb/update_run.h"
 
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
@@ -88,14 +88,6 @@ struct RunState {
   std::size_t deletedCount = 0;
 };
 RunState run;
-
-std::vector<std::string_view> Arguments() {
-  std::vector<std::string_view> arguments;
-  for (int position = 1; position <= ArgumentCount(); ++position) {
-    arguments.push_back(Argument(position));
-  }
-  return arguments;
-}
 
 [[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
   ConsoleWrite(report);
@@ -323,7 +315,7 @@ void RunStep(const UpdateStep& step) {
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   }
-  run.command = ParseUpdateCommand(Arguments());
+  run.command = ParseUpdateCommand(CommandArguments());
   if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
@@ -352,13 +344,7 @@ void RunStep(const UpdateStep& step) {
 
 // A run that cannot have the memory its names and directory take ends with a
 // report, not a crash, and the process end removes its temporary file.
-void RunUpdate() {
-  try {
-    RunSteps();
-  } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
-  }
-}
+void RunUpdate() { RunReportingOutOfMemory(RunSteps); }
 
 // Declared for tests in programs/sld2slb/update_test_hooks.h. The old
 // library is the new library file's to let go of.

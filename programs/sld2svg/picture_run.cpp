@@ -3,7 +3,6 @@
 #include "programs/sld2svg/picture_run.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/folder_names.h"
 #include "platform/process_end.h"
+#include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
@@ -103,14 +103,6 @@ struct RunState {
   std::string galleryPath;
 };
 RunState run;
-
-std::vector<std::string_view> Arguments() {
-  std::vector<std::string_view> arguments;
-  for (int position = 1; position <= ArgumentCount(); ++position) {
-    arguments.push_back(Argument(position));
-  }
-  return arguments;
-}
 
 bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&
@@ -441,7 +433,7 @@ void FinishGallery() {
   ConsoleWrite(kPictureBanner);
   if (IsHelpRequest(Argument(1)))
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
-  run.command = ParsePictureCommand(Arguments());
+  run.command = ParsePictureCommand(CommandArguments());
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);
@@ -464,10 +456,4 @@ void FinishGallery() {
 // A run of very many slides holds their pictures' names: a run that cannot
 // have the memory for them ends with a report, not a crash, and the process
 // end removes its temporary files.
-void RunPictures() {
-  try {
-    RunSteps();
-  } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
-  }
-}
+void RunPictures() { RunReportingOutOfMemory(RunSteps); }
