@@ -42,12 +42,6 @@ constexpr std::string_view kUsageDetails =
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
     "  /?          tato napoveda\r\n";
-constexpr std::string_view kSlideWord = "\aSlide ";
-constexpr std::string_view kUnsafeName =
-    " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
-constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
-constexpr std::string_view kReportEnd = "!\r\n";
-constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
 constexpr std::string_view kFillWords = "Vyplni: ";
@@ -133,7 +127,7 @@ void SelectSlides() {
     }
     run.nameUnknown = true;
     if (reported.insert(folded).second) {
-      ConsoleWrite(std::string(kSlideWord) + ShownSlide(name) + std::string(kNotFound));
+      ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(name) + std::string(kNotFound));
     }
   }
 }
@@ -172,13 +166,15 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& firstByName) {
   const LibraryEntry& entry = run.entries[index];
   if (!IsSafeFileName(entry.name)) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kUnsafeName));
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(entry.name) +
+                 std::string(kSkippedUnsafeName));
     return false;
   }
   const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
   if (isFirst) return true;
-  ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kSameNameAs) +
-               ShownName(run.entries[first->second].name) + std::string(kReportEnd));
+  ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(entry.name) +
+               std::string(kSkippedSameNameAs) + ShownName(run.entries[first->second].name) +
+               std::string(kReportLineEnd));
   return false;
 }
 
@@ -189,7 +185,7 @@ bool WriteSlide(const LibraryEntry& entry) {
   const std::string path = ShownPath(PathInFolder(run.directory, fileName));
   // Putting the file in place would replace the library itself.
   if (OutputNamesFile(fileName, run.library)) {
-    ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
+    ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheSourceLibrary));
     return false;
   }
   if (run.command.extract)

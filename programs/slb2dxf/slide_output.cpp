@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dxf/dxf_writer.h"
+#include "platform/console.h"
+#include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/output_folder.h"
 #include "programs/common/slide_report.h"
-#include "dxf/dxf_writer.h"
-#include "platform/console.h"
-#include "platform/process_end.h"
-#include "slide/slide_reader.h"
 #include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
+#include "slide/slide_reader.h"
 
 namespace {
 
@@ -24,17 +24,9 @@ constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 constexpr std::string_view kIntoFileWords = " do souboru ";
 constexpr std::string_view kCopyLineEnd = " ...";
 
-constexpr std::string_view kDirectoryWord = "\aAdresar ";
-constexpr std::string_view kCannotMakeDirectory = " nelze vytvorit! @";
-constexpr std::string_view kReportStart = "\r\n\a";
-constexpr std::string_view kCannotReplace = " nelze nahradit! @";
-constexpr std::string_view kCannotCreate = " nelze otevrit! @";
 // The drawing's file cannot be created: reported as the DXF writer reports
 // it, before it has written anything.
 constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
-constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
-constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
-constexpr std::string_view kCodeStart = "! @";
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
@@ -52,7 +44,7 @@ void RemoveTemporaryFile() { output.file.Abandon(); }
 
 // A failure of the output file itself ends the run, as a DXF failure does.
 [[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
-  ConsoleWrite(std::string(kReportStart) + text + std::to_string(ioCode) +
+  ConsoleWrite(std::string(kOutputReportStart) + text + std::to_string(ioCode) +
                std::string(kLineEnd) + std::string(kLineEnd));
   EndProcess(exitCode);
 }
@@ -60,7 +52,7 @@ void RemoveTemporaryFile() { output.file.Abandon(); }
 // The slide's file does not replace what is there: another run holds its
 // lock, or it is a folder. The run goes on with the next slide.
 void ShowNotReplaced(int ioCode) {
-  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + output.shownPath +
+  ConsoleWrite(std::string(kOutputReportStart) + std::string(kFileWord) + output.shownPath +
                std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
 }
 
@@ -130,8 +122,8 @@ void UseOutputDirectory(const std::string& directory, FileHandle library) {
   if (output.folder.IsOpen() && output.directory == directory) return;
   const int result = output.folder.Open(directory, true);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kDirectoryWord) + ShownPath(directory) +
-                 std::string(kCannotMakeDirectory) + std::to_string(result) +
+    ConsoleWrite(std::string(kFolderReportStart) + ShownPath(directory) +
+                 std::string(kCannotMakeFolder) + std::to_string(result) +
                  std::string(kLineEnd));
     EndProcess(kDxfNotCreatedExitCode);
   }

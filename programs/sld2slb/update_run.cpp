@@ -42,8 +42,6 @@ constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
 constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
 constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
 constexpr std::string_view kSameNameAs = ": stejne jmeno slidu jako ";
-constexpr std::string_view kReportEnd = "!\r\n";
-constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
@@ -128,7 +126,7 @@ void CheckSlideNames() {
     ConsoleWrite(
         std::string(kFileReportStart) + ShownPath(SlideNameFor(run.slideFiles[clash.later])) +
         std::string(kSameNameAs) + ShownPath(SlideNameFor(run.slideFiles[clash.first])) +
-        std::string(kReportEnd));
+        std::string(kReportLineEnd));
   }
   if (!clashes.empty()) EndProcess(kRefusedExitCode);
 }
@@ -223,11 +221,11 @@ void ReadDirectory() {
 void PlanTheUpdate() {
   run.plan = PlanUpdate(run.entries, run.slideNames, run.command.deletions);
   for (std::size_t index : run.plan.unknownDeletions) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
                  std::string(kNotFound));
   }
   for (std::size_t index : run.plan.deletionsOfGivenSlides) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
                  std::string(kAddedAndDeleted));
   }
   if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {

@@ -11,22 +11,13 @@
 
 namespace {
 
-constexpr std::string_view kFolderWord = "\aAdresar ";
-constexpr std::string_view kCannotMakeFolder = " nelze vytvorit! @";
-constexpr std::string_view kReportStart = "\r\n\a";
-constexpr std::string_view kCannotReplace = " nelze nahradit! @";
-constexpr std::string_view kCannotCreate = " nelze otevrit! @";
-constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
-constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
-constexpr std::string_view kCodeStart = "! @";
-
 // The folders whose leftovers the run has removed: a folder opened again
 // holds only this run's files and other live runs'.
 std::set<std::string> clearedFolders;
 
 // A failure of an output file ends the run, as a DXF failure does.
 [[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
-  ConsoleWrite(std::string(kReportStart) + text + std::to_string(ioCode) +
+  ConsoleWrite(std::string(kOutputReportStart) + text + std::to_string(ioCode) +
                std::string(kLineEnd) + std::string(kLineEnd));
   EndProcess(exitCode);
 }
@@ -34,7 +25,7 @@ std::set<std::string> clearedFolders;
 // The file does not replace what is there: another run holds its lock, or
 // it is a folder. The run goes on with the next.
 void ShowNotReplaced(const std::string& shownPath, int ioCode) {
-  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + shownPath +
+  ConsoleWrite(std::string(kOutputReportStart) + std::string(kFileWord) + shownPath +
                std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
 }
 
@@ -49,8 +40,9 @@ void RunFolder::Use(const std::string& path, bool makeMissing,
   path_.clear();
   const int result = folder_.Open(path, makeMissing);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kFolderWord) + ShownPath(path) + std::string(kCannotMakeFolder) +
-                 std::to_string(result) + std::string(kLineEnd));
+    ConsoleWrite(std::string(kFolderReportStart) + ShownPath(path) +
+                 std::string(kCannotMakeFolder) + std::to_string(result) +
+                 std::string(kLineEnd));
     EndProcess(kNotCreatedExitCode);
   }
   path_ = path;

@@ -48,14 +48,6 @@ constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
-constexpr std::string_view kSlideWord = "\aSlide ";
-constexpr std::string_view kUnsafeName =
-    " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
-constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
-constexpr std::string_view kReportEnd = "!\r\n";
-constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
-constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
-constexpr std::string_view kFolderWord = "\aAdresar ";
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
 
 constexpr std::string_view kLibraryExtension = ".SLB";
@@ -168,7 +160,8 @@ std::string InputAt(const RunFolder& folder, const std::string& fileName,
                     const std::string& shownPath, FileHandle input, InputKind kind) {
   const auto report = [&](InputKind inputKind) {
     return std::string(kFileReportStart) + shownPath +
-           std::string(inputKind == InputKind::kLibrary ? kIsTheLibrary : kIsTheSlide);
+           std::string(inputKind == InputKind::kLibrary ? kIsTheSourceLibrary
+                                                        : kIsTheSourceSlide);
   };
   if (input != kNoFile && folder.Names(fileName, input)) return report(kind);
   for (const KeptInput& kept : run.keptInputs) {
@@ -240,8 +233,9 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   const auto [first, isFirst] =
       run.slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
   if (!isFirst) {
-    return notDrawn(std::string(kSlideWord) + shownSlide + std::string(kSameNameAs) +
-                    first->second + std::string(kReportEnd));
+    return notDrawn(std::string(kSlideReportStart) + shownSlide +
+                    std::string(kSkippedSameNameAs) + first->second +
+                    std::string(kReportLineEnd));
   }
   ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
                shownPath + std::string(kLineDots));
@@ -316,7 +310,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   for (const LibraryEntry& entry : entries) {
     const std::string shownSlide = shownLibrary + "(" + ShownName(entry.name) + ")";
     if (!IsSafeFileName(entry.name)) {
-      ConsoleWrite(std::string(kSlideWord) + shownSlide + std::string(kUnsafeName));
+      ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
+                   std::string(kSkippedUnsafeName));
       ++run.notDrawnCount;
       continue;
     }
@@ -350,8 +345,9 @@ void DrawFolder(const std::string& folder) {
   std::vector<std::string> entryNames;
   const int listed = ReadFolderNames(folder, &entryNames);
   if (listed != kFileOk) {
-    ConsoleWrite(std::string(kFolderWord) + ShownPath(folder) + std::string(kCannotReadFolder) +
-                 std::to_string(listed) + std::string(kLineEnd));
+    ConsoleWrite(std::string(kFolderReportStart) + ShownPath(folder) +
+                 std::string(kCannotReadFolder) + std::to_string(listed) +
+                 std::string(kLineEnd));
     run.somethingMissed = true;
     return;
   }
