@@ -13,6 +13,7 @@
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/output_folder.h"
+#include "programs/common/output_report.h"
 #include "programs/common/slide_report.h"
 #include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
@@ -42,31 +43,17 @@ OutputState output;
 
 void RemoveTemporaryFile() { output.file.Abandon(); }
 
-// A failure of the output file itself ends the run, as a DXF failure does.
-[[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
-  ConsoleWrite(std::string(kOutputReportStart) + text + std::to_string(ioCode) +
-               std::string(kLineEnd) + std::string(kLineEnd));
-  EndProcess(exitCode);
-}
-
-// The slide's file does not replace what is there: another run holds its
-// lock, or it is a folder. The run goes on with the next slide.
-void ShowNotReplaced(int ioCode) {
-  ConsoleWrite(std::string(kOutputReportStart) + std::string(kFileWord) + output.shownPath +
-               std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
-}
-
 // The slide's temporary file, with the target's lock; false (reported) when
 // another run holds the target. A file that cannot be created ends the run.
 bool StartTemporaryFile(const std::string& fileName, std::string_view reportStart) {
   const OutputResult started = output.file.Start(output.folder, fileName);
   if (!started.Failed()) return true;
   if (started.step == OutputStep::kCreate) {
-    EndWithFileReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
-                          std::string(kCannotCreate),
-                      started.code, kDxfNotCreatedExitCode);
+    EndWithOutputReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
+                            std::string(kCannotCreate),
+                        started.code, kDxfNotCreatedExitCode);
   }
-  ShowNotReplaced(started.code);
+  ShowFileNotReplaced(output.shownPath, started.code);
   return false;
 }
 
@@ -77,19 +64,19 @@ bool StartTemporaryFile(const std::string& fileName, std::string_view reportStar
 bool PutInPlace() {
   const OutputResult completed = output.file.Complete();
   if (completed.step == OutputStep::kClose) {
-    EndWithFileReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
-                      completed.code, kDxfCloseFailedExitCode);
+    EndWithOutputReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
+                        completed.code, kDxfCloseFailedExitCode);
   }
   if (!completed.Failed()) {
     ConsoleWrite(kDone);
     const OutputResult placed = output.file.PutInPlace();
     if (!placed.Failed()) return true;
     RemoveTemporaryFile();
-    ShowNotReplaced(placed.code);
+    ShowFileNotReplaced(output.shownPath, placed.code);
     return false;
   }
   RemoveTemporaryFile();
-  ShowNotReplaced(completed.code);
+  ShowFileNotReplaced(output.shownPath, completed.code);
   return false;
 }
 
@@ -106,8 +93,9 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
     }
     const int result = output.file.Write(output.copyBuffer, count);
     if (result != kFileOk) {
-      EndWithFileReport(std::string(kWriteFailed) + output.shownPath + std::string(kCodeStart),
-                        result, kDxfWriteFailedExitCode);
+      EndWithOutputReport(std::string(kWriteFailed) + output.shownPath +
+                              std::string(kCodeStart),
+                          result, kDxfWriteFailedExitCode);
     }
     left -= static_cast<std::int64_t>(count);
   }
@@ -122,10 +110,7 @@ void UseOutputDirectory(const std::string& directory, FileHandle library) {
   if (output.folder.IsOpen() && output.directory == directory) return;
   const int result = output.folder.Open(directory, true);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kFolderReportStart) + ShownPath(directory) +
-                 std::string(kCannotMakeFolder) + std::to_string(result) +
-                 std::string(kLineEnd));
-    EndProcess(kDxfNotCreatedExitCode);
+    EndFolderNotMade(directory, result, kDxfNotCreatedExitCode);
   }
   output.directory = directory;
   output.folder.RemoveLeftovers({library});
