@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr std::string_view kLibraryExtension = ".SLB";
-
 constexpr std::string_view kUsage =
     "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
 // What /? shows below the usage line.

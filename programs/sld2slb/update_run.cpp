@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr std::string_view kLibraryExtension = ".SLB";
-
 constexpr std::string_view kUsage =
     "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
 // What /? shows below the usage line.
@@ -46,7 +44,6 @@ constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
 constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
-constexpr std::string_view kCurrentFolder = ".";
 constexpr std::string_view kLibraryWord = "\aKnihovna ";
 constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
 
@@ -155,12 +152,6 @@ void FindSlideFiles() {
     run.foundSizes.push_back(size);
   }
   if (missing) EndProcess(kRefusedExitCode);
-}
-
-// The folder part of the name, where the library lies ("." for none).
-std::string FolderOf(const std::string& name) {
-  const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
-  return folder.empty() ? std::string(kCurrentFolder) : folder;
 }
 
 // As the slides are found: the extension appended when the name has none,

@@ -50,8 +50,6 @@ constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
 
-constexpr std::string_view kLibraryExtension = ".SLB";
-constexpr std::string_view kCurrentFolder = ".";
 constexpr std::string_view kPictureExtension = ".svg";
 constexpr std::string_view kGalleryName = "index.html";
 // The file-name endings that a picture or the gallery may have, compared
@@ -260,12 +258,6 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   if (!run.pictureFile.Finish(kDone)) return notDrawn({});
   ++run.drawnCount;
   if (run.galleryStarted) AddTile(slideName, target);
-}
-
-// The folder part of a name, "." for none: where a file beside it goes.
-std::string FolderOf(std::string_view name) {
-  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
-  return folder.empty() ? std::string(kCurrentFolder) : std::string(folder);
 }
 
 // PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
