@@ -3,6 +3,8 @@
 // records, and drawings of entities.
 #include "bench/bench_slide.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -241,4 +243,17 @@ SlideBuilder MakeDrawingSlide(std::size_t sizeInBytes, std::uint64_t seed,
   writer.Pad(sizeInBytes - writer.Slide().Bytes().size() - kEndRecordSize);
   writer.End();
   return writer.Slide();
+}
+
+bool ParseBenchNumber(const char* text, std::uint64_t* value) {
+  char* end = nullptr;
+  *value = std::strtoull(text, &end, 10);
+  return end != text && *end == '\0';
+}
+
+std::string NumberedSlideName(char initial, std::uint64_t index) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%c%04llu", initial,
+                static_cast<unsigned long long>(index + 1));
+  return name;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Generated slides, the same bytes for the same seed: large ones with a
 // realistic mix of records, and drawings of entities as a CAD program's
-// slide command writes them.
+// slide command writes them; the generators' numbers and slide names.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "tests/support/slide_builder.h"
 
@@ -38,3 +39,11 @@ SlideBuilder MakeBenchSlide(std::size_t sizeInBytes, std::uint64_t seed,
 // vectors, and lone full vectors.
 SlideBuilder MakeDrawingSlide(std::size_t sizeInBytes, std::uint64_t seed,
                               BenchSlideCounts* counts = nullptr);
+
+// True when text is a whole decimal number, stored in value.
+bool ParseBenchNumber(const char* text, std::uint64_t* value);
+
+// The name of the slide at index (from 0) of a generated library: initial and
+// the number from 1 in four digits or more, "S0001" on, as a symbol catalogue
+// names its slides.
+std::string NumberedSlideName(char initial, std::uint64_t index);

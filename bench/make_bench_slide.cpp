@@ -12,19 +12,13 @@ namespace {
 
 constexpr char kUsage[] = "usage: make_bench_slide SIZE_IN_BYTES SEED SLIDE_FILE\n";
 
-bool ParseNumber(const char* text, std::uint64_t* value) {
-  char* end = nullptr;
-  *value = std::strtoull(text, &end, 10);
-  return end != text && *end == '\0';
-}
-
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
   std::uint64_t size = 0;
   std::uint64_t seed = 0;
-  if (argumentCount != 4 || !ParseNumber(argumentValues[1], &size) ||
-      !ParseNumber(argumentValues[2], &seed) || size < kSmallestBenchSlideSize) {
+  if (argumentCount != 4 || !ParseBenchNumber(argumentValues[1], &size) ||
+      !ParseBenchNumber(argumentValues[2], &seed) || size < kSmallestBenchSlideSize) {
     std::fputs(kUsage, stderr);
     return 2;
   }

@@ -17,19 +17,6 @@ namespace {
 constexpr char kUsage[] =
     "usage: make_bench_slides mixed|drawing SLIDE_COUNT SLIDE_SIZE SEED FOLDER LIBRARY_FILE\n";
 
-bool ParseNumber(const char* text, std::uint64_t* value) {
-  char* end = nullptr;
-  *value = std::strtoull(text, &end, 10);
-  return end != text && *end == '\0';
-}
-
-// S0001, S0002, ...: the names a symbol catalogue would give.
-std::string SlideName(std::uint64_t index) {
-  char name[24];
-  std::snprintf(name, sizeof name, "S%04llu", static_cast<unsigned long long>(index + 1));
-  return name;
-}
-
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
@@ -38,9 +25,10 @@ int main(int argumentCount, char** argumentValues) {
   std::uint64_t seed = 0;
   const bool drawing = argumentCount == 7 && std::strcmp(argumentValues[1], "drawing") == 0;
   const bool mixed = argumentCount == 7 && std::strcmp(argumentValues[1], "mixed") == 0;
-  if (!(drawing || mixed) || !ParseNumber(argumentValues[2], &slideCount) ||
-      !ParseNumber(argumentValues[3], &slideSize) || !ParseNumber(argumentValues[4], &seed) ||
-      slideCount == 0 || slideSize < kSmallestBenchSlideSize) {
+  if (!(drawing || mixed) || !ParseBenchNumber(argumentValues[2], &slideCount) ||
+      !ParseBenchNumber(argumentValues[3], &slideSize) ||
+      !ParseBenchNumber(argumentValues[4], &seed) || slideCount == 0 ||
+      slideSize < kSmallestBenchSlideSize) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -51,8 +39,9 @@ int main(int argumentCount, char** argumentValues) {
       BenchSlideCounts counts;
       const SlideBuilder slide = drawing ? MakeDrawingSlide(slideSize, seed + index, &counts)
                                          : MakeBenchSlide(slideSize, seed + index, &counts);
-      slide.WriteTo(std::string(argumentValues[5]) + "/" + SlideName(index) + ".SLD");
-      library.Slide(SlideName(index), slide.Bytes());
+      slide.WriteTo(std::string(argumentValues[5]) + "/" + NumberedSlideName('S', index) +
+                    ".SLD");
+      library.Slide(NumberedSlideName('S', index), slide.Bytes());
       recordCount += counts.recordCount;
     }
     library.WriteTo(argumentValues[6]);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_slide.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
@@ -191,18 +192,6 @@ class FillSlideWriter {
   SlideBuilder slide_;
 };
 
-bool ParseNumber(const char* text, std::uint64_t* value) {
-  char* end = nullptr;
-  *value = std::strtoull(text, &end, 10);
-  return end != text && *end == '\0';
-}
-
-std::string SlideName(std::uint64_t index) {
-  char name[24];
-  std::snprintf(name, sizeof name, "F%04llu", static_cast<unsigned long long>(index + 1));
-  return name;
-}
-
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
@@ -210,10 +199,10 @@ int main(int argumentCount, char** argumentValues) {
   std::uint64_t slideSize = 0;
   std::uint64_t seed = 0;
   const std::string outlines = argumentCount == 6 ? argumentValues[4] : "";
-  if (argumentCount != 6 || !ParseNumber(argumentValues[1], &slideCount) ||
-      !ParseNumber(argumentValues[2], &slideSize) || !ParseNumber(argumentValues[3], &seed) ||
-      slideCount == 0 || slideSize < kSmallestSlideSize ||
-      (outlines != "drawn" && outlines != "bare")) {
+  if (argumentCount != 6 || !ParseBenchNumber(argumentValues[1], &slideCount) ||
+      !ParseBenchNumber(argumentValues[2], &slideSize) ||
+      !ParseBenchNumber(argumentValues[3], &seed) || slideCount == 0 ||
+      slideSize < kSmallestSlideSize || (outlines != "drawn" && outlines != "bare")) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -224,7 +213,7 @@ int main(int argumentCount, char** argumentValues) {
       FillSlideWriter writer(seed + index, outlines == "drawn", &counts);
       while (writer.Slide().Bytes().size() + 128 < slideSize) writer.AddShape();
       writer.End();
-      library.Slide(SlideName(index), writer.Slide().Bytes());
+      library.Slide(NumberedSlideName('F', index), writer.Slide().Bytes());
     }
     library.WriteTo(argumentValues[5]);
     // One line of counts for the benchmark script.

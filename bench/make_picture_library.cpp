@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "bench/bench_slide.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
@@ -228,27 +229,16 @@ class DrawingSlide {
   std::size_t fillCount_ = 0;
 };
 
-bool ParseNumber(const char* text, std::uint64_t* value) {
-  char* end = nullptr;
-  *value = std::strtoull(text, &end, 10);
-  return end != text && *end == '\0';
-}
-
-std::string SlideName(std::uint64_t index) {
-  char name[24];
-  std::snprintf(name, sizeof name, "S%04llu", static_cast<unsigned long long>(index + 1));
-  return name;
-}
-
 }  // namespace
 
 int main(int argumentCount, char** argumentValues) {
   std::uint64_t slideCount = 0;
   std::uint64_t slideSize = 0;
   std::uint64_t seed = 0;
-  if (argumentCount != 5 || !ParseNumber(argumentValues[1], &slideCount) ||
-      !ParseNumber(argumentValues[2], &slideSize) || !ParseNumber(argumentValues[3], &seed) ||
-      slideCount == 0 || slideSize < kSmallestSlideSize) {
+  if (argumentCount != 5 || !ParseBenchNumber(argumentValues[1], &slideCount) ||
+      !ParseBenchNumber(argumentValues[2], &slideSize) ||
+      !ParseBenchNumber(argumentValues[3], &seed) || slideCount == 0 ||
+      slideSize < kSmallestSlideSize) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -262,7 +252,7 @@ int main(int argumentCount, char** argumentValues) {
       slide.Slide().End();
       vectorCount += slide.VectorCount();
       fillCount += slide.FillCount();
-      library.Slide(SlideName(index), slide.Slide().Bytes());
+      library.Slide(NumberedSlideName('S', index), slide.Slide().Bytes());
     }
     library.WriteTo(argumentValues[4]);
     // One line of counts for the benchmark script.

@@ -3,15 +3,15 @@
 #include "driver/open_files.h"
 #include "driver/driver_test_hooks.h"
 
-#include "programs/common/console_texts.h"
-#include "programs/common/file_names.h"
-#include "programs/common/named_file.h"
-#include "programs/common/usage.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/file_names.h"
+#include "programs/common/named_file.h"
+#include "programs/common/usage.h"
 #include "slide/slide_reader.h"
 
 namespace {
@@ -23,7 +23,6 @@ constexpr std::string_view kUsage =
     "  /A     DXF v ASCII misto binarniho\r\n"
     "  /?     tato napoveda\r\n";
 constexpr std::string_view kPrompt = "SlideName: ";
-constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
 // A slide that cannot be opened, or a DXF name that designates the slide.
 constexpr int kRefusedExitCode = 1;
 
@@ -70,7 +69,7 @@ void OpenFiles(SlideReader& reader) {
   state.dxfName = dxf.dxfName;
   state.asciiDxf = dxf.asciiDxf;
   // Creating the DXF file would empty the slide before it is read.
-  if (NamesOpenFile(state.dxfName, slideFile)) RefuseFile(state.dxfName, kIsTheSlide);
+  if (NamesOpenFile(state.dxfName, slideFile)) RefuseFile(state.dxfName, kIsTheSourceSlide);
 }
 
 void CreateDxfFile() {

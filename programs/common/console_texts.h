@@ -20,3 +20,26 @@ constexpr std::string_view kDone = " Hotovo.\r\n";
 constexpr std::string_view kFileWord = "Soubor ";
 constexpr std::string_view kFileReportStart = "\aSoubor ";
 constexpr std::string_view kNotFound = " nenalezen!\r\n";
+
+// The reports on a slide the run leaves out: the BEL and the word, the slide's
+// name, then the reason.
+constexpr std::string_view kSlideReportStart = "\aSlide ";
+constexpr std::string_view kSkippedUnsafeName =
+    " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
+// Followed by the name of the slide that took the name first and kReportLineEnd.
+constexpr std::string_view kSkippedSameNameAs = " vynechan: stejne jmeno jako ";
+constexpr std::string_view kReportLineEnd = "!\r\n";
+// An output that would stand where the run reads its input.
+constexpr std::string_view kIsTheSourceLibrary = " je zdrojova knihovna!\r\n";
+constexpr std::string_view kIsTheSourceSlide = " je zdrojovy slide!\r\n";
+
+// The reports on an output folder or file: a new line after the run's line,
+// the BEL, the name, then the reason and the system's code after the "@".
+constexpr std::string_view kOutputReportStart = "\r\n\a";
+constexpr std::string_view kFolderReportStart = "\aAdresar ";
+constexpr std::string_view kCannotMakeFolder = " nelze vytvorit! @";
+constexpr std::string_view kCannotReplace = " nelze nahradit! @";
+constexpr std::string_view kCannotCreate = " nelze otevrit! @";
+constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
+constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
+constexpr std::string_view kCodeStart = "! @";

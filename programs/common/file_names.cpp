@@ -106,3 +106,8 @@ DxfChoice ChooseDxf(std::string_view slideName, int argumentCount,
   if (IsThirdArgumentSwitch(thirdArgument)) choice.asciiDxf = true;
   return choice;
 }
+
+std::string FolderOf(std::string_view name) {
+  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
+  return folder.empty() ? std::string(kCurrentFolder) : std::string(folder);
+}

@@ -10,11 +10,19 @@
 constexpr std::string_view kSlideExtension = ".SLD";
 // The extension of every DXF file the programs write.
 constexpr std::string_view kDxfExtension = ".DXF";
+// The extension of a slide library's file, as the programs give it.
+constexpr std::string_view kLibraryExtension = ".SLB";
+// The folder a name without a folder part stands in.
+constexpr std::string_view kCurrentFolder = ".";
 
 // The part of a name after its last '/' or '\', or after its drive prefix
 // where the system has drives ("C:PLAN" gives "PLAN", "C:" nothing); the whole
 // name when it has none of them.
 std::string_view FileNamePart(std::string_view name);
+
+// The folder part of a name, kCurrentFolder for none: where a file beside it
+// lies or goes.
+std::string FolderOf(std::string_view name);
 
 // The file name inside the folder, as the system writes it: joined by the
 // system's separator ('\' on Windows, '/' elsewhere), with none added after

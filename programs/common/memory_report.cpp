@@ -2,6 +2,8 @@
 // The end of a run that ran out of memory.
 #include "programs/common/memory_report.h"
 
+#include <cstdlib>
+#include <new>
 #include <string_view>
 
 #include "platform/console.h"
@@ -17,4 +19,14 @@ constexpr std::string_view kOutOfMemory = "\aNedostatek pameti!\r\n";
 void EndOutOfMemory() {
   ConsoleWrite(kOutOfMemory);
   EndProcess(kOutOfMemoryExitCode);
+}
+
+void RunReportingOutOfMemory(void (*steps)()) {
+  try {
+    steps();
+  } catch (const std::bad_alloc&) {
+    EndOutOfMemory();
+  }
+  // The steps end the process: they never come back here.
+  std::abort();
 }

@@ -9,3 +9,7 @@ constexpr int kOutOfMemoryExitCode = 84;
 // with kOutOfMemoryExitCode; allocates nothing. The process end's clean-up
 // removes the temporary files, as on every way out.
 [[noreturn]] void EndOutOfMemory();
+
+// Runs the steps of a program's run, which end the process; a run that cannot
+// have the memory it needs ends with EndOutOfMemory instead of a crash.
+[[noreturn]] void RunReportingOutOfMemory(void (*steps)());

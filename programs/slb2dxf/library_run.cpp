@@ -2,33 +2,31 @@
 // The run of slb2dxf from the banner to the exit code.
 #include "programs/slb2dxf/library_run.h"
 
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "programs/common/console_texts.h"
-#include "programs/common/file_names.h"
-#include "programs/common/memory_report.h"
-#include "programs/common/named_file.h"
-#include "programs/common/usage.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "programs/common/command_line.h"
+#include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
-#include "programs/slb2dxf/library_command.h"
+#include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
-#include "slide_library/library_directory.h"
+#include "programs/common/memory_report.h"
+#include "programs/common/named_file.h"
+#include "programs/common/usage.h"
+#include "programs/slb2dxf/library_command.h"
 #include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "programs/slb2dxf/slide_output.h"
+#include "slide_library/library_directory.h"
 
 namespace {
-
-constexpr std::string_view kLibraryExtension = ".SLB";
 
 constexpr std::string_view kUsage =
     "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
@@ -42,12 +40,6 @@ constexpr std::string_view kUsageDetails =
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
     "  /?          tato napoveda\r\n";
-constexpr std::string_view kSlideWord = "\aSlide ";
-constexpr std::string_view kUnsafeName =
-    " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
-constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
-constexpr std::string_view kReportEnd = "!\r\n";
-constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
 constexpr std::string_view kFillWords = "Vyplni: ";
@@ -83,14 +75,6 @@ struct RunState {
   std::size_t notWrittenCount = 0;
 };
 RunState run;
-
-std::vector<std::string_view> Arguments() {
-  std::vector<std::string_view> arguments;
-  for (int position = 1; position <= ArgumentCount(); ++position) {
-    arguments.push_back(Argument(position));
-  }
-  return arguments;
-}
 
 [[noreturn]] void EndWithReport(const std::string& report) {
   ConsoleWrite(report);
@@ -141,7 +125,7 @@ void SelectSlides() {
     }
     run.nameUnknown = true;
     if (reported.insert(folded).second) {
-      ConsoleWrite(std::string(kSlideWord) + ShownSlide(name) + std::string(kNotFound));
+      ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(name) + std::string(kNotFound));
     }
   }
 }
@@ -180,13 +164,15 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 bool MayWrite(std::size_t index, std::unordered_map<std::string, std::size_t>& firstByName) {
   const LibraryEntry& entry = run.entries[index];
   if (!IsSafeFileName(entry.name)) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kUnsafeName));
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(entry.name) +
+                 std::string(kSkippedUnsafeName));
     return false;
   }
   const auto [first, isFirst] = firstByName.emplace(CaseFoldedName(entry.name), index);
   if (isFirst) return true;
-  ConsoleWrite(std::string(kSlideWord) + ShownSlide(entry.name) + std::string(kSameNameAs) +
-               ShownName(run.entries[first->second].name) + std::string(kReportEnd));
+  ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(entry.name) +
+               std::string(kSkippedSameNameAs) + ShownName(run.entries[first->second].name) +
+               std::string(kReportLineEnd));
   return false;
 }
 
@@ -197,7 +183,7 @@ bool WriteSlide(const LibraryEntry& entry) {
   const std::string path = ShownPath(PathInFolder(run.directory, fileName));
   // Putting the file in place would replace the library itself.
   if (OutputNamesFile(fileName, run.library)) {
-    ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheLibrary));
+    ConsoleWrite(std::string(kFileReportStart) + path + std::string(kIsTheSourceLibrary));
     return false;
   }
   if (run.command.extract)
@@ -244,7 +230,7 @@ void AddFillCounts(const FillCounts& slide) {
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   }
-  run.command = ParseLibraryCommand(Arguments());
+  run.command = ParseLibraryCommand(CommandArguments());
   if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   OpenLibrary(run.command.library);
   run.shownLibrary = ShownName(FileNamePart(run.libraryName));
@@ -261,13 +247,7 @@ void AddFillCounts(const FillCounts& slide) {
 // A library of a million entries takes some two hundred megabytes of memory:
 // a run that cannot have them ends with a report, not a crash, and the
 // process end removes its temporary file.
-void RunLibrary() {
-  try {
-    RunSteps();
-  } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
-  }
-}
+void RunLibrary() { RunReportingOutOfMemory(RunSteps); }
 
 // Declared for tests in programs/slb2dxf/slide_library_test_hooks.h. The run
 // never closes the library; the slide reader reads it only after it has been

@@ -7,16 +7,17 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "programs/common/console_texts.h"
-#include "programs/common/entry_names.h"
-#include "programs/common/output_folder.h"
-#include "programs/common/slide_report.h"
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
-#include "slide/slide_reader.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
+#include "programs/common/output_folder.h"
+#include "programs/common/output_report.h"
+#include "programs/common/slide_report.h"
 #include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
+#include "slide/slide_reader.h"
 
 namespace {
 
@@ -24,17 +25,9 @@ constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 constexpr std::string_view kIntoFileWords = " do souboru ";
 constexpr std::string_view kCopyLineEnd = " ...";
 
-constexpr std::string_view kDirectoryWord = "\aAdresar ";
-constexpr std::string_view kCannotMakeDirectory = " nelze vytvorit! @";
-constexpr std::string_view kReportStart = "\r\n\a";
-constexpr std::string_view kCannotReplace = " nelze nahradit! @";
-constexpr std::string_view kCannotCreate = " nelze otevrit! @";
 // The drawing's file cannot be created: reported as the DXF writer reports
 // it, before it has written anything.
 constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
-constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
-constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
-constexpr std::string_view kCodeStart = "! @";
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
@@ -50,31 +43,17 @@ OutputState output;
 
 void RemoveTemporaryFile() { output.file.Abandon(); }
 
-// A failure of the output file itself ends the run, as a DXF failure does.
-[[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
-  ConsoleWrite(std::string(kReportStart) + text + std::to_string(ioCode) +
-               std::string(kLineEnd) + std::string(kLineEnd));
-  EndProcess(exitCode);
-}
-
-// The slide's file does not replace what is there: another run holds its
-// lock, or it is a folder. The run goes on with the next slide.
-void ShowNotReplaced(int ioCode) {
-  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + output.shownPath +
-               std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
-}
-
 // The slide's temporary file, with the target's lock; false (reported) when
 // another run holds the target. A file that cannot be created ends the run.
 bool StartTemporaryFile(const std::string& fileName, std::string_view reportStart) {
   const OutputResult started = output.file.Start(output.folder, fileName);
   if (!started.Failed()) return true;
   if (started.step == OutputStep::kCreate) {
-    EndWithFileReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
-                          std::string(kCannotCreate),
-                      started.code, kDxfNotCreatedExitCode);
+    EndWithOutputReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
+                            std::string(kCannotCreate),
+                        started.code, kDxfNotCreatedExitCode);
   }
-  ShowNotReplaced(started.code);
+  ShowFileNotReplaced(output.shownPath, started.code);
   return false;
 }
 
@@ -85,19 +64,19 @@ bool StartTemporaryFile(const std::string& fileName, std::string_view reportStar
 bool PutInPlace() {
   const OutputResult completed = output.file.Complete();
   if (completed.step == OutputStep::kClose) {
-    EndWithFileReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
-                      completed.code, kDxfCloseFailedExitCode);
+    EndWithOutputReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
+                        completed.code, kDxfCloseFailedExitCode);
   }
   if (!completed.Failed()) {
     ConsoleWrite(kDone);
     const OutputResult placed = output.file.PutInPlace();
     if (!placed.Failed()) return true;
     RemoveTemporaryFile();
-    ShowNotReplaced(placed.code);
+    ShowFileNotReplaced(output.shownPath, placed.code);
     return false;
   }
   RemoveTemporaryFile();
-  ShowNotReplaced(completed.code);
+  ShowFileNotReplaced(output.shownPath, completed.code);
   return false;
 }
 
@@ -114,8 +93,9 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
     }
     const int result = output.file.Write(output.copyBuffer, count);
     if (result != kFileOk) {
-      EndWithFileReport(std::string(kWriteFailed) + output.shownPath + std::string(kCodeStart),
-                        result, kDxfWriteFailedExitCode);
+      EndWithOutputReport(std::string(kWriteFailed) + output.shownPath +
+                              std::string(kCodeStart),
+                          result, kDxfWriteFailedExitCode);
     }
     left -= static_cast<std::int64_t>(count);
   }
@@ -130,10 +110,7 @@ void UseOutputDirectory(const std::string& directory, FileHandle library) {
   if (output.folder.IsOpen() && output.directory == directory) return;
   const int result = output.folder.Open(directory, true);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kDirectoryWord) + ShownPath(directory) +
-                 std::string(kCannotMakeDirectory) + std::to_string(result) +
-                 std::string(kLineEnd));
-    EndProcess(kDxfNotCreatedExitCode);
+    EndFolderNotMade(directory, result, kDxfNotCreatedExitCode);
   }
   output.directory = directory;
   output.folder.RemoveLeftovers({library});

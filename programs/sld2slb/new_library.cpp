@@ -18,13 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kReportStart = "\r\n\a";
 constexpr std::string_view kReportEnd = "\r\n\r\n";
-constexpr std::string_view kCannotCreate = " nelze otevrit! @";
-constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
-constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
-constexpr std::string_view kCodeStart = "! @";
-constexpr std::string_view kCannotReplace = " nelze nahradit! @";
 constexpr std::string_view kChanged = " se zmenil!";
 
 // Slides up to this size are read whole into the stage, checked there and
@@ -69,7 +63,7 @@ void ShowPendingLine() {
 
 [[noreturn]] void EndWithReport(const std::string& text, int exitCode) {
   ShowPendingLine();
-  ConsoleWrite(std::string(kReportStart) + text + std::string(kReportEnd));
+  ConsoleWrite(std::string(kOutputReportStart) + text + std::string(kReportEnd));
   EndProcess(exitCode);
 }
 

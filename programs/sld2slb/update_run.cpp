@@ -2,7 +2,6 @@
 // The run of sld2slb from the banner to the exit code.
 #include "programs/sld2slb/update_run.h"
 
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr std::string_view kLibraryExtension = ".SLB";
-
 constexpr std::string_view kUsage =
     "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
 // What /? shows below the usage line.
@@ -42,13 +40,10 @@ constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
 constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
 constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
 constexpr std::string_view kSameNameAs = ": stejne jmeno slidu jako ";
-constexpr std::string_view kReportEnd = "!\r\n";
-constexpr std::string_view kSlideWord = "\aSlide ";
 constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
 constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
-constexpr std::string_view kCurrentFolder = ".";
 constexpr std::string_view kLibraryWord = "\aKnihovna ";
 constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
 
@@ -89,14 +84,6 @@ struct RunState {
 };
 RunState run;
 
-std::vector<std::string_view> Arguments() {
-  std::vector<std::string_view> arguments;
-  for (int position = 1; position <= ArgumentCount(); ++position) {
-    arguments.push_back(Argument(position));
-  }
-  return arguments;
-}
-
 [[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
   ConsoleWrite(report);
   EndProcess(exitCode);
@@ -136,7 +123,7 @@ void CheckSlideNames() {
     ConsoleWrite(
         std::string(kFileReportStart) + ShownPath(SlideNameFor(run.slideFiles[clash.later])) +
         std::string(kSameNameAs) + ShownPath(SlideNameFor(run.slideFiles[clash.first])) +
-        std::string(kReportEnd));
+        std::string(kReportLineEnd));
   }
   if (!clashes.empty()) EndProcess(kRefusedExitCode);
 }
@@ -165,12 +152,6 @@ void FindSlideFiles() {
     run.foundSizes.push_back(size);
   }
   if (missing) EndProcess(kRefusedExitCode);
-}
-
-// The folder part of the name, where the library lies ("." for none).
-std::string FolderOf(const std::string& name) {
-  const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
-  return folder.empty() ? std::string(kCurrentFolder) : folder;
 }
 
 // As the slides are found: the extension appended when the name has none,
@@ -231,11 +212,11 @@ void ReadDirectory() {
 void PlanTheUpdate() {
   run.plan = PlanUpdate(run.entries, run.slideNames, run.command.deletions);
   for (std::size_t index : run.plan.unknownDeletions) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
                  std::string(kNotFound));
   }
   for (std::size_t index : run.plan.deletionsOfGivenSlides) {
-    ConsoleWrite(std::string(kSlideWord) + ShownSlide(run.command.deletions[index]) +
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
                  std::string(kAddedAndDeleted));
   }
   if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
@@ -323,7 +304,7 @@ void RunStep(const UpdateStep& step) {
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   }
-  run.command = ParseUpdateCommand(Arguments());
+  run.command = ParseUpdateCommand(CommandArguments());
   if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
@@ -352,13 +333,7 @@ void RunStep(const UpdateStep& step) {
 
 // A run that cannot have the memory its names and directory take ends with a
 // report, not a crash, and the process end removes its temporary file.
-void RunUpdate() {
-  try {
-    RunSteps();
-  } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
-  }
-}
+void RunUpdate() { RunReportingOutOfMemory(RunSteps); }
 
 // Declared for tests in programs/sld2slb/update_test_hooks.h. The old
 // library is the new library file's to let go of.

@@ -8,35 +8,13 @@
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/output_report.h"
 
 namespace {
-
-constexpr std::string_view kFolderWord = "\aAdresar ";
-constexpr std::string_view kCannotMakeFolder = " nelze vytvorit! @";
-constexpr std::string_view kReportStart = "\r\n\a";
-constexpr std::string_view kCannotReplace = " nelze nahradit! @";
-constexpr std::string_view kCannotCreate = " nelze otevrit! @";
-constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
-constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
-constexpr std::string_view kCodeStart = "! @";
 
 // The folders whose leftovers the run has removed: a folder opened again
 // holds only this run's files and other live runs'.
 std::set<std::string> clearedFolders;
-
-// A failure of an output file ends the run, as a DXF failure does.
-[[noreturn]] void EndWithFileReport(const std::string& text, int ioCode, int exitCode) {
-  ConsoleWrite(std::string(kReportStart) + text + std::to_string(ioCode) +
-               std::string(kLineEnd) + std::string(kLineEnd));
-  EndProcess(exitCode);
-}
-
-// The file does not replace what is there: another run holds its lock, or
-// it is a folder. The run goes on with the next.
-void ShowNotReplaced(const std::string& shownPath, int ioCode) {
-  ConsoleWrite(std::string(kReportStart) + std::string(kFileWord) + shownPath +
-               std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));
-}
 
 }  // namespace
 
@@ -49,9 +27,7 @@ void RunFolder::Use(const std::string& path, bool makeMissing,
   path_.clear();
   const int result = folder_.Open(path, makeMissing);
   if (result != kFileOk) {
-    ConsoleWrite(std::string(kFolderWord) + ShownPath(path) + std::string(kCannotMakeFolder) +
-                 std::to_string(result) + std::string(kLineEnd));
-    EndProcess(kNotCreatedExitCode);
+    EndFolderNotMade(path, result, kNotCreatedExitCode);
   }
   path_ = path;
   if (clearedFolders.insert(path).second) folder_.RemoveLeftovers(inputs);
@@ -67,16 +43,16 @@ bool RunFile::Start(RunFolder& folder, const std::string& fileName,
   const OutputResult started = file_.Start(folder.folder_, fileName);
   if (!started.Failed()) return true;
   if (started.step == OutputStep::kCreate) {
-    EndWithFileReport(std::string(kFileWord) + shownPath_ + std::string(kCannotCreate),
-                      started.code, kNotCreatedExitCode);
+    EndWithOutputReport(std::string(kFileWord) + shownPath_ + std::string(kCannotCreate),
+                        started.code, kNotCreatedExitCode);
   }
-  ShowNotReplaced(shownPath_, started.code);
+  ShowFileNotReplaced(shownPath_, started.code);
   return false;
 }
 
 void RunFile::EndWithWriteFailure(int ioCode) const {
-  EndWithFileReport(std::string(kWriteFailed) + shownPath_ + std::string(kCodeStart), ioCode,
-                    kWriteFailedExitCode);
+  EndWithOutputReport(std::string(kWriteFailed) + shownPath_ + std::string(kCodeStart), ioCode,
+                      kWriteFailedExitCode);
 }
 
 // done goes out between the last check and the rename: a break before it
@@ -86,18 +62,18 @@ void RunFile::EndWithWriteFailure(int ioCode) const {
 bool RunFile::Finish(std::string_view done) {
   const OutputResult completed = file_.Complete();
   if (completed.step == OutputStep::kClose) {
-    EndWithFileReport(std::string(kCloseFailed) + shownPath_ + std::string(kCodeStart),
-                      completed.code, kCloseFailedExitCode);
+    EndWithOutputReport(std::string(kCloseFailed) + shownPath_ + std::string(kCodeStart),
+                        completed.code, kCloseFailedExitCode);
   }
   if (completed.Failed()) {
     file_.Abandon();
-    ShowNotReplaced(shownPath_, completed.code);
+    ShowFileNotReplaced(shownPath_, completed.code);
     return false;
   }
   ConsoleWrite(done);
   const OutputResult placed = file_.PutInPlace();
   if (!placed.Failed()) return true;
   file_.Abandon();
-  ShowNotReplaced(shownPath_, placed.code);
+  ShowFileNotReplaced(shownPath_, placed.code);
   return false;
 }

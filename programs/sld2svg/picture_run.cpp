@@ -3,7 +3,6 @@
 #include "programs/sld2svg/picture_run.h"
 
 #include <algorithm>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/folder_names.h"
 #include "platform/process_end.h"
+#include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
@@ -48,18 +48,8 @@ constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
-constexpr std::string_view kSlideWord = "\aSlide ";
-constexpr std::string_view kUnsafeName =
-    " vynechan: jmeno nelze pouzit jako jmeno souboru!\r\n";
-constexpr std::string_view kSameNameAs = " vynechan: stejne jmeno jako ";
-constexpr std::string_view kReportEnd = "!\r\n";
-constexpr std::string_view kIsTheLibrary = " je zdrojova knihovna!\r\n";
-constexpr std::string_view kIsTheSlide = " je zdrojovy slide!\r\n";
-constexpr std::string_view kFolderWord = "\aAdresar ";
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
 
-constexpr std::string_view kLibraryExtension = ".SLB";
-constexpr std::string_view kCurrentFolder = ".";
 constexpr std::string_view kPictureExtension = ".svg";
 constexpr std::string_view kGalleryName = "index.html";
 // The file-name endings that a picture or the gallery may have, compared
@@ -103,14 +93,6 @@ struct RunState {
   std::string galleryPath;
 };
 RunState run;
-
-std::vector<std::string_view> Arguments() {
-  std::vector<std::string_view> arguments;
-  for (int position = 1; position <= ArgumentCount(); ++position) {
-    arguments.push_back(Argument(position));
-  }
-  return arguments;
-}
 
 bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&
@@ -176,7 +158,8 @@ std::string InputAt(const RunFolder& folder, const std::string& fileName,
                     const std::string& shownPath, FileHandle input, InputKind kind) {
   const auto report = [&](InputKind inputKind) {
     return std::string(kFileReportStart) + shownPath +
-           std::string(inputKind == InputKind::kLibrary ? kIsTheLibrary : kIsTheSlide);
+           std::string(inputKind == InputKind::kLibrary ? kIsTheSourceLibrary
+                                                        : kIsTheSourceSlide);
   };
   if (input != kNoFile && folder.Names(fileName, input)) return report(kind);
   for (const KeptInput& kept : run.keptInputs) {
@@ -248,8 +231,9 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   const auto [first, isFirst] =
       run.slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
   if (!isFirst) {
-    return notDrawn(std::string(kSlideWord) + shownSlide + std::string(kSameNameAs) +
-                    first->second + std::string(kReportEnd));
+    return notDrawn(std::string(kSlideReportStart) + shownSlide +
+                    std::string(kSkippedSameNameAs) + first->second +
+                    std::string(kReportLineEnd));
   }
   ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
                shownPath + std::string(kLineDots));
@@ -274,12 +258,6 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   if (!run.pictureFile.Finish(kDone)) return notDrawn({});
   ++run.drawnCount;
   if (run.galleryStarted) AddTile(slideName, target);
-}
-
-// The folder part of a name, "." for none: where a file beside it goes.
-std::string FolderOf(std::string_view name) {
-  const std::string_view folder = name.substr(0, name.size() - FileNamePart(name).size());
-  return folder.empty() ? std::string(kCurrentFolder) : std::string(folder);
 }
 
 // PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
@@ -324,7 +302,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   for (const LibraryEntry& entry : entries) {
     const std::string shownSlide = shownLibrary + "(" + ShownName(entry.name) + ")";
     if (!IsSafeFileName(entry.name)) {
-      ConsoleWrite(std::string(kSlideWord) + shownSlide + std::string(kUnsafeName));
+      ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
+                   std::string(kSkippedUnsafeName));
       ++run.notDrawnCount;
       continue;
     }
@@ -358,8 +337,9 @@ void DrawFolder(const std::string& folder) {
   std::vector<std::string> entryNames;
   const int listed = ReadFolderNames(folder, &entryNames);
   if (listed != kFileOk) {
-    ConsoleWrite(std::string(kFolderWord) + ShownPath(folder) + std::string(kCannotReadFolder) +
-                 std::to_string(listed) + std::string(kLineEnd));
+    ConsoleWrite(std::string(kFolderReportStart) + ShownPath(folder) +
+                 std::string(kCannotReadFolder) + std::to_string(listed) +
+                 std::string(kLineEnd));
     run.somethingMissed = true;
     return;
   }
@@ -441,7 +421,7 @@ void FinishGallery() {
   ConsoleWrite(kPictureBanner);
   if (IsHelpRequest(Argument(1)))
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
-  run.command = ParsePictureCommand(Arguments());
+  run.command = ParsePictureCommand(CommandArguments());
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);
@@ -464,10 +444,4 @@ void FinishGallery() {
 // A run of very many slides holds their pictures' names: a run that cannot
 // have the memory for them ends with a report, not a crash, and the process
 // end removes its temporary files.
-void RunPictures() {
-  try {
-    RunSteps();
-  } catch (const std::bad_alloc&) {
-    EndOutOfMemory();
-  }
-}
+void RunPictures() { RunReportingOutOfMemory(RunSteps); }

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
+#include "tests/faults/full_device.h"
 #include "tests/faults/library_slides.h"
 
 namespace {
@@ -184,23 +184,9 @@ TEST(ExtractionUnderFileSizeLimit, EndsAtTheSlideThatCrossesIt) {
 // third drawing no longer fits. Mounting needs root; elsewhere the size limit
 // above stands in for it.
 
-class FullDevice : public testing::Test {
+class FullDevice : public FullDeviceTest {
  protected:
-  void SetUp() override {
-    device_ = scratch_.PathOf("LIB");
-    ASSERT_EQ(mkdir(device_.c_str(), 0755), 0);
-    if (mount("tmpfs", device_.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
-    }
-    mounted_ = true;
-  }
-  void TearDown() override {
-    if (mounted_) umount2(device_.c_str(), MNT_DETACH);
-  }
-
-  ScratchDirectory scratch_;
-  std::string device_;
-  bool mounted_ = false;
+  void SetUp() override { MountDevice("LIB", "64k"); }
 };
 
 TEST_F(FullDevice, EndsAtTheDrawingThatDoesNotFitLeavingTheOthers) {

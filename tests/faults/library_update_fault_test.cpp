@@ -12,12 +12,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
+#include "tests/faults/full_device.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
@@ -111,23 +111,9 @@ TEST(UnderFileSizeLimit, AnUpdateEndsAtTheFirstWritePastItChangingNothing) {
 // ---- A full device: a small memory file system holds the library; the
 // update does not fit beside it.
 
-class FullDevice : public testing::Test {
+class FullDevice : public FullDeviceTest {
  protected:
-  void SetUp() override {
-    device_ = scratch_.PathOf("dev");
-    ASSERT_EQ(mkdir(device_.c_str(), kOpenDirectory), 0);
-    if (mount("tmpfs", device_.c_str(), "tmpfs", 0, "size=256k") != 0) {
-      GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
-    }
-    mounted_ = true;
-  }
-  void TearDown() override {
-    if (mounted_) umount2(device_.c_str(), MNT_DETACH);
-  }
-
-  ScratchDirectory scratch_;
-  std::string device_;
-  bool mounted_ = false;
+  void SetUp() override { MountDevice("dev", "256k"); }
 };
 
 TEST_F(FullDevice, EndsTheUpdateLeavingTheOldLibrary) {

@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -15,32 +13,11 @@
 #include "driver/run.h"
 #include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_conversion.h"
 #include "tests/support/test_system.h"
-
-namespace {
-
-// Only a running conversion is counted, not the test's own allocations.
-bool countingAllocations = false;
-std::size_t allocationCount = 0;
-
-void* CountedAllocation(std::size_t size) {
-  if (countingAllocations) ++allocationCount;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-// The library's other forms (nothrow, sized delete) end up in these.
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -92,16 +69,14 @@ Conversion Convert(const SlideBuilder& slide, DxfForm form) {
 
   Conversion conversion;
   DiscardConsole([&] {
-    allocationCount = 0;
-    countingAllocations = true;
+    StartCountingAllocations();
     try {
       RunConversion();
     } catch (const ProcessEnded& ended) {
       conversion.exitCode = ended.exitCode;
     }
-    countingAllocations = false;
+    conversion.allocationCount = StopCountingAllocations();
   });
-  conversion.allocationCount = allocationCount;
   // The run keeps its slide open to the end of the process, which goes on here.
   OpenFilesResetForTest();
   DXFnewWriter();

@@ -5,37 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "tests/support/allocation_counter.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/library_conversion.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/test_system.h"
-
-namespace {
-
-// Only a running conversion is counted, not the test's own allocations.
-bool countingAllocations = false;
-std::size_t allocationCount = 0;
-
-void* CountedAllocation(std::size_t size) {
-  if (countingAllocations) ++allocationCount;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-// The library's other forms (nothrow, sized delete) end up in these.
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -91,12 +68,10 @@ struct Conversion {
 Conversion Convert(const std::string& library) {
   Conversion conversion;
   DiscardConsole([&] {
-    allocationCount = 0;
-    countingAllocations = true;
+    StartCountingAllocations();
     conversion.exitCode = ConvertLibrary(library, LibraryOutput::kBinaryDxfWithFills);
-    countingAllocations = false;
+    conversion.allocationCount = StopCountingAllocations();
   });
-  conversion.allocationCount = allocationCount;
   std::error_code missing;
   conversion.dxfSize =
       std::filesystem::file_size(ConvertedFolderPath() + "/FILLS.DXF", missing);

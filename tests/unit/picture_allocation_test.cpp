@@ -6,37 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "programs/sld2svg/picture_drawing.h"
 #include "slide/slide_reader.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/test_system.h"
-
-namespace {
-
-// Only a running drawing is counted, not the test's own allocations.
-bool countingAllocations = false;
-std::size_t allocationCount = 0;
-
-void* CountedAllocation(std::size_t size) {
-  if (countingAllocations) ++allocationCount;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-// The library's other forms (nothrow, sized delete) end up in these.
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -88,11 +66,10 @@ Drawing Draw(const SlideBuilder& slide, const std::string& path) {
   FileHandle file = kNoFile;
   EXPECT_EQ(OpenForReading(path, &file), kFileOk);
   CountingSink sink;
-  allocationCount = 0;
-  countingAllocations = true;
+  StartCountingAllocations();
   const bool headerRead = !ReadPictureHeader(file, kWholeFile).Failed();
   const bool drawn = headerRead && !DrawPicture(sink, SvgPaper::kWhite, WriteFailed).Failed();
-  countingAllocations = false;
+  const std::size_t allocationCount = StopCountingAllocations();
   CloseFile(file);
   EXPECT_TRUE(drawn);
   EXPECT_EQ(DrawnCounts().byteCount, static_cast<std::int64_t>(sink.byteCount));

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// The command line as a program's command parser takes it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// The arguments after the program's name, in their order.
+std::vector<std::string_view> CommandArguments();
