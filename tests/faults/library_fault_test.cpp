@@ -21,6 +21,7 @@
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/full_device.h"
+#include "tests/faults/large_library.h"
 #include "tests/faults/library_slides.h"
 
 namespace {
@@ -351,28 +352,6 @@ INSTANTIATE_TEST_SUITE_P(Moments, BreakAroundTheRename,
 
 // ---- A library larger than the memory the run may have: a report and an
 // exit code, nothing written.
-
-// A million entries with names of eight bytes, each slide's address one byte
-// after the last: enough for the directory's checks, which are all that the
-// run comes to. Written directly, as the builder would hold a million slides.
-std::string LibraryOfAMillionEntries() {
-  constexpr std::size_t kEntryCount = 1000000;
-  constexpr std::size_t kEntrySize = 36;
-  std::string bytes =
-      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
-  const std::size_t firstAddress = bytes.size() + kEntrySize * (kEntryCount + 1);
-  bytes.reserve(firstAddress + kEntryCount);
-  for (std::size_t index = 0; index < kEntryCount; ++index) {
-    std::string name = std::to_string(index);
-    name = "S" + std::string(7 - name.size(), '0') + name;
-    bytes += name + std::string(32 - name.size(), '\0');
-    const std::size_t address = firstAddress + index;
-    for (int shift = 0; shift < 32; shift += 8)
-      bytes += static_cast<char>(address >> shift & 0xFF);
-  }
-  bytes += std::string(kEntrySize, '\0');
-  return bytes + std::string(kEntryCount, '\0');
-}
 
 class OutOfMemory : public testing::TestWithParam<const char*> {};
 

@@ -22,6 +22,7 @@
 #include "tests/cli/expected_pictures.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/full_device.h"
+#include "tests/faults/large_library.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
@@ -263,26 +264,7 @@ TEST(PictureHeldByAnotherRun, IsRefusedAndKeptAndTheOthersAreDrawn) {
 
 // ---- Out of memory: a library of a million entries, each address a byte
 // after the last, under an address-space limit in which its directory does
-// not fit. Written directly, as the builder would hold a million slides.
-
-std::string LibraryOfAMillionEntries() {
-  constexpr std::size_t kEntryCount = 1000000;
-  constexpr std::size_t kEntrySize = 36;
-  std::string bytes =
-      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
-  const std::size_t firstAddress = bytes.size() + kEntrySize * (kEntryCount + 1);
-  bytes.reserve(firstAddress + kEntryCount);
-  for (std::size_t index = 0; index < kEntryCount; ++index) {
-    std::string name = std::to_string(index);
-    name = "S" + std::string(7 - name.size(), '0') + name;
-    bytes += name + std::string(32 - name.size(), '\0');
-    const std::size_t address = firstAddress + index;
-    for (int shift = 0; shift < 32; shift += 8)
-      bytes += static_cast<char>(address >> shift & 0xFF);
-  }
-  bytes += std::string(kEntrySize, '\0');
-  return bytes + std::string(kEntryCount, '\0');
-}
+// not fit.
 
 class OutOfMemory : public testing::TestWithParam<bool> {};
 

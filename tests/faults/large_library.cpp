@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// A library of a million entries, written directly, as the builder would hold
+// a million slides.
+#include "tests/faults/large_library.h"
+
+#include <cstddef>
+
+std::string LibraryOfAMillionEntries() {
+  constexpr std::size_t kEntryCount = 1000000;
+  constexpr std::size_t kEntrySize = 36;
+  std::string bytes =
+      std::string("AutoCAD Slide Library 1.0\r\n\x1a", 28) + std::string(4, '\0');
+  const std::size_t firstAddress = bytes.size() + kEntrySize * (kEntryCount + 1);
+  bytes.reserve(firstAddress + kEntryCount);
+  for (std::size_t index = 0; index < kEntryCount; ++index) {
+    std::string name = std::to_string(index);
+    name = "S" + std::string(7 - name.size(), '0') + name;
+    bytes += name + std::string(32 - name.size(), '\0');
+    const std::size_t address = firstAddress + index;
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes += static_cast<char>(address >> shift & 0xFF);
+  }
+  bytes += std::string(kEntrySize, '\0');
+  return bytes + std::string(kEntryCount, '\0');
+}
