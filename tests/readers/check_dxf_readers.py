@@ -41,6 +41,14 @@ class Failures:
             self.messages.append(message)
         return condition
 
+    def report(self):
+        """Prints the first 50 failures and how many there were; whether there were any."""
+        for message in self.messages[:50]:
+            print("FAILED:", message)
+        if self.messages:
+            print(f"{len(self.messages)} failures")
+        return bool(self.messages)
+
 
 def read_expected(path):
     lines = []
@@ -154,10 +162,7 @@ def main():
                               expected, failures)
         print(f"{name}: {len(expected)} LINEs checked in both forms")
 
-    for message in failures.messages[:50]:
-        print("FAILED:", message)
-    if failures.messages:
-        print(f"{len(failures.messages)} failures")
+    if failures.report():
         return 1
     print(f"ezdxf {ezdxf.__version__}: every drawing read back as written")
     return 0

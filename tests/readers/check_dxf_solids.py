@@ -109,10 +109,7 @@ def main():
         check_drawing(os.path.join(directory, f"solids-{form}.DXF"), form == "binary",
                       expected, failures)
 
-    for message in failures.messages[:50]:
-        print("FAILED:", message)
-    if failures.messages:
-        print(f"{len(failures.messages)} failures")
+    if failures.report():
         return 1
     print(f"ezdxf {ezdxf.__version__}: {len(expected)} entities read back in both forms")
     return 0

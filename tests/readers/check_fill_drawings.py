@@ -62,10 +62,7 @@ def main():
                           failures)
         print(f"{name}: {len(expected)} entities checked in both forms")
 
-    for message in failures.messages[:50]:
-        print("FAILED:", message)
-    if failures.messages:
-        print(f"{len(failures.messages)} failures")
+    if failures.report():
         return 1
     print(f"ezdxf {ezdxf.__version__}: {solid_count} SOLIDs of {len(names)} slides "
           "read back in both forms")
