@@ -36,28 +36,6 @@ constexpr std::size_t kPaddingRoom = 128;
 constexpr std::size_t kEndRecordSize = 2;
 constexpr std::size_t kIgnoredRecordSize = 2;
 
-// splitmix64: the same stream on every platform, unlike the standard
-// distributions.
-class BenchRandom {
- public:
-  explicit BenchRandom(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-
-  // lowest..highest, both included.
-  int Between(int lowest, int highest) {
-    return lowest + static_cast<int>(Next() % static_cast<std::uint64_t>(highest - lowest + 1));
-  }
-
- private:
-  std::uint64_t state_;
-};
-
 // An offset that keeps coordinate + offset within 0..limit - 1; offsets are
 // far smaller than half the screen, so turning one round always lands inside.
 int KeptInside(int coordinate, int offset, int limit) {

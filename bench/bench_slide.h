@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Generated slides, the same bytes for the same seed: large ones with a
 // realistic mix of records, and drawings of entities as a CAD program's
-// slide command writes them; the generators' numbers and slide names.
+// slide command writes them; the generators' random and parsed numbers and
+// slide names.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,29 @@
 #include <string>
 
 #include "tests/support/slide_builder.h"
+
+// The generators' random numbers: splitmix64, the same stream for the same
+// seed on every platform, unlike the standard distributions.
+class BenchRandom {
+ public:
+  explicit BenchRandom(std::uint64_t seed) : state_(seed) {}
+
+  // The next number of the stream.
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+  // A number in lowest..highest, both included.
+  int Between(int lowest, int highest) {
+    return lowest + static_cast<int>(Next() % static_cast<std::uint64_t>(highest - lowest + 1));
+  }
+
+ private:
+  std::uint64_t state_;
+};
 
 // How many records of each kind a generated slide holds.
 struct BenchSlideCounts {

@@ -42,26 +42,6 @@ constexpr int kColorWeight = 5;
 constexpr int kTotalWeight = kTriangleWeight + kQuadrilateralWeight + kLargerWeight +
                              kLargestWeight + kBowTieWeight + kOutlineWeight + kColorWeight;
 
-// splitmix64: the same stream on every platform.
-class FillRandom {
- public:
-  explicit FillRandom(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-
-  int Between(int lowest, int highest) {
-    return lowest + static_cast<int>(Next() % static_cast<std::uint64_t>(highest - lowest + 1));
-  }
-
- private:
-  std::uint64_t state_;
-};
-
 struct Counts {
   std::size_t recordCount = 0;
   std::size_t fillRecordCount = 0;
@@ -186,7 +166,7 @@ class FillSlideWriter {
     }
   }
 
-  FillRandom random_;
+  BenchRandom random_;
   bool outlines_;
   Counts* counts_;
   SlideBuilder slide_;

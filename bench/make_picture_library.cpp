@@ -23,27 +23,6 @@ constexpr int kScreenHeight = 480;
 constexpr int kLongestOffset = 127;
 constexpr std::size_t kSmallestSlideSize = 64;
 
-// splitmix64: the same stream on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-
-  // lowest..highest, both included.
-  int Between(int lowest, int highest) {
-    return lowest + static_cast<int>(Next() % static_cast<std::uint64_t>(highest - lowest + 1));
-  }
-
- private:
-  std::uint64_t state_;
-};
-
 // Cosine and sine of 32 steps round a circle, in thousandths.
 constexpr int kCircleSteps = 32;
 constexpr int kCosines[kCircleSteps] = {1000,  981,  924,  831,  707,  556,  383,  195,
@@ -221,7 +200,7 @@ class DrawingSlide {
     }
   }
 
-  Random random_;
+  BenchRandom random_;
   SlideBuilder slide_;
   int lastX_ = 0;
   int lastY_ = 0;
