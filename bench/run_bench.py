@@ -796,6 +796,17 @@ def picture_benchmark(options, programs, work_dir):
     return failures
 
 
+def report_targets(failures, outside, within):
+    """Prints after a blank line whether the runs kept to their targets: outside and
+    the failures, or within; the exit code, 1 for a failure."""
+    print()
+    if failures:
+        print(outside + ": " + "; ".join(failures))
+    else:
+        print(within)
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build-dir", default=os.path.join(SOURCE_DIR, "build-bench"))
@@ -875,46 +886,33 @@ def main():
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
     if options.pictures:
-        failures = picture_benchmark(options, programs, work_dir)
-        print()
-        if failures:
-            print("Outside the targets (speed-up at least 10, peak RSS growing by no more "
-                  "than the slides' entries and the fixed buffers): " + "; ".join(failures))
-        else:
-            print("Within the targets: sld2svg at least 10 times as fast as the loop, peak RSS "
-                  "growing by no more than the slides' entries and the fixed buffers.")
-        return 1 if failures else 0
+        return report_targets(
+            picture_benchmark(options, programs, work_dir),
+            "Outside the targets (speed-up at least 10, peak RSS growing by no more than the "
+            "slides' entries and the fixed buffers)",
+            "Within the targets: sld2svg at least 10 times as fast as the loop, peak RSS "
+            "growing by no more than the slides' entries and the fixed buffers.")
     if options.builder:
-        failures = builder_benchmark(options, programs, work_dir)
-        print()
-        if failures:
-            print(f"Outside the targets (at most {BUILDER_RATIO_TARGET} times cat, peak RSS "
-                  "growing by no more than the directory and the fixed buffers): " +
-                  "; ".join(failures))
-        else:
-            print(f"Within the targets: sld2slb at most {BUILDER_RATIO_TARGET} times cat, peak "
-                  "RSS growing by no more than the directory and the fixed buffers.")
-        return 1 if failures else 0
+        return report_targets(
+            builder_benchmark(options, programs, work_dir),
+            f"Outside the targets (at most {BUILDER_RATIO_TARGET} times cat, peak RSS growing "
+            "by no more than the directory and the fixed buffers)",
+            f"Within the targets: sld2slb at most {BUILDER_RATIO_TARGET} times cat, peak RSS "
+            "growing by no more than the directory and the fixed buffers.")
     if options.fills:
-        failures = fill_benchmark(options, programs, work_dir)
-        print()
-        if failures:
-            print(f"Outside the target (/F at most {FILL_RATIO_TARGET} times the time without "
-                  "it, outlines drawn): " + "; ".join(failures))
-        else:
-            print(f"Within the target: /F at most {FILL_RATIO_TARGET} times the time without "
-                  "it on every slide with its outlines drawn.")
-        return 1 if failures else 0
+        return report_targets(
+            fill_benchmark(options, programs, work_dir),
+            f"Outside the target (/F at most {FILL_RATIO_TARGET} times the time without it, "
+            "outlines drawn)",
+            f"Within the target: /F at most {FILL_RATIO_TARGET} times the time without it on "
+            "every slide with its outlines drawn.")
     if options.library:
-        failures = library_benchmark(options, programs, work_dir)
-        print()
-        if failures:
-            print("Outside the targets (speed-up at least 5, peak RSS growing by no more "
-                  "than the directory and the fixed buffers): " + "; ".join(failures))
-        else:
-            print("Within the targets: slb2dxf at least 5 times as fast as the loop, peak RSS "
-                  "growing by no more than the directory and the fixed buffers.")
-        return 1 if failures else 0
+        return report_targets(
+            library_benchmark(options, programs, work_dir),
+            "Outside the targets (speed-up at least 5, peak RSS growing by no more than the "
+            "directory and the fixed buffers)",
+            "Within the targets: slb2dxf at least 5 times as fast as the loop, peak RSS "
+            "growing by no more than the directory and the fixed buffers.")
     sizes = [int(size) for size in options.sizes.split(",")]
 
     small = small_cases(programs, work_dir, options.seed) if options.part != "large" else []
@@ -955,20 +953,18 @@ def main():
         smallest, largest = min(memories)[1], max(memories)[1]
         if largest > smallest * (1 + MEMORY_TOLERANCE):
             failures.append(f"{form}: peak RSS {largest} KiB against {smallest} KiB")
-    print()
-    if failures:
-        print(f"Outside the targets (ratio at most {SMALL_RATIO_TARGET} for a small slide or a "
-              f"batch, {LARGE_RATIO_TARGET} for a large slide; peak RSS within 10 %): " +
-              "; ".join(failures))
-    else:
-        print("Within the targets: every ratio at most its target, peak RSS of the largest "
-              "slide within 10 % of the smallest's.")
+    exit_code = report_targets(
+        failures,
+        f"Outside the targets (ratio at most {SMALL_RATIO_TARGET} for a small slide or a "
+        f"batch, {LARGE_RATIO_TARGET} for a large slide; peak RSS within 10 %)",
+        "Within the targets: every ratio at most its target, peak RSS of the largest slide "
+        "within 10 % of the smallest's.")
 
     if options.micro:
         print()
         sys.stdout.flush()
         run([programs["micro"]])
-    return 1 if failures else 0
+    return exit_code
 
 
 if __name__ == "__main__":
