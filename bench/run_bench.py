@@ -602,10 +602,6 @@ FILL_SHAPES = ((1, 1000000), (1000, 7800))
 FILL_SUMMARY = re.compile(rb"Vyplni: (\d+), SOLIDu: (\d+)")
 
 
-def folder_size(folder):
-    return sum(os.path.getsize(os.path.join(folder, name)) for name in os.listdir(folder))
-
-
 def fill_benchmark(options, programs, work_dir):
     """Prints the fill table; returns the failures against the target."""
     rows = []
@@ -624,7 +620,8 @@ def fill_benchmark(options, programs, work_dir):
                     run(plain, stdout=null)
                 shown = run(filled, capture_output=True).stdout
                 fill_count, solid_count = map(int, FILL_SUMMARY.search(shown).groups())
-                sizes = (folder_size(stem + "-plain"), folder_size(stem + "-filled"))
+                sizes = (folder_size(stem + "-plain", ".DXF"),
+                         folder_size(stem + "-filled", ".DXF"))
                 if cpu is None:
                     cpu = pin_to_processor(options.cpu)
                 runs = 20 if slide_count == 1 else 2
