@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: MIT
 // A library of a million entries, written directly, as the builder would hold
-// a million slides.
+// a million slides, and the run that cannot hold its directory.
 #include "tests/faults/large_library.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+
+#include "tests/cli/run_program.h"
+
+namespace {
+
+constexpr int kTimeoutSeconds = 60;
+constexpr int kOutOfMemoryExitCode = 84;
+
+}  // namespace
 
 std::string LibraryOfAMillionEntries() {
   constexpr std::size_t kEntryCount = 1000000;
@@ -22,4 +33,24 @@ std::string LibraryOfAMillionEntries() {
   }
   bytes += std::string(kEntrySize, '\0');
   return bytes + std::string(kEntryCount, '\0');
+}
+
+void ExpectOutOfMemoryEnd(const std::vector<std::string>& arguments, std::string_view banner) {
+  static const std::string library = LibraryOfAMillionEntries();
+  ScratchDirectory scratch;
+  scratch.Place(File("BIG.SLB", library));
+  const FileTree before = scratch.Snapshot();
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = arguments;
+  // As with ulimit -v 40000.
+  run.addressSpaceLimit = 40000LL * 1024;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, kOutOfMemoryExitCode);
+  EXPECT_EQ(result.output, std::string(banner) + "\aNedostatek pameti!\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(scratch.Snapshot(), before);
 }

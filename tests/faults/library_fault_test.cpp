@@ -34,7 +34,6 @@ constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
 constexpr int kCloseFailedExitCode = 83;
 constexpr int kBreakExitCode = 255;
-constexpr int kOutOfMemoryExitCode = 84;
 const std::string& kOld = kPreviousFile;
 
 std::vector<std::string> Arguments(Form form, std::vector<std::string> more = {}) {
@@ -358,24 +357,9 @@ class OutOfMemory : public testing::TestWithParam<const char*> {};
 TEST_P(OutOfMemory, EndsWithAReportAndNothingWritten) {
   if (SLD2DXF_SANITIZED)
     GTEST_SKIP() << "the sanitizers need more address space than the limit";
-  static const std::string library = LibraryOfAMillionEntries();
-  ScratchDirectory scratch;
-  scratch.Place(File("BIG.SLB", library));
-  const FileTree before = scratch.Snapshot();
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"BIG"};
-  if (*GetParam() != '\0') run.arguments.push_back(GetParam());
-  // As with ulimit -v 40000.
-  run.addressSpaceLimit = 40000LL * 1024;
-  run.timeoutSeconds = kTimeoutSeconds;
-  const ProgramResult result = RunProgram(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.endSignal, 0);
-  EXPECT_EQ(result.exitCode, kOutOfMemoryExitCode);
-  EXPECT_EQ(result.output, std::string(kBanner) + "\aNedostatek pameti!\r\n");
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(scratch.Snapshot(), before);
+  std::vector<std::string> arguments = {"BIG"};
+  if (*GetParam() != '\0') arguments.push_back(GetParam());
+  ExpectOutOfMemoryEnd(arguments, kBanner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Values("", "/L", "/S"),

@@ -32,7 +32,6 @@ constexpr int kTimeoutSeconds = 60;
 constexpr int kShortWrite = 101;
 constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
-constexpr int kOutOfMemoryExitCode = 84;
 constexpr int kBreakExitCode = 255;
 const std::string kOld = "the previous picture";
 
@@ -272,24 +271,9 @@ class OutOfMemory : public testing::TestWithParam<bool> {};
 TEST_P(OutOfMemory, EndsWithAReportAndNothingWritten) {
   if (SLD2DXF_SANITIZED)
     GTEST_SKIP() << "the sanitizers need more address space than the limit";
-  static const std::string library = LibraryOfAMillionEntries();
-  ScratchDirectory scratch;
-  scratch.Place(File("BIG.SLB", library));
-  const FileTree before = scratch.Snapshot();
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = {"BIG"};
-  if (GetParam()) run.arguments.push_back("/H");
-  // As with ulimit -v 40000.
-  run.addressSpaceLimit = 40000LL * 1024;
-  run.timeoutSeconds = kTimeoutSeconds;
-  const ProgramResult result = RunProgram(run);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.endSignal, 0);
-  EXPECT_EQ(result.exitCode, kOutOfMemoryExitCode);
-  EXPECT_EQ(result.output, std::string(kPictureBanner) + "\aNedostatek pameti!\r\n");
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(scratch.Snapshot(), before);
+  std::vector<std::string> arguments = {"BIG"};
+  if (GetParam()) arguments.push_back("/H");
+  ExpectOutOfMemoryEnd(arguments, kPictureBanner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Bool(),
