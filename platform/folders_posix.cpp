@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int ResultOf(int systemResult) { return systemResult < 0 ? errno : kFileOk; }
 // a link there, so they are cut to "lnk" before it is opened without following.
 std::string WithoutFolderTail(std::string name) {
   while (name.size() > 1) {
-    if (name.back() == '/') {
+    if (IsPathSeparator(name.back())) {
       name.pop_back();
     } else if (name.size() >= kCurrentFolderTail.size() &&
                name.compare(name.size() - kCurrentFolderTail.size(), kCurrentFolderTail.size(),

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr std::string_view kSeparators = "\\/";
-constexpr char kSeparator = '\\';
 constexpr std::string_view kCurrentFolder = ".";
 // Others may list and fill the folder while it is held, not rename or remove it.
 constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -40,10 +39,6 @@ HANDLE SystemHandleOf(FileHandle file) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
 }
 
-bool IsSeparator(char character) {
-  return kSeparators.find(character) != std::string_view::npos;
-}
-
 // True at a separator that the name needs: the root's, or the one after a drive.
 bool IsRootSeparator(const std::string& name, std::size_t position) {
   return position == 0 || (position == 2 && name[1] == ':');
@@ -54,9 +49,9 @@ bool IsRootSeparator(const std::string& name, std::size_t position) {
 std::string WithoutFolderTail(std::string name) {
   while (!name.empty()) {
     const std::size_t last = name.size() - 1;
-    if (IsSeparator(name[last]) && !IsRootSeparator(name, last)) {
+    if (IsPathSeparator(name[last]) && !IsRootSeparator(name, last)) {
       name.pop_back();
-    } else if (name.size() >= 2 && name[last] == '.' && IsSeparator(name[last - 1])) {
+    } else if (name.size() >= 2 && name[last] == '.' && IsPathSeparator(name[last - 1])) {
       name.pop_back();
     } else {
       break;
@@ -97,7 +92,9 @@ int CheckFolder(const FolderHandle& folder) {
 // would name its root.
 std::string JoinedPath(const FolderHandle& folder, const std::string& name) {
   std::string path = folder.name;
-  if (!IsSeparator(path.back()) && DrivePrefixSize(path) != path.size()) path += kSeparator;
+  if (!IsPathSeparator(path.back()) && DrivePrefixSize(path) != path.size()) {
+    path += PathSeparator();
+  }
   return path + name;
 }
 
