@@ -13,6 +13,7 @@
 
 #include "platform/device_names_windows.h"
 #include "platform/files.h"
+#include "platform/handles_windows.h"
 #include "platform/paths.h"
 #include "platform/text_windows.h"
 
@@ -23,21 +24,9 @@ constexpr std::string_view kCurrentFolder = ".";
 // Others may list and fill the folder while it is held, not rename or remove it.
 constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// A file held: others may read it or remove its name, no one else may write it.
-constexpr DWORD kShareWithoutWriters = FILE_SHARE_READ | FILE_SHARE_DELETE;
 // The reparse point itself, never what it leads to.
 constexpr DWORD kNoFollowing = FILE_FLAG_OPEN_REPARSE_POINT;
 constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
-
-int LastError() { return static_cast<int>(GetLastError()); }
-
-FileHandle FileHandleOf(HANDLE handle) {
-  return static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(handle));
-}
-HANDLE SystemHandleOf(FileHandle file) {
-  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
-}
 
 // True at a separator that the name needs: the root's, or the one after a drive.
 bool IsRootSeparator(const std::string& name, std::size_t position) {
