@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparators = "/";
 constexpr std::string_view kCurrentFolderTail = "/.";
 constexpr mode_t kNewFilePermissions = 0666;
 constexpr mode_t kNewFolderPermissions = 0777;
@@ -112,8 +111,6 @@ int RenameToFreeName(int folder, const char* source, const char* target) {
 }
 
 }  // namespace
-
-std::string_view PathSeparators() { return kSeparators; }
 
 std::uint32_t CurrentProcessNumber() { return static_cast<std::uint32_t>(getpid()); }
 

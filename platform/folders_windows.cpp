@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kCurrentFolder = ".";
 // Others may list and fill the folder while it is held, not rename or remove it.
 constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -109,8 +108,6 @@ bool IsMissing(int error) {
 }
 
 }  // namespace
-
-std::string_view PathSeparators() { return kSeparators; }
 
 std::uint32_t CurrentProcessNumber() {
   return static_cast<std::uint32_t>(GetCurrentProcessId());
