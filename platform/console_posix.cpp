@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/input_lines.h"
 #include "platform/process_end.h"
 #include "platform/system_primitives.h"
 
@@ -23,7 +23,6 @@ constexpr int kKeyboardInput = 0;
 constexpr int kErrorOutput = 2;
 constexpr int kBreakExitCode = 255;
 constexpr std::string_view kBreakShown = "^C\r\n";
-constexpr std::size_t kInputBlockSize = 4096;
 
 constexpr const char* kNullDevice = "/dev/null";
 // Signals that end the run as a break does, its clean-up included, and then
@@ -48,13 +47,6 @@ struct TerminalState {
 };
 TerminalState terminal;
 
-// Standard input read ahead in blocks, for ReadInputLine.
-struct InputState {
-  char block[kInputBlockSize] = {};
-  std::size_t size = 0;
-  std::size_t offset = 0;
-  bool ended = false;
-};
 InputState readAhead;
 
 extern "C" void NoteBreak(int) { breakPending = 1; }
@@ -179,7 +171,8 @@ void PrepareConsole() {
   action.sa_handler = NoteEndingSignal;
   for (int signalNumber : kEndingSignals) {
     struct sigaction current {};
-    if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+      continue;
     sigaction(signalNumber, &action, nullptr);
   }
   std::signal(SIGPIPE, SIG_IGN);
@@ -242,38 +235,16 @@ std::string ReadKeyboardLine() {
 bool InputIsTerminal() { return isatty(kKeyboardInput) == 1; }
 
 bool ReadInputLine(std::string* line) {
-  line->clear();
-  bool readAny = false;
-  while (true) {
-    if (readAhead.offset == readAhead.size) {
-      if (readAhead.ended) break;
-      WaitForKeyboard();
-      EndIfBreakPending();
-      const ssize_t count = read(kKeyboardInput, readAhead.block, sizeof readAhead.block);
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        EndWithRuntimeError(errno);
-      }
-      readAhead.size = static_cast<std::size_t>(count);
-      readAhead.offset = 0;
-      readAhead.ended = count == 0;
-      continue;
+  return TakeInputLine(&readAhead, line, [](InputState* input) {
+    WaitForKeyboard();
+    EndIfBreakPending();
+    const ssize_t count = read(kKeyboardInput, input->block, sizeof input->block);
+    if (count < 0) {
+      if (errno == EINTR) return;
+      EndWithRuntimeError(errno);
     }
-    readAny = true;
-    const char* start = readAhead.block + readAhead.offset;
-    const std::size_t available = readAhead.size - readAhead.offset;
-    const void* lineFeed = std::memchr(start, '\n', available);
-    const std::size_t taken =
-        lineFeed == nullptr
-            ? available
-            : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
-    line->append(start, taken);
-    readAhead.offset += taken;
-    if (lineFeed != nullptr) {
-      ++readAhead.offset;
-      break;
-    }
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return readAny;
+    input->size = static_cast<std::size_t>(count);
+    input->offset = 0;
+    input->ended = count == 0;
+  });
 }

@@ -4,11 +4,11 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "platform/console.h"
 #include "platform/console_windows.h"
 #include "platform/console_windows_test_hooks.h"
+#include "platform/input_lines.h"
 #include "platform/process_end.h"
 #include "platform/system_primitives.h"
 #include "platform/text_windows.h"
@@ -28,7 +28,6 @@ constexpr DWORD kConsoleReadUnits = 256;
 // How long a console read that returned empty waits for its break to be noted:
 // the system runs the control handler on a thread of its own, perhaps later.
 constexpr DWORD kBreakNoticeMilliseconds = 1000;
-constexpr DWORD kInputBlockSize = 4096;
 
 struct ConsoleState {
   std::atomic<bool> breakPending{false};
@@ -41,13 +40,7 @@ struct ConsoleState {
 };
 ConsoleState state;
 
-// Redirected standard input read ahead in blocks, for ReadInputLine.
-struct InputState {
-  char block[kInputBlockSize] = {};
-  std::size_t size = 0;
-  std::size_t offset = 0;
-  bool ended = false;
-};
+// Redirected standard input read ahead.
 InputState readAhead;
 
 // Writes what it can of the report; the process ends with the console's error anyway.
@@ -150,7 +143,8 @@ struct KeyboardRead {
 // included) leaves it empty and ended. A read that the break cancelled ends the run.
 void ReadInputBlock(HANDLE handle) {
   DWORD count = 0;
-  if (!ReadFile(handle, readAhead.block, kInputBlockSize, &count, nullptr)) {
+  if (!ReadFile(handle, readAhead.block, static_cast<DWORD>(kInputBlockSize), &count,
+                nullptr)) {
     const DWORD error = GetLastError();
     EndIfBreakPending();
     if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
@@ -210,7 +204,8 @@ void ConsoleWrite(std::string_view text) {
     bool wrote = false;
     {
       ConsoleWriting writing;
-      wrote = WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+      wrote = WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written,
+                        nullptr) != 0;
     }
     if (!wrote) {
       const DWORD error = GetLastError();
@@ -241,37 +236,16 @@ std::string ReadKeyboardLine() {
 bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
 
 bool ReadInputLine(std::string* line) {
-  line->clear();
   const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
   if (IsConsole(handle)) {
     *line = ReadKeyboardLine();
     return true;
   }
-  bool readAny = false;
-  while (true) {
-    if (readAhead.offset == readAhead.size) {
-      if (readAhead.ended) break;
-      KeyboardRead reading;
-      EndIfBreakPending();
-      ReadInputBlock(handle);
-      continue;
-    }
-    readAny = true;
-    const char* start = readAhead.block + readAhead.offset;
-    const std::size_t available = readAhead.size - readAhead.offset;
-    const void* lineFeed = std::memchr(start, '\n', available);
-    const std::size_t taken =
-        lineFeed == nullptr
-            ? available
-            : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
-    line->append(start, taken);
-    readAhead.offset += taken;
-    if (lineFeed != nullptr) {
-      ++readAhead.offset;
-      break;
-    }
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
+  const bool readAny = TakeInputLine(&readAhead, line, [handle](InputState*) {
+    KeyboardRead reading;
+    EndIfBreakPending();
+    ReadInputBlock(handle);
+  });
   // In UTF-8, as a redirected prompt's line: "dir /b | sld2slb" gives names
   // in the console's code page.
   *line = Utf8FromCodePage(RedirectedInputCodePage(), *line);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/paths.h"
+
 using FileHandle = int;
 
 // The handle of no file: what a module holds while it has none open.
@@ -86,9 +88,6 @@ struct FolderHandle {
 
 // A new file's name, or a name that a rename needed free, is taken.
 constexpr int kNameTaken = 102;
-
-// The characters that separate the folders of a path on this system.
-std::string_view PathSeparators();
 
 // A number of the running process that no other running process of this
 // system has.

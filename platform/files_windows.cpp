@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/device_names_windows.h"
 #include "platform/files.h"
+#include "platform/handles_windows.h"
 #include "platform/text_windows.h"
 
 namespace {
@@ -22,21 +23,6 @@ namespace {
 constexpr std::wstring_view kDeviceNamespace = L"\\\\.\\";
 // ReadFile and WriteFile take a 32-bit count; larger blocks go in parts.
 constexpr std::size_t kLargestTransferSize = 1u << 30;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// The DXF file's lock: others may read it or remove its name, no one else may write it.
-constexpr DWORD kShareWithoutWriters = FILE_SHARE_READ | FILE_SHARE_DELETE;
-
-int LastError() { return static_cast<int>(GetLastError()); }
-
-// Kernel handles fit in 32 bits (they are shared that way with 32-bit
-// processes), so the handle travels in the platform's int and comes back
-// sign-extended.
-FileHandle FileHandleOf(HANDLE handle) {
-  return static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(handle));
-}
-HANDLE SystemHandleOf(FileHandle file) {
-  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
-}
 
 // The full form of a DOS device name is in the \\.\ namespace, whatever the
 // directory or extension it was given with.

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
-constexpr std::string_view kSeparators = "/";
 constexpr std::string_view kCurrentFolderTail = "/.";
 constexpr mode_t kNewFilePermissions = 0666;
 constexpr mode_t kNewFolderPermissions = 0777;
@@ -31,7 +31,7 @@ int ResultOf(int systemResult) { return systemResult < 0 ? errno : kFileOk; }
 // a link there, so they are cut to "lnk" before it is opened without following.
 std::string WithoutFolderTail(std::string name) {
   while (name.size() > 1) {
-    if (name.back() == '/') {
+    if (IsPathSeparator(name.back())) {
       name.pop_back();
     } else if (name.size() >= kCurrentFolderTail.size() &&
                name.compare(name.size() - kCurrentFolderTail.size(), kCurrentFolderTail.size(),
@@ -111,8 +111,6 @@ int RenameToFreeName(int folder, const char* source, const char* target) {
 }
 
 }  // namespace
-
-std::string_view PathSeparators() { return kSeparators; }
 
 std::uint32_t CurrentProcessNumber() { return static_cast<std::uint32_t>(getpid()); }
 

@@ -13,36 +13,19 @@
 
 #include "platform/device_names_windows.h"
 #include "platform/files.h"
+#include "platform/handles_windows.h"
 #include "platform/paths.h"
 #include "platform/text_windows.h"
 
 namespace {
 
-constexpr std::string_view kSeparators = "\\/";
-constexpr char kSeparator = '\\';
 constexpr std::string_view kCurrentFolder = ".";
 // Others may list and fill the folder while it is held, not rename or remove it.
 constexpr DWORD kFolderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES;
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// A file held: others may read it or remove its name, no one else may write it.
-constexpr DWORD kShareWithoutWriters = FILE_SHARE_READ | FILE_SHARE_DELETE;
 // The reparse point itself, never what it leads to.
 constexpr DWORD kNoFollowing = FILE_FLAG_OPEN_REPARSE_POINT;
 constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
-
-int LastError() { return static_cast<int>(GetLastError()); }
-
-FileHandle FileHandleOf(HANDLE handle) {
-  return static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(handle));
-}
-HANDLE SystemHandleOf(FileHandle file) {
-  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
-}
-
-bool IsSeparator(char character) {
-  return kSeparators.find(character) != std::string_view::npos;
-}
 
 // True at a separator that the name needs: the root's, or the one after a drive.
 bool IsRootSeparator(const std::string& name, std::size_t position) {
@@ -54,9 +37,9 @@ bool IsRootSeparator(const std::string& name, std::size_t position) {
 std::string WithoutFolderTail(std::string name) {
   while (!name.empty()) {
     const std::size_t last = name.size() - 1;
-    if (IsSeparator(name[last]) && !IsRootSeparator(name, last)) {
+    if (IsPathSeparator(name[last]) && !IsRootSeparator(name, last)) {
       name.pop_back();
-    } else if (name.size() >= 2 && name[last] == '.' && IsSeparator(name[last - 1])) {
+    } else if (name.size() >= 2 && name[last] == '.' && IsPathSeparator(name[last - 1])) {
       name.pop_back();
     } else {
       break;
@@ -97,7 +80,9 @@ int CheckFolder(const FolderHandle& folder) {
 // would name its root.
 std::string JoinedPath(const FolderHandle& folder, const std::string& name) {
   std::string path = folder.name;
-  if (!IsSeparator(path.back()) && DrivePrefixSize(path) != path.size()) path += kSeparator;
+  if (!IsPathSeparator(path.back()) && DrivePrefixSize(path) != path.size()) {
+    path += PathSeparator();
+  }
   return path + name;
 }
 
@@ -123,8 +108,6 @@ bool IsMissing(int error) {
 }
 
 }  // namespace
-
-std::string_view PathSeparators() { return kSeparators; }
 
 std::uint32_t CurrentProcessNumber() {
   return static_cast<std::uint32_t>(GetCurrentProcessId());

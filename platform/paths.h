@@ -13,6 +13,10 @@ char PathSeparator();
 // '/' everywhere, '\' on Windows as well.
 bool IsPathSeparator(char character);
 
+// The characters that separate the folders of a path on this system, each one
+// that IsPathSeparator takes.
+std::string_view PathSeparators();
+
 // The size of the drive prefix that starts the name ("C:", the current folder
 // of drive C, 2 on Windows); 0 where names have no drives.
 std::size_t DrivePrefixSize(std::string_view name);

@@ -6,4 +6,6 @@ char PathSeparator() { return '/'; }
 
 bool IsPathSeparator(char character) { return character == '/'; }
 
+std::string_view PathSeparators() { return "/"; }
+
 std::size_t DrivePrefixSize(std::string_view) { return 0; }

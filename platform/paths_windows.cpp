@@ -16,6 +16,8 @@ char PathSeparator() { return '\\'; }
 
 bool IsPathSeparator(char character) { return character == '\\' || character == '/'; }
 
+std::string_view PathSeparators() { return "\\/"; }
+
 std::size_t DrivePrefixSize(std::string_view name) {
   const bool hasDrive =
       name.size() >= kDrivePrefixSize && IsAsciiLetter(name[0]) && name[1] == ':';

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The Windows file handles and share modes that the file and folder code share.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// A file held: others may read it or remove its name, no one else may write it.
+inline constexpr DWORD kShareWithoutWriters = FILE_SHARE_READ | FILE_SHARE_DELETE;
+
+// The calling thread's last error, as the platform's result code.
+inline int LastError() { return static_cast<int>(GetLastError()); }
+
+// Kernel handles fit in 32 bits (they are shared that way with 32-bit
+// processes), so the handle travels in the platform's int and comes back
+// sign-extended.
+inline FileHandle FileHandleOf(HANDLE handle) {
+  return static_cast<FileHandle>(reinterpret_cast<std::intptr_t>(handle));
+}
+
+// The system's handle that FileHandleOf put in the platform's int.
+inline HANDLE SystemHandleOf(FileHandle file) {
+  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
+}
