@@ -389,30 +389,38 @@ struct SlideReader::Steps {
     return true;
   }
 
-  // Bytes 2-5: a point of the screen. A negative Y opens or closes a fill;
-  // any other is a vertex. Vertices count against the limit inside a fill
-  // and outside one alike (the count starts at a fill's opening), but only a
-  // fill's own become its polygon.
+  // What a fill record does to the fill state, for the record reader and the
+  // check alike: a negative Y opens or closes a fill, any other is a vertex.
+  // Vertices count against the limit inside a fill and outside one alike (the
+  // count starts at a fill's opening). False once the count passes the limit.
+  template <typename Count>
+  static bool StepFill(bool negativeY, bool& fillActive, Count& fillCount) {
+    if (negativeY) {
+      fillActive = !fillActive;
+      if (fillActive) fillCount = 1;
+      return true;
+    }
+    fillCount += 1;
+    return fillCount <= kFillCountLimit;
+  }
+
+  // Bytes 2-5: a point of the screen. Only a fill's own vertices become its
+  // polygon.
   template <bool kHandOver>
   static SlideResult ReadSolidFill(SlideReader& reader) {
     std::int16_t fillX = 0;
     std::int16_t fillY = 0;
     if (!ReadSignedWord(reader, fillX) || !ReadSignedWord(reader, fillY)) return kReadFailed;
-    if (fillY < 0) {
-      reader.fillActive_ = !reader.fillActive_;
-      if (reader.fillActive_) {
-        reader.fillCount_ = 1;
-        reader.fillVertexCount_ = 0;
-        reader.fillColor_ = reader.slideColor_;
-      } else if (kHandOver) {
-        reader.output_.Fill({reader.fillVertices_, reader.fillVertexCount_, reader.fillColor_});
+    if (!StepFill(fillY < 0, reader.fillActive_, reader.fillCount_)) return {kComplexSolid};
+    if (fillY >= 0) {
+      if (reader.fillActive_ && reader.fillVertexCount_ < kMostFillVertices) {
+        reader.fillVertices_[reader.fillVertexCount_++] = {fillX, fillY};
       }
-      return kSucceeded;
-    }
-    reader.fillCount_ += 1;
-    if (reader.fillCount_ > kFillCountLimit) return {kComplexSolid};
-    if (reader.fillActive_ && reader.fillVertexCount_ < kMostFillVertices) {
-      reader.fillVertices_[reader.fillVertexCount_++] = {fillX, fillY};
+    } else if (reader.fillActive_) {
+      reader.fillVertexCount_ = 0;
+      reader.fillColor_ = reader.slideColor_;
+    } else if (kHandOver) {
+      reader.output_.Fill({reader.fillVertices_, reader.fillVertexCount_, reader.fillColor_});
     }
     return kSucceeded;
   }
@@ -458,13 +466,8 @@ struct SlideReader::Steps {
         continue;
       }
       at += kSolidFillSize;
-      if ((record[kFillYHighOffset] & 0x80) != 0) {
-        fillActive = !fillActive;
-        if (fillActive) fillCount = 1;
-        continue;
-      }
-      fillCount += 1;
-      if (fillCount > kFillCountLimit) {
+      const bool negativeY = (record[kFillYHighOffset] & 0x80) != 0;
+      if (!StepFill(negativeY, fillActive, fillCount)) {
         result = {kComplexSolid};
         break;
       }

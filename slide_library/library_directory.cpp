@@ -17,6 +17,8 @@ constexpr char kHeader[kHeaderSize + 1] = "AutoCAD Slide Library 1.0\r\n\x1a\0\0
 constexpr std::size_t kNameFieldSize = 32;
 constexpr std::size_t kEntrySize = 36;
 constexpr std::size_t kAddressSize = kEntrySize - kNameFieldSize;
+static_assert(kLongestSlideNameSize + 1 == kNameFieldSize);
+static_assert(kLargestLibrarySize == std::int64_t{1} << (8 * kAddressSize));
 
 enum class ReadOutcome { kComplete, kEndOfFile, kFailed };
 
@@ -107,8 +109,7 @@ std::uint32_t AddressIn(const std::uint8_t* entry) {
 
 // Every slide lies after the end entry and starts before the end of the file.
 DirectoryCheck CheckAddresses(const std::vector<LibraryEntry>& entries, std::int64_t fileSize) {
-  const auto directorySize =
-      static_cast<std::int64_t>(kHeaderSize + kEntrySize * (entries.size() + 1));
+  const std::int64_t directorySize = LibraryDirectorySize(entries.size());
   for (std::size_t index = 0; index < entries.size(); ++index) {
     if (entries[index].address >= fileSize) {
       return Fault(DirectoryFault::kAddressPastEnd, index + 1);
