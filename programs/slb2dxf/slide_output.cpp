@@ -46,38 +46,14 @@ void RemoveTemporaryFile() { output.file.Abandon(); }
 // The slide's temporary file, with the target's lock; false (reported) when
 // another run holds the target. A file that cannot be created ends the run.
 bool StartTemporaryFile(const std::string& fileName, std::string_view reportStart) {
-  const OutputResult started = output.file.Start(output.folder, fileName);
-  if (!started.Failed()) return true;
-  if (started.step == OutputStep::kCreate) {
-    EndWithOutputReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
-                            std::string(kCannotCreate),
-                        started.code, kDxfNotCreatedExitCode);
-  }
-  ShowFileNotReplaced(output.shownPath, started.code);
-  return false;
+  return StartShownFile(output.file, output.folder, fileName, output.shownPath, reportStart,
+                        kDxfNotCreatedExitCode);
 }
 
-// " Hotovo." goes out between the last check and the rename: a break before
-// it leaves the previous file, one after it finds the file in place, so the
-// screen and the files agree. Should the rename itself fail, the report
-// follows and the slide is not counted.
+// " Hotovo." goes out before the rename; should the rename fail, the slide is
+// not counted.
 bool PutInPlace() {
-  const OutputResult completed = output.file.Complete();
-  if (completed.step == OutputStep::kClose) {
-    EndWithOutputReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
-                        completed.code, kDxfCloseFailedExitCode);
-  }
-  if (!completed.Failed()) {
-    ConsoleWrite(kDone);
-    const OutputResult placed = output.file.PutInPlace();
-    if (!placed.Failed()) return true;
-    RemoveTemporaryFile();
-    ShowFileNotReplaced(output.shownPath, placed.code);
-    return false;
-  }
-  RemoveTemporaryFile();
-  ShowFileNotReplaced(output.shownPath, completed.code);
-  return false;
+  return PutShownFileInPlace(output.file, output.shownPath, kDone, kDxfCloseFailedExitCode);
 }
 
 // The extent as it stands in the library; false when it cannot be read whole.
