@@ -13,6 +13,11 @@ void EndWithOutputReport(const std::string& text, int ioCode, int exitCode) {
   EndProcess(exitCode);
 }
 
+void EndWriteFailed(const std::string& shownPath, int ioCode, int exitCode) {
+  EndWithOutputReport(std::string(kWriteFailed) + shownPath + std::string(kCodeStart), ioCode,
+                      exitCode);
+}
+
 void ShowFileNotReplaced(const std::string& shownPath, int ioCode) {
   ConsoleWrite(std::string(kOutputReportStart) + std::string(kFileWord) + shownPath +
                std::string(kCannotReplace) + std::to_string(ioCode) + std::string(kLineEnd));

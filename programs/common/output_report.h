@@ -11,6 +11,10 @@
 // line, then ends the process with exitCode.
 [[noreturn]] void EndWithOutputReport(const std::string& text, int ioCode, int exitCode);
 
+// Shows that a write to the file shownPath failed, with the system's ioCode,
+// then ends the process with exitCode.
+[[noreturn]] void EndWriteFailed(const std::string& shownPath, int ioCode, int exitCode);
+
 // Shows on its own line that the file shownPath cannot be replaced, with the
 // system's ioCode; the run goes on.
 void ShowFileNotReplaced(const std::string& shownPath, int ioCode);

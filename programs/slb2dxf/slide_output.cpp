@@ -69,9 +69,7 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
     }
     const int result = output.file.Write(output.copyBuffer, count);
     if (result != kFileOk) {
-      EndWithOutputReport(std::string(kWriteFailed) + output.shownPath +
-                              std::string(kCodeStart),
-                          result, kDxfWriteFailedExitCode);
+      EndWriteFailed(output.shownPath, result, kDxfWriteFailedExitCode);
     }
     left -= static_cast<std::int64_t>(count);
   }

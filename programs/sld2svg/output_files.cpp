@@ -43,8 +43,7 @@ bool RunFile::Start(RunFolder& folder, const std::string& fileName,
 }
 
 void RunFile::EndWithWriteFailure(int ioCode) const {
-  EndWithOutputReport(std::string(kWriteFailed) + shownPath_ + std::string(kCodeStart), ioCode,
-                      kWriteFailedExitCode);
+  EndWriteFailed(shownPath_, ioCode, kWriteFailedExitCode);
 }
 
 bool RunFile::Finish(std::string_view done) {
