@@ -91,7 +91,7 @@ RunState run;
 
 // "LIB.SLB(NAME)", as the family names a slide of a library.
 std::string ShownSlide(std::string_view name) {
-  return run.shownLibrary + "(" + ShownName(name) + ")";
+  return ShownLibrarySlide(run.shownLibrary, name);
 }
 
 // The slide files that the command line names or, when it names none and no

@@ -300,7 +300,7 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   const std::string linkFolder = run.command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
   for (const LibraryEntry& entry : entries) {
-    const std::string shownSlide = shownLibrary + "(" + ShownName(entry.name) + ")";
+    const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
                    std::string(kSkippedUnsafeName));
