@@ -22,8 +22,6 @@
 namespace {
 
 constexpr std::string_view kCopyingWords = "Vybiram Slide ";
-constexpr std::string_view kIntoFileWords = " do souboru ";
-constexpr std::string_view kCopyLineEnd = " ...";
 
 // The drawing's file cannot be created: reported as the DXF writer reports
 // it, before it has written anything.
@@ -119,7 +117,7 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
                     const std::string& shownSlide, const std::string& fileName,
                     const std::string& shownPath) {
   ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) +
-               shownPath + std::string(kCopyLineEnd));
+               shownPath + std::string(kStepLineEnd));
   output.shownPath = shownPath;
   if (!StartTemporaryFile(fileName, {})) return false;
   if (!CopyExtent(library, entry)) {

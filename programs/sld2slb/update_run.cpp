@@ -52,7 +52,6 @@ constexpr std::string_view kIntoWords = " do ";
 constexpr std::string_view kReplacingWords = "Nahrazuji Slide ";
 constexpr std::string_view kWithFileWords = " souborem ";
 constexpr std::string_view kDeletingWords = "Mazu Slide ";
-constexpr std::string_view kStepLineEnd = " ...";
 constexpr std::string_view kSlideCountWords = "V knihovne slidu: ";
 constexpr std::string_view kAddedWords = ", pridano: ";
 constexpr std::string_view kReplacedWords = ", nahrazeno: ";
