@@ -15,6 +15,9 @@ constexpr std::string_view kIntoDxfWords = " do DXF-souboru ";
 // The last four blanks are where the first percentage field goes.
 constexpr std::string_view kConversionLineEnd = " ...     ";
 constexpr std::string_view kDone = " Hotovo.\r\n";
+// A step's line: what it does and where, then the dots that wait for its end.
+constexpr std::string_view kIntoFileWords = " do souboru ";
+constexpr std::string_view kStepLineEnd = " ...";
 
 // The reports on a named file: the BEL and the word, the name, then the reason.
 constexpr std::string_view kFileWord = "Soubor ";

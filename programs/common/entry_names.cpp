@@ -77,4 +77,8 @@ std::string CaseFoldedName(std::string_view name) { return AsciiLowerCase(name);
 
 std::string ShownName(std::string_view name) { return Escaped(name, {}); }
 
+std::string ShownLibrarySlide(const std::string& shownLibrary, std::string_view name) {
+  return shownLibrary + "(" + ShownName(name) + ")";
+}
+
 std::string ShownPath(std::string_view path) { return Escaped(path, PathSeparators()); }

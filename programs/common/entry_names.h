@@ -28,3 +28,7 @@ std::string ShownName(std::string_view name);
 // separators as they are (/ on POSIX; \ and / on Windows), so that a path
 // reads as a path.
 std::string ShownPath(std::string_view path);
+
+// "LIB(NAME)", as the console names the slide name of the library shown as
+// shownLibrary: the name as ShownName shows it.
+std::string ShownLibrarySlide(const std::string& shownLibrary, std::string_view name);

@@ -102,7 +102,7 @@ void ReadDirectory() {
 
 // "LIB(NAME)", as the console names a slide of the library.
 std::string ShownSlide(std::string_view name) {
-  return run.shownLibrary + "(" + ShownName(name) + ")";
+  return ShownLibrarySlide(run.shownLibrary, name);
 }
 
 // Names match ignoring case, as CAD programs look slides up; a name that

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr std::string_view kCopyingWords = "Vybiram Slide ";
-constexpr std::string_view kIntoFileWords = " do souboru ";
-constexpr std::string_view kCopyLineEnd = " ...";
 
 // The drawing's file cannot be created: reported as the DXF writer reports
 // it, before it has written anything.
@@ -46,38 +44,14 @@ void RemoveTemporaryFile() { output.file.Abandon(); }
 // The slide's temporary file, with the target's lock; false (reported) when
 // another run holds the target. A file that cannot be created ends the run.
 bool StartTemporaryFile(const std::string& fileName, std::string_view reportStart) {
-  const OutputResult started = output.file.Start(output.folder, fileName);
-  if (!started.Failed()) return true;
-  if (started.step == OutputStep::kCreate) {
-    EndWithOutputReport(std::string(reportStart) + std::string(kFileWord) + output.shownPath +
-                            std::string(kCannotCreate),
-                        started.code, kDxfNotCreatedExitCode);
-  }
-  ShowFileNotReplaced(output.shownPath, started.code);
-  return false;
+  return StartShownFile(output.file, output.folder, fileName, output.shownPath, reportStart,
+                        kDxfNotCreatedExitCode);
 }
 
-// " Hotovo." goes out between the last check and the rename: a break before
-// it leaves the previous file, one after it finds the file in place, so the
-// screen and the files agree. Should the rename itself fail, the report
-// follows and the slide is not counted.
+// " Hotovo." goes out before the rename; should the rename fail, the slide is
+// not counted.
 bool PutInPlace() {
-  const OutputResult completed = output.file.Complete();
-  if (completed.step == OutputStep::kClose) {
-    EndWithOutputReport(std::string(kCloseFailed) + output.shownPath + std::string(kCodeStart),
-                        completed.code, kDxfCloseFailedExitCode);
-  }
-  if (!completed.Failed()) {
-    ConsoleWrite(kDone);
-    const OutputResult placed = output.file.PutInPlace();
-    if (!placed.Failed()) return true;
-    RemoveTemporaryFile();
-    ShowFileNotReplaced(output.shownPath, placed.code);
-    return false;
-  }
-  RemoveTemporaryFile();
-  ShowFileNotReplaced(output.shownPath, completed.code);
-  return false;
+  return PutShownFileInPlace(output.file, output.shownPath, kDone, kDxfCloseFailedExitCode);
 }
 
 // The extent as it stands in the library; false when it cannot be read whole.
@@ -93,9 +67,7 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
     }
     const int result = output.file.Write(output.copyBuffer, count);
     if (result != kFileOk) {
-      EndWithOutputReport(std::string(kWriteFailed) + output.shownPath +
-                              std::string(kCodeStart),
-                          result, kDxfWriteFailedExitCode);
+      EndWriteFailed(output.shownPath, result, kDxfWriteFailedExitCode);
     }
     left -= static_cast<std::int64_t>(count);
   }
@@ -145,7 +117,7 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
                     const std::string& shownSlide, const std::string& fileName,
                     const std::string& shownPath) {
   ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) +
-               shownPath + std::string(kCopyLineEnd));
+               shownPath + std::string(kStepLineEnd));
   output.shownPath = shownPath;
   if (!StartTemporaryFile(fileName, {})) return false;
   if (!CopyExtent(library, entry)) {

@@ -52,7 +52,6 @@ constexpr std::string_view kIntoWords = " do ";
 constexpr std::string_view kReplacingWords = "Nahrazuji Slide ";
 constexpr std::string_view kWithFileWords = " souborem ";
 constexpr std::string_view kDeletingWords = "Mazu Slide ";
-constexpr std::string_view kStepLineEnd = " ...";
 constexpr std::string_view kSlideCountWords = "V knihovne slidu: ";
 constexpr std::string_view kAddedWords = ", pridano: ";
 constexpr std::string_view kReplacedWords = ", nahrazeno: ";
@@ -91,7 +90,7 @@ RunState run;
 
 // "LIB.SLB(NAME)", as the family names a slide of a library.
 std::string ShownSlide(std::string_view name) {
-  return run.shownLibrary + "(" + ShownName(name) + ")";
+  return ShownLibrarySlide(run.shownLibrary, name);
 }
 
 // The slide files that the command line names or, when it names none and no

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
@@ -40,40 +39,13 @@ bool RunFolder::Names(const std::string& fileName, FileHandle file) const {
 bool RunFile::Start(RunFolder& folder, const std::string& fileName,
                     const std::string& shownPath) {
   shownPath_ = shownPath;
-  const OutputResult started = file_.Start(folder.folder_, fileName);
-  if (!started.Failed()) return true;
-  if (started.step == OutputStep::kCreate) {
-    EndWithOutputReport(std::string(kFileWord) + shownPath_ + std::string(kCannotCreate),
-                        started.code, kNotCreatedExitCode);
-  }
-  ShowFileNotReplaced(shownPath_, started.code);
-  return false;
+  return StartShownFile(file_, folder.folder_, fileName, shownPath_, {}, kNotCreatedExitCode);
 }
 
 void RunFile::EndWithWriteFailure(int ioCode) const {
-  EndWithOutputReport(std::string(kWriteFailed) + shownPath_ + std::string(kCodeStart), ioCode,
-                      kWriteFailedExitCode);
+  EndWriteFailed(shownPath_, ioCode, kWriteFailedExitCode);
 }
 
-// done goes out between the last check and the rename: a break before it
-// leaves the previous file, one after it finds the file in place, so the
-// screen and the files agree. Should the rename itself fail, the report
-// follows.
 bool RunFile::Finish(std::string_view done) {
-  const OutputResult completed = file_.Complete();
-  if (completed.step == OutputStep::kClose) {
-    EndWithOutputReport(std::string(kCloseFailed) + shownPath_ + std::string(kCodeStart),
-                        completed.code, kCloseFailedExitCode);
-  }
-  if (completed.Failed()) {
-    file_.Abandon();
-    ShowFileNotReplaced(shownPath_, completed.code);
-    return false;
-  }
-  ConsoleWrite(done);
-  const OutputResult placed = file_.PutInPlace();
-  if (!placed.Failed()) return true;
-  file_.Abandon();
-  ShowFileNotReplaced(shownPath_, placed.code);
-  return false;
+  return PutShownFileInPlace(file_, shownPath_, done, kCloseFailedExitCode);
 }

@@ -42,8 +42,6 @@ constexpr std::string_view kUsageDetails =
     "  /?          tato napoveda\r\n";
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
-constexpr std::string_view kIntoFileWords = " do souboru ";
-constexpr std::string_view kLineDots = " ...";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
@@ -236,7 +234,7 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
                     std::string(kReportLineEnd));
   }
   ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
-               shownPath + std::string(kLineDots));
+               shownPath + std::string(kStepLineEnd));
   if (SeekFile(file, address) != kFileOk) {
     ShowSlideReport(kSlideReadError);
     return notDrawn({});
@@ -300,7 +298,7 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   const std::string linkFolder = run.command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
   for (const LibraryEntry& entry : entries) {
-    const std::string shownSlide = shownLibrary + "(" + ShownName(entry.name) + ")";
+    const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
                    std::string(kSkippedUnsafeName));
@@ -413,7 +411,7 @@ void FinishGallery() {
   const int written = run.gallery.End();
   if (written != kFileOk) GalleryWriteFailed(written);
   ConsoleWrite(std::string(kGalleryWords) + ShownPath(run.galleryPath) +
-               std::string(kLineDots));
+               std::string(kStepLineEnd));
   if (!run.galleryFile.Finish(kDone)) run.somethingMissed = true;
 }
 
