@@ -16,6 +16,8 @@
 #include "dxf/dxf_writer.h"
 #include "dxf/number_text.h"
 #include "platform/arguments.h"
+#include "slide/slide_output.h"
+#include "slide/slide_reader.h"
 #include "tests/support/process_ended.h"
 
 namespace {
@@ -119,6 +121,46 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
 }
 BENCHMARK_CAPTURE(BM_Conversion, ascii, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Conversion, binary, false)->Unit(benchmark::kMillisecond);
+
+// The verdict alone, as sld2slb asks for it.
+class NoOutput final : public SlideOutput {
+ public:
+  void Header(const SlideHeader&) override {}
+  void Vector(const SlideVector&) override {}
+  void Fill(const SlideFill&) override {}
+  void Progress(std::int64_t) override {}
+};
+
+constexpr std::size_t kCheckedSlideCount = 1000;
+constexpr std::size_t kCheckedSlideSize = 7800;
+
+// sld2slb's check of the slides of its benchmark (the same seeds), in memory:
+// drawings, whose kinds come in runs, and the random mix.
+void BM_CheckSlides(benchmark::State& state, bool drawing) {
+  std::vector<std::string> slides;
+  std::size_t recordCount = 0;
+  for (std::uint64_t index = 0; index < kCheckedSlideCount; ++index) {
+    BenchSlideCounts counts;
+    const std::uint64_t seed = kConversionSeed + index;
+    slides.push_back(drawing ? MakeDrawingSlide(kCheckedSlideSize, seed, &counts).Bytes()
+                             : MakeBenchSlide(kCheckedSlideSize, seed, &counts).Bytes());
+    recordCount += counts.recordCount;
+  }
+  NoOutput output;
+  SlideReader reader(output);
+  for (auto _ : state) {
+    for (const std::string& slide : slides) {
+      reader.UseSlideBytes(reinterpret_cast<const std::uint8_t*>(slide.data()), slide.size());
+      if (reader.CheckSlide().Failed()) {
+        state.SkipWithError("a generated slide failed its check");
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(recordCount));
+}
+BENCHMARK_CAPTURE(BM_CheckSlides, drawing, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckSlides, mixed, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

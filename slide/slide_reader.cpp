@@ -425,61 +425,120 @@ struct SlideReader::Steps {
     return kSucceeded;
   }
 
-  // The records that lie whole in the bytes at hand, stepped over by their
-  // sizes: the fill count is the only state that can fail, so it is all that
-  // is kept, with the colour and the kind that the reader shows afterwards.
-  // Stops at the end record (ended), at the first failure, or where fewer
-  // bytes are left than the longest record holds, for the word reader to go
-  // on with.
+  // What the check of the records that lie whole in the bytes at hand keeps
+  // from one record to the next: the fill count is the only state that can
+  // fail, so it is all that is kept, with the colour and the kind that the
+  // reader shows afterwards.
+  struct WholeRecordSteps {
+    const std::uint8_t* at;
+    bool fillActive;
+    int fillCount;
+    std::uint16_t color;
+    std::uint8_t kind;
+    // The size of the record stepped over last, which a run of one kind
+    // repeats; never 0, the size of the marked records.
+    std::size_t runSize;
+    // At the end record, or at a failure (result).
+    bool stopped;
+    SlideResult result;
+  };
+
+  // An end, colour or fill record, whose stepped size is 0. False at the end
+  // and at a failure, the record counted as read either way.
   template <bool kHighByteFirst>
-  static SlideResult CheckWholeRecords(SlideReader& reader, bool& ended) {
-    constexpr std::size_t kKindOffset = kHighByteFirst ? 0 : 1;
-    constexpr std::size_t kFieldOffset = 1 - kKindOffset;
+  static bool StepMarkedRecord(WholeRecordSteps& steps) {
+    constexpr std::size_t kFieldOffset = kHighByteFirst ? 1 : 0;
     // The high byte of a fill's Y word, whose top bit opens or closes a fill.
     constexpr std::size_t kFillYHighOffset = kHighByteFirst ? 4 : 5;
+    const std::uint8_t* const record = steps.at;
+    if (steps.kind == kEndOfSlide) {
+      steps.at += kFirstWordSize;
+      return false;
+    }
+    if (steps.kind == kColorKind) {
+      steps.color = record[kFieldOffset];
+      steps.at += kFirstWordSize;
+      return true;
+    }
+    steps.at += kSolidFillSize;
+    const bool negativeY = (record[kFillYHighOffset] & 0x80) != 0;
+    if (StepFill(negativeY, steps.fillActive, steps.fillCount)) return true;
+    steps.result = {kComplexSolid};
+    return false;
+  }
+
+  // Steps over the records that start at or before blockLast, by their sizes;
+  // gives how often the size changed from one record to the next. kFollowRuns:
+  // each record is first taken to be as long as the one before, a guess the
+  // processor makes ahead of the bytes, so that a run of one kind costs no
+  // wait for each record's size; where kinds change at most records, the
+  // wrong guesses cost more than the waits.
+  template <bool kHighByteFirst, bool kFollowRuns>
+  static int StepRecordBlock(WholeRecordSteps& steps, const std::uint8_t* blockLast) {
+    constexpr std::size_t kKindOffset = kHighByteFirst ? 0 : 1;
+    int sizeChanges = 0;
+    while (steps.at <= blockLast) {
+      steps.kind = steps.at[kKindOffset];
+      const std::size_t steppedSize = kSteppedRecordSizes.byKind[steps.kind];
+      if (kFollowRuns && steppedSize == steps.runSize) {
+        steps.at += steppedSize;
+        continue;
+      }
+      if (steppedSize != 0) {
+        sizeChanges += steppedSize != steps.runSize ? 1 : 0;
+        steps.runSize = steppedSize;
+        steps.at += steppedSize;
+        continue;
+      }
+      if (!StepMarkedRecord<kHighByteFirst>(steps)) {
+        steps.stopped = true;
+        break;
+      }
+    }
+    return sizeChanges;
+  }
+
+  // The records that lie whole in the bytes at hand, stepped over by their
+  // sizes, block by block, each block the way its predecessor's changes of
+  // size favour: drawings come in runs of one kind (a polyline's steps, the
+  // strokes of a text). Stops at the end record (ended), at the first
+  // failure, or where fewer bytes are left than the longest record holds,
+  // for the word reader to go on with.
+  template <bool kHighByteFirst>
+  static SlideResult CheckWholeRecords(SlideReader& reader, bool& ended) {
+    constexpr std::size_t kBlockSize = 512;
+    // Below about one change in four records of a block, runs pay.
+    constexpr int kMostSizeChangesForRuns = 24;
     const std::size_t leftSize = reader.bufferedSize_ - reader.bufferOffset_;
     if (leftSize < kLongestRecordSize) return kSucceeded;
     const std::uint8_t* const start = reader.bytes_ + reader.bufferOffset_;
     const std::uint8_t* const last = start + (leftSize - kLongestRecordSize);
-    const std::uint8_t* at = start;
-    bool fillActive = reader.fillActive_;
-    int fillCount = reader.fillCount_;
-    std::uint16_t color = reader.slideColor_;
-    std::uint8_t kind = static_cast<std::uint8_t>(reader.recordKind_);
-    SlideResult result = kSucceeded;
-    while (at <= last) {
-      kind = at[kKindOffset];
-      const std::size_t steppedSize = kSteppedRecordSizes.byKind[kind];
-      if (steppedSize != 0) {
-        at += steppedSize;
-        continue;
-      }
-      const std::uint8_t* const record = at;
-      if (kind == kEndOfSlide) {
-        at += kFirstWordSize;
-        ended = true;
-        break;
-      }
-      if (kind == kColorKind) {
-        color = record[kFieldOffset];
-        at += kFirstWordSize;
-        continue;
-      }
-      at += kSolidFillSize;
-      const bool negativeY = (record[kFillYHighOffset] & 0x80) != 0;
-      if (!StepFill(negativeY, fillActive, fillCount)) {
-        result = {kComplexSolid};
-        break;
-      }
+    WholeRecordSteps steps{start,
+                           reader.fillActive_,
+                           reader.fillCount_,
+                           reader.slideColor_,
+                           static_cast<std::uint8_t>(reader.recordKind_),
+                           kLongestRecordSize,
+                           false,
+                           kSucceeded};
+    bool followRuns = true;
+    while (steps.at <= last && !steps.stopped) {
+      const std::uint8_t* const blockLast =
+          static_cast<std::size_t>(last - steps.at) > kBlockSize ? steps.at + kBlockSize : last;
+      const int sizeChanges = followRuns
+                                  ? StepRecordBlock<kHighByteFirst, true>(steps, blockLast)
+                                  : StepRecordBlock<kHighByteFirst, false>(steps, blockLast);
+      followRuns = sizeChanges <= kMostSizeChangesForRuns;
     }
-    const auto consumedSize = static_cast<std::size_t>(at - start);
+    const auto consumedSize = static_cast<std::size_t>(steps.at - start);
     reader.bufferOffset_ += consumedSize;
     reader.bytesRead_ += static_cast<std::int64_t>(consumedSize);
-    reader.fillActive_ = fillActive;
-    reader.fillCount_ = static_cast<std::int16_t>(fillCount);
-    reader.slideColor_ = color;
-    reader.recordKind_ = kind;
-    return result;
+    reader.fillActive_ = steps.fillActive;
+    reader.fillCount_ = static_cast<std::int16_t>(steps.fillCount);
+    reader.slideColor_ = steps.color;
+    reader.recordKind_ = steps.kind;
+    ended = steps.stopped && !steps.result.Failed();
+    return steps.result;
   }
 
   // The first word's high byte is the kind (the record's first byte in a

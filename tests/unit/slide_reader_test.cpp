@@ -1054,14 +1054,29 @@ INSTANTIATE_TEST_SUITE_P(Slides, MemoryTest, ::testing::ValuesIn(MemoryCases()),
 // A random slide from a fixed seed, biased towards what can fail: fills and
 // fill points outside fills around the vertex limit, a missing end record,
 // records cut by the end of the bytes, corrupted bytes anywhere, the header
-// included. Each value is drawn in its own statement so that every compiler
-// builds the same slide.
-std::string RandomCheckedSlide(std::mt19937& generator, int recordCount) {
+// included. withRuns: stretches of up to 400 records whose forms come in
+// runs of up to 300, as drawings hold them, between stretches where each
+// record's form is drawn anew; else every form drawn anew. Each value is
+// drawn in its own statement so that every compiler builds the same slide.
+std::string RandomCheckedSlide(std::mt19937& generator, int recordCount, bool withRuns) {
   auto word = [&generator] { return static_cast<std::int16_t>(generator() & 0xFFFF); };
   auto offset = [&generator] { return static_cast<std::int8_t>(generator() & 0xFF); };
   SlideBuilder slide(PixelHeader());
+  std::uint32_t form = 0;
+  std::uint32_t runLeft = 0;
+  bool inRuns = false;
+  std::uint32_t stretchLeft = 0;
   for (int i = 0; i < recordCount; ++i) {
-    const auto form = static_cast<std::uint32_t>(generator() % 12);
+    if (withRuns && stretchLeft == 0) {
+      inRuns = !inRuns;
+      stretchLeft = 1 + static_cast<std::uint32_t>(generator() % 400);
+    }
+    if (withRuns) --stretchLeft;
+    if (runLeft == 0) {
+      form = static_cast<std::uint32_t>(generator() % 12);
+      runLeft = inRuns ? 1 + static_cast<std::uint32_t>(generator() % 300) : 1;
+    }
+    --runLeft;
     const std::int16_t a = word();
     const std::int16_t b = word();
     const auto byte = static_cast<std::uint8_t>(generator());
@@ -1082,8 +1097,8 @@ std::string RandomCheckedSlide(std::mt19937& generator, int recordCount) {
   }
   const auto ending = static_cast<std::uint32_t>(generator() % 8);
   if (ending != 0) slide.End(static_cast<std::uint8_t>(generator()));
-  const auto form = kSlideForms[generator() % std::size(kSlideForms)];
-  std::string bytes = InForm(slide, form);
+  const auto slideForm = kSlideForms[generator() % std::size(kSlideForms)];
+  std::string bytes = InForm(slide, slideForm);
   if (generator() % 5 == 0) bytes.resize(generator() % (bytes.size() + 1));
   const auto corruptionCount = static_cast<std::uint32_t>(generator() % 6 / 3);
   for (std::uint32_t i = 0; i < corruptionCount && !bytes.empty(); ++i) {
@@ -1107,10 +1122,11 @@ void PrintTo(const Verdict& verdict, std::ostream* out) {
        << verdict.kind;
 }
 
-// The check steps over the records its own way: thousands of random slides,
-// from memory and from files (some far longer than the read buffer, some
-// bounded by an extent), must give the verdict, the bytes read and the last
-// kind of a full reading.
+// The check steps over the records its own way, following runs of one kind
+// where they pay: thousands of random slides, records in runs and not, from
+// memory and from files (some far longer than the read buffer, some bounded
+// by an extent), must give the verdict, the bytes read and the last kind of a
+// full reading.
 TEST_F(SlideReaderTest, CheckAgreesWithReadingOnRandomSlides) {
   std::mt19937 generator(20261224);
   const auto verdictOf = [this](const SlideResult& result) {
@@ -1120,7 +1136,7 @@ TEST_F(SlideReaderTest, CheckAgreesWithReadingOnRandomSlides) {
   for (int i = 0; i < 4000; ++i) {
     SCOPED_TRACE("slide " + std::to_string(i));
     const int recordCount = i % 100 == 0 ? 40000 : static_cast<int>(generator() % 80);
-    const std::string bytes = RandomCheckedSlide(generator, recordCount);
+    const std::string bytes = RandomCheckedSlide(generator, recordCount, i % 3 == 1);
     UseBytes(bytes);
     const Verdict read = verdictOf(reader_.ReadSlide());
     output_.Clear();
