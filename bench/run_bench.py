@@ -24,9 +24,10 @@ slb2dxf for few, many and larger slides.
 
 With --builder it times sld2slb making a library of 1,000 generated slide
 files (drawings of entities, and the realistic mix of the slide cases)
-against cat concatenating the same files into one, after checking that
-sld2slb's library is the generator's byte for byte, and the peak resident set
-of sld2slb for few, many and larger slides.
+against cat concatenating the same files into one, both into a new file and
+both over the file of an earlier run, after checking that sld2slb's library is
+the generator's byte for byte, and the peak resident set of sld2slb for few,
+many and larger slides.
 With --fills it times slb2dxf /F against the same run without /F on libraries
 of slides made mostly of fills (bench/make_fill_library.cpp): one slide of
 1,000,000 bytes and 1,000 slides of 7,800, each fill followed by its outline
@@ -511,6 +512,7 @@ class BuilderCase:
             programs, work_dir, kind, slide_count, slide_size, seed)
         self.library = os.path.join(work_dir, f"builder-{kind}-made.slb")
         self.concatenated = os.path.join(work_dir, f"builder-{kind}-cat.out")
+        self.console = os.path.join(work_dir, f"builder-{kind}-console.out")
         self.builder_command = [programs["builder"], self.library, "/N"] + self.files
         self.cat_command = ["cat"] + self.files
 
@@ -521,23 +523,48 @@ class BuilderCase:
             sys.exit(f"run_bench: sld2slb's library differs from the generator's ({self.kind})")
 
 
-def builder_medians(case, work_dir, rounds, runs):
+# Where each run writes. Nothing is there before a run of "new file" (both
+# outputs are removed first, outside the timing), so neither pays for removing
+# an earlier file. Both outputs are there before a run of "replacing", and both
+# programs run from a shell that opens their output, so that each pays inside
+# its timing for doing away with the old file: cat's truncation, sld2slb's
+# removal of the library it replaces. (hyperfine's own --output file is opened,
+# and truncated, before its timing starts.)
+BUILDER_SCENARIOS = ("new file", "replacing")
+
+
+def builder_commands(case, scenario):
+    """The hyperfine arguments and the two commands (sld2slb, cat) of a scenario."""
+    if scenario == "new file":
+        prepare = shlex.join(["rm", "-f", case.library, case.concatenated])
+        return (["-N", "--prepare", prepare, "--output", case.concatenated],
+                [shlex.join(case.builder_command), shlex.join(case.cat_command)])
+    for command, output in ((case.builder_command, case.console),
+                            (case.cat_command, case.concatenated)):
+        with open(output, "wb") as written:
+            run(command, stdout=written)
+    return (["--shell", "sh", "--output", "null"],
+            [f"exec {shlex.join(case.builder_command)} > {shlex.quote(case.console)}",
+             f"exec {shlex.join(case.cat_command)} > {shlex.quote(case.concatenated)}"])
+
+
+def builder_medians(case, scenario, work_dir, rounds, runs):
     """Median wall times of sld2slb and cat over rounds whose order alternates.
 
-    Both write into files: cat its output, sld2slb its console beside its library.
+    Both write into files: cat its output, sld2slb its library and its console.
     """
     times = {0: [], 1: []}
-    commands = {0: shlex.join(case.builder_command), 1: shlex.join(case.cat_command)}
+    options, commands = builder_commands(case, scenario)
     export = os.path.join(work_dir, "hyperfine.json")
     for round_index in range(rounds):
         order = [0, 1] if round_index % 2 == 0 else [1, 0]
-        run(["hyperfine", "-N", "--style", "none", "--output", case.concatenated, "--warmup",
-             "2", "--runs", str(runs), "--export-json", export] +
-            [commands[i] for i in order], stdout=subprocess.DEVNULL)
+        run(["hyperfine", "--style", "none", "--warmup", "2", "--runs", str(runs),
+             "--export-json", export] + options + [commands[i] for i in order],
+            stdout=subprocess.DEVNULL)
         with open(export) as results:
             for index, result in zip(order, json.load(results)["results"]):
                 times[index].extend(result["times"])
-        log(f"  {case.kind}: round {round_index + 1} of {rounds}")
+        log(f"  {case.kind}, {scenario}: round {round_index + 1} of {rounds}")
     os.remove(export)
     return statistics.median(times[0]), statistics.median(times[1])
 
@@ -564,18 +591,19 @@ def builder_benchmark(options, programs, work_dir):
         case.check_output()
     log("every library of sld2slb identical to the generator's")
     cpu = pin_to_processor(options.cpu)
-    rows = [(case,) + builder_medians(case, work_dir, options.builder_rounds,
-                                      options.builder_runs) for case in cases]
+    rows = [(case, scenario) + builder_medians(case, scenario, work_dir, options.builder_rounds,
+                                                options.builder_runs)
+            for case in cases for scenario in BUILDER_SCENARIOS]
     memories = builder_memory(programs, work_dir, options.builder_slides,
                               options.builder_slide_size, options.seed)
 
     print(f"\nA library of {options.builder_slides:,} slide files of "
           f"{options.builder_slide_size:,} bytes; every run on processor {cpu}; medians over "
           f"{options.builder_rounds} rounds of {options.builder_runs} runs, the two alternating\n")
-    print("| Slides | Records | sld2slb | cat | Ratio | Target |")
-    print("|---|---:|---:|---:|---:|---:|")
-    for case, builder_time, cat_time in rows:
-        print(f"| {case.kind} | {case.counts['records']:,} | {time_text(builder_time)} "
+    print("| Slides | Records | Output | sld2slb | cat | Ratio | Target |")
+    print("|---|---:|---|---:|---:|---:|---:|")
+    for case, scenario, builder_time, cat_time in rows:
+        print(f"| {case.kind} | {case.counts['records']:,} | {scenario} | {time_text(builder_time)} "
               f"| {time_text(cat_time)} | {builder_time / cat_time:.2f} "
               f"| {BUILDER_RATIO_TARGET:.2f} |")
     print("\n| Slides | Bytes per slide | sld2slb peak RSS |")
@@ -583,8 +611,8 @@ def builder_benchmark(options, programs, work_dir):
     for count, size, memory in memories:
         print(f"| {count:,} | {size:,} | {memory / 1024:.1f} MiB |")
 
-    failures = [f"{case.kind}: ratio {builder_time / cat_time:.2f}"
-                for case, builder_time, cat_time in rows
+    failures = [f"{case.kind}, {scenario}: ratio {builder_time / cat_time:.2f}"
+                for case, scenario, builder_time, cat_time in rows
                 if builder_time / cat_time > BUILDER_RATIO_TARGET]
     fewest, _, base = memories[0]
     for count, size, memory in memories[1:]:
