@@ -54,20 +54,9 @@ int CloseFile(FileHandle file);
 // Positions an open file at byteOffset from its start.
 int SeekFile(FileHandle file, std::int64_t byteOffset);
 
-// Creates the directory; an existing directory of that name is fine, anything
-// else there is refused.
-int MakeDirectory(const std::string& name);
-
 // Creates a new file for writing. Anything already at name, a symbolic link
 // included, refuses the creation: nothing is ever written through a link.
 int CreateNewForWriting(const std::string& name, FileHandle* file);
-
-// Puts the file source in the place of target in one step; what was at target
-// (a symbolic link included) is replaced, never followed.
-int ReplaceFile(const std::string& source, const std::string& target);
-
-// Removes the name (a symbolic link itself, never what it points to).
-int RemoveFile(const std::string& name);
 
 // True when a file exists at name and is the very file that is open as file
 // (the same file also through a link or another spelling of its name).

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr mode_t kNewFilePermissions = 0666;
-constexpr mode_t kNewDirectoryPermissions = 0777;
 
 int ResultOf(int systemResult) { return systemResult < 0 ? errno : kFileOk; }
 
@@ -129,16 +128,6 @@ int SeekFile(FileHandle file, std::int64_t byteOffset) {
   return lseek(file, static_cast<off_t>(byteOffset), SEEK_SET) < 0 ? errno : kFileOk;
 }
 
-int MakeDirectory(const std::string& name) {
-  if (mkdir(name.c_str(), kNewDirectoryPermissions) == 0) return kFileOk;
-  const int result = errno;
-  struct stat existing {};
-  if (result == EEXIST && lstat(name.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-    return kFileOk;
-  }
-  return result == EEXIST ? ENOTDIR : result;
-}
-
 int CreateNewForWriting(const std::string& name, FileHandle* file) {
   const int descriptor =
       open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -147,12 +136,6 @@ int CreateNewForWriting(const std::string& name, FileHandle* file) {
   *file = descriptor;
   return kFileOk;
 }
-
-int ReplaceFile(const std::string& source, const std::string& target) {
-  return ResultOf(rename(source.c_str(), target.c_str()));
-}
-
-int RemoveFile(const std::string& name) { return ResultOf(unlink(name.c_str())); }
 
 int CloseFile(FileHandle file) { return ResultOf(close(file)); }
 

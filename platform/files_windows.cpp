@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Files on Windows, opened by their UTF-16 names, in the long form where they need it.
 #include <windows.h>
-// The system's ReplaceFile macro would rename the platform's own.
-#undef ReplaceFile
 
 #include <cstdint>
 #include <string>
@@ -160,23 +158,6 @@ int SeekFile(FileHandle file, std::int64_t byteOffset) {
                                                                              : LastError();
 }
 
-int MakeDirectory(const std::string& name) {
-  const std::wstring wideName = SystemFileName(name);
-  if (CreateDirectoryW(wideName.c_str(), nullptr)) return kFileOk;
-  const DWORD result = GetLastError();
-  // A drive's root (C:\) exists as well, but the system refuses its making as
-  // access denied.
-  if (result != ERROR_ALREADY_EXISTS && result != ERROR_ACCESS_DENIED) {
-    return static_cast<int>(result);
-  }
-  // A link to a directory is not the directory itself.
-  const DWORD attributes = GetFileAttributesW(wideName.c_str());
-  const bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&
-                           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-  return isDirectory ? kFileOk : static_cast<int>(result);
-}
-
 int CreateNewForWriting(const std::string& name, FileHandle* file) {
   const std::wstring wideName = SystemFileName(name);
   // A device exists at every name of its own.
@@ -188,17 +169,6 @@ int CreateNewForWriting(const std::string& name, FileHandle* file) {
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastError();
   return Accept(handle, IsDiskFile(handle), ERROR_FILE_EXISTS, file);
-}
-
-int ReplaceFile(const std::string& source, const std::string& target) {
-  return MoveFileExW(SystemFileName(source).c_str(), SystemFileName(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING)
-             ? kFileOk
-             : LastError();
-}
-
-int RemoveFile(const std::string& name) {
-  return DeleteFileW(SystemFileName(name).c_str()) ? kFileOk : LastError();
 }
 
 int CloseFile(FileHandle file) {

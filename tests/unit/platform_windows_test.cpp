@@ -2,7 +2,6 @@
 // The Windows platform layer: the break handler, devices, the DXF file's
 // lock, identity, full disks, UTF-8 names and names too long for the ordinary form.
 #include <windows.h>
-#undef ReplaceFile
 
 #include <gtest/gtest.h>
 
@@ -372,28 +371,27 @@ TEST_F(PlatformTest, EveryFileOperationTakesALongName) {
   std::string folder = directory_;
   for (char letter = 'a'; letter < 'f'; ++letter) {
     folder += "\\" + std::string(60, letter);
-    ASSERT_EQ(MakeDirectory(folder), kFileOk) << folder.size();
+    ASSERT_TRUE(CreateDirectoryW(SystemFileName(folder).c_str(), nullptr)) << folder.size();
   }
-  const std::string temporary = folder + "\\PLAN.TMP";
+  const std::string other = folder + "\\PLAN.TMP";
   const std::string target = folder + "/PLAN.DXF";
   FileHandle file = -1;
-  ASSERT_EQ(CreateNewForWriting(temporary, &file), kFileOk);
+  ASSERT_EQ(CreateNewForWriting(target, &file), kFileOk);
   const std::uint8_t bytes[] = {'d', 'x', 'f'};
   ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
   ASSERT_EQ(CloseFile(file), kFileOk);
-  ASSERT_EQ(ReplaceFile(temporary, target), kFileOk);
-  ASSERT_EQ(CreateForWriting(temporary, &file), kFileOk);
+  ASSERT_EQ(CreateForWriting(other, &file), kFileOk);
   ASSERT_EQ(CloseFile(file), kFileOk);
   ASSERT_EQ(OpenForReading(target, &file), kFileOk);
   std::int64_t size = 0;
   EXPECT_EQ(QueryFileSize(file, &size), kFileOk);
   EXPECT_EQ(size, 3);
   EXPECT_TRUE(NamesOpenFile(folder + "\\.\\PLAN.DXF", file));
+  EXPECT_FALSE(NamesOpenFile(other, file));
   EXPECT_EQ(CloseFile(file), kFileOk);
-  EXPECT_EQ(RemoveFile(target), kFileOk);
-  EXPECT_EQ(RemoveFile(temporary), kFileOk);
-  EXPECT_EQ(RemoveFile(target), ERROR_FILE_NOT_FOUND);
   // The runtime's own removal stops at the ordinary form's limit.
+  EXPECT_TRUE(DeleteFileW(SystemFileName(target).c_str()));
+  EXPECT_TRUE(DeleteFileW(SystemFileName(other).c_str()));
   for (; folder.size() > directory_.size(); folder.resize(folder.rfind('\\'))) {
     EXPECT_TRUE(RemoveDirectoryW(SystemFileName(folder).c_str())) << folder.size();
   }
@@ -401,35 +399,20 @@ TEST_F(PlatformTest, EveryFileOperationTakesALongName) {
 
 // ---- Files of many-file programs.
 
-TEST_F(PlatformTest, NewFileRefusesWhatExistsAndReplaceTakesItsPlace) {
-  const std::string target = PathOf("TARGET.DXF");
-  const std::string temporary = PathOf("TARGET.TMP");
-  std::ofstream(target, std::ios::binary) << "old";
+TEST_F(PlatformTest, NewFileRefusesWhatExistsAndSeekWritesInPlace) {
+  const std::string existing = PathOf("TARGET.DXF");
+  const std::string made = PathOf("TARGET.TMP");
+  std::ofstream(existing, std::ios::binary) << "old";
   FileHandle file = -1;
-  EXPECT_EQ(CreateNewForWriting(target, &file), ERROR_FILE_EXISTS);
-  ASSERT_EQ(CreateNewForWriting(temporary, &file), kFileOk);
+  EXPECT_EQ(CreateNewForWriting(existing, &file), ERROR_FILE_EXISTS);
+  EXPECT_EQ(FileBytes(existing), "old");
+  ASSERT_EQ(CreateNewForWriting(made, &file), kFileOk);
   const std::uint8_t bytes[] = {'n', 'e', 'w', '!'};
   ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
   ASSERT_EQ(SeekFile(file, 3), kFileOk);
   ASSERT_EQ(WriteBlock(file, bytes, 1), kFileOk);
   ASSERT_EQ(CloseFile(file), kFileOk);
-  EXPECT_EQ(ReplaceFile(temporary, target), kFileOk);
-  EXPECT_EQ(FileBytes(target), "newn");
-  EXPECT_FALSE(std::filesystem::exists(temporary));
-  EXPECT_EQ(RemoveFile(target), kFileOk);
-  EXPECT_EQ(RemoveFile(target), ERROR_FILE_NOT_FOUND);
-}
-
-TEST_F(PlatformTest, MakeDirectoryAcceptsADirectoryOnly) {
-  const std::string made = PathOf("SLIDES");
-  EXPECT_EQ(MakeDirectory(made), kFileOk);
-  EXPECT_EQ(MakeDirectory(made), kFileOk);
-  std::ofstream(PathOf("FILE"), std::ios::binary) << "x";
-  EXPECT_EQ(MakeDirectory(PathOf("FILE")), ERROR_ALREADY_EXISTS);
-  EXPECT_EQ(MakeDirectory(PathOf("MISSING\\SLIDES")), ERROR_PATH_NOT_FOUND);
-  // The scratch directory's drive, alone (its current folder) and its root.
-  EXPECT_EQ(MakeDirectory(directory_.substr(0, 2)), kFileOk);
-  EXPECT_EQ(MakeDirectory(directory_.substr(0, 3)), kFileOk);
+  EXPECT_EQ(FileBytes(made), "newn");
 }
 
 // ---- A full disk.
