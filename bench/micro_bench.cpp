@@ -122,15 +122,6 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
 BENCHMARK_CAPTURE(BM_Conversion, ascii, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Conversion, binary, false)->Unit(benchmark::kMillisecond);
 
-// The verdict alone, as sld2slb asks for it.
-class NoOutput final : public SlideOutput {
- public:
-  void Header(const SlideHeader&) override {}
-  void Vector(const SlideVector&) override {}
-  void Fill(const SlideFill&) override {}
-  void Progress(std::int64_t) override {}
-};
-
 constexpr std::size_t kCheckedSlideCount = 1000;
 constexpr std::size_t kCheckedSlideSize = 7800;
 
@@ -146,7 +137,7 @@ void BM_CheckSlides(benchmark::State& state, bool drawing) {
                              : MakeBenchSlide(kCheckedSlideSize, seed, &counts).Bytes());
     recordCount += counts.recordCount;
   }
-  NoOutput output;
+  NoSlideOutput output;
   SlideReader reader(output);
   for (auto _ : state) {
     for (const std::string& slide : slides) {

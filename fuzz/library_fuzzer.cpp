@@ -19,6 +19,7 @@
 #include "fuzz/fuzz_target.h"
 #include "programs/common/file_names.h"
 #include "programs/common/output_folder.h"
+#include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 #include "slide_library/library_directory.h"
 #include "tests/support/in_process_run.h"
@@ -237,14 +238,6 @@ void UpdateAndCheck(std::string_view library) {
   }
 }
 
-class NoOutput final : public SlideOutput {
- public:
-  void Header(const SlideHeader&) override {}
-  void Vector(const SlideVector&) override {}
-  void Fill(const SlideFill&) override {}
-  void Progress(std::int64_t) override {}
-};
-
 // The bytes as a slide of a new library: stored exactly when the reader
 // reads them to their end record, refused with nothing written otherwise.
 void StoreAsSlideAndCheck(std::string_view slide) {
@@ -254,7 +247,7 @@ void StoreAsSlideAndCheck(std::string_view slide) {
   const int openBefore = OpenFileCount();
   const int exitCode = RunLibraryUpdate({folder + "/NEW.SLB", "/N", folder + "/FUZZ.SLD"});
   CheckNothingLeft(openBefore);
-  static NoOutput noOutput;
+  static NoSlideOutput noOutput;
   static SlideReader reader(noOutput);
   reader.UseSlideBytes(reinterpret_cast<const std::uint8_t*>(slide.data()), slide.size());
   const bool isSlide = !reader.ReadSlide().Failed();

@@ -70,6 +70,16 @@ class SlideOutput {
   ~SlideOutput() = default;
 };
 
+// Takes nothing: the output of a reader used only for CheckSlide, whose
+// verdict is all that counts.
+class NoSlideOutput final : public SlideOutput {
+ public:
+  void Header(const SlideHeader&) override {}
+  void Vector(const SlideVector&) override {}
+  void Fill(const SlideFill&) override {}
+  void Progress(std::int64_t) override {}
+};
+
 // What a read gives back: nothing when it succeeded, else the report's message
 // (one of the reader's fixed texts, valid for the whole run).
 struct SlideResult {

@@ -14,6 +14,7 @@
 #include "programs/common/slide_report.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/update_test_hooks.h"
+#include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 
 namespace {
@@ -27,15 +28,6 @@ constexpr std::string_view kChanged = " se zmenil!";
 // file must not have changed meanwhile.
 constexpr std::size_t kStageSize = std::size_t{256} * 1024;
 
-// The reader's verdict is all that counts; CheckSlide hands it nothing.
-class NoOutput final : public SlideOutput {
- public:
-  void Header(const SlideHeader&) override {}
-  void Vector(const SlideVector&) override {}
-  void Fill(const SlideFill&) override {}
-  void Progress(std::int64_t) override {}
-};
-
 struct NewLibraryState {
   std::string shownLibrary;
   OutputFolder folder;
@@ -48,7 +40,7 @@ struct NewLibraryState {
 };
 NewLibraryState state;
 
-NoOutput noOutput;
+NoSlideOutput noOutput;
 SlideReader reader(noOutput);
 
 // ---- The new file.
