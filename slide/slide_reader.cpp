@@ -49,6 +49,8 @@ static_assert(kFillCountLimit - 1 == kMostFillVertices);
 // records change what a check keeps (the end, a fill of three words, a
 // colour) have 0, so that one load both sizes a record and singles them out.
 constexpr std::size_t kLongestRecordSize = 8;
+constexpr std::size_t kOffsetVectorSize = 5;
+constexpr std::size_t kCommonEndpointSize = 3;
 constexpr std::size_t kFirstWordSize = 2;
 constexpr std::size_t kSolidFillSize = 6;
 
@@ -62,8 +64,8 @@ constexpr RecordSizes MakeSteppedRecordSizes() {
     sizes.byKind[kind] = static_cast<std::uint8_t>(kind <= kLastVectorKind ? kLongestRecordSize
                                                                            : kFirstWordSize);
   }
-  sizes.byKind[kOffsetVectorKind] = 5;
-  sizes.byKind[kCommonEndpointKind] = 3;
+  sizes.byKind[kOffsetVectorKind] = kOffsetVectorSize;
+  sizes.byKind[kCommonEndpointKind] = kCommonEndpointSize;
   sizes.byKind[kEndOfSlide] = 0;
   sizes.byKind[kSolidFillKind] = 0;
   sizes.byKind[kColorKind] = 0;

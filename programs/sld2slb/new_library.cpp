@@ -11,6 +11,7 @@
 #include "programs/common/entry_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/output_folder.h"
+#include "programs/common/output_report.h"
 #include "programs/common/slide_report.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/update_test_hooks.h"
@@ -59,20 +60,24 @@ void ShowPendingLine() {
   EndProcess(exitCode);
 }
 
-// shownName as the console shows it.
-[[noreturn]] void EndWithCode(std::string_view text, const std::string& shownName,
-                              std::string_view codeStart, int ioCode, int exitCode) {
-  EndWithReport(std::string(text) + shownName + std::string(codeStart) + std::to_string(ioCode),
-                exitCode);
+// A report on the new library that the system's ioCode ends.
+[[noreturn]] void EndWithLibraryReport(std::string_view textStart, std::string_view textEnd,
+                                       int ioCode, int exitCode) {
+  ShowPendingLine();
+  EndWithOutputReport(std::string(textStart) + state.shownLibrary + std::string(textEnd),
+                      ioCode, exitCode);
+}
+
+void WriteToLibrary(const std::uint8_t* bytes, std::size_t size) {
+  const int result = state.file.Write(bytes, size);
+  if (result != kFileOk) {
+    EndWithLibraryReport(kWriteFailed, kCodeStart, result, kLibraryWriteFailedExitCode);
+  }
 }
 
 void FlushStage() {
   if (state.stagedSize == 0) return;
-  const int result = state.file.Write(state.stage, state.stagedSize);
-  if (result != kFileOk) {
-    EndWithCode(kWriteFailed, state.shownLibrary, kCodeStart, result,
-                kLibraryWriteFailedExitCode);
-  }
+  WriteToLibrary(state.stage, state.stagedSize);
   state.stagedSize = 0;
 }
 
@@ -99,6 +104,22 @@ std::size_t ReadUpTo(FileHandle file, std::uint8_t* bytes, std::size_t size,
     got += count;
   }
   return got;
+}
+
+// Stages size bytes of file from where it stands, block by block: a failed
+// read goes to onFailure with the system's code, fewer bytes than the file
+// should hold to onShort; neither returns.
+template <typename OnFailure, typename OnShort>
+void StageFromFile(FileHandle file, std::int64_t size, OnFailure onFailure, OnShort onShort) {
+  std::int64_t left = size;
+  while (left > 0) {
+    EndIfBreakPending();
+    const std::size_t wanted = StageRoom(left);
+    const std::size_t got = ReadUpTo(file, state.stage + state.stagedSize, wanted, onFailure);
+    if (got < wanted) onShort();
+    state.stagedSize += got;
+    left -= static_cast<std::int64_t>(got);
+  }
 }
 
 [[noreturn]] void EndWithSlideReport(std::string_view message) {
@@ -128,16 +149,7 @@ void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_
   reader.UseSlideFile(slide, slideSize);
   EndIfFailed(reader.CheckSlide());
   if (SeekFile(slide, 0) != kFileOk) EndWithSlideReport(kSlideReadError);
-  std::int64_t left = slideSize;
-  while (left > 0) {
-    EndIfBreakPending();
-    const std::size_t wanted = StageRoom(left);
-    const std::size_t got =
-        ReadUpTo(slide, state.stage + state.stagedSize, wanted, kSlideReadFailed);
-    if (got < wanted) EndChanged(shownFile);
-    state.stagedSize += got;
-    left -= static_cast<std::int64_t>(got);
-  }
+  StageFromFile(slide, slideSize, kSlideReadFailed, [&shownFile] { EndChanged(shownFile); });
   CheckUnchanged(slide, shownFile, slideSize);
 }
 
@@ -166,14 +178,9 @@ void StartNewLibrary(const std::string& fileName, const std::string& shownLibrar
   options.keepTargetPermissions = true;
   const OutputResult started = state.file.Start(state.folder, fileName, options);
   if (started.Failed()) {
-    EndWithCode(kFileWord, state.shownLibrary, kCannotCreate, started.code,
-                kLibraryNotCreatedExitCode);
+    EndWithLibraryReport(kFileWord, kCannotCreate, started.code, kLibraryNotCreatedExitCode);
   }
-  const int written = state.file.Write(directory.data(), directory.size());
-  if (written != kFileOk) {
-    EndWithCode(kWriteFailed, state.shownLibrary, kCodeStart, written,
-                kLibraryWriteFailedExitCode);
-  }
+  WriteToLibrary(directory.data(), directory.size());
 }
 
 void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
@@ -187,17 +194,8 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
   };
   if (const int result = SeekFile(library, entry.address); result != kFileOk)
     readFailed(result);
-  std::int64_t left = entry.extentSize;
-  while (left > 0) {
-    EndIfBreakPending();
-    const std::size_t wanted = StageRoom(left);
-    const std::size_t got =
-        ReadUpTo(library, state.stage + state.stagedSize, wanted, readFailed);
-    // The library is locked: it ends early only when something else cut it.
-    if (got < wanted) readFailed(kFileOk);
-    state.stagedSize += got;
-    left -= static_cast<std::int64_t>(got);
-  }
+  // The library is locked: it ends early only when something else cut it.
+  StageFromFile(library, entry.extentSize, readFailed, [&readFailed] { readFailed(kFileOk); });
 }
 
 void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
@@ -226,17 +224,17 @@ void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string
 void FinishNewLibrary(const std::string& summary) {
   FlushStage();
   const OutputResult completed = state.file.Complete();
+  if (completed.step == OutputStep::kClose) {
+    EndWithLibraryReport(kCloseFailed, kCodeStart, completed.code, kLibraryCloseFailedExitCode);
+  }
   if (completed.Failed()) {
-    const bool closing = completed.step == OutputStep::kClose;
-    EndWithCode(closing ? kCloseFailed : kFileWord, state.shownLibrary,
-                closing ? kCodeStart : kCannotReplace, completed.code,
-                kLibraryCloseFailedExitCode);
+    EndWithLibraryReport(kFileWord, kCannotReplace, completed.code,
+                         kLibraryCloseFailedExitCode);
   }
   ConsoleWrite(summary);
   const OutputResult placed = state.file.PutInPlace();
   if (placed.Failed()) {
-    EndWithCode(kFileWord, state.shownLibrary, kCannotReplace, placed.code,
-                kLibraryCloseFailedExitCode);
+    EndWithLibraryReport(kFileWord, kCannotReplace, placed.code, kLibraryCloseFailedExitCode);
   }
   SetProcessEndCleanup(nullptr);
 }
