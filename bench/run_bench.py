@@ -101,7 +101,7 @@ def build(build_dir, micro, library, builder=False, fills=False, pictures=False)
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
     targets = ["sld2dxf", "make_bench_slide", "sld2dxf_floor", "batch_runner"]
     targets += ["micro_bench"] if micro else []
-    targets += ["slb2dxf", "make_bench_library"] if library else []
+    targets += ["slb2dxf", "make_bench_slides"] if library else []
     targets += ["sld2slb", "make_bench_slides"] if builder else []
     targets += ["slb2dxf", "make_fill_library"] if fills else []
     targets += ["sld2svg", "make_picture_library"] if pictures else []
@@ -113,7 +113,6 @@ def build(build_dir, micro, library, builder=False, fills=False, pictures=False)
         "runner": os.path.join(build_dir, "bench", "batch_runner"),
         "micro": os.path.join(build_dir, "bench", "micro_bench"),
         "library_converter": os.path.join(build_dir, "slb2dxf"),
-        "library_generator": os.path.join(build_dir, "bench", "make_bench_library"),
         "builder": os.path.join(build_dir, "sld2slb"),
         "slides_generator": os.path.join(build_dir, "bench", "make_bench_slides"),
         "fill_generator": os.path.join(build_dir, "bench", "make_fill_library"),
@@ -365,9 +364,14 @@ done <"$5"
 
 
 def generate_library(programs, work_dir, slide_count, slide_size, seed):
+    """A library of the realistic mix; the slides' own files are not used."""
     library = os.path.join(work_dir, f"library-{slide_count}x{slide_size}.slb")
-    counts = run_generator([programs["library_generator"], str(slide_count), str(slide_size),
-                            str(seed), library])
+    folder = library + ".files"
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    counts = run_generator([programs["slides_generator"], "mixed", str(slide_count),
+                            str(slide_size), str(seed), folder, library])
+    shutil.rmtree(folder)
     return library, counts
 
 
