@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
 #include "slide_library/library_directory.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
-#include "tests/support/test_system.h"
 
 namespace {
 
@@ -41,17 +37,11 @@ std::string BuiltLibrary(const NamedSlides& slides) {
   return builder.Bytes();
 }
 
+// The reader's own view of the bytes (from memory, which its tests hold to
+// what it reads from a file).
 DirectoryCheck ReadDirectoryOf(const std::string& bytes, std::vector<LibraryEntry>& entries) {
-  const std::string directory = MakeScratchDirectory("library_directory_writer_test");
-  const std::string path = directory + "/LIBRARY.SLB";
-  std::ofstream(path, std::ios::binary) << bytes;
-  FileHandle file = kNoFile;
-  EXPECT_EQ(OpenForReading(path, &file), kFileOk);
-  const DirectoryCheck check =
-      ReadLibraryDirectory(file, static_cast<std::int64_t>(bytes.size()), entries);
-  CloseFile(file);
-  std::filesystem::remove_all(directory);
-  return check;
+  return ReadLibraryDirectory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                              entries);
 }
 
 struct WrittenCase {
