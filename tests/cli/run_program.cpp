@@ -402,7 +402,14 @@ ScratchDirectory::ScratchDirectory() {
 }
 
 ScratchDirectory::~ScratchDirectory() {
+  for (const std::string& path : modesSet_) chmod(path.c_str(), kOpenToAll);
   nftw(root_.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void ScratchDirectory::SetMode(const std::string& relativePath, mode_t mode) {
+  const std::string path = PathOf(relativePath);
+  if (chmod(path.c_str(), mode) != 0) Fail("chmod " + path);
+  modesSet_.push_back(path);
 }
 
 std::string ScratchDirectory::PathOf(const std::string& relativePath) const {

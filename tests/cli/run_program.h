@@ -2,6 +2,8 @@
 // Runs the built program in a scratch directory and captures what it leaves behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <map>
 #include <ostream>
@@ -59,11 +61,17 @@ class ScratchDirectory {
   // Throws std::runtime_error when the system refuses.
   void Place(const Placed& placed) const;
 
+  // Gives the placed file or folder at relativePath the permission bits mode
+  // until the scratch directory goes, which opens it again to be removed.
+  // Throws std::runtime_error when the system refuses.
+  void SetMode(const std::string& relativePath, mode_t mode);
+
   FileTree Snapshot() const;
 
  private:
   std::string root_;
   std::string workingDirectory_;
+  std::vector<std::string> modesSet_;
 };
 
 // Where the program's standard output goes.

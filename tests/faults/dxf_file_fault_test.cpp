@@ -364,22 +364,17 @@ TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
   }
   ScratchDirectory scratch;
   for (const Placed& placed : createCase.placed) scratch.Place(placed);
-  for (const auto& [path, mode] : createCase.modes) {
-    ASSERT_EQ(chmod(scratch.PathOf(path).c_str(), mode), 0);
-  }
-  const std::string workingDirectory = scratch.WorkingDirectory();
-  ASSERT_EQ(chmod(workingDirectory.c_str(), createCase.workingDirectoryMode), 0);
+  for (const auto& [path, mode] : createCase.modes) scratch.SetMode(path, mode);
+  scratch.SetMode(".", createCase.workingDirectoryMode);
   const FileTree before = scratch.Snapshot();
 
   ProgramRun run;
-  run.workingDirectory = workingDirectory;
+  run.workingDirectory = scratch.WorkingDirectory();
   run.arguments = createCase.arguments;
   run.unprivileged = createCase.unprivileged;
   run.timeoutSeconds = kTimeoutSeconds;
   const ProgramResult result = RunProgram(run);
   const FileTree after = scratch.Snapshot();
-  // Open again, so that the scratch directory can be removed whoever we are.
-  chmod(workingDirectory.c_str(), kOpenDirectory);
 
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, kNotCreatedExitCode);

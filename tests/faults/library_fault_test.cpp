@@ -372,8 +372,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Values("", "/L", "/S"),
 // ---- Folders that cannot take the files: reported before any slide is
 // written, nothing touched.
 
-constexpr mode_t kOpenDirectory = 0755;
-
 struct FolderCase {
   std::string name;
   std::vector<Placed> placed;
@@ -397,9 +395,7 @@ TEST_P(FolderRefused, EndsTheRunTouchingNothing) {
   }
   ScratchDirectory scratch;
   for (const Placed& placed : folderCase.placed) scratch.Place(placed);
-  for (const auto& [path, mode] : folderCase.modes) {
-    ASSERT_EQ(chmod(scratch.PathOf(path).c_str(), mode), 0);
-  }
+  for (const auto& [path, mode] : folderCase.modes) scratch.SetMode(path, mode);
   const FileTree before = scratch.Snapshot();
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
@@ -408,9 +404,6 @@ TEST_P(FolderRefused, EndsTheRunTouchingNothing) {
   run.timeoutSeconds = kTimeoutSeconds;
   const ProgramResult result = RunProgram(run);
   const FileTree after = scratch.Snapshot();
-  for (const auto& [path, mode] : folderCase.modes) {
-    chmod(scratch.PathOf(path).c_str(), kOpenDirectory);
-  }
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, folderCase.exitCode);
   EXPECT_EQ(result.output, std::string(kBanner) + folderCase.console);

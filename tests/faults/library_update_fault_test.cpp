@@ -28,7 +28,6 @@ constexpr int kShortWrite = 101;
 constexpr int kNotCreatedExitCode = 81;
 constexpr int kWriteFailedExitCode = 82;
 constexpr int kBreakExitCode = 255;
-constexpr mode_t kOpenDirectory = 0755;
 
 // A slide of lineCount full vectors: 31 + 8 * lineCount + 2 bytes.
 std::string SlideOfLines(int lineCount) {
@@ -185,9 +184,7 @@ TEST_P(Refused, TouchesNothing) {
   }
   ScratchDirectory scratch;
   for (const Placed& placed : refused.placed) scratch.Place(placed);
-  if (!refused.readOnlyFolder.empty()) {
-    ASSERT_EQ(chmod(scratch.PathOf(refused.readOnlyFolder).c_str(), 0555), 0);
-  }
+  if (!refused.readOnlyFolder.empty()) scratch.SetMode(refused.readOnlyFolder, 0555);
   int locked = -1;
   if (!refused.lockedFile.empty()) {
     locked = open(scratch.PathOf(refused.lockedFile).c_str(), O_RDONLY | O_CLOEXEC);
@@ -198,9 +195,6 @@ TEST_P(Refused, TouchesNothing) {
   const ProgramResult result = RunUpdate(scratch, refused.arguments, -1, refused.unprivileged);
   const FileTree after = scratch.Snapshot();
   if (locked >= 0) close(locked);
-  if (!refused.readOnlyFolder.empty()) {
-    chmod(scratch.PathOf(refused.readOnlyFolder).c_str(), kOpenDirectory);
-  }
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.output, std::string(kBanner) + refused.console);
   EXPECT_EQ(result.errors, "");

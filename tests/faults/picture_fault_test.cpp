@@ -283,8 +283,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, OutOfMemory, testing::Bool(),
 
 // ---- Folders that cannot take the pictures, or cannot be read.
 
-constexpr mode_t kOpenDirectory = 0755;
-
 struct FolderCase {
   std::string name;
   std::vector<Placed> placed;
@@ -305,9 +303,7 @@ TEST_P(FolderRefused, EndsOrGoesOnTouchingNothing) {
   }
   ScratchDirectory scratch;
   for (const Placed& placed : folderCase.placed) scratch.Place(placed);
-  for (const auto& [path, mode] : folderCase.modes) {
-    ASSERT_EQ(chmod(scratch.PathOf(path).c_str(), mode), 0);
-  }
+  for (const auto& [path, mode] : folderCase.modes) scratch.SetMode(path, mode);
   const FileTree before = scratch.Snapshot();
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
@@ -315,9 +311,6 @@ TEST_P(FolderRefused, EndsOrGoesOnTouchingNothing) {
   run.unprivileged = true;
   run.timeoutSeconds = kTimeoutSeconds;
   const ProgramResult result = RunProgram(run);
-  for (const auto& [path, mode] : folderCase.modes) {
-    chmod(scratch.PathOf(path).c_str(), kOpenDirectory);
-  }
   const FileTree after = scratch.Snapshot();
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, folderCase.exitCode);
