@@ -9,11 +9,8 @@
 
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
-#include "platform/process_end.h"
 #include "programs/common/console_texts.h"
-#include "programs/common/entry_names.h"
-#include "programs/common/output_folder.h"
-#include "programs/common/output_report.h"
+#include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/slb2dxf/slide_drawing.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
@@ -29,30 +26,18 @@ constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 
+// A drawing's file ends the run as the DXF writer's own failures do.
+static_assert(kFileNotCreatedExitCode == kDxfNotCreatedExitCode);
+static_assert(kFileWriteFailedExitCode == kDxfWriteFailedExitCode);
+static_assert(kFileCloseFailedExitCode == kDxfCloseFailedExitCode);
+
 struct OutputState {
-  std::string directory;
-  OutputFolder folder;
-  // The file being written, and how the console names it.
-  OutputFile file;
-  std::string shownPath;
+  RunFolder folder;
+  // The file being written.
+  RunFile file;
   std::uint8_t copyBuffer[kCopyBufferSize] = {};
 };
 OutputState output;
-
-void RemoveTemporaryFile() { output.file.Abandon(); }
-
-// The slide's temporary file, with the target's lock; false (reported) when
-// another run holds the target. A file that cannot be created ends the run.
-bool StartTemporaryFile(const std::string& fileName, std::string_view reportStart) {
-  return StartShownFile(output.file, output.folder, fileName, output.shownPath, reportStart,
-                        kDxfNotCreatedExitCode);
-}
-
-// " Hotovo." goes out before the rename; should the rename fail, the slide is
-// not counted.
-bool PutInPlace() {
-  return PutShownFileInPlace(output.file, output.shownPath, kDone, kDxfCloseFailedExitCode);
-}
 
 // The extent as it stands in the library; false when it cannot be read whole.
 bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
@@ -65,10 +50,8 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
     if (ReadBlock(library, output.copyBuffer, wanted, &count) != kFileOk || count == 0) {
       return false;
     }
-    const int result = output.file.Write(output.copyBuffer, count);
-    if (result != kFileOk) {
-      EndWriteFailed(output.shownPath, result, kDxfWriteFailedExitCode);
-    }
+    const int result = output.file.Sink().Write(output.copyBuffer, count);
+    if (result != kFileOk) output.file.EndWithWriteFailure(result);
     left -= static_cast<std::int64_t>(count);
   }
   return true;
@@ -76,16 +59,10 @@ bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
 
 }  // namespace
 
-void PrepareSlideOutput() { SetProcessEndCleanup(RemoveTemporaryFiles); }
+void PrepareSlideOutput() { PrepareRunOutput(); }
 
 void UseOutputDirectory(const std::string& directory, FileHandle library) {
-  if (output.folder.IsOpen() && output.directory == directory) return;
-  const int result = output.folder.Open(directory, true);
-  if (result != kFileOk) {
-    EndFolderNotMade(directory, result, kDxfNotCreatedExitCode);
-  }
-  output.directory = directory;
-  output.folder.RemoveLeftovers({library});
+  output.folder.Use(directory, true, {library});
 }
 
 bool OutputNamesFile(const std::string& fileName, FileHandle file) {
@@ -100,17 +77,18 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  output.shownPath = shownPath;
-  if (!StartTemporaryFile(fileName, kDxfReportStart)) return false;
-  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.file);
+  if (!output.file.Start(output.folder, fileName, shownPath, kDxfReportStart)) return false;
+  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.file.Sink());
   if (drawn.Failed()) {
     ShowSlideReport(drawn.failure);
     DXFabandon();
-    RemoveTemporaryFile();
+    output.file.Abandon();
     return false;
   }
   DXFclose();
-  return PutInPlace();
+  // " Hotovo." goes out before the rename; should the rename fail, the slide
+  // is not counted.
+  return output.file.Finish(kDone);
 }
 
 bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
@@ -118,20 +96,17 @@ bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
                     const std::string& shownPath) {
   ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) +
                shownPath + std::string(kStepLineEnd));
-  output.shownPath = shownPath;
-  if (!StartTemporaryFile(fileName, {})) return false;
+  if (!output.file.Start(output.folder, fileName, shownPath)) return false;
   if (!CopyExtent(library, entry)) {
-    RemoveTemporaryFile();
+    output.file.Abandon();
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  return PutInPlace();
+  return output.file.Finish(kDone);
 }
 
 // Declared for tests in slide_library/slide_library_test_hooks.h.
 void SlideOutputResetForTest() {
   output.file.Abandon();
   output.folder.Close();
-  output.directory.clear();
-  output.shownPath.clear();
 }

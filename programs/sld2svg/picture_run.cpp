@@ -19,10 +19,10 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
 #include "programs/sld2svg/gallery_page.h"
-#include "programs/sld2svg/output_files.h"
 #include "programs/sld2svg/picture_command.h"
 #include "programs/sld2svg/picture_drawing.h"
 #include "slide/slide_reader.h"
@@ -425,7 +425,7 @@ void FinishGallery() {
     EndProcess(kFailureExitCode);
   }
   run.paper = run.command.whitePaper ? SvgPaper::kWhite : SvgPaper::kBlack;
-  PrepareOutputFiles();
+  PrepareRunOutput();
   KeepInputsNamedLikeOutputs();
   if (run.command.gallery) StartGallery();
   for (const std::string& name : run.command.names) DrawName(name);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The folders and files sld2svg writes, through the one output module: each
-// folder opened once, each file under a temporary name of the run's own and
-// put in place only when complete; the reports on them.
+// The folders and files a program writes many of, through the one output
+// module: each folder opened once, each file under a temporary name of the
+// run's own and put in place only when complete; the reports on them.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,19 +15,19 @@
 
 // The exit codes of a run that an output file ends: it could not be created,
 // a write failed, the close failed.
-constexpr int kNotCreatedExitCode = 81;
-constexpr int kWriteFailedExitCode = 82;
-constexpr int kCloseFailedExitCode = 83;
+constexpr int kFileNotCreatedExitCode = 81;
+constexpr int kFileWriteFailedExitCode = 82;
+constexpr int kFileCloseFailedExitCode = 83;
 
 // Installs the process-end cleanup that removes the temporary files being
 // written, so that no way out leaves a partial file. Call before the first.
-void PrepareOutputFiles();
+void PrepareRunOutput();
 
 // A folder that the run writes into, held open while the run writes there.
 class RunFolder {
  public:
   // Opens the folder at path (made first when makeMissing says so) unless it
-  // is the one open. The first time the run opens a path, it removes the
+  // is the one open. The first time this folder opens a path, it removes the
   // leftovers there that no live run holds, never one of inputs. A folder
   // that cannot be opened or made ends the run (81) with its report.
   void Use(const std::string& path, bool makeMissing, const std::vector<FileHandle>& inputs);
@@ -34,10 +35,16 @@ class RunFolder {
   // True when fileName in the folder is the open file, by that name or a link.
   bool Names(const std::string& fileName, FileHandle file) const;
 
+  // Closes the folder and forgets the paths it has opened.
+  void Close();
+
  private:
   friend class RunFile;
   std::string path_;
   OutputFolder folder_;
+  // Whose leftovers are gone: a folder opened again holds only this run's
+  // files and other live runs'.
+  std::set<std::string> clearedPaths_;
 };
 
 // One file the run writes, reported under the path the console shows.
@@ -45,8 +52,10 @@ class RunFile {
  public:
   // Starts fileName in the folder. Gives false, with the report, when the
   // target is not to be replaced (another run holds it, a folder is there);
-  // a temporary file that cannot be created ends the run (81).
-  bool Start(RunFolder& folder, const std::string& fileName, const std::string& shownPath);
+  // a temporary file that cannot be created ends the run (81), its report led
+  // by reportStart.
+  bool Start(RunFolder& folder, const std::string& fileName, const std::string& shownPath,
+             std::string_view reportStart = {});
 
   // Where the file's bytes go; a write's failure is the caller's to end with.
   ByteSink& Sink() { return file_; }
@@ -55,7 +64,8 @@ class RunFile {
   [[noreturn]] void EndWithWriteFailure(int ioCode) const;
 
   // Closes the file (a failed close ends the run, 83), shows done, and puts
-  // the file in place; false, with the report, when it cannot go there.
+  // the file in place; false, with the report and the file abandoned, when it
+  // cannot go there.
   bool Finish(std::string_view done);
 
   // Removes the unfinished file.

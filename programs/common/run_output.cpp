@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// The folders and files a program writes many of, through the one output module.
+#include "programs/common/run_output.h"
+
+#include "platform/console.h"
+#include "platform/process_end.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/output_report.h"
+
+void PrepareRunOutput() { SetProcessEndCleanup(RemoveTemporaryFiles); }
+
+void RunFolder::Use(const std::string& path, bool makeMissing,
+                    const std::vector<FileHandle>& inputs) {
+  if (folder_.IsOpen() && path_ == path) return;
+  folder_.Close();
+  path_.clear();
+  const int result = folder_.Open(path, makeMissing);
+  if (result != kFileOk) {
+    EndFolderNotMade(path, result, kFileNotCreatedExitCode);
+  }
+  path_ = path;
+  if (clearedPaths_.insert(path).second) folder_.RemoveLeftovers(inputs);
+}
+
+bool RunFolder::Names(const std::string& fileName, FileHandle file) const {
+  return folder_.Names(fileName, file);
+}
+
+void RunFolder::Close() {
+  folder_.Close();
+  path_.clear();
+  clearedPaths_.clear();
+}
+
+bool RunFile::Start(RunFolder& folder, const std::string& fileName,
+                    const std::string& shownPath, std::string_view reportStart) {
+  shownPath_ = shownPath;
+  const OutputResult started = file_.Start(folder.folder_, fileName);
+  if (!started.Failed()) return true;
+  if (started.step == OutputStep::kCreate) {
+    EndWithOutputReport(std::string(reportStart) + std::string(kFileWord) + shownPath_ +
+                            std::string(kCannotCreate),
+                        started.code, kFileNotCreatedExitCode);
+  }
+  ShowFileNotReplaced(shownPath_, started.code);
+  return false;
+}
+
+void RunFile::EndWithWriteFailure(int ioCode) const {
+  EndWriteFailed(shownPath_, ioCode, kFileWriteFailedExitCode);
+}
+
+// done goes out between the last check and the rename: a break before it
+// leaves the previous file, one after it finds the file in place, so the
+// screen and the files agree. Should the rename itself fail, the report
+// follows.
+bool RunFile::Finish(std::string_view done) {
+  const OutputResult completed = file_.Complete();
+  if (completed.step == OutputStep::kClose) {
+    EndWithOutputReport(std::string(kCloseFailed) + shownPath_ + std::string(kCodeStart),
+                        completed.code, kFileCloseFailedExitCode);
+  }
+  if (completed.Failed()) {
+    file_.Abandon();
+    ShowFileNotReplaced(shownPath_, completed.code);
+    return false;
+  }
+  ConsoleWrite(done);
+  const OutputResult placed = file_.PutInPlace();
+  if (!placed.Failed()) return true;
+  file_.Abandon();
+  ShowFileNotReplaced(shownPath_, placed.code);
+  return false;
+}
