@@ -11,3 +11,8 @@ std::vector<std::string_view> CommandArguments() {
   }
   return arguments;
 }
+
+bool IsSwitch(std::string_view argument, char letter) {
+  return argument.size() == 2 && argument[0] == '/' &&
+         (argument[1] == letter || argument[1] == letter - 'A' + 'a');
+}

@@ -7,3 +7,7 @@
 
 // The arguments after the program's name, in their order.
 std::vector<std::string_view> CommandArguments();
+
+// True when argument is the switch of letter (an upper-case letter), written
+// in either case: "/A" or "/a".
+bool IsSwitch(std::string_view argument, char letter);

@@ -2,14 +2,7 @@
 // The command line of slb2dxf.
 #include "programs/slb2dxf/library_command.h"
 
-namespace {
-
-bool IsSwitch(std::string_view argument, char letter) {
-  return argument.size() == 2 && argument[0] == '/' &&
-         (argument[1] == letter || argument[1] == letter - 'A' + 'a');
-}
-
-}  // namespace
+#include "programs/common/command_line.h"
 
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments) {
   LibraryCommand command;

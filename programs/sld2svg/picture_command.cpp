@@ -2,14 +2,7 @@
 // The command line of sld2svg.
 #include "programs/sld2svg/picture_command.h"
 
-namespace {
-
-bool IsSwitch(std::string_view argument, char letter) {
-  return argument.size() == 2 && argument[0] == '/' &&
-         (argument[1] == letter || argument[1] == letter - 'A' + 'a');
-}
-
-}  // namespace
+#include "programs/common/command_line.h"
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
   PictureCommand command;
