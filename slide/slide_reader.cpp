@@ -620,19 +620,19 @@ SlideResult SlideReader::ReadRecord() {
   return kSucceeded;
 }
 
-template <bool kHandOver>
-SlideResult SlideReader::ReadWhole() {
-  SlideResult result = ReadHeader(kHandOver);
-  if (result.Failed()) return result;
+SlideResult SlideReader::ReadSlideRecords() {
   SetSlideColor(kStartColor);
   do {
-    result = ReadRecord<kHandOver>();
+    const SlideResult result = ReadRecord<true>();
     if (result.Failed()) return result;
   } while (recordKind_ != kEndOfSlide);
   return kSucceeded;
 }
 
-SlideResult SlideReader::ReadSlide() { return ReadWhole<true>(); }
+SlideResult SlideReader::ReadSlide() {
+  const SlideResult result = ReadHeader(true);
+  return result.Failed() ? result : ReadSlideRecords();
+}
 
 // Most records are checked where they lie; the word reader takes those that
 // the end of the bytes at hand may cut, and refills the buffer.

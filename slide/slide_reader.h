@@ -63,8 +63,11 @@ class SlideReader {
   // The header as the last ReadSlideHeader read it.
   const SlideHeader& Header() const { return header_; }
 
-  // The whole slide: the header, the start colour, then the records up to the
-  // end of the slide or the first failure.
+  // After the header: the start colour, then the records up to the end of
+  // the slide or the first failure.
+  SlideResult ReadSlideRecords();
+
+  // The whole slide: the header, then ReadSlideRecords.
   SlideResult ReadSlide();
 
   // The whole slide as ReadSlide reads it, with the same checks, result and
@@ -78,13 +81,11 @@ class SlideReader {
   // The reading steps, defined beside the public operations.
   struct Steps;
 
-  // The header, one record, and the whole slide, handing what is read to the
-  // output (kHandOver) or not.
+  // The header and one record, handing what is read to the output
+  // (kHandOver) or not.
   SlideResult ReadHeader(bool handOver);
   template <bool kHandOver>
   SlideResult ReadRecord();
-  template <bool kHandOver>
-  SlideResult ReadWhole();
 
   SlideOutput& output_;
   FileHandle slideFile_ = kNoFile;

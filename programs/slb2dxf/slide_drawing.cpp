@@ -89,15 +89,10 @@ SlideReader slideReader(dxfOutput);
 SlideResult DrawSlide(FileHandle library, std::int64_t extentSize, ByteSink& dxfFile) {
   slideReader.UseSlideFile(library, extentSize);
   dxfOutput.StartSlide(extentSize);
-  SlideResult result = slideReader.ReadSlideHeader();
+  const SlideResult result = slideReader.ReadSlideHeader();
   if (result.Failed()) return result;
   DXFopenSink(dxfFile, {});
-  slideReader.SetSlideColor(kStartColor);
-  do {
-    result = slideReader.ReadSlideRecord();
-    if (result.Failed()) return result;
-  } while (slideReader.RecordKind() != kEndOfSlide);
-  return result;
+  return slideReader.ReadSlideRecords();
 }
 
 void DrawFills(bool fills) { dxfOutput.DrawFills(fills); }

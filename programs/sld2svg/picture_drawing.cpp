@@ -78,13 +78,8 @@ const SlideHeader& PictureHeader() { return slideReader.Header(); }
 
 SlideResult DrawPicture(ByteSink& sink, SvgPaper paper, PictureWriteFailed writeFailed) {
   pictureOutput.StartPicture(sink, paper, slideReader.Header(), writeFailed);
-  slideReader.SetSlideColor(kStartColor);
-  SlideResult result;
-  do {
-    result = slideReader.ReadSlideRecord();
-    if (result.Failed()) return result;
-  } while (slideReader.RecordKind() != kEndOfSlide);
-  pictureOutput.EndPicture();
+  const SlideResult result = slideReader.ReadSlideRecords();
+  if (!result.Failed()) pictureOutput.EndPicture();
   return result;
 }
 
