@@ -135,13 +135,7 @@ char* DXFplaceBinaryReal(double value, char* tail) {
 // The result code as DxfIoCode keeps it.
 std::int16_t DXFioCodeOf(int result) { return static_cast<std::int16_t>(result); }
 
-// How a file the writer opens treats what is already at its name.
-enum class DxfCreation {
-  kCreateOrTruncate,
-  kOnlyNew,  // anything there, a symbolic link included, refuses
-};
-
-// The file that DXFopen and DXFopenNew create. While none is open it holds
+// The file that DXFopen creates. While none is open it holds
 // kNoFile, so that an operation out of order fails like a closed file instead
 // of reaching a descriptor another file now has.
 class DXFfileSink final : public ByteSink {
@@ -151,11 +145,9 @@ class DXFfileSink final : public ByteSink {
   DXFfileSink& operator=(const DXFfileSink&) = delete;
   ~DXFfileSink() = default;
 
-  int Create(std::string_view name, DxfCreation creation) {
+  int Create(std::string_view name) {
     FileHandle file = kNoFile;
-    const int result = creation == DxfCreation::kOnlyNew
-                           ? CreateNewForWriting(std::string(name), &file)
-                           : CreateForWriting(std::string(name), &file);
+    const int result = CreateForWriting(std::string(name), &file);
     if (result == kFileOk) file_ = file;
     return result;
   }
@@ -202,20 +194,20 @@ class DXFwriter {
     blockSize_ = std::clamp<std::size_t>(blockSize, 1, kLargestBlockSize);
   }
 
-  void OpenFile(std::string_view name, DxfCreation creation) {
+  void OpenFile(std::string_view name) {
     // A program that embeds the writer may never have prepared its files.
     PrepareFiles();
     count_ = 0;
-    const int result = file_.Create(name, creation);
+    const int result = file_.Create(name);
     ioCode_ = DXFioCodeOf(result);
     if (result != kFileOk) CannotCreate(name);
-    StartOutput(file_, false);
+    StartOutput(file_);
   }
 
   void OpenSink(ByteSink& sink) {
     count_ = 0;
     ioCode_ = DXFioCodeOf(kFileOk);
-    StartOutput(sink, true);
+    StartOutput(sink);
   }
 
   void SetColor(std::int16_t color) { color_ = color; }
@@ -250,7 +242,7 @@ class DXFwriter {
   [[noreturn]] void Fail(std::string_view message, int exitCode) {
     Report(message);
     // The report is out: a failure of this close has nowhere left to go.
-    if (callerSink_ || file_.IsOpen()) EndOutput();
+    if (UsesCallerSink() || file_.IsOpen()) EndOutput();
     EndProcess(exitCode);
   }
 
@@ -260,9 +252,8 @@ class DXFwriter {
  private:
   // The start of the output up to the opened ENTITIES section, every output
   // counted from 0.
-  void StartOutput(ByteSink& sink, bool callerSink) {
+  void StartOutput(ByteSink& sink) {
     sink_ = &sink;
-    callerSink_ = callerSink;
     bufferedSize_ = 0;
     if (binary_) {
       Write(kBinarySentinel);
@@ -281,17 +272,16 @@ class DXFwriter {
     // The last block is dropped whether or not it is written.
     bufferedSize_ = 0;
     const int sendResult = bufferedSize > 0 ? SendBlock(0, bufferedSize) : kFileOk;
-    const int closeResult = callerSink_ ? kFileOk : file_.Close();
+    const int closeResult = UsesCallerSink() ? kFileOk : file_.Close();
     ForgetSink();
     return sendResult != kFileOk ? sendResult : closeResult;
   }
 
   // Back to the writer's own file, closed, so that an operation out of order
   // fails as on a closed file.
-  void ForgetSink() {
-    sink_ = &file_;
-    callerSink_ = false;
-  }
+  void ForgetSink() { sink_ = &file_; }
+
+  bool UsesCallerSink() const { return sink_ != &file_; }
 
   int SendBlock(std::size_t start, std::size_t size) {
     return sink_->Write(reinterpret_cast<const std::uint8_t*>(buffer_ + start), size);
@@ -361,9 +351,8 @@ class DXFwriter {
   }
 
   DXFfileSink file_;
-  // The output: file_, or the caller's sink while callerSink_.
+  // The output: file_, or the caller's sink.
   ByteSink* sink_ = &file_;
-  bool callerSink_ = false;
   bool binary_ = false;
   bool comment_ = true;
   std::int32_t count_ = 0;
@@ -565,11 +554,9 @@ void DXFbinary() { writer.SetBinary(); }
 
 void DXFblockSize(std::size_t blockSize) { writer.SetBlockSize(blockSize); }
 
-void DXFopen(std::string_view name) { writer.OpenFile(name, DxfCreation::kCreateOrTruncate); }
+void DXFopen(std::string_view name) { writer.OpenFile(name); }
 
-void DXFopenNew(std::string_view name) { writer.OpenFile(name, DxfCreation::kOnlyNew); }
-
-void DXFopenSink(ByteSink& sink, std::string_view /*shownName*/) { writer.OpenSink(sink); }
+void DXFopenSink(ByteSink& sink) { writer.OpenSink(sink); }
 
 void DXFcolor(std::int16_t color) { writer.SetColor(color); }
 

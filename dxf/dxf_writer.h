@@ -29,7 +29,7 @@
 #include "platform/byte_sink.h"
 
 // ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
-// only), DXFopen (or DXFopenNew, DXFopenSink), any number of DXFcolor /
+// only), DXFopen (or DXFopenSink), any number of DXFcolor /
 // DXFmoveTo / DXFlineTo / DXFsolid, DXFclose. A program that writes many files
 // repeats DXFopen ... DXFclose (or DXFabandon) for each, in the one form it chose.
 
@@ -60,15 +60,10 @@ void DXFblockSize(std::size_t blockSize);
 // closed. Every file counts its output from 0.
 void DXFopen(std::string_view name);
 
-// As DXFopen, but only a new file: anything already at name, a symbolic link
-// included, refuses the creation (81), so nothing is written through a link.
-void DXFopenNew(std::string_view name);
-
 // As DXFopen, but the output goes to sink, which the caller owns and keeps
 // open until DXFclose or DXFabandon; the writer never closes it. A failed write
-// to it is reported as a failed file write (82, or 83 at DXFclose). shownName
-// is the output's name as the program shows it; no report of the writer needs it.
-void DXFopenSink(ByteSink& sink, std::string_view shownName);
+// to it is reported as a failed file write (82, or 83 at DXFclose).
+void DXFopenSink(ByteSink& sink);
 
 // Colour of every following entity; 0 writes entities without a colour group.
 void DXFcolor(std::int16_t color);

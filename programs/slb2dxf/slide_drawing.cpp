@@ -91,7 +91,7 @@ SlideResult DrawSlide(FileHandle library, std::int64_t extentSize, ByteSink& dxf
   dxfOutput.StartSlide(extentSize);
   const SlideResult result = slideReader.ReadSlideHeader();
   if (result.Failed()) return result;
-  DXFopenSink(dxfFile, {});
+  DXFopenSink(dxfFile);
   return slideReader.ReadSlideRecords();
 }
 

@@ -135,7 +135,7 @@ void OpenDrawing(Form form, const std::string& path) {
 void OpenDrawing(Form form, MemorySink& sink) {
   DXFmode(kTwoDimensionalMode);
   if (form == Form::kBinary) DXFbinary();
-  DXFopenSink(sink, "OUT.DXF");
+  DXFopenSink(sink);
 }
 
 // The worked example's calls, with lineCount line-tos to (1, 0.5).
@@ -484,7 +484,7 @@ TEST_F(DxfWriterTest, EveryFileOfARunStartsAfresh) {
   OpenDrawing(Form::kAscii, path_);
   DrawLines(1);
   DXFclose();
-  DXFopenNew(second);
+  DXFopen(second);
   EXPECT_EQ(DxfCount(), 6);
   DrawLines(1);
   DXFclose();
@@ -493,29 +493,6 @@ TEST_F(DxfWriterTest, EveryFileOfARunStartsAfresh) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
             kAsciiWorkedExample);
   EXPECT_EQ(FileBytes(), kAsciiWorkedExample);
-}
-
-// Whatever is at the name, a link included, refuses the new file: the link's
-// target is never written.
-TEST_F(DxfWriterTest, NewFileRefusesAnythingAtItsName) {
-  const std::string target = directory_ + "/TARGET";
-  std::ofstream(target, std::ios::binary) << "keep";
-  std::vector<std::string> names = {target};
-  // Where the system lets this process make links at all.
-  const std::string link = directory_ + "/LINK.DXF";
-  std::error_code refused;
-  std::filesystem::create_symlink(target, link, refused);
-  if (!refused) names.push_back(link);
-  for (const std::string& name : names) {
-    DXFbinary();
-    ConsoleOutcome outcome = RunCapturingConsole([&] { DXFopenNew(name); });
-    EXPECT_EQ(outcome.exitCode, 81);
-    EXPECT_EQ(outcome.console,
-              Report(0, "Soubor " + name + " nelze otevrit!", ExistingFileErrorNumber()));
-  }
-  std::ifstream file(target, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
-            "keep");
 }
 
 // The abandoned file keeps whole blocks only, and the next file starts clean.
@@ -529,13 +506,13 @@ TEST_F(DxfWriterTest, AbandonDropsWhatIsBuffered) {
                                std::istreambuf_iterator<char>());
   ASSERT_GT(wholeBytes.size(), 128u + 128u / 2);
 
-  DXFopenNew(path_);
+  DXFopen(path_);
   DrawLines(3);
   DXFabandon();
   EXPECT_EQ(FileBytes(), wholeBytes.substr(0, 128));
 
   const std::string second = directory_ + "/SECOND.DXF";
-  DXFopenNew(second);
+  DXFopen(second);
   DrawLines(1);
   DXFclose();
   std::ifstream file(second, std::ios::binary);
@@ -552,13 +529,13 @@ TEST_F(DxfWriterTest, AbandonLeavesTheSinkItsWholeBlocks) {
   DXFclose();
   ASSERT_GT(whole.Bytes().size(), 128u + 128u / 2);
 
-  DXFopenSink(sink_, "OUT.DXF");
+  DXFopenSink(sink_);
   DrawLines(3);
   DXFabandon();
   EXPECT_EQ(sink_.Bytes(), whole.Bytes().substr(0, 128));
 
   MemorySink second;
-  DXFopenSink(second, "SECOND.DXF");
+  DXFopenSink(second);
   DrawLines(1);
   DXFclose();
   EXPECT_EQ(second.Bytes(), kBinaryWorkedExample);
@@ -570,7 +547,7 @@ TEST_F(DxfWriterTest, AbandonLeavesTheSinkItsWholeBlocks) {
 TEST_F(DxfWriterTest, NewWriterIsTheWriterAtStart) {
   DXFbinary();
   DXFblockSize(1);
-  DXFopenSink(sink_, "OUT.DXF");
+  DXFopenSink(sink_);
   DXFcolor(5);
   DXFmoveTo(3.0, 3.0);
   DXFlineTo(2.0, 2.0);
@@ -579,7 +556,7 @@ TEST_F(DxfWriterTest, NewWriterIsTheWriterAtStart) {
   EXPECT_EQ(sink_.Bytes().size(), kBinaryStart.size() + 48);
 
   MemorySink fresh;
-  DXFopenSink(fresh, "FRESH.DXF");
+  DXFopenSink(fresh);
   DXFlineTo(1.0, 0.5);
   DXFclose();
   const LinePieces line = LinePiecesOf(Form::kAscii);
