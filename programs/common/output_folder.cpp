@@ -50,8 +50,6 @@ std::string TemporaryNameFor(const std::string& target) {
          std::to_string(count) + std::string(kTemporarySuffix);
 }
 
-bool IsWantedLeftover(std::string_view name) { return IsTemporaryFileName(name); }
-
 }  // namespace
 
 bool IsTemporaryFileName(std::string_view name) {
@@ -77,7 +75,7 @@ int OutputFolder::Open(const std::string& name, bool makeMissing) {
 // depends on their going.
 void OutputFolder::RemoveLeftovers(const std::vector<FileHandle>& inputs) {
   std::vector<std::string> names;
-  if (ListFolder(handle_, IsWantedLeftover, &names) != kFileOk) return;
+  if (ListFolder(handle_, IsTemporaryFileName, &names) != kFileOk) return;
   for (const std::string& name : names) RemoveUnheldInFolder(handle_, name, inputs);
 }
 

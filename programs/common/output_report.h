@@ -4,6 +4,12 @@
 
 #include <string>
 
+// The exit codes of a run that an output file ends: it could not be created,
+// a write failed, the close failed.
+constexpr int kFileNotCreatedExitCode = 81;
+constexpr int kFileWriteFailedExitCode = 82;
+constexpr int kFileCloseFailedExitCode = 83;
+
 // Shows text, the system's ioCode and an empty line as a report on its own
 // line, then ends the process with exitCode.
 [[noreturn]] void EndWithOutputReport(const std::string& text, int ioCode, int exitCode);

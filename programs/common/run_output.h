@@ -12,12 +12,7 @@
 #include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "programs/common/output_folder.h"
-
-// The exit codes of a run that an output file ends: it could not be created,
-// a write failed, the close failed.
-constexpr int kFileNotCreatedExitCode = 81;
-constexpr int kFileWriteFailedExitCode = 82;
-constexpr int kFileCloseFailedExitCode = 83;
+#include "programs/common/output_report.h"
 
 // Installs the process-end cleanup that removes the temporary files being
 // written, so that no way out leaves a partial file. Call before the first.

@@ -12,6 +12,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/output_folder.h"
 #include "programs/common/output_report.h"
+#include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/update_test_hooks.h"
@@ -171,7 +172,7 @@ void StartNewLibrary(const std::string& fileName, const std::string& shownLibrar
                      const std::vector<std::uint8_t>& directory) {
   state.shownLibrary = shownLibrary;
   state.stagedSize = 0;
-  SetProcessEndCleanup(RemoveTemporaryFiles);
+  PrepareRunOutput();
   // A killed run's leftover goes, never the library, whatever its name.
   state.folder.RemoveLeftovers({state.file.Target()});
   OutputOptions options;
