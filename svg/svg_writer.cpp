@@ -27,6 +27,7 @@ constexpr std::string_view kDocumentAttributes =
     "stroke-linejoin=\"round\">\n"
     "<style>path{vector-effect:non-scaling-stroke}</style>\n";
 constexpr std::string_view kBackgroundStart = "<rect x=\"";
+constexpr std::string_view kHalfPixel = ".5";
 constexpr std::string_view kBackgroundY = "\" y=\"";
 constexpr std::string_view kBackgroundWidth = "\" width=\"";
 constexpr std::string_view kBackgroundHeight = "\" height=\"";
@@ -217,29 +218,11 @@ void SvgWriter::Flush() {
   used_ = 0;
 }
 
-namespace {
-
-// A half pixel before the screen's first pixel or its lowest coordinate,
-// which is 0 or negative: "-.5", "-12.5".
-void HalfBefore(std::int64_t lowest, char* text, std::size_t* size) {
-  std::size_t count = 0;
-  text[count++] = '-';
-  if (lowest < 0) {
-    char digits[24];
-    std::size_t digitCount = 0;
-    std::uint64_t magnitude = std::uint64_t{0} - static_cast<std::uint64_t>(lowest);
-    do {
-      digits[digitCount++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    while (digitCount > 0) text[count++] = digits[--digitCount];
-  }
-  text[count++] = '.';
-  text[count++] = '5';
-  *size = count;
+void SvgWriter::AppendHalfBefore(std::int64_t lowest) {
+  buffer_[used_++] = '-';
+  if (lowest < 0) AppendNumber(-lowest);
+  Append(kHalfPixel.data(), kHalfPixel.size());
 }
-
-}  // namespace
 
 int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
   sink_ = &sink;
@@ -256,12 +239,8 @@ int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
   const std::int64_t highY = screen.highY;
   const std::int64_t screenWidth = std::abs(highX) + 1;
   const std::int64_t screenHeight = std::abs(highY) + 1;
-  char left[32];
-  std::size_t leftSize = 0;
-  HalfBefore(highX < 0 ? highX : 0, left, &leftSize);
-  char top[32];
-  std::size_t topSize = 0;
-  HalfBefore(highY < 0 ? highY : 0, top, &topSize);
+  const std::int64_t lowestX = highX < 0 ? highX : 0;
+  const std::int64_t lowestY = highY < 0 ? highY : 0;
 
   MakeRoom();
   Append(kDocumentStart.data(), kDocumentStart.size());
@@ -269,9 +248,9 @@ int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
   Append(kHeightWords.data(), kHeightWords.size());
   AppendNumber(size.height);
   Append(kViewBoxWords.data(), kViewBoxWords.size());
-  Append(left, leftSize);
+  AppendHalfBefore(lowestX);
   buffer_[used_++] = ' ';
-  Append(top, topSize);
+  AppendHalfBefore(lowestY);
   buffer_[used_++] = ' ';
   AppendNumber(screenWidth);
   buffer_[used_++] = ' ';
@@ -280,9 +259,9 @@ int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
   Append(kDocumentAttributes.data(), kDocumentAttributes.size());
   MakeRoom();
   Append(kBackgroundStart.data(), kBackgroundStart.size());
-  Append(left, leftSize);
+  AppendHalfBefore(lowestX);
   Append(kBackgroundY.data(), kBackgroundY.size());
-  Append(top, topSize);
+  AppendHalfBefore(lowestY);
   Append(kBackgroundWidth.data(), kBackgroundWidth.size());
   AppendNumber(screenWidth);
   Append(kBackgroundHeight.data(), kBackgroundHeight.size());

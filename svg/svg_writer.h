@@ -71,6 +71,9 @@ class SvgWriter {
  private:
   void Append(const char* text, std::size_t size);
   void AppendNumber(std::int64_t value);
+  // A half pixel before the screen's first pixel or its lowest coordinate,
+  // which is 0 or negative: "-.5", "-12.5".
+  void AppendHalfBefore(std::int64_t lowest);
   // #rgb where that says it, #rrggbb otherwise.
   void AppendRgb(std::uint32_t rgb);
   // A path's data: the command letter unless the one in force repeats it,

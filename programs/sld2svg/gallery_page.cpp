@@ -177,8 +177,9 @@ int GalleryPage::Tile(const GalleryTile& tile) {
   }
   const std::string link = HtmlText(PathAsLink(tile.picturePath));
   const std::string name = HtmlText(tile.slideName);
-  const SvgSize thumbnail = ThumbnailSize(tile.pictureSize);
   const SlideHeader& header = tile.header;
+  const SvgSize thumbnail =
+      ThumbnailSize(PictureSize({header.highX, header.highY, header.aspect}));
   pending_ += kTileStart;
   pending_ += link;
   pending_ += kImageStart;

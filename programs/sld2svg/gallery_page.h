@@ -17,8 +17,8 @@ struct GalleryTile {
   std::string_view slideName;  // as the console shows it
   // The picture's path from the page's folder, as the system names it.
   std::string_view picturePath;
+  // Its header, which also gives the picture's size.
   SlideHeader header;
-  SvgSize pictureSize;
   std::size_t vectorCount = 0;
   std::size_t fillCount = 0;
 };

@@ -203,7 +203,6 @@ void AddTile(std::string_view slideName, const PictureTarget& target) {
   tile.slideName = shownName;
   tile.picturePath = target.link;
   tile.header = PictureHeader();
-  tile.pictureSize = PictureSize({tile.header.highX, tile.header.highY, tile.header.aspect});
   tile.vectorCount = counts.vectorCount;
   tile.fillCount = counts.fillCount;
   const int written = run.gallery.Tile(tile);
@@ -324,10 +323,11 @@ void DrawFile(const std::string& name, FileHandle file) {
   }
 }
 
+// Its extension is .SLD or .SLB, in any case.
 bool IsSlideOrLibraryName(std::string_view name) {
-  const std::string_view extension = ExtensionOf(name);
-  return EndsIgnoringCase(extension, kSlideExtension) ||
-         EndsIgnoringCase(extension, kLibraryExtension);
+  const std::string extension = AsciiLowerCase(ExtensionOf(name));
+  return extension == AsciiLowerCase(kSlideExtension) ||
+         extension == AsciiLowerCase(kLibraryExtension);
 }
 
 // Its slides and libraries by their extension, in name order; not the folders in it.
@@ -343,10 +343,7 @@ void DrawFolder(const std::string& folder) {
   }
   std::sort(entryNames.begin(), entryNames.end());
   for (const std::string& entryName : entryNames) {
-    if (ExtensionOf(entryName).size() != kSlideExtension.size() ||
-        !IsSlideOrLibraryName(entryName)) {
-      continue;
-    }
+    if (!IsSlideOrLibraryName(entryName)) continue;
     const std::string path = PathInFolder(folder, entryName);
     if (IsFolder(path)) continue;
     FileHandle file = kNoFile;
