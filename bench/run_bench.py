@@ -264,15 +264,20 @@ def peak_memory_kib(command):
     return int(report.split()[-1])
 
 
-def alternating_medians(first, second, label, work_dir, rounds, runs, warmup):
-    """Median wall times of two commands over rounds whose order alternates."""
+# hyperfine's options for two programs started without a shell, their console discarded.
+DIRECT_RUN_OPTIONS = ["-N", "--output", "null"]
+
+
+def alternating_medians(commands, label, work_dir, rounds, runs, warmup,
+                        options=DIRECT_RUN_OPTIONS):
+    """Median wall times of two commands, each one text for hyperfine, over rounds whose
+    order alternates; options are hyperfine's for both."""
     times = {0: [], 1: []}
-    commands = {0: shlex.join(first), 1: shlex.join(second)}
     export = os.path.join(work_dir, "hyperfine.json")
     for round_index in range(rounds):
         order = [0, 1] if round_index % 2 == 0 else [1, 0]
-        run(["hyperfine", "-N", "--style", "none", "--output", "null", "--warmup", str(warmup),
-             "--runs", str(runs), "--export-json", export] + [commands[i] for i in order],
+        run(["hyperfine", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
+             "--export-json", export] + options + [commands[i] for i in order],
             stdout=subprocess.DEVNULL)
         with open(export) as results:
             for index, result in zip(order, json.load(results)["results"]):
@@ -282,10 +287,31 @@ def alternating_medians(first, second, label, work_dir, rounds, runs, warmup):
     return statistics.median(times[0]), statistics.median(times[1])
 
 
+def memory_shapes(slide_count, slide_size):
+    """Slide count and bytes per slide of the memory runs: few, many, and larger slides."""
+    return [(max(slide_count // 10, 1), slide_size), (slide_count, slide_size),
+            (max(slide_count // 10, 1), slide_size * 10)]
+
+
+def memory_growth_failures(memories, fixed_buffers_kib, entry_kib, shape_text):
+    """A text for each later (count, measure, peak KiB) of memories whose peak passes the
+    first's, within the tolerance, by more than the fixed buffers and an entry for each
+    further slide; shape_text.format(count, measure) begins it."""
+    fewest, _, base = memories[0]
+    failures = []
+    for count, measure, memory in memories[1:]:
+        allowed = (base * (1 + MEMORY_TOLERANCE) + fixed_buffers_kib +
+                   (count - fewest) * entry_kib)
+        if memory > allowed:
+            failures.append(f"{shape_text.format(count, measure)}: peak RSS {memory} KiB "
+                            f"against at most {allowed:.0f} KiB")
+    return failures
+
+
 def time_case(case, work_dir, rounds, runs, warmup):
     """Median wall times of converter and floor."""
-    return alternating_medians(case.converter, case.floor, f"{case.label} {case.form}",
-                               work_dir, rounds, runs, warmup)
+    return alternating_medians([shlex.join(case.converter), shlex.join(case.floor)],
+                               f"{case.label} {case.form}", work_dir, rounds, runs, warmup)
 
 
 def pin_to_processor(requested):
@@ -418,16 +444,14 @@ class LibraryCase:
 
 def time_library_case(case, work_dir, rounds, runs):
     """Median wall times of slb2dxf and the loop."""
-    return alternating_medians(case.library_command, case.loop_command, f"library {case.form}",
-                               work_dir, rounds, runs, 1)
+    return alternating_medians([shlex.join(case.library_command), shlex.join(case.loop_command)],
+                               f"library {case.form}", work_dir, rounds, runs, 1)
 
 
 def library_memory(programs, work_dir, slide_count, slide_size, seed):
     """Peak resident set of slb2dxf on libraries of few, many, and larger slides."""
-    shapes = [(max(slide_count // 10, 1), slide_size), (slide_count, slide_size),
-              (max(slide_count // 10, 1), slide_size * 10)]
     memories = []
-    for count, size in shapes:
+    for count, size in memory_shapes(slide_count, slide_size):
         library, counts = generate_library(programs, work_dir, count, size, seed)
         folder = os.path.join(work_dir, f"memory-{count}x{size}")
         memory = statistics.median(
@@ -472,14 +496,8 @@ def library_benchmark(options, programs, work_dir):
     failures = [f"library {case.form}: speed-up {loop_time / library_time:.1f}"
                 for case, library_time, loop_time in rows
                 if loop_time / library_time < LIBRARY_SPEEDUP_TARGET]
-    fewest, _, base = memories[0]
-    for count, records, memory in memories[1:]:
-        allowed = (base * (1 + MEMORY_TOLERANCE) + FIXED_BUFFERS_KIB +
-                   (count - fewest) * DIRECTORY_ENTRY_KIB)
-        if memory > allowed:
-            failures.append(f"library of {count} slides of {records} records: peak RSS "
-                            f"{memory} KiB against at most {allowed:.0f} KiB")
-    return failures
+    return failures + memory_growth_failures(memories, FIXED_BUFFERS_KIB, DIRECTORY_ENTRY_KIB,
+                                             "library of {} slides of {} records")
 
 
 # ---- sld2slb making a library of many slide files against cat concatenating
@@ -557,28 +575,15 @@ def builder_medians(case, scenario, work_dir, rounds, runs):
 
     Both write into files: cat its output, sld2slb its library and its console.
     """
-    times = {0: [], 1: []}
     options, commands = builder_commands(case, scenario)
-    export = os.path.join(work_dir, "hyperfine.json")
-    for round_index in range(rounds):
-        order = [0, 1] if round_index % 2 == 0 else [1, 0]
-        run(["hyperfine", "--style", "none", "--warmup", "2", "--runs", str(runs),
-             "--export-json", export] + options + [commands[i] for i in order],
-            stdout=subprocess.DEVNULL)
-        with open(export) as results:
-            for index, result in zip(order, json.load(results)["results"]):
-                times[index].extend(result["times"])
-        log(f"  {case.kind}, {scenario}: round {round_index + 1} of {rounds}")
-    os.remove(export)
-    return statistics.median(times[0]), statistics.median(times[1])
+    return alternating_medians(commands, f"{case.kind}, {scenario}", work_dir, rounds, runs, 2,
+                               options)
 
 
 def builder_memory(programs, work_dir, slide_count, slide_size, seed):
     """Peak resident set of sld2slb for few, many, and larger slides."""
-    shapes = [(max(slide_count // 10, 1), slide_size), (slide_count, slide_size),
-              (max(slide_count // 10, 1), slide_size * 10)]
     memories = []
-    for count, size in shapes:
+    for count, size in memory_shapes(slide_count, slide_size):
         files, _, counts = generate_slide_files(programs, work_dir, "mixed", count, size, seed)
         library = os.path.join(work_dir, f"memory-{count}x{size}.slb")
         memory = statistics.median(
@@ -618,14 +623,8 @@ def builder_benchmark(options, programs, work_dir):
     failures = [f"{case.kind}, {scenario}: ratio {builder_time / cat_time:.2f}"
                 for case, scenario, builder_time, cat_time in rows
                 if builder_time / cat_time > BUILDER_RATIO_TARGET]
-    fewest, _, base = memories[0]
-    for count, size, memory in memories[1:]:
-        allowed = (base * (1 + MEMORY_TOLERANCE) + BUILDER_FIXED_BUFFERS_KIB +
-                   (count - fewest) * BUILDER_ENTRY_KIB)
-        if memory > allowed:
-            failures.append(f"{count} slides of {size} bytes: peak RSS {memory} KiB against at "
-                            f"most {allowed:.0f} KiB")
-    return failures
+    return failures + memory_growth_failures(memories, BUILDER_FIXED_BUFFERS_KIB,
+                                             BUILDER_ENTRY_KIB, "{} slides of {} bytes")
 # ---- slb2dxf /F against the same run without it.
 
 FILL_RATIO_TARGET = 1.5
@@ -658,8 +657,9 @@ def fill_benchmark(options, programs, work_dir):
                     cpu = pin_to_processor(options.cpu)
                 runs = 20 if slide_count == 1 else 2
                 plain_time, filled_time = alternating_medians(
-                    plain, filled, f"fills {outlines} {slide_count} {form}", work_dir,
-                    options.fill_rounds, runs, 1)
+                    [shlex.join(plain), shlex.join(filled)],
+                    f"fills {outlines} {slide_count} {form}", work_dir, options.fill_rounds,
+                    runs, 1)
                 rows.append((outlines, slide_count, slide_size, form, counts, fill_count,
                              solid_count, sizes, plain_time, filled_time))
 
@@ -772,13 +772,11 @@ def picture_benchmark(options, programs, work_dir):
     log("every slide drawn by sld2svg and by the loop")
 
     cpu = pin_to_processor(options.cpu)
-    picture_time, loop_time = alternating_medians(picture_command, loop_command, "pictures",
-                                                  work_dir, options.library_rounds, 1, 1)
-    shapes = [(max(options.library_slides // 10, 1), options.picture_slide_size),
-              (options.library_slides, options.picture_slide_size),
-              (max(options.library_slides // 10, 1), options.picture_slide_size * 10)]
+    picture_time, loop_time = alternating_medians(
+        [shlex.join(picture_command), shlex.join(loop_command)], "pictures", work_dir,
+        options.library_rounds, 1, 1)
     memories = []
-    for count, size in shapes:
+    for count, size in memory_shapes(options.library_slides, options.picture_slide_size):
         shape_library, shape_counts = generate_picture_library(programs, work_dir, count, size,
                                                                options.seed)
         folder = os.path.join(work_dir, f"pictures-memory-{count}x{size}")
@@ -815,14 +813,8 @@ def picture_benchmark(options, programs, work_dir):
     failures = []
     if loop_time / picture_time < PICTURE_SPEEDUP_TARGET:
         failures.append(f"pictures: speed-up {loop_time / picture_time:.1f}")
-    fewest, _, base = memories[0]
-    for count, vectors, memory in memories[1:]:
-        allowed = (base * (1 + MEMORY_TOLERANCE) + PICTURE_BUFFERS_KIB +
-                   (count - fewest) * PICTURE_ENTRY_KIB)
-        if memory > allowed:
-            failures.append(f"pictures of {count} slides of {vectors} vectors: peak RSS "
-                            f"{memory} KiB against at most {allowed:.0f} KiB")
-    return failures
+    return failures + memory_growth_failures(memories, PICTURE_BUFFERS_KIB, PICTURE_ENTRY_KIB,
+                                             "pictures of {} slides of {} vectors")
 
 
 def report_targets(failures, outside, within):

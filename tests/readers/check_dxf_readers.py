@@ -28,7 +28,7 @@ BYLAYER = 256
 # Half a unit of the sixth decimal, plus the rounding of the reader's own
 # decimal-to-double conversion at the largest coordinates (32768).
 ASCII_TOLERANCE = 0.0000005 + 1e-11
-POINT_CODES = (10, 20, 11, 21)
+POINT_CODES = {"LINE": (10, 20, 11, 21), "SOLID": (10, 20, 11, 21, 12, 22, 13, 23)}
 DONE = b" Hotovo.\r\n"
 
 
@@ -83,6 +83,47 @@ def raw_entities(path, binary, kind="LINE"):
     return [groups for groups in entities if groups[0] == (0, kind)]
 
 
+def points_of(entity):
+    """The corners of a SOLID or the ends of a LINE, None where ezdxf has none."""
+    if entity.dxftype() == "SOLID":
+        return [entity.dxf.get(f"vtx{index}") for index in range(4)]
+    return [entity.dxf.start, entity.dxf.end]
+
+
+def check_entities(label, entities, raw, expected, binary, failures):
+    """Checks each entity against its raw groups and its expected (colour, points): layer
+    "0", the groups in order, the colour, and the points, exact in binary files and
+    within the tolerance and as six-decimal texts in ASCII files."""
+    for index, (entity, groups, (colour, points)) in enumerate(zip(entities, raw, expected)):
+        kind = entity.dxftype()
+        where = f"{label} {kind} {index}"
+        failures.check(entity.dxf.layer == "0", f"{where}: layer {entity.dxf.layer!r}")
+        codes = [code for code, _ in groups]
+        wanted_codes = [0, 8] + ([62] if colour else []) + list(POINT_CODES[kind])
+        failures.check(codes == wanted_codes, f"{where}: groups {codes}")
+        if colour == 0:
+            failures.check(entity.dxf.color == BYLAYER and not entity.dxf.hasattr("color"),
+                           f"{where}: colour {entity.dxf.color} where 0 was expected")
+        else:
+            failures.check(entity.dxf.color == colour,
+                           f"{where}: colour {entity.dxf.color}, expected {colour}")
+        corners = points_of(entity)
+        failures.check(all(c is not None and c.z == 0 for c in corners),
+                       f"{where}: a point missing or not in the XY plane")
+        if not all(c is not None for c in corners):
+            continue
+        got = tuple(value for c in corners for value in (c.x, c.y))
+        if binary:
+            failures.check(got == points,
+                           f"{where}: {[p.hex() for p in got]} != {[p.hex() for p in points]}")
+        else:
+            failures.check(all(abs(g - p) <= ASCII_TOLERANCE for g, p in zip(got, points)),
+                           f"{where}: {got} too far from {points}")
+            texts = [value for code, value in groups if code in POINT_CODES[kind]]
+            wanted = [six_decimals(p) for p in points]
+            failures.check(texts == wanted, f"{where}: texts {texts}, expected {wanted}")
+
+
 def check_drawing(path, binary, expected, failures):
     label = os.path.basename(path)
     doc = ezdxf.readfile(path)
@@ -107,30 +148,7 @@ def check_drawing(path, binary, expected, failures):
     if not failures.check(len(raw) == len(expected), f"{label}: raw LINE count {len(raw)}"):
         return
 
-    for index, (line, groups, (colour, points)) in enumerate(zip(lines, raw, expected)):
-        where = f"{label} LINE {index}"
-        failures.check(line.dxf.layer == "0", f"{where}: layer {line.dxf.layer!r}")
-        codes = [code for code, _ in groups]
-        wanted_codes = [0, 8] + ([62] if colour else []) + list(POINT_CODES)
-        failures.check(codes == wanted_codes, f"{where}: groups {codes}")
-        if colour == 0:
-            failures.check(line.dxf.color == BYLAYER and not line.dxf.hasattr("color"),
-                           f"{where}: colour {line.dxf.color} where the slide gave 0")
-        else:
-            failures.check(line.dxf.color == colour,
-                           f"{where}: colour {line.dxf.color}, expected {colour}")
-        start, end = line.dxf.start, line.dxf.end
-        got = (start.x, start.y, end.x, end.y)
-        failures.check(start.z == 0 and end.z == 0, f"{where}: not in the XY plane")
-        if binary:
-            failures.check(got == points,
-                           f"{where}: {[p.hex() for p in got]} != {[p.hex() for p in points]}")
-        else:
-            failures.check(all(abs(g - p) <= ASCII_TOLERANCE for g, p in zip(got, points)),
-                           f"{where}: {got} too far from {points}")
-            texts = [value for code, value in groups if code in POINT_CODES]
-            wanted = [six_decimals(p) for p in points]
-            failures.check(texts == wanted, f"{where}: texts {texts}, expected {wanted}")
+    check_entities(label, lines, raw, expected, binary, failures)
 
 
 def convert(program, directory, arguments, failures):

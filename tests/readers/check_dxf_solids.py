@@ -18,15 +18,13 @@ import shutil
 import subprocess
 import sys
 
-from check_dxf_readers import ASCII_TOLERANCE, BYLAYER, Failures, raw_entities, six_decimals
+from check_dxf_readers import POINT_CODES, Failures, check_entities, raw_entities
 
 try:
     import ezdxf
     from ezdxf import recover
 except ImportError:
     sys.exit("ezdxf is missing: tools/install-test-deps installs python3-ezdxf")
-
-POINT_CODES = {"SOLID": (10, 20, 11, 21, 12, 22, 13, 23), "LINE": (10, 20, 11, 21)}
 
 
 def read_expected(path):
@@ -36,14 +34,6 @@ def read_expected(path):
             kind, colour, *points = text.split()
             entities.append((kind, int(colour), tuple(float.fromhex(p) for p in points)))
     return entities
-
-
-def points_of(entity):
-    if entity.dxftype() == "SOLID":
-        corners = [entity.dxf.get(f"vtx{index}") for index in range(4)]
-    else:
-        corners = [entity.dxf.start, entity.dxf.end]
-    return corners
 
 
 def check_drawing(path, binary, expected, failures):
@@ -63,35 +53,8 @@ def check_drawing(path, binary, expected, failures):
                           f"{label}: entities {kinds}"):
         return
     raw = {kind: iter(raw_entities(path, binary, kind)) for kind in POINT_CODES}
-
-    for index, (entity, (kind, colour, points)) in enumerate(zip(entities, expected)):
-        where = f"{label} {kind} {index}"
-        groups = next(raw[kind], [])
-        failures.check(entity.dxf.layer == "0", f"{where}: layer {entity.dxf.layer!r}")
-        codes = [code for code, _ in groups]
-        wanted_codes = [0, 8] + ([62] if colour else []) + list(POINT_CODES[kind])
-        failures.check(codes == wanted_codes, f"{where}: groups {codes}")
-        if colour == 0:
-            failures.check(entity.dxf.color == BYLAYER and not entity.dxf.hasattr("color"),
-                           f"{where}: colour {entity.dxf.color} where 0 was written")
-        else:
-            failures.check(entity.dxf.color == colour,
-                           f"{where}: colour {entity.dxf.color}, expected {colour}")
-        corners = points_of(entity)
-        failures.check(all(c is not None and c.z == 0 for c in corners),
-                       f"{where}: a corner missing or not in the XY plane")
-        if not all(c is not None for c in corners):
-            continue
-        got = tuple(value for c in corners for value in (c.x, c.y))
-        if binary:
-            failures.check(got == points,
-                           f"{where}: {[p.hex() for p in got]} != {[p.hex() for p in points]}")
-        else:
-            failures.check(all(abs(g - p) <= ASCII_TOLERANCE for g, p in zip(got, points)),
-                           f"{where}: {got} too far from {points}")
-            texts = [value for code, value in groups if code in POINT_CODES[kind]]
-            wanted = [six_decimals(p) for p in points]
-            failures.check(texts == wanted, f"{where}: texts {texts}, expected {wanted}")
+    check_entities(label, entities, [next(raw[kind], []) for kind, _, _ in expected],
+                   [(colour, points) for _, colour, points in expected], binary, failures)
 
 
 def main():
