@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "tests/cli/expected_output.h"
+#include "tests/cli/library_table_run.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
 namespace {
 
-constexpr int kTimeoutSeconds = 20;
 constexpr double kPixel = 1.0 / 1024;
 
 // ---- Two small slides on the exact screen, and what becomes of them.
@@ -89,8 +89,6 @@ const std::string kHelp =
     "  /?          tato napoveda\r\n";
 
 const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};
-// Marks a placed path that the run removes.
-const FileEntry kRemoved{FileEntry::Kind::kOther, "removed by the run"};
 
 struct LibraryCase {
   std::string name;
@@ -110,37 +108,12 @@ std::string CaseName(const testing::TestParamInfo<LibraryCase>& testInfo) {
   return testInfo.param.name;
 }
 
-ProgramResult RunIn(const ScratchDirectory& scratch, std::vector<std::string> arguments) {
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = std::move(arguments);
-  run.timeoutSeconds = kTimeoutSeconds;
-  return RunProgram(run);
-}
-
 class LibraryRun : public testing::TestWithParam<LibraryCase> {};
 
 TEST_P(LibraryRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
   const LibraryCase& libraryCase = GetParam();
-  ScratchDirectory scratch;
-  for (const Placed& placed : libraryCase.placed) scratch.Place(placed);
-  FileTree expectedFiles = scratch.Snapshot();
-  for (const auto& [path, entry] : libraryCase.written) {
-    if (entry == kRemoved) {
-      expectedFiles.erase(path);
-    } else {
-      expectedFiles[path] = entry;
-    }
-  }
-
-  ProgramResult result = RunIn(scratch, libraryCase.arguments);
-
-  ASSERT_FALSE(result.timedOut) << "the run did not end";
-  EXPECT_EQ(result.output, std::string(kBanner) + libraryCase.console);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.endSignal, 0);
-  EXPECT_EQ(result.exitCode, libraryCase.exitCode);
-  EXPECT_EQ(scratch.Snapshot(), expectedFiles);
+  ExpectTableRun(libraryCase.placed, libraryCase.arguments, "", libraryCase.console,
+                 libraryCase.exitCode, libraryCase.written);
 }
 
 // ---- Converting, listing and extracting a good library.
