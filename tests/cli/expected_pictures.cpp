@@ -36,6 +36,16 @@ bool SameLine(const PictureSegment& segment, const DrawnItem& item) {
   return (segment.from == a && segment.to == b) || (segment.from == b && segment.to == a);
 }
 
+// The colour as drawn on the paper, for the colours the tests use (0-9).
+std::uint32_t DrawnRgb(std::uint16_t color, Paper paper) {
+  const std::uint32_t named[] = {0,        0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
+                                 0x0000FF, 0xFF00FF, 0,        0x808080, 0xC0C0C0};
+  if (color == 0) return paper == Paper::kBlack ? kBlackRgb : kWhiteRgb;
+  if (color == 7) return paper == Paper::kBlack ? kWhiteRgb : kBlackRgb;
+  if (color > 9) throw std::invalid_argument("a colour the tests do not use");
+  return named[color];
+}
+
 }  // namespace
 
 std::string DrawingLine(const std::string& shownSlide, const std::string& picturePath) {
@@ -49,15 +59,6 @@ std::string Drawn(const std::string& shownSlide, const std::string& picturePath)
 std::string PictureSummary(int drawnCount, int notDrawnCount) {
   return "Nakresleno slidu: " + std::to_string(drawnCount) +
          ", nenakresleno: " + std::to_string(notDrawnCount) + "\r\n";
-}
-
-std::uint32_t DrawnRgb(std::uint16_t color, Paper paper) {
-  const std::uint32_t named[] = {0,        0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
-                                 0x0000FF, 0xFF00FF, 0,        0x808080, 0xC0C0C0};
-  if (color == 0) return paper == Paper::kBlack ? kBlackRgb : kWhiteRgb;
-  if (color == 7) return paper == Paper::kBlack ? kWhiteRgb : kBlackRgb;
-  if (color > 9) throw std::invalid_argument("a colour the tests do not use");
-  return named[color];
 }
 
 ExpectedPicture PictureOfVectors(const std::vector<PixelVector>& vectors, Paper paper) {

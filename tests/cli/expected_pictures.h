@@ -39,9 +39,6 @@ struct DrawnItem {
 
 enum class Paper { kBlack, kWhite };
 
-// The colour as drawn on the paper, for the colours the tests use (0-9).
-std::uint32_t DrawnRgb(std::uint16_t color, Paper paper);
-
 struct ExpectedPicture {
   std::int16_t highY = 479;
   std::string width = "640";

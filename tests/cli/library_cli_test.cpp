@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "tests/cli/expected_output.h"
+#include "tests/cli/library_table_run.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
 namespace {
 
-constexpr int kTimeoutSeconds = 20;
 constexpr double kPixel = 1.0 / 1024;
 
 // ---- Two small slides on the exact screen, and what becomes of them.
@@ -42,27 +42,16 @@ LibraryBuilder DoorLibrary() {
   return LibraryBuilder().Slide("DOOR", kDoorSlide).Slide("WINDOW", kWindowSlide);
 }
 
-// Only the fields whose number changes are written.
-std::string ChangedFields(std::size_t extentSize, const std::vector<std::size_t>& recordEnds) {
-  std::string fields;
-  std::string last;
-  for (std::size_t end : recordEnds) {
-    std::string field = ProgressFields(extentSize, {end});
-    if (field != last) fields += field;
-    last = field;
-  }
-  return fields;
-}
-
 std::string Converted(const std::string& slide, const std::string& dxfPath,
                       const std::string& fields) {
   return ConversionLine(slide, dxfPath) + fields + std::string(kDone);
 }
 std::string DoorConverted(const std::string& dxfPath, std::size_t extentSize = 41) {
-  return Converted("DOOR.SLB(DOOR)", dxfPath, ChangedFields(extentSize, {39, 41}));
+  return Converted("DOOR.SLB(DOOR)", dxfPath, ChangedProgressFields(extentSize, {39, 41}));
 }
 std::string WindowConverted(const std::string& dxfPath, std::size_t extentSize = 43) {
-  return Converted("DOOR.SLB(WINDOW)", dxfPath, ChangedFields(extentSize, {33, 41, 43}));
+  return Converted("DOOR.SLB(WINDOW)", dxfPath,
+                   ChangedProgressFields(extentSize, {33, 41, 43}));
 }
 
 std::string Copied(const std::string& slide, const std::string& path) {
@@ -100,8 +89,6 @@ const std::string kHelp =
     "  /?          tato napoveda\r\n";
 
 const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};
-// Marks a placed path that the run removes.
-const FileEntry kRemoved{FileEntry::Kind::kOther, "removed by the run"};
 
 struct LibraryCase {
   std::string name;
@@ -121,37 +108,12 @@ std::string CaseName(const testing::TestParamInfo<LibraryCase>& testInfo) {
   return testInfo.param.name;
 }
 
-ProgramResult RunIn(const ScratchDirectory& scratch, std::vector<std::string> arguments) {
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = std::move(arguments);
-  run.timeoutSeconds = kTimeoutSeconds;
-  return RunProgram(run);
-}
-
 class LibraryRun : public testing::TestWithParam<LibraryCase> {};
 
 TEST_P(LibraryRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
   const LibraryCase& libraryCase = GetParam();
-  ScratchDirectory scratch;
-  for (const Placed& placed : libraryCase.placed) scratch.Place(placed);
-  FileTree expectedFiles = scratch.Snapshot();
-  for (const auto& [path, entry] : libraryCase.written) {
-    if (entry == kRemoved) {
-      expectedFiles.erase(path);
-    } else {
-      expectedFiles[path] = entry;
-    }
-  }
-
-  ProgramResult result = RunIn(scratch, libraryCase.arguments);
-
-  ASSERT_FALSE(result.timedOut) << "the run did not end";
-  EXPECT_EQ(result.output, std::string(kBanner) + libraryCase.console);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.endSignal, 0);
-  EXPECT_EQ(result.exitCode, libraryCase.exitCode);
-  EXPECT_EQ(scratch.Snapshot(), expectedFiles);
+  ExpectTableRun(libraryCase.placed, libraryCase.arguments, "", libraryCase.console,
+                 libraryCase.exitCode, libraryCase.written);
 }
 
 // ---- Converting, listing and extracting a good library.
@@ -213,11 +175,13 @@ std::vector<LibraryCase> GoodLibraryCases() {
        {{"out/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
       // The folder beside the library, named up to the first dot of its file name.
       {"DefaultFolderBesideTheLibrary", {File("sub/DOOR.V2.SLB", DoorLibrary().Bytes())},
-       {"sub/DOOR.V2.SLB", "DOOR"}, Converted("DOOR.V2.SLB(DOOR)", "sub/DOOR/DOOR.DXF",
-                                               ChangedFields(41, {39, 41})) + Summary(1, 0),
+       {"sub/DOOR.V2.SLB", "DOOR"},
+       Converted("DOOR.V2.SLB(DOOR)", "sub/DOOR/DOOR.DXF",
+                 ChangedProgressFields(41, {39, 41})) + Summary(1, 0),
        0, {{"sub/DOOR", kNewDirectory}, {"sub/DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
       {"LowerCaseExtensionTried", {File("door.slb", DoorLibrary().Bytes())}, {"door", "DOOR"},
-       Converted("door.slb(DOOR)", "door/DOOR.DXF", ChangedFields(41, {39, 41})) + Summary(1, 0),
+       Converted("door.slb(DOOR)", "door/DOOR.DXF", ChangedProgressFields(41, {39, 41})) +
+           Summary(1, 0),
        0, {{"door", kNewDirectory}, {"door/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
       // An existing folder is used; files of other names in it stay.
       {"ExistingFolderAndFiles",
@@ -267,7 +231,7 @@ std::vector<LibraryCase> ExtentCases() {
         {"DOOR/DOOR.SLD", RegularFile(kDoorSlide + "tail")},
         {"DOOR/WINDOW.SLD", RegularFile(kWindowSlide + "gap")}}},
       {"RecordsRunningPastTheExtent", {runOn}, {"DOOR"},
-       ConversionLine("DOOR.SLB(DOOR)", "DOOR/DOOR.DXF") + ChangedFields(39, {39}) +
+       ConversionLine("DOOR.SLB(DOOR)", "DOOR/DOOR.DXF") + ChangedProgressFields(39, {39}) +
            SlideErrorReport("Read error") + WindowConverted("DOOR/WINDOW.DXF") + Summary(1, 1),
        1, {{"DOOR", kNewDirectory}, {"DOOR/WINDOW.DXF", RegularFile(WindowDxf(kBinary))}}},
   };
@@ -292,9 +256,9 @@ std::vector<LibraryCase> DamagedSlideCases() {
                                 .Bytes());
   };
   const std::string doorThenWindow =
-      Converted("DOOR.SLB(DOOR)", "DOOR/DOOR.DXF", ChangedFields(41, {39, 41}));
+      Converted("DOOR.SLB(DOOR)", "DOOR/DOOR.DXF", ChangedProgressFields(41, {39, 41}));
   const std::string windowAfter =
-      Converted("DOOR.SLB(WINDOW)", "DOOR/WINDOW.DXF", ChangedFields(43, {33, 41, 43}));
+      Converted("DOOR.SLB(WINDOW)", "DOOR/WINDOW.DXF", ChangedProgressFields(43, {33, 41, 43}));
   const std::map<std::string, FileEntry> goodOnes = {
       {"DOOR", kNewDirectory},
       {"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
@@ -306,11 +270,12 @@ std::vector<LibraryCase> DamagedSlideCases() {
        1, goodOnes},
       {"CutInARecord", {library(cut)}, {"DOOR"},
        doorThenWindow + ConversionLine("DOOR.SLB(BAD)", "DOOR/BAD.DXF") +
-           ChangedFields(36, {33}) + SlideErrorReport("Read error") + windowAfter + Summary(2, 1),
+           ChangedProgressFields(36, {33}) + SlideErrorReport("Read error") + windowAfter +
+           Summary(2, 1),
        1, goodOnes},
       // The previous file of that name stays as it was.
       {"PreviousFileUntouched", {library(cut), File("DOOR/BAD.DXF", "previous")}, {"DOOR", "bad"},
-       ConversionLine("DOOR.SLB(BAD)", "DOOR/BAD.DXF") + ChangedFields(36, {33}) +
+       ConversionLine("DOOR.SLB(BAD)", "DOOR/BAD.DXF") + ChangedProgressFields(36, {33}) +
            SlideErrorReport("Read error") + Summary(0, 1),
        1, {}},
   };
@@ -331,7 +296,7 @@ std::vector<LibraryCase> NameCases() {
   };
   const auto converted = [](const std::string& name) {
     return Converted("DOOR.SLB(" + name + ")", "DOOR/" + name + ".DXF",
-                     ChangedFields(41, {39, 41}));
+                     ChangedProgressFields(41, {39, 41}));
   };
   return {
       {"UnsafeNames",
@@ -369,7 +334,7 @@ std::vector<LibraryCase> NameCases() {
       // A folder at a target name: that slide is not written, the others are.
       {"FolderAtTarget", {library({"OK", "SUB"}), Directory("DOOR/SUB.DXF")}, {"DOOR"},
        converted("OK") + ConversionLine("DOOR.SLB(SUB)", "DOOR/SUB.DXF") +
-           ChangedFields(41, {39, 41}) + "\r\n\aSoubor DOOR/SUB.DXF nelze nahradit! @" +
+           ChangedProgressFields(41, {39, 41}) + "\r\n\aSoubor DOOR/SUB.DXF nelze nahradit! @" +
            std::to_string(EISDIR) + "\r\n" + Summary(1, 1),
        1, {{"DOOR/OK.DXF", RegularFile(DoorDxf(kBinary))}}},
   };
@@ -387,8 +352,8 @@ std::vector<LibraryCase> FolderCases() {
   const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
   const std::string weld = LibraryBuilder().Slide("WELD1", kDoorSlide).Slide("W2", kWindowSlide).Bytes();
   const auto weldConverted = [](const std::string& library) {
-    return Converted(library + "(WELD1)", "./WELD1.DXF", ChangedFields(41, {39, 41})) +
-           Converted(library + "(W2)", "./W2.DXF", ChangedFields(43, {33, 41, 43})) +
+    return Converted(library + "(WELD1)", "./WELD1.DXF", ChangedProgressFields(41, {39, 41})) +
+           Converted(library + "(W2)", "./W2.DXF", ChangedProgressFields(43, {33, 41, 43})) +
            Summary(2, 0);
   };
   const std::map<std::string, FileEntry> weldWritten = {
@@ -399,7 +364,8 @@ std::vector<LibraryCase> FolderCases() {
     return "\aAdresar " + spelled + " nelze vytvorit! @" + std::to_string(ENOTDIR) + "\r\n";
   };
   const auto doorInto = [](const std::string& library, const std::string& folder) {
-    return Converted(library + "(DOOR)", folder + "/DOOR.DXF", ChangedFields(41, {39, 41})) +
+    return Converted(library + "(DOOR)", folder + "/DOOR.DXF",
+                     ChangedProgressFields(41, {39, 41})) +
            Summary(1, 0);
   };
   return {
@@ -452,7 +418,7 @@ std::vector<LibraryCase> ShownNameCases() {
   LibraryBuilder backslashes;
   for (const std::string name : {"A\\B", "A\\x80", "A\x80"}) backslashes.Slide(name, kDoorSlide);
   const Placed door = File("DOOR.SLB", DoorLibrary().Bytes());
-  const std::string doorFields = ChangedFields(41, {39, 41});
+  const std::string doorFields = ChangedProgressFields(41, {39, 41});
   // A listed slide of 41 bytes: the name in 32 columns, the address in 10.
   const auto row = [](const std::string& shown, int address) {
     return shown + std::string(32 - shown.size(), ' ') + "       " + std::to_string(address) +

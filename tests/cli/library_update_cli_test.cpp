@@ -18,13 +18,12 @@
 #include <unistd.h>
 
 #include "tests/cli/expected_output.h"
+#include "tests/cli/library_table_run.h"
 #include "tests/cli/run_program.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 
 namespace {
-
-constexpr int kTimeoutSeconds = 20;
 
 // ---- Slides of every form, and what becomes of them.
 
@@ -88,9 +87,6 @@ std::vector<Placed> WithSlides(std::vector<Placed> placed) {
   return placed;
 }
 
-// Marks a placed path that the run removes.
-const FileEntry kRemoved{FileEntry::Kind::kOther, "removed by the run"};
-
 struct UpdateCase {
   std::string name;
   std::vector<Placed> placed;
@@ -110,39 +106,12 @@ std::string CaseName(const testing::TestParamInfo<UpdateCase>& testInfo) {
   return testInfo.param.name;
 }
 
-ProgramResult RunIn(const ScratchDirectory& scratch, std::vector<std::string> arguments,
-                    std::string input = {}) {
-  ProgramRun run;
-  run.workingDirectory = scratch.WorkingDirectory();
-  run.arguments = std::move(arguments);
-  run.input = std::move(input);
-  run.timeoutSeconds = kTimeoutSeconds;
-  return RunProgram(run);
-}
-
 class UpdateRun : public testing::TestWithParam<UpdateCase> {};
 
 TEST_P(UpdateRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
   const UpdateCase& updateCase = GetParam();
-  ScratchDirectory scratch;
-  for (const Placed& placed : updateCase.placed) scratch.Place(placed);
-  FileTree expectedFiles = scratch.Snapshot();
-  for (const auto& [path, entry] : updateCase.written) {
-    if (entry == kRemoved) {
-      expectedFiles.erase(path);
-    } else {
-      expectedFiles[path] = entry;
-    }
-  }
-
-  const ProgramResult result = RunIn(scratch, updateCase.arguments, updateCase.input);
-
-  ASSERT_FALSE(result.timedOut) << "the run did not end";
-  EXPECT_EQ(result.output, std::string(kBanner) + updateCase.console);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.endSignal, 0);
-  EXPECT_EQ(result.exitCode, updateCase.exitCode);
-  EXPECT_EQ(scratch.Snapshot(), expectedFiles);
+  ExpectTableRun(updateCase.placed, updateCase.arguments, updateCase.input, updateCase.console,
+                 updateCase.exitCode, updateCase.written);
 }
 
 // ---- New libraries.

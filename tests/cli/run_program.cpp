@@ -472,8 +472,6 @@ bool UnprivilegedRunCanWrite(const std::string& directory) {
 
 void UseDefaultProgram(std::string path) { DefaultProgram() = std::move(path); }
 
-bool ProgramSleeps(int processNumber) { return IsWaiting(processNumber); }
-
 void InterruptTwice(int processNumber) {
   kill(processNumber, SIGINT);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
@@ -483,17 +481,6 @@ void InterruptTwice(int processNumber) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   kill(processNumber, SIGINT);
-}
-
-bool WaitUntilStopped(int processNumber, int timeoutSeconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    const char state = ProcessState(processNumber);
-    if (state == 'T' || state == 't') return true;
-    if (state == 'Z' || state == '\0') return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
 }
 
 ProgramResult RunProgram(const ProgramRun& run) {

@@ -161,16 +161,9 @@ bool UnprivilegedRunCanWrite(const std::string& directory);
 // build gives (SLD2DXF_PROGRAM): a test program of another program says so once.
 void UseDefaultProgram(std::string path);
 
-// True once the process sleeps in a system call.
-bool ProgramSleeps(int processNumber);
-
 // Sends the break, waits until the process sleeps again or has ended, and
 // sends it once more: a second Ctrl-C.
 void InterruptTwice(int processNumber);
-
-// Waits until the process has stopped (SIGSTOP); false when it has not within
-// timeoutSeconds or has ended.
-bool WaitUntilStopped(int processNumber, int timeoutSeconds);
 
 // Runs the program (by default the one whose path the build gives,
 // SLD2DXF_PROGRAM, or the one UseDefaultProgram chose) and waits for its end;

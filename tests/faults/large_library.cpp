@@ -14,8 +14,9 @@ namespace {
 constexpr int kTimeoutSeconds = 60;
 constexpr int kOutOfMemoryExitCode = 84;
 
-}  // namespace
-
+// A library of a million entries with names of eight bytes, each slide's
+// address one byte after the last: enough for the directory's checks, which
+// are all that a run under a small address-space limit comes to.
 std::string LibraryOfAMillionEntries() {
   constexpr std::size_t kEntryCount = 1000000;
   constexpr std::size_t kEntrySize = 36;
@@ -34,6 +35,8 @@ std::string LibraryOfAMillionEntries() {
   bytes += std::string(kEntrySize, '\0');
   return bytes + std::string(kEntryCount, '\0');
 }
+
+}  // namespace
 
 void ExpectOutOfMemoryEnd(const std::vector<std::string>& arguments, std::string_view banner) {
   static const std::string library = LibraryOfAMillionEntries();

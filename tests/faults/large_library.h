@@ -7,13 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// A library of a million entries with names of eight bytes, each slide's
-// address one byte after the last: enough for the directory's checks, which
-// are all that a run under a small address-space limit comes to.
-std::string LibraryOfAMillionEntries();
-
-// Runs the program under test with arguments in a scratch folder that holds
-// that library as BIG.SLB, under an address-space limit in which its directory
-// does not fit, and expects the out-of-memory report after banner, its exit
-// code, nothing on standard error and nothing written.
+// Runs the program under test with arguments in a scratch folder that holds a
+// library of a million entries as BIG.SLB, under an address-space limit in
+// which its directory does not fit, and expects the out-of-memory report after
+// banner, its exit code, nothing on standard error and nothing written.
 void ExpectOutOfMemoryEnd(const std::vector<std::string>& arguments, std::string_view banner);

@@ -17,24 +17,20 @@ constexpr std::size_t kHeaderSize = 31;
 constexpr std::size_t kVectorSize = 8;
 constexpr std::size_t kEndSize = 2;
 
-// The fields that slb2dxf shows up to the record shownCount: only those whose
-// number changes.
-std::string ChangedFields(std::size_t extentSize, std::size_t recordCount,
-                          std::size_t shownCount) {
-  std::string fields;
-  std::string last;
-  for (std::size_t record = 1; record <= shownCount; ++record) {
-    const std::size_t end =
-        record < recordCount ? kHeaderSize + record * kVectorSize : extentSize;
-    std::string field = ProgressFields(extentSize, {end});
-    if (field != last) fields += field;
-    last = field;
-  }
-  return fields;
-}
-
 std::size_t RecordCount(const LibrarySlide& slide) {
   return (slide.bytes.size() - kHeaderSize - kEndSize) / kVectorSize + 1;
+}
+
+// Where each of the slide's records up to the record shownCount ends; the last
+// record ends at the end of the slide.
+std::vector<std::size_t> RecordEndsUpTo(const LibrarySlide& slide, std::size_t shownCount) {
+  const std::size_t recordCount = RecordCount(slide);
+  std::vector<std::size_t> recordEnds;
+  for (std::size_t record = 1; record <= shownCount; ++record) {
+    recordEnds.push_back(record < recordCount ? kHeaderSize + record * kVectorSize
+                                              : slide.bytes.size());
+  }
+  return recordEnds;
 }
 
 }  // namespace
@@ -73,13 +69,13 @@ std::vector<Placed> LibraryWithPreviousFiles(const std::vector<LibrarySlide>& sl
 std::string LineToFirstField(const LibrarySlide& slide, const std::string& folder,
                              const std::string& library) {
   return ConversionLine(library + "(" + slide.name + ")", folder + "/" + slide.name + ".DXF") +
-         ChangedFields(slide.bytes.size(), RecordCount(slide), 1);
+         ChangedProgressFields(slide.bytes.size(), RecordEndsUpTo(slide, 1));
 }
 
 std::string ConvertedLine(const LibrarySlide& slide, const std::string& folder,
                           const std::string& library) {
   return ConversionLine(library + "(" + slide.name + ")", folder + "/" + slide.name + ".DXF") +
-         ChangedFields(slide.bytes.size(), RecordCount(slide), RecordCount(slide)) +
+         ChangedProgressFields(slide.bytes.size(), RecordEndsUpTo(slide, RecordCount(slide))) +
          std::string(kDone);
 }
 
