@@ -14,6 +14,7 @@
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/dxf_pieces.h"
+#include "tests/faults/fault_codes.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_format_facts.h"
 
@@ -22,10 +23,6 @@ namespace {
 using Form = ExpectedDxf::Form;
 
 constexpr int kTimeoutSeconds = 20;
-constexpr int kShortWrite = 101;
-constexpr int kNotCreatedExitCode = 81;
-constexpr int kWriteFailedExitCode = 82;
-constexpr int kCloseFailedExitCode = 83;
 constexpr const char* kWriteFailed = "Chyba pri zapisu do DXF souboru!";
 constexpr const char* kCloseFailed = "Chyba pri uzavirani DXF-souboru!";
 constexpr double kPixel = 1.0 / 1024;

@@ -20,6 +20,7 @@
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
+#include "tests/faults/fault_codes.h"
 #include "tests/faults/full_device.h"
 #include "tests/faults/large_library.h"
 #include "tests/faults/library_slides.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr int kTimeoutSeconds = 60;
 // slb2dxf writes its drawings in blocks of 64 KiB.
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-constexpr int kShortWrite = 101;
-constexpr int kNotCreatedExitCode = 81;
-constexpr int kWriteFailedExitCode = 82;
-constexpr int kCloseFailedExitCode = 83;
-constexpr int kBreakExitCode = 255;
 const std::string& kOld = kPreviousFile;
 
 std::vector<std::string> Arguments(Form form, std::vector<std::string> more = {}) {

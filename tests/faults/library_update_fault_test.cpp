@@ -17,6 +17,7 @@
 
 #include "tests/cli/expected_output.h"
 #include "tests/cli/run_program.h"
+#include "tests/faults/fault_codes.h"
 #include "tests/faults/full_device.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr int kTimeoutSeconds = 60;
-constexpr int kShortWrite = 101;
-constexpr int kNotCreatedExitCode = 81;
-constexpr int kWriteFailedExitCode = 82;
-constexpr int kBreakExitCode = 255;
 
 // A slide of lineCount full vectors: 31 + 8 * lineCount + 2 bytes.
 std::string SlideOfLines(int lineCount) {
@@ -56,11 +53,6 @@ ProgramResult RunUpdate(const ScratchDirectory& scratch, std::vector<std::string
   run.unprivileged = unprivileged;
   run.timeoutSeconds = kTimeoutSeconds;
   return RunProgram(run);
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // ---- A file-size limit: the first write past it ends the run (82); the old

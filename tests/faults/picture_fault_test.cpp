@@ -21,6 +21,7 @@
 #include "tests/cli/expected_output.h"
 #include "tests/cli/expected_pictures.h"
 #include "tests/cli/run_program.h"
+#include "tests/faults/fault_codes.h"
 #include "tests/faults/full_device.h"
 #include "tests/faults/large_library.h"
 #include "tests/support/library_builder.h"
@@ -29,10 +30,6 @@
 namespace {
 
 constexpr int kTimeoutSeconds = 60;
-constexpr int kShortWrite = 101;
-constexpr int kNotCreatedExitCode = 81;
-constexpr int kWriteFailedExitCode = 82;
-constexpr int kBreakExitCode = 255;
 const std::string kOld = "the previous picture";
 
 struct LibrarySlide {
@@ -95,11 +92,6 @@ ProgramResult RunPictureProgram(const ScratchDirectory& scratch,
   run.fileSizeLimit = fileSizeLimit;
   run.timeoutSeconds = kTimeoutSeconds;
   return RunProgram(run);
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The report on a failed write of the picture of the slide.
