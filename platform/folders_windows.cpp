@@ -90,12 +90,6 @@ std::wstring PathIn(const FolderHandle& folder, const std::string& name) {
   return SystemFileName(JoinedPath(folder, name));
 }
 
-bool IsDiskFile(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  return GetFileType(handle) == FILE_TYPE_DISK && Identify(handle, &information) &&
-         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // The file held for writing as long as the handle is open: a live run's
 // file refuses this open with ERROR_SHARING_VIOLATION.
 HANDLE OpenHeld(const std::wstring& path, DWORD access) {
