@@ -198,18 +198,6 @@ int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
   return kFileOk;
 }
 
-namespace {
-
-FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  return {static_cast<std::int64_t>(information.nFileSizeHigh) << 32 |
-              static_cast<std::int64_t>(information.nFileSizeLow),
-          information.dwVolumeSerialNumber,
-          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
-              information.nFileIndexLow};
-}
-
-}  // namespace
-
 int QueryFileFacts(FileHandle file, FileFacts* facts) {
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(SystemHandleOf(file), &information)) return LastError();

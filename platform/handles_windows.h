@@ -27,6 +27,15 @@ inline HANDLE SystemHandleOf(FileHandle file) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
 }
 
+// The facts of a file that the system has told of.
+inline FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {static_cast<std::int64_t>(information.nFileSizeHigh) << 32 |
+              static_cast<std::int64_t>(information.nFileSizeLow),
+          information.dwVolumeSerialNumber,
+          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+}
+
 // A file on a disk, not a directory: the only kind the program reads or writes.
 inline bool IsDiskFile(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION information{};
