@@ -85,15 +85,23 @@ bool IsConsole(HANDLE handle) {
   return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode);
 }
 
+// Called once a read of redirected input has failed: returns when the failure
+// is the end of the input, a pipe whose writer has gone included. A read that
+// the break cancelled ends the run, any other failure ends it with its error.
+void EndUnlessEndOfInput() {
+  const DWORD error = GetLastError();
+  EndIfBreakPending();
+  if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
+    EndWithRuntimeError(static_cast<int>(error));
+  }
+}
+
 // Returns false at the end of the input. A read that the break cancelled ends the run.
 bool ReadRedirectedByte(HANDLE input, char* byte) {
   DWORD count = 0;
   if (ReadFile(input, byte, 1, &count, nullptr)) return count == 1;
-  const DWORD error = GetLastError();
-  EndIfBreakPending();
-  // A pipe whose writer has gone is the end of the input.
-  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return false;
-  EndWithRuntimeError(static_cast<int>(error));
+  EndUnlessEndOfInput();
+  return false;
 }
 
 std::string ReadRedirectedLine(HANDLE input) {
@@ -145,11 +153,7 @@ void ReadInputBlock(HANDLE handle) {
   DWORD count = 0;
   if (!ReadFile(handle, readAhead.block, static_cast<DWORD>(kInputBlockSize), &count,
                 nullptr)) {
-    const DWORD error = GetLastError();
-    EndIfBreakPending();
-    if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
-      EndWithRuntimeError(static_cast<int>(error));
-    }
+    EndUnlessEndOfInput();
     count = 0;
   }
   readAhead.size = count;

@@ -66,13 +66,11 @@ int OpenForReading(const std::string& name, FileHandle* file) {
   struct stat byName {};
   if (stat(name.c_str(), &byName) != 0) return errno;
   if (!S_ISREG(byName.st_mode)) return ENOENT;
-  // O_NONBLOCK: should the name turn into a pipe meanwhile, the open must not wait.
-  int descriptor = open(name.c_str(), kReadingFlags);
-  if (descriptor < 0) return errno;
-  struct stat opened {};
-  int result = ResultOf(fstat(descriptor, &opened));
-  if (result == kFileOk && !S_ISREG(opened.st_mode)) result = ENOENT;
-  if (result == kFileOk) result = ClearNonBlocking(descriptor, kReadingFlags);
+  FileHandle descriptor = kNoFile;
+  FileFacts facts;
+  const int opened = OpenFoundFileForReading(name, &descriptor, &facts);
+  if (opened != kFileOk) return opened;
+  const int result = ClearNonBlocking(descriptor, kReadingFlags);
   if (result != kFileOk) {
     close(descriptor);
     return result;

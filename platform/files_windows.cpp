@@ -39,14 +39,6 @@ bool NamesDevice(const std::wstring& name) {
          kDeviceNamespace;
 }
 
-// A file on a disk, not a directory: the only kind the program reads or writes.
-bool IsDiskFile(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  return GetFileType(handle) == FILE_TYPE_DISK &&
-         GetFileInformationByHandle(handle, &information) &&
-         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // Keeps a handle that passed its check, closes one that did not.
 int Accept(HANDLE handle, bool fits, int refusal, FileHandle* file) {
   if (!fits) {
@@ -205,18 +197,6 @@ int QueryNamedFileSize(const std::string& name, std::int64_t* sizeInBytes) {
                  static_cast<std::int64_t>(attributes.nFileSizeLow);
   return kFileOk;
 }
-
-namespace {
-
-FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  return {static_cast<std::int64_t>(information.nFileSizeHigh) << 32 |
-              static_cast<std::int64_t>(information.nFileSizeLow),
-          information.dwVolumeSerialNumber,
-          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
-              information.nFileIndexLow};
-}
-
-}  // namespace
 
 int QueryFileFacts(FileHandle file, FileFacts* facts) {
   BY_HANDLE_FILE_INFORMATION information{};

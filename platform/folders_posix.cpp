@@ -45,8 +45,15 @@ std::string WithoutFolderTail(std::string name) {
   return name;
 }
 
-bool SameFile(const struct stat& one, const struct stat& other) {
-  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+// QueryFileFacts for the name in the folder: with AT_SYMLINK_NOFOLLOW a link
+// at the name is itself what is looked at, with 0 what it leads to.
+int QueryFactsInFolder(const FolderHandle& folder, const std::string& name, int lookupFlags,
+                       FileFacts* facts) {
+  struct stat status {};
+  if (fstatat(folder.handle, name.c_str(), &status, lookupFlags) != 0) return errno;
+  *facts = {status.st_size, static_cast<std::uint64_t>(status.st_dev),
+            static_cast<std::uint64_t>(status.st_ino)};
+  return kFileOk;
 }
 
 // A file system without locks leaves the file to whoever holds it.
@@ -147,11 +154,11 @@ int CreateLockedInFolder(const FolderHandle& folder, const std::string& name,
       openat(folder.handle, name.c_str(), kNewFileFlags, kNewFilePermissions);
   if (descriptor < 0) return errno == EEXIST ? kNameTaken : errno;
   int result = TakeLock(descriptor);
-  struct stat opened {};
-  struct stat byName {};
+  FileFacts opened;
+  FileFacts byName;
   if (result == kFileOk &&
-      (fstat(descriptor, &opened) != 0 ||
-       fstatat(folder.handle, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) != 0 ||
+      (QueryFileFacts(descriptor, &opened) != kFileOk ||
+       QueryFactsInFolder(folder, name, AT_SYMLINK_NOFOLLOW, &byName) != kFileOk ||
        !SameFile(opened, byName))) {
     result = kNameTaken;
   }
@@ -213,14 +220,15 @@ int RemoveUnheldInFolder(const FolderHandle& folder, const std::string& name,
   if (result == EWOULDBLOCK) return kNameTaken;
   if (result != kFileOk) return result;
   if (descriptor < 0) return kNameTaken;
-  struct stat held {};
-  struct stat byName {};
-  bool removable = fstat(descriptor, &held) == 0 &&
-                   fstatat(folder.handle, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+  FileFacts held;
+  FileFacts byName;
+  bool removable = QueryFileFacts(descriptor, &held) == kFileOk &&
+                   QueryFactsInFolder(folder, name, AT_SYMLINK_NOFOLLOW, &byName) == kFileOk &&
                    SameFile(held, byName);
   for (FileHandle keptFile : kept) {
-    struct stat keptStatus {};
-    if (fstat(keptFile, &keptStatus) == 0 && SameFile(keptStatus, held)) removable = false;
+    FileFacts keptFacts;
+    if (QueryFileFacts(keptFile, &keptFacts) == kFileOk && SameFile(keptFacts, held))
+      removable = false;
   }
   // Removed while the lock is held, so no run can have taken it up meanwhile.
   const int removed = removable ? RemoveInFolder(folder, name) : kNameTaken;
@@ -249,10 +257,10 @@ int ListFolder(const FolderHandle& folder, bool (*wanted)(std::string_view name)
 }
 
 bool FolderNamesFile(const FolderHandle& folder, const std::string& name, FileHandle file) {
-  struct stat byName {};
-  struct stat opened {};
-  return fstatat(folder.handle, name.c_str(), &byName, 0) == 0 && fstat(file, &opened) == 0 &&
-         SameFile(byName, opened);
+  FileFacts byName;
+  FileFacts opened;
+  return QueryFactsInFolder(folder, name, 0, &byName) == kFileOk &&
+         QueryFileFacts(file, &opened) == kFileOk && SameFile(byName, opened);
 }
 
 // A close that a signal interrupts has let go of the descriptor all the same.

@@ -52,11 +52,6 @@ bool Identify(HANDLE handle, BY_HANDLE_FILE_INFORMATION* information) {
   return GetFileInformationByHandle(handle, information) != 0;
 }
 
-bool SameFile(const BY_HANDLE_FILE_INFORMATION& one, const BY_HANDLE_FILE_INFORMATION& other) {
-  return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
-         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
-}
-
 bool IsRealFolder(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
@@ -68,10 +63,10 @@ int CheckFolder(const FolderHandle& folder) {
                                     kShareAll, nullptr, OPEN_EXISTING, kFolderFlags, nullptr);
   if (byName == INVALID_HANDLE_VALUE) return ERROR_PATH_NOT_FOUND;
   BY_HANDLE_FILE_INFORMATION named{};
-  BY_HANDLE_FILE_INFORMATION held{};
+  FileFacts held;
   const bool same = Identify(byName, &named) &&
-                    Identify(SystemHandleOf(folder.handle), &held) && SameFile(named, held) &&
-                    IsRealFolder(named.dwFileAttributes);
+                    QueryFileFacts(folder.handle, &held) == kFileOk &&
+                    SameFile(FactsOf(named), held) && IsRealFolder(named.dwFileAttributes);
   CloseHandle(byName);
   return same ? kFileOk : ERROR_PATH_NOT_FOUND;
 }
@@ -88,12 +83,6 @@ std::string JoinedPath(const FolderHandle& folder, const std::string& name) {
 
 std::wstring PathIn(const FolderHandle& folder, const std::string& name) {
   return SystemFileName(JoinedPath(folder, name));
-}
-
-bool IsDiskFile(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION information{};
-  return GetFileType(handle) == FILE_TYPE_DISK && Identify(handle, &information) &&
-         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The file held for writing as long as the handle is open: a live run's
@@ -238,11 +227,11 @@ int RemoveUnheldInFolder(const FolderHandle& folder, const std::string& name,
     const int error = LastError();
     return error == ERROR_SHARING_VIOLATION ? kNameTaken : error;
   }
-  BY_HANDLE_FILE_INFORMATION held{};
-  bool removable = IsDiskFile(handle) && Identify(handle, &held);
+  FileFacts held;
+  bool removable = IsDiskFile(handle) && QueryFileFacts(FileHandleOf(handle), &held) == kFileOk;
   for (FileHandle keptFile : kept) {
-    BY_HANDLE_FILE_INFORMATION keptInformation{};
-    if (Identify(SystemHandleOf(keptFile), &keptInformation) && SameFile(keptInformation, held))
+    FileFacts keptFacts;
+    if (QueryFileFacts(keptFile, &keptFacts) == kFileOk && SameFile(keptFacts, held))
       removable = false;
   }
   // Removed through the handle that holds it: no other file can be taken for it.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The Windows file handles and share modes that the file and folder code share.
+// The Windows file handles, share modes and checks that the file and folder code share.
 #pragma once
 
 #include <windows.h>
@@ -25,4 +25,21 @@ inline FileHandle FileHandleOf(HANDLE handle) {
 // The system's handle that FileHandleOf put in the platform's int.
 inline HANDLE SystemHandleOf(FileHandle file) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
+}
+
+// The facts of a file that the system has told of.
+inline FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return {static_cast<std::int64_t>(information.nFileSizeHigh) << 32 |
+              static_cast<std::int64_t>(information.nFileSizeLow),
+          information.dwVolumeSerialNumber,
+          static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
+              information.nFileIndexLow};
+}
+
+// A file on a disk, not a directory: the only kind the program reads or writes.
+inline bool IsDiskFile(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return GetFileType(handle) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(handle, &information) &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
