@@ -54,10 +54,6 @@ int CloseFile(FileHandle file);
 // Positions an open file at byteOffset from its start.
 int SeekFile(FileHandle file, std::int64_t byteOffset);
 
-// Creates a new file for writing. Anything already at name, a symbolic link
-// included, refuses the creation: nothing is ever written through a link.
-int CreateNewForWriting(const std::string& name, FileHandle* file);
-
 // True when a file exists at name and is the very file that is open as file
 // (the same file also through a link or another spelling of its name).
 bool NamesOpenFile(const std::string& name, FileHandle file);

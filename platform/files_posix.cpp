@@ -126,15 +126,6 @@ int SeekFile(FileHandle file, std::int64_t byteOffset) {
   return lseek(file, static_cast<off_t>(byteOffset), SEEK_SET) < 0 ? errno : kFileOk;
 }
 
-int CreateNewForWriting(const std::string& name, FileHandle* file) {
-  const int descriptor =
-      open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-           kNewFilePermissions);
-  if (descriptor < 0) return errno;
-  *file = descriptor;
-  return kFileOk;
-}
-
 int CloseFile(FileHandle file) { return ResultOf(close(file)); }
 
 bool NamesOpenFile(const std::string& name, FileHandle file) {

@@ -150,19 +150,6 @@ int SeekFile(FileHandle file, std::int64_t byteOffset) {
                                                                              : LastError();
 }
 
-int CreateNewForWriting(const std::string& name, FileHandle* file) {
-  const std::wstring wideName = SystemFileName(name);
-  // A device exists at every name of its own.
-  if (NamesDevice(wideName)) return ERROR_FILE_EXISTS;
-  // The reparse point itself, not what it leads to: CREATE_NEW then refuses
-  // a link, a dangling one included.
-  const HANDLE handle =
-      CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters, nullptr, CREATE_NEW,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  return Accept(handle, IsDiskFile(handle), ERROR_FILE_EXISTS, file);
-}
-
 int CloseFile(FileHandle file) {
   return CloseHandle(SystemHandleOf(file)) ? kFileOk : LastError();
 }

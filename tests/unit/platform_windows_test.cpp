@@ -251,7 +251,6 @@ TEST_P(DeviceNameTest, IsNeverOpenedAsAFile) {
   FileHandle file = -1;
   EXPECT_EQ(OpenForReading(name, &file), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(CreateForWriting(name, &file), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(CreateNewForWriting(name, &file), ERROR_FILE_EXISTS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DeviceNameTest,
@@ -376,7 +375,7 @@ TEST_F(PlatformTest, EveryFileOperationTakesALongName) {
   const std::string other = folder + "\\PLAN.TMP";
   const std::string target = folder + "/PLAN.DXF";
   FileHandle file = -1;
-  ASSERT_EQ(CreateNewForWriting(target, &file), kFileOk);
+  ASSERT_EQ(CreateForWriting(target, &file), kFileOk);
   const std::uint8_t bytes[] = {'d', 'x', 'f'};
   ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
   ASSERT_EQ(CloseFile(file), kFileOk);
@@ -399,14 +398,10 @@ TEST_F(PlatformTest, EveryFileOperationTakesALongName) {
 
 // ---- Files of many-file programs.
 
-TEST_F(PlatformTest, NewFileRefusesWhatExistsAndSeekWritesInPlace) {
-  const std::string existing = PathOf("TARGET.DXF");
+TEST_F(PlatformTest, SeekWritesInPlace) {
   const std::string made = PathOf("TARGET.TMP");
-  std::ofstream(existing, std::ios::binary) << "old";
   FileHandle file = -1;
-  EXPECT_EQ(CreateNewForWriting(existing, &file), ERROR_FILE_EXISTS);
-  EXPECT_EQ(FileBytes(existing), "old");
-  ASSERT_EQ(CreateNewForWriting(made, &file), kFileOk);
+  ASSERT_EQ(CreateForWriting(made, &file), kFileOk);
   const std::uint8_t bytes[] = {'n', 'e', 'w', '!'};
   ASSERT_EQ(WriteBlock(file, bytes, sizeof bytes), kFileOk);
   ASSERT_EQ(SeekFile(file, 3), kFileOk);
