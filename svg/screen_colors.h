@@ -97,3 +97,13 @@ inline constexpr std::uint32_t kScreenColors[256] = {
 constexpr std::uint8_t kBackgroundColorNumber = 0;
 // The colour number that is white on the screen and black on paper.
 constexpr std::uint8_t kForegroundColorNumber = 7;
+
+// 0xRRGGBB of a colour as a picture draws it: on the black screen as the
+// table gives it; on white paper colour 7 black, as plotted. Colour 0 draws
+// in the paper's colour, black or white.
+constexpr std::uint32_t ScreenRgb(std::uint16_t color, bool whitePaper) {
+  const auto number = static_cast<std::uint8_t>(color & 0xFF);
+  if (number == kBackgroundColorNumber) return whitePaper ? 0xFFFFFF : 0x000000;
+  if (number == kForegroundColorNumber) return whitePaper ? 0x000000 : 0xFFFFFF;
+  return kScreenColors[number];
+}

@@ -40,9 +40,6 @@ constexpr std::string_view kPathData = "\" d=\"";
 constexpr std::string_view kPolygonEnd = "z\"/>\n";
 constexpr std::string_view kDocumentEnd = "</svg>\n";
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
 // Beyond this a height means nothing to any viewer.
 constexpr double kHighestHeight = 1e9;
 
@@ -65,13 +62,12 @@ char ContinuedCommand(char command) {
   return command;
 }
 
-std::uint32_t PaperRgb(SvgPaper paper) { return paper == SvgPaper::kWhite ? kWhite : kBlack; }
+std::uint32_t PaperRgb(SvgPaper paper) {
+  return ScreenRgb(kBackgroundColorNumber, paper == SvgPaper::kWhite);
+}
 
 std::uint32_t ColorRgb(std::uint16_t color, SvgPaper paper) {
-  const auto number = static_cast<std::uint8_t>(color & 0xFF);
-  if (number == kBackgroundColorNumber) return PaperRgb(paper);
-  if (number == kForegroundColorNumber) return paper == SvgPaper::kWhite ? kBlack : kWhite;
-  return kScreenColors[number];
+  return ScreenRgb(color, paper == SvgPaper::kWhite);
 }
 
 }  // namespace

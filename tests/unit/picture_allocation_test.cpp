@@ -10,7 +10,8 @@
 
 #include "platform/byte_sink.h"
 #include "platform/files.h"
-#include "programs/sld2svg/picture_drawing.h"
+#include "programs/common/picture_drawing.h"
+#include "programs/sld2svg/svg_picture.h"
 #include "slide/slide_reader.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/slide_builder.h"
@@ -31,6 +32,14 @@ class CountingSink final : public ByteSink {
 };
 
 [[noreturn]] void WriteFailed(int) { std::abort(); }
+
+PictureCommand WhitePaper() {
+  PictureCommand command;
+  command.whitePaper = true;
+  return command;
+}
+const PictureCommand kWhitePaper = WhitePaper();
+PictureDrawing drawing(SvgPictureOutput());
 
 // Every record kind once per repeat, colours and fills among the lines.
 SlideBuilder SlideOfRepeats(int repeatCount) {
@@ -67,12 +76,12 @@ Drawing Draw(const SlideBuilder& slide, const std::string& path) {
   EXPECT_EQ(OpenForReading(path, &file), kFileOk);
   CountingSink sink;
   StartCountingAllocations();
-  const bool headerRead = !ReadPictureHeader(file, kWholeFile).Failed();
-  const bool drawn = headerRead && !DrawPicture(sink, SvgPaper::kWhite, WriteFailed).Failed();
+  const bool headerRead = !drawing.ReadHeader(file, kWholeFile).Failed();
+  const bool drawn = headerRead && !drawing.Draw(sink, kWhitePaper, WriteFailed).Failed();
   const std::size_t allocationCount = StopCountingAllocations();
   CloseFile(file);
   EXPECT_TRUE(drawn);
-  EXPECT_EQ(DrawnCounts().byteCount, static_cast<std::int64_t>(sink.byteCount));
+  EXPECT_EQ(drawing.Counts().byteCount, static_cast<std::int64_t>(sink.byteCount));
   return {allocationCount, sink.byteCount, sink.writeCount};
 }
 

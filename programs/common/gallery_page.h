@@ -10,7 +10,6 @@
 
 #include "platform/byte_sink.h"
 #include "slide/slide_output.h"
-#include "svg/svg_writer.h"
 
 // What a tile says of its picture.
 struct GalleryTile {
@@ -29,8 +28,9 @@ struct GalleryTile {
 // sink's first failed write; nothing more is written after one.
 class GalleryPage {
  public:
-  // Starts the page into sink; the tiles show the paper the pictures are drawn on.
-  int Begin(ByteSink& sink, SvgPaper paper);
+  // Starts the page into sink; the tiles show the paper the pictures are
+  // drawn on, black or white.
+  int Begin(ByteSink& sink, bool whitePaper);
 
   // The heading of the tiles that follow: the file they come from, as the
   // console shows it. It appears with the group's first tile, so a file

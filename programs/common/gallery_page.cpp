@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The gallery: one HTML page with every picture of the run as a tile.
-#include "programs/sld2svg/gallery_page.h"
+#include "programs/common/gallery_page.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "platform/files.h"
+#include "svg/svg_writer.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ std::string HtmlText(std::string_view text) {
   return html;
 }
 
-int GalleryPage::Begin(ByteSink& sink, SvgPaper paper) {
+int GalleryPage::Begin(ByteSink& sink, bool whitePaper) {
   sink_ = &sink;
   result_ = kFileOk;
   pending_.clear();
@@ -155,7 +156,7 @@ int GalleryPage::Begin(ByteSink& sink, SvgPaper paper) {
   groupShown_ = false;
   tileCount_ = 0;
   pending_ += kPageStart;
-  pending_ += paper == SvgPaper::kWhite ? kWhitePaperColors : kBlackPaperColors;
+  pending_ += whitePaper ? kWhitePaperColors : kBlackPaperColors;
   pending_ += kHeadEnd;
   FlushWhenFull();
   return result_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The run of sld2svg from the banner to the exit code.
-#include "programs/sld2svg/picture_run.h"
+// The run of a picture program from the banner to the exit code.
+#include "programs/common/picture_run.h"
 
 #include <algorithm>
 #include <string>
@@ -16,30 +16,18 @@
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
+#include "programs/common/gallery_page.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/picture_command.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
-#include "programs/sld2svg/gallery_page.h"
-#include "programs/sld2svg/picture_command.h"
-#include "programs/sld2svg/picture_drawing.h"
 #include "slide/slide_reader.h"
 #include "slide_library/library_directory.h"
 
 namespace {
-
-constexpr std::string_view kPictureBanner =
-    "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage = "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
-// What /? shows below the usage line.
-constexpr std::string_view kUsageDetails =
-    "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
-    "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
-    "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
-    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
-    "  /?          tato napoveda\r\n";
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
@@ -47,12 +35,14 @@ constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
+constexpr std::string_view kLibraryReportStart = "\aKnihovna ";
+constexpr std::string_view kLibraryEmpty = " je prazdna!\r\n";
 
-constexpr std::string_view kPictureExtension = ".svg";
 constexpr std::string_view kGalleryName = "index.html";
-// The file-name endings that a picture or the gallery may have, compared
-// ignoring case: an input named so may stand where the run writes.
-constexpr std::string_view kWrittenEndings[] = {".svg", ".html"};
+constexpr std::string_view kGalleryExtension = ".html";
+// One slide of a library, as the gallery and the console name it: LIB.SLB(NAME).
+constexpr char kSlideNameStart = '(';
+constexpr char kSlideNameEnd = ')';
 
 // A library's first bytes, and a slide's.
 constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
@@ -71,8 +61,9 @@ struct KeptInput {
 };
 
 struct RunState {
+  const PictureProgram* program = nullptr;
+  PictureDrawing* drawing = nullptr;
   PictureCommand command;
-  SvgPaper paper = SvgPaper::kBlack;
   // A name was not found, a library or folder could not be read.
   bool somethingMissed = false;
   std::size_t drawnCount = 0;
@@ -127,12 +118,12 @@ InputKind KindOf(FileHandle file, std::string_view name) {
   return kind;
 }
 
-// Names that the run could write over are opened before anything is written.
+// Names that the run could write over, by the endings of a picture or the
+// gallery in any case, are opened before anything is written.
 void KeepInputsNamedLikeOutputs() {
   for (const std::string& name : run.command.names) {
-    const bool likeOutput =
-        std::any_of(std::begin(kWrittenEndings), std::end(kWrittenEndings),
-                    [&](std::string_view ending) { return EndsIgnoringCase(name, ending); });
+    const bool likeOutput = EndsIgnoringCase(name, run.program->extension) ||
+                            EndsIgnoringCase(name, kGalleryExtension);
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
     if (OpenForReading(name, &kept.file) != kFileOk) continue;
@@ -197,12 +188,12 @@ void UsePictureFolder(const PictureTarget& target, FileHandle input) {
 }
 
 void AddTile(std::string_view slideName, const PictureTarget& target) {
-  const PictureCounts counts = DrawnCounts();
+  const PictureCounts counts = run.drawing->Counts();
   GalleryTile tile;
   const std::string shownName = ShownName(slideName);
   tile.slideName = shownName;
   tile.picturePath = target.link;
-  tile.header = PictureHeader();
+  tile.header = run.drawing->Header();
   tile.vectorCount = counts.vectorCount;
   tile.fillCount = counts.fillCount;
   const int written = run.gallery.Tile(tile);
@@ -238,7 +229,7 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
     ShowSlideReport(kSlideReadError);
     return notDrawn({});
   }
-  SlideResult result = ReadPictureHeader(file, extentSize);
+  SlideResult result = run.drawing->ReadHeader(file, extentSize);
   if (result.Failed()) {
     ShowSlideReport(result.failure);
     return notDrawn({});
@@ -246,7 +237,7 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   if (!run.pictureFile.Start(run.pictureFolder, target.fileName, shownPath)) {
     return notDrawn({});
   }
-  result = DrawPicture(run.pictureFile.Sink(), run.paper, PictureWriteFailed);
+  result = run.drawing->Draw(run.pictureFile.Sink(), run.command, PictureWriteFailed);
   if (result.Failed()) {
     run.pictureFile.Abandon();
     ShowSlideReport(result.failure);
@@ -257,15 +248,28 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   if (run.galleryStarted) AddTile(slideName, target);
 }
 
+// The file that /O names, for the one slide of the run.
+PictureTarget OutputFileTarget() {
+  PictureTarget target;
+  target.folder = FolderOf(run.command.outputFile);
+  target.makeFolder = false;
+  target.fileName = FileNamePart(run.command.outputFile);
+  target.path = run.command.outputFile;
+  target.link = target.path;
+  return target;
+}
+
 // PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
 void DrawSingleSlide(const std::string& name, FileHandle file) {
   PictureTarget target;
-  target.fileName =
-      std::string(NameBeforeExtension(FileNamePart(name))) + std::string(kPictureExtension);
-  if (run.command.directory.empty()) {
+  target.fileName = std::string(NameBeforeExtension(FileNamePart(name))) +
+                    std::string(run.program->extension);
+  if (!run.command.outputFile.empty()) {
+    target = OutputFileTarget();
+  } else if (run.command.directory.empty()) {
     target.folder = FolderOf(name);
     target.makeFolder = false;
-    target.path = std::string(NameBeforeExtension(name)) + std::string(kPictureExtension);
+    target.path = std::string(NameBeforeExtension(name)) + std::string(run.program->extension);
     target.link = target.path;
   } else {
     target.folder = run.command.directory;
@@ -276,9 +280,24 @@ void DrawSingleSlide(const std::string& name, FileHandle file) {
             target);
 }
 
+// The entries of the library that the run draws: the one named (any letter
+// case), else the first alone for /O, else all.
+std::vector<LibraryEntry> EntriesToDraw(const std::vector<LibraryEntry>& entries,
+                                        std::string_view slideName) {
+  if (slideName.empty() && run.command.outputFile.empty()) return entries;
+  std::vector<LibraryEntry> chosen;
+  for (const LibraryEntry& entry : entries) {
+    if (slideName.empty() || AsciiLowerCase(entry.name) == AsciiLowerCase(slideName)) {
+      chosen.push_back(entry);
+      break;
+    }
+  }
+  return chosen;
+}
+
 // DOOR.SLB draws into the folder DOOR beside it, or into DOOR in the folder
-// given.
-void DrawLibrary(const std::string& name, FileHandle file) {
+// given; only the slide named slideName when there is one.
+void DrawLibrary(const std::string& name, FileHandle file, std::string_view slideName) {
   std::int64_t librarySize = 0;
   const int sizeResult = QueryFileSize(file, &librarySize);
   if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
@@ -296,7 +315,17 @@ void DrawLibrary(const std::string& name, FileHandle file) {
                                  : PathInFolder(run.command.directory, libraryFolder);
   const std::string linkFolder = run.command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
-  for (const LibraryEntry& entry : entries) {
+  const std::vector<LibraryEntry> drawnEntries = EntriesToDraw(entries, slideName);
+  if (drawnEntries.empty()) {
+    ConsoleWrite(slideName.empty()
+                     ? std::string(kLibraryReportStart) + shownLibrary +
+                           std::string(kLibraryEmpty)
+                     : std::string(kSlideReportStart) +
+                           ShownLibrarySlide(shownLibrary, slideName) + std::string(kNotFound));
+    run.somethingMissed = true;
+    return;
+  }
+  for (const LibraryEntry& entry : drawnEntries) {
     const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
@@ -306,18 +335,19 @@ void DrawLibrary(const std::string& name, FileHandle file) {
     }
     PictureTarget target;
     target.folder = folder;
-    target.fileName = entry.name + std::string(kPictureExtension);
+    target.fileName = entry.name + std::string(run.program->extension);
     target.path = PathInFolder(folder, target.fileName);
     target.link = PathInFolder(linkFolder, target.fileName);
+    if (!run.command.outputFile.empty()) target = OutputFileTarget();
     DrawSlide(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
               entry.extentSize, target);
   }
 }
 
-void DrawFile(const std::string& name, FileHandle file) {
+void DrawFile(const std::string& name, FileHandle file, std::string_view slideName = {}) {
   if (run.galleryStarted) run.gallery.StartGroup(ShownPath(name));
-  if (KindOf(file, name) == InputKind::kLibrary) {
-    DrawLibrary(name, file);
+  if (!slideName.empty() || KindOf(file, name) == InputKind::kLibrary) {
+    DrawLibrary(name, file, slideName);
   } else {
     DrawSingleSlide(name, file);
   }
@@ -357,23 +387,43 @@ void DrawFolder(const std::string& folder) {
   }
 }
 
+// LIB.SLB(NAME): the library's name and the slide's, or nothing when the
+// name is not of that form.
+bool SplitLibrarySlide(const std::string& given, std::string* library, std::string* slideName) {
+  const std::size_t start = given.rfind(kSlideNameStart);
+  if (given.empty() || given.back() != kSlideNameEnd || start == std::string::npos ||
+      start == 0 || start + 2 >= given.size()) {
+    return false;
+  }
+  *library = given.substr(0, start);
+  *slideName = given.substr(start + 1, given.size() - start - 2);
+  return true;
+}
+
 // A name without an extension is a slide first, then a library, each tried
-// in upper and then lower case; a name that opens no file may be a folder.
+// in upper and then lower case; a name that opens no file may be a folder,
+// or one slide of a library.
 void DrawName(const std::string& given) {
   std::string name;
+  std::string libraryName;
+  std::string library;
+  std::string slideName;
   FileHandle file = kNoFile;
-  if (OpenNamedFile(given, kSlideExtension, &name, &file) != kFileOk) {
-    std::string libraryName;
-    if (!LacksExtension(given) ||
-        OpenNamedFile(given, kLibraryExtension, &libraryName, &file) != kFileOk) {
-      if (IsFolder(given)) return DrawFolder(given);
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
-      run.somethingMissed = true;
-      return;
-    }
-    name = libraryName;
+  if (OpenNamedFile(given, kSlideExtension, &name, &file) == kFileOk) {
+    DrawFile(name, file);
+  } else if (LacksExtension(given) &&
+             OpenNamedFile(given, kLibraryExtension, &libraryName, &file) == kFileOk) {
+    DrawFile(libraryName, file);
+  } else if (IsFolder(given)) {
+    return DrawFolder(given);
+  } else if (SplitLibrarySlide(given, &library, &slideName) &&
+             OpenNamedFile(library, kLibraryExtension, &libraryName, &file) == kFileOk) {
+    DrawFile(libraryName, file, slideName);
+  } else {
+    ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
+    run.somethingMissed = true;
+    return;
   }
-  DrawFile(name, file);
   CloseFile(file);
 }
 
@@ -400,7 +450,7 @@ void StartGallery() {
     run.somethingMissed = true;
     return;
   }
-  const int written = run.gallery.Begin(run.galleryFile.Sink(), run.paper);
+  const int written = run.gallery.Begin(run.galleryFile.Sink(), run.command.whitePaper);
   if (written != kFileOk) GalleryWriteFailed(written);
 }
 
@@ -413,15 +463,16 @@ void FinishGallery() {
 }
 
 [[noreturn]] void RunSteps() {
-  ConsoleWrite(kPictureBanner);
-  if (IsHelpRequest(Argument(1)))
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
-  run.command = ParsePictureCommand(CommandArguments());
+  const PictureProgram& program = *run.program;
+  ConsoleWrite(program.banner);
+  if (IsHelpRequest(Argument(1))) {
+    EndWithUsage(std::string(program.usage) + std::string(program.usageDetails));
+  }
+  run.command = ParsePictureCommand(CommandArguments(), program.switches);
   if (!run.command.complete) {
-    ConsoleWrite(std::string(kBell) + std::string(kUsage));
+    ConsoleWrite(std::string(kBell) + std::string(program.usage));
     EndProcess(kFailureExitCode);
   }
-  run.paper = run.command.whitePaper ? SvgPaper::kWhite : SvgPaper::kBlack;
   PrepareRunOutput();
   KeepInputsNamedLikeOutputs();
   if (run.command.gallery) StartGallery();
@@ -439,4 +490,8 @@ void FinishGallery() {
 // A run of very many slides holds their pictures' names: a run that cannot
 // have the memory for them ends with a report, not a crash, and the process
 // end removes its temporary files.
-void RunPictures() { RunReportingOutOfMemory(RunSteps); }
+void RunPictures(const PictureProgram& program, PictureDrawing& drawing) {
+  run.program = &program;
+  run.drawing = &drawing;
+  RunReportingOutOfMemory(RunSteps);
+}
