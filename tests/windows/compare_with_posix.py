@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2slb.exe, sld2svg.exe) under Wine and the POSIX build of
+"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2slb.exe, sld2svg.exe, sld2png.exe) under Wine and the POSIX build of
 the same program on the same cases and compares what each leaves: console
 bytes, standard error, exit code, files.
 
@@ -444,6 +444,28 @@ def picture_cases(library, house):
     ]
 
 
+def png_cases(library, house):
+    """sld2png on the bundled examples: every paper, the sizes, one slide of a
+    library into one file, the gallery, and a picture too large to draw. The
+    PNG files must be the same bytes, and so the same pixels."""
+    files = {"HOUSE.SLD": house, "SYMBOLS.SLB": library}
+    separator = lambda *folders: [(folder + b"/", folder + b"\\") for folder in folders]
+    # A screen of 32768 x 32768 pixels.
+    huge = house[:19] + struct.pack("<hh", 32767, 32767) + house[23:]
+    return [
+        Case("png_slide_and_library", ["HOUSE", "SYMBOLS"], files,
+             console_changes=separator(b"SYMBOLS")),
+        Case("png_white_transparent_icons", ["SYMBOLS", "/W", "/T", "/S", "48", "/D", "out"], files,
+             console_changes=separator(b"out", b"SYMBOLS")),
+        Case("png_thumbnail_of_a_library_slide", ["SYMBOLS.SLB(north)", "/S", "256", "/O", "n.png"],
+             files),
+        Case("png_gallery", ["SYMBOLS", "HOUSE.SLD", "/H", "/S", "128"], files,
+             console_changes=separator(b"SYMBOLS")),
+        Case("png_too_large", ["HUGE", "HOUSE"], {"HUGE.SLD": huge, "HOUSE.SLD": house}),
+        Case("png_usage", ["HOUSE", "/S", "0"], files),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--posix", required=True, help="the POSIX build of the program")
@@ -471,6 +493,9 @@ def main():
     elif options.group == "pictures":
         with open(options.library, "rb") as data:
             cases = picture_cases(data.read(), house)
+    elif options.group == "png":
+        with open(options.library, "rb") as data:
+            cases = png_cases(data.read(), house)
     else:
         cases = case_groups(house)[options.group]
     scratch = os.path.join(options.scratch, options.group)
