@@ -14,6 +14,13 @@ foreach(program IN LISTS SLD2DXF_MANUAL_PAGES)
   install(FILES ${PROJECT_BINARY_DIR}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# sld2png as a file manager's thumbnailer of slides and libraries, and the
+# types it draws; Debian's shared-mime-info trigger updates the database.
+install(FILES ${PROJECT_SOURCE_DIR}/programs/sld2png/sld2png.thumbnailer
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+install(FILES ${PROJECT_SOURCE_DIR}/programs/sld2png/sld2png.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
 # The licence, where Debian keeps a package's copyright and licence.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 

@@ -5,7 +5,8 @@
 # sets in the environment: SLD2DXF_VERSION; SLD2DXF_LICENSE, the licence file;
 # SLD2DXF_PROGRAMS and SLD2DXF_MANUAL_PAGES, the family's programs and those
 # of them with a manual page, blank-separated; the install dirs
-# SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR, SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
+# SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR, SLD2DXF_MANDIR, SLD2DXF_DATADIR and
+# SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
 # SLD2DXF_CPACK, and the build's SLD2DXF_GENERATOR, SLD2DXF_CXX_COMPILER,
 # SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project;
 # SLD2DXF_PROGRAM_LINKAGE, static or dynamic, as the program is linked.
@@ -52,6 +53,8 @@ check_layout() {
   for file in \
     "${files[@]}" \
     "$SLD2DXF_DOCDIR/copyright" \
+    "$SLD2DXF_DATADIR/thumbnailers/sld2png.thumbnailer" \
+    "$SLD2DXF_DATADIR/mime/packages/sld2png.xml" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/dxf/dxf_writer.h" \
@@ -157,6 +160,67 @@ check_picture_program() {
     fail "the gallery lacks the library's picture: $(cat "$work/index.html")"
 }
 
+# Draws the small slide and the small library's slide with the PNG program
+# $1 in the fresh directory $2, one as an icon, and checks the console, the
+# exit code and the pictures' sizes.
+check_png_program() {
+  local program=$1 work=$2
+  rm -rf "$work" && mkdir -p "$work"
+  write_slide "$work/plan.sld"
+  write_library "$work/plans.slb"
+  run_converting "$program" "$work" plan 'plans.slb(plan)' /S 48
+  check_console "$work" 'Kreslim Slide plan.sld do souboru plan.png \.\.\. Hotovo\.'
+  check_console "$work" 'Kreslim Slide plans.slb(PLAN) do souboru plans/PLAN.png \.\.\. Hotovo\.'
+  check_png_size "$work/plan.png" 48 36
+  check_png_size "$work/plans/PLAN.png" 48 36
+}
+
+# Checks that $1 is a PNG file of $2 x $3 pixels, by its signature and header.
+check_png_size() {
+  [ -f "$1" ] || fail "no $1 was written"
+  local header
+  header=$(head -c 24 "$1" | od -An -tx1 | tr -d ' \n')
+  [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "$1 is not a PNG file: $header"
+  [ "$((16#${header:32:8})) x $((16#${header:40:8}))" = "$2 x $3" ] ||
+    fail "$1 is $((16#${header:32:8})) x $((16#${header:40:8})) pixels, not $2 x $3"
+}
+
+# The install under prefix $1 as a desktop meets it, in the scratch directory
+# $2: the MIME database made from its types, which tell a slide and a library
+# by their names in either case and by their first bytes; and the
+# thumbnailer's Exec line run with its placeholders filled, as a file manager
+# runs it, for a slide and for a library (its first slide).
+check_desktop() {
+  local prefix=$1 scratch=$2 share=$1/$SLD2DXF_DATADIR
+  rm -rf "$scratch" && mkdir -p "$scratch/home" "$scratch/files"
+  update-mime-database "$share/mime" >"$scratch/update.log" 2>&1 ||
+    fail "update-mime-database failed: $(cat "$scratch/update.log")"
+  write_slide "$scratch/files/plan.sld"
+  cp "$scratch/files/plan.sld" "$scratch/files/PLAN.SLD"
+  cp "$scratch/files/plan.sld" "$scratch/files/plan"
+  write_library "$scratch/files/plans.slb"
+  cp "$scratch/files/plans.slb" "$scratch/files/plans"
+  local file type expected
+  for file in plan.sld PLAN.SLD plan plans.slb plans; do
+    case $file in plans*) expected=application/x-autocad-slide-library ;; *) expected=image/vnd.sld ;; esac
+    type=$(cd "$scratch/files" && env -u XDG_CURRENT_DESKTOP XDG_DATA_DIRS="$share" \
+      XDG_DATA_HOME="$scratch/home" xdg-mime query filetype "$file" 2>/dev/null)
+    [ "$type" = "$expected" ] || fail "xdg-mime gives $file the type '$type', not $expected"
+  done
+  local entry=$share/thumbnailers/sld2png.thumbnailer exec
+  grep -qx 'MimeType=image/vnd.sld;application/x-autocad-slide-library;' "$entry" ||
+    fail "the thumbnailer does not name both types: $(cat "$entry")"
+  exec=$(sed -n 's/^Exec=//p' "$entry")
+  for file in plan.sld plans.slb; do
+    local command=${exec//%s/128}
+    command=${command//%o/$scratch/$file.png}
+    command=${command//%i/$scratch/files/$file}
+    (cd "$scratch/home" && PATH="$prefix/$SLD2DXF_BINDIR:$PATH" $command >"$scratch/$file.log" 2>&1) ||
+      fail "the thumbnailer's $command failed: $(cat "$scratch/$file.log")"
+    check_png_size "$scratch/$file.png" 128 96
+  done
+}
+
 # A static program $1 names no shared library to load; a dynamic one does.
 check_linkage() {
   local needed
@@ -177,6 +241,8 @@ check_installed() {
   check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
   check_builder_program "$prefix/$SLD2DXF_BINDIR/sld2slb" "$scratch.builder-run"
   check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
+  check_png_program "$prefix/$SLD2DXF_BINDIR/sld2png" "$scratch.png-run"
+  check_desktop "$prefix" "$scratch.desktop"
   for program in $SLD2DXF_PROGRAMS; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
