@@ -95,7 +95,7 @@ def package_installed(package):
     return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
 
 
-def build(build_dir, micro, library, builder=False, fills=False, pictures=False):
+def build(build_dir, micro, library, builder=False, fills=False, pictures=False, png=False):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
@@ -105,6 +105,7 @@ def build(build_dir, micro, library, builder=False, fills=False, pictures=False)
     targets += ["sld2slb", "make_bench_slides"] if builder else []
     targets += ["slb2dxf", "make_fill_library"] if fills else []
     targets += ["sld2svg", "make_picture_library"] if pictures else []
+    targets += ["sld2png", "make_picture_library"] if png else []
     run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
     return {
         "converter": os.path.join(build_dir, "sld2dxf"),
@@ -117,6 +118,7 @@ def build(build_dir, micro, library, builder=False, fills=False, pictures=False)
         "slides_generator": os.path.join(build_dir, "bench", "make_bench_slides"),
         "fill_generator": os.path.join(build_dir, "bench", "make_fill_library"),
         "picture_program": os.path.join(build_dir, "sld2svg"),
+        "png_program": os.path.join(build_dir, "sld2png"),
         "picture_generator": os.path.join(build_dir, "bench", "make_picture_library"),
     }
 
@@ -817,6 +819,121 @@ def picture_benchmark(options, programs, work_dir):
                                              "pictures of {} slides of {} vectors")
 
 
+# ---- sld2png against the same loop, per slide of a library of typical
+# slides, and on a slide of 1 MB against sldtoppm piped into pnmtopng. The
+# slide cases' benchmark slide of random records reaches past the screen,
+# which sldtoppm refuses, so the 1 MB slide is a drawing-like one of the
+# picture library's kind, alone in a library.
+
+PNG_LIBRARY_TARGET = 5.0
+PNG_LARGE_TARGET = 2.0
+PNG_LARGE_SIZE = 1000000
+# Beyond the picture's 4 bytes a pixel: the program, the reader's and the
+# encoder's buffers, libpng's and zlib's state.
+PNG_CONSTANT_KIB = 4 * 1024
+PNG_LARGE_LOOP = """\
+# The library's one slide as a PNG picture: sldtoppm rasters it, pnmtopng writes the PNG.
+set -eo pipefail
+sldtoppm -lib S0001 "$1" 2>/dev/null | pnmtopng >"$2"
+"""
+
+
+def png_benchmark(options, programs, work_dir):
+    """Prints the PNG tables; returns the failures against the targets."""
+    if not (shutil.which("sldtoppm") and shutil.which("pnmtopng")):
+        install_packages(["netpbm"])
+    program = programs["png_program"]
+    library, counts = generate_picture_library(programs, work_dir, options.png_slides,
+                                               options.picture_slide_size, options.seed)
+    names = [f"S{index + 1:04d}" for index in range(counts["slides"])]
+    listing = os.path.join(work_dir, "png-listing.txt")
+    with open(listing, "w") as out:
+        out.write("".join(name + "\n" for name in names))
+    loop_script = os.path.join(work_dir, "png-loop.sh")
+    with open(loop_script, "w") as out:
+        out.write(PICTURE_LOOP)
+    large_script = os.path.join(work_dir, "png-large.sh")
+    with open(large_script, "w") as out:
+        out.write(PNG_LARGE_LOOP)
+    png_dir = os.path.join(work_dir, "png-sld2png")
+    loop_dir = os.path.join(work_dir, "png-loop")
+    os.makedirs(loop_dir, exist_ok=True)
+    large_library, _ = generate_picture_library(programs, work_dir, 1, PNG_LARGE_SIZE,
+                                                options.seed)
+    large = large_library + "(S0001)"
+    large_png = os.path.join(work_dir, "png-large-sld2png.png")
+    large_loop_png = os.path.join(work_dir, "png-large-loop.png")
+    commands = {
+        "library": ([program, library, "/D", png_dir],
+                    ["bash", loop_script, library, loop_dir, listing]),
+        "large": ([program, large, "/O", large_png], ["bash", large_script, large_library, large_loop_png]),
+    }
+    with open(os.devnull, "wb") as null:
+        for ours, theirs in commands.values():
+            run(ours, stdout=null)
+            run(theirs, stdout=null)
+    stem = os.path.splitext(os.path.basename(library))[0]
+    for name in names:
+        if not os.path.getsize(os.path.join(png_dir, stem, name + ".png")):
+            sys.exit(f"run_bench: sld2png drew no {name}")
+    log("every slide drawn by sld2png and by the loops")
+
+    cpu = pin_to_processor(options.cpu)
+    times = {label: alternating_medians([shlex.join(ours), shlex.join(theirs)], "png-" + label,
+                                        work_dir, options.library_rounds, 1, 1)
+             for label, (ours, theirs) in commands.items()}
+    # Peak memory against the picture's pixels: the example's screen at its
+    # size and at 4, 16 and 64 times as many pixels (/S), the large slide.
+    house = os.path.join(EXAMPLES_DIR, "house.sld")
+    memories = []
+    for label, slide, size, pixels in (("house.sld", house, None, 640 * 480),
+                                       ("house.sld /S 1280", house, 1280, 1280 * 960),
+                                       ("house.sld /S 2560", house, 2560, 2560 * 1920),
+                                       ("house.sld /S 5120", house, 5120, 5120 * 3840),
+                                       ("1 MB slide", large, None, 640 * 480),
+                                       ("1 MB slide /S 5120", large, 5120, 5120 * 3840)):
+        out = os.path.join(work_dir, "png-memory.png")
+        command = [program, slide, "/O", out] + (["/S", str(size)] if size else [])
+        memory = statistics.median(peak_memory_kib(command) for _ in range(3))
+        memories.append((label, pixels, memory))
+
+    print(f"\nsld2png against sldtoppm piped into pnmtopng; every run on processor {cpu}; "
+          f"medians over {options.library_rounds} rounds, the two alternating\n")
+    print("| Slides | sld2png | sldtoppm + pnmtopng | Per slide, sld2png | Speed-up |")
+    print("|---|---:|---:|---:|---:|")
+    slide_count = {"library": counts["slides"], "large": 1}
+    texts = {"library": f"a library of {counts['slides']} drawing-like slides of "
+                        f"{options.picture_slide_size:,} bytes ({counts['vectors']:,} vectors)",
+             "large": f"one drawing-like slide of {PNG_LARGE_SIZE // 1000000} MB"}
+    for label, (ours, theirs) in times.items():
+        print(f"| {texts[label]} | {ours * 1000:.1f} ms | {theirs * 1000:.1f} ms "
+              f"| {ours * 1000 / slide_count[label]:.2f} ms | {theirs / ours:.1f} |")
+    print("\n| Picture | Pixels | Peak RSS | RSS less 4 bytes a pixel |")
+    print("|---|---:|---:|---:|")
+    for label, pixels, memory in memories:
+        print(f"| {label} | {pixels:,} | {memory / 1024:.1f} MiB "
+              f"| {(memory - pixels * 4 / 1024) / 1024:.1f} MiB |")
+    print("\n| Files | sld2png | pnmtopng | Ratio |")
+    print("|---|---:|---:|---:|")
+    ours, theirs = folder_size(png_dir, ".png"), folder_size(loop_dir, ".png")
+    print(f"| the library's {counts['slides']} pictures | {ours:,} | {theirs:,} "
+          f"| {ours / theirs:.2f} |")
+    ours, theirs = os.path.getsize(large_png), os.path.getsize(large_loop_png)
+    print(f"| the 1 MB slide's picture | {ours:,} | {theirs:,} | {ours / theirs:.2f} |")
+
+    failures = []
+    library_time, library_loop = times["library"]
+    if library_loop / library_time < PNG_LIBRARY_TARGET:
+        failures.append(f"library: speed-up {library_loop / library_time:.1f}")
+    large_time, large_loop = times["large"]
+    if large_loop / large_time < PNG_LARGE_TARGET:
+        failures.append(f"1 MB slide: speed-up {large_loop / large_time:.1f}")
+    for label, pixels, memory in memories:
+        if memory - pixels * 4 / 1024 > PNG_CONSTANT_KIB:
+            failures.append(f"{label}: peak RSS {memory} KiB for {pixels} pixels")
+    return failures
+
+
 def report_targets(failures, outside, within):
     """Prints after a blank line whether the runs kept to their targets: outside and
     the failures, or within; the exit code, 1 for a failure."""
@@ -865,6 +982,10 @@ def main():
     parser.add_argument("--pictures", action="store_true",
                         help="time sld2svg on a generated library against a loop of sldtoppm "
                         "and pnmtopng over its slides, instead of the slide cases")
+    parser.add_argument("--png", action="store_true",
+                        help="time sld2png against sldtoppm and pnmtopng, and its memory")
+    parser.add_argument("--png-slides", type=int, default=100,
+                        help="slides of the library that --png draws")
     parser.add_argument("--picture-slide-size", type=int, default=7800,
                         help="bytes per drawing-like slide of --pictures (7,800 give about "
                         "1,600 vectors)")
@@ -896,16 +1017,25 @@ def main():
     if not os.path.exists("/usr/bin/time"):
         missing.append("time")
     if (not options.no_trace and not options.library and not options.builder and
-            not options.fills and not options.pictures and
+            not options.fills and not options.pictures and not options.png and
             not shutil.which("strace")):
         missing.append("strace")
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
     install_packages(missing)
     programs = build(options.build_dir, options.micro, options.library, options.builder,
-                     options.fills, options.pictures)
+                     options.fills, options.pictures, options.png)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
+    if options.png:
+        return report_targets(
+            png_benchmark(options, programs, work_dir),
+            f"Outside the targets (at least {PNG_LIBRARY_TARGET:.0f} times as fast per slide "
+            f"of a library, {PNG_LARGE_TARGET:.0f} times on the 1 MB slide, peak RSS the "
+            "picture and a constant)",
+            f"Within the targets: sld2png at least {PNG_LIBRARY_TARGET:.0f} times as fast as "
+            f"the loop per slide, {PNG_LARGE_TARGET:.0f} times as fast on the 1 MB slide, peak "
+            "RSS the picture's 4 bytes a pixel and a constant.")
     if options.pictures:
         return report_targets(
             picture_benchmark(options, programs, work_dir),

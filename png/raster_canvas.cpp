@@ -13,6 +13,12 @@ constexpr std::size_t kBytesPerPixel = 4;
 
 std::int64_t Magnitude(std::int64_t value) { return value < 0 ? -value : value; }
 
+std::uint32_t ColorKey(Rgba color) {
+  std::uint32_t key = 0;
+  std::memcpy(&key, &color, kBytesPerPixel);
+  return key;
+}
+
 }  // namespace
 
 RasterStart RasterCanvas::Start(std::int64_t width, std::int64_t height, Rgba background) {
@@ -30,6 +36,11 @@ RasterStart RasterCanvas::Start(std::int64_t width, std::int64_t height, Rgba ba
   }
   width_ = width;
   height_ = height;
+  drawnColors_.clear();
+  drawnColors_.reserve(kMostListedColors);
+  tooManyColors_ = false;
+  lastColor_ = ColorKey(background);
+  drawnColors_.push_back(lastColor_);
   std::uint8_t* pixel = pixels_.get();
   for (std::size_t index = 0; index < pixelCount; ++index, pixel += kBytesPerPixel) {
     std::memcpy(pixel, &background, kBytesPerPixel);
@@ -43,6 +54,19 @@ Rgba RasterCanvas::PixelAt(std::int64_t column, std::int64_t row) const {
               pixels_.get() + static_cast<std::size_t>(row * width_ + column) * kBytesPerPixel,
               kBytesPerPixel);
   return color;
+}
+
+void RasterCanvas::NoteColor(Rgba color) {
+  const std::uint32_t key = ColorKey(color);
+  if (key == lastColor_ || tooManyColors_) return;
+  lastColor_ = key;
+  if (std::find(drawnColors_.begin(), drawnColors_.end(), key) != drawnColors_.end()) return;
+  if (drawnColors_.size() == kMostListedColors) {
+    tooManyColors_ = true;
+    drawnColors_.clear();
+    return;
+  }
+  drawnColors_.push_back(key);
 }
 
 void RasterCanvas::Plot(std::int64_t column, std::int64_t row, Rgba color) {
@@ -104,6 +128,7 @@ bool RasterCanvas::ClipLine(RasterPoint& from, RasterPoint& to) const {
 }
 
 void RasterCanvas::Line(RasterPoint from, RasterPoint to, Rgba color) {
+  NoteColor(color);
   if (!ClipLine(from, to)) return;
   std::int64_t column = from.column;
   std::int64_t row = from.row;
@@ -129,6 +154,7 @@ void RasterCanvas::Line(RasterPoint from, RasterPoint to, Rgba color) {
 
 void RasterCanvas::Polygon(const RasterPoint* vertices, std::size_t vertexCount, Rgba color) {
   if (vertexCount == 0) return;
+  NoteColor(color);
   std::int64_t lowestRow = vertices[0].row;
   std::int64_t highestRow = vertices[0].row;
   for (std::size_t index = 1; index < vertexCount; ++index) {

@@ -65,13 +65,29 @@ class RasterCanvas {
   // The colour at a pixel on the raster.
   Rgba PixelAt(std::int64_t column, std::int64_t row) const;
 
+  // The most colours the raster keeps a list of.
+  static constexpr std::size_t kMostListedColors = 256;
+
+  // The colours drawn since Start, the background first, each once: every
+  // pixel has one of them (some may be drawn over). Empty when more than
+  // kMostListedColors were drawn.
+  const std::vector<std::uint32_t>& DrawnColors() const { return drawnColors_; }
+
  private:
   void Plot(std::int64_t column, std::int64_t row, Rgba color);
   void Span(std::int64_t row, std::int64_t firstColumn, std::int64_t lastColumn, Rgba color);
   // Cuts the line to the part of it near the raster; false when none is.
   bool ClipLine(RasterPoint& from, RasterPoint& to) const;
 
+  // Adds the colour to the list of those drawn unless it is there.
+  void NoteColor(Rgba color);
+
   std::unique_ptr<std::uint8_t[]> pixels_;
+  // The colours drawn, as a pixel's 4 bytes read as one number; the last
+  // noted, which most calls draw in again.
+  std::vector<std::uint32_t> drawnColors_;
+  bool tooManyColors_ = false;
+  std::uint32_t lastColor_ = 0;
   std::size_t pixelCapacity_ = 0;
   std::int64_t width_ = 0;
   std::int64_t height_ = 0;
