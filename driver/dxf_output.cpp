@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "driver/dxf_output.h"
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 
 void EmitVector(const SlideVector& vector) {
   DXFcolor(static_cast<std::int16_t>(vector.color));

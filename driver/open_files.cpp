@@ -3,12 +3,12 @@
 #include "driver/open_files.h"
 #include "driver/driver_test_hooks.h"
 
-#include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
 #include "programs/common/usage.h"

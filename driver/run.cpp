@@ -6,15 +6,14 @@
 
 #include "driver/dxf_output.h"
 #include "driver/open_files.h"
-#include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
+#include "programs/common/exit_codes.h"
 #include "slide/slide_reader.h"
 
 namespace {
-
-constexpr int kSuccessExitCode = 0;
 
 DxfOutput dxfOutput;
 SlideReader slideReader(dxfOutput);

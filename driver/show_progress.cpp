@@ -5,8 +5,8 @@
 
 #include "driver/dxf_output.h"
 #include "driver/open_files.h"
-#include "programs/common/progress.h"
 #include "platform/console.h"
+#include "programs/common/progress.h"
 
 namespace {
 

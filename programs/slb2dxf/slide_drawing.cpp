@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "dxf/dxf_writer.h"
 #include "platform/console.h"
+#include "programs/common/dxf_file.h"
 #include "programs/common/progress.h"
 #include "programs/slb2dxf/fill_solids.h"
 #include "slide/slide_reader.h"

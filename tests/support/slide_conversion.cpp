@@ -8,7 +8,7 @@
 
 #include "driver/driver_test_hooks.h"
 #include "driver/run.h"
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 #include "tests/support/in_process_run.h"
 
 namespace {

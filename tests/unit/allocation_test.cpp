@@ -11,7 +11,7 @@
 
 #include "driver/driver_test_hooks.h"
 #include "driver/run.h"
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 #include "platform/arguments.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/process_ended.h"
