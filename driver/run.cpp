@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "driver/dxf_output.h"
 #include "driver/open_files.h"
+#include "driver/slide_error.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/dxf_file.h"
+#include "programs/common/dxf_output.h"
 #include "programs/common/exit_codes.h"
 #include "slide/slide_reader.h"
 
@@ -32,6 +33,7 @@ void ShowConversionLine() {
 void RunConversion() {
   ConsoleWrite(kBanner);
   OpenFiles(slideReader);
+  dxfOutput.StartSlide(SlideSize());
   EndOnFailure(slideReader.ReadSlideHeader());
   CreateDxfFile();
   slideReader.SetSlideColor(kStartColor);

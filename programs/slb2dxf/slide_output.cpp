@@ -73,7 +73,7 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
     return false;
   }
   if (!output.file.Start(output.folder, fileName, shownPath, kDxfReportStart)) return false;
-  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.file.Sink());
+  const SlideResult drawn = DrawLibrarySlide(library, entry.extentSize, output.file.Sink());
   if (drawn.Failed()) {
     ShowSlideReport(drawn.failure);
     DXFabandon();
