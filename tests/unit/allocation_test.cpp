@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_test_hooks.h"
-#include "driver/run.h"
+#include "programs/sld2dxf/driver_test_hooks.h"
+#include "programs/sld2dxf/run.h"
 #include "programs/common/dxf_file.h"
 #include "platform/arguments.h"
 #include "tests/support/allocation_counter.h"

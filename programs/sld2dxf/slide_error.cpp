@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The fatal report for an unreadable or malformed slide.
-#include "driver/slide_error.h"
+#include "programs/sld2dxf/slide_error.h"
 #include "platform/process_end.h"
 #include "programs/common/exit_codes.h"
 #include "programs/common/slide_report.h"

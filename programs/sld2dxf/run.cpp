@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The conversion run from the banner to the exit code.
-#include "driver/run.h"
+#include "programs/sld2dxf/run.h"
 
 #include <string>
 
-#include "driver/open_files.h"
-#include "driver/slide_error.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/dxf_file.h"
 #include "programs/common/dxf_output.h"
 #include "programs/common/exit_codes.h"
+#include "programs/sld2dxf/open_files.h"
+#include "programs/sld2dxf/slide_error.h"
 #include "slide/slide_reader.h"
 
 namespace {
