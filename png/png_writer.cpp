@@ -28,8 +28,8 @@ void PngWriter::Line(PngPoint from, PngPoint to, Rgba color) {
 }
 
 void PngWriter::Polygon(const PngPoint* vertices, std::size_t vertexCount, Rgba color) {
-  RasterPoint pixels[kMostVertices];
-  const std::size_t count = vertexCount < kMostVertices ? vertexCount : kMostVertices;
+  RasterPoint pixels[kMostPngVertices];
+  const std::size_t count = vertexCount < kMostPngVertices ? vertexCount : kMostPngVertices;
   for (std::size_t index = 0; index < count; ++index) pixels[index] = PixelOf(vertices[index]);
   canvas_.Polygon(pixels, count, color);
 }

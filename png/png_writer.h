@@ -28,6 +28,9 @@ struct PngSize {
   std::int64_t height = 0;
 };
 
+// The most vertices of a polygon that the writer draws.
+constexpr std::size_t kMostPngVertices = 64;
+
 // Writes one picture at a time: Begin, then Line and Polygon in the slide's
 // order, then End. The screen is stretched over the picture along each axis,
 // a screen pixel's centre to where it falls; at one pixel per screen pixel
@@ -41,7 +44,8 @@ class PngWriter {
   // The straight segment between two pixels of the screen, both ends lit.
   void Line(PngPoint from, PngPoint to, Rgba color);
 
-  // A filled polygon of vertexCount vertices (none draws nothing), its
+  // A filled polygon of vertexCount vertices (none draws nothing; only the
+  // first kMostPngVertices count, far more than a slide's fill holds), its
   // outline drawn as lines are.
   void Polygon(const PngPoint* vertices, std::size_t vertexCount, Rgba color);
 
@@ -66,5 +70,4 @@ class PngWriter {
   std::int64_t topY_ = 0;
   double columnScale_ = 1.0;
   double rowScale_ = 1.0;
-  static constexpr std::size_t kMostVertices = 64;
 };
