@@ -257,7 +257,7 @@ PictureTarget OutputFileTarget() {
   return target;
 }
 
-// PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
+// PLAN.SLD becomes PLAN and the picture extension beside it, or in the folder given.
 void DrawSingleSlide(const std::string& name, FileHandle file) {
   PictureTarget target;
   target.fileName = std::string(NameBeforeExtension(FileNamePart(name))) +
