@@ -177,6 +177,7 @@ void StartNewLibrary(const std::string& fileName, const std::string& shownLibrar
   state.folder.RemoveLeftovers({state.file.Target()});
   OutputOptions options;
   options.keepTargetPermissions = true;
+  options.onlyWhileFree = true;
   const OutputResult started = state.file.Start(state.folder, fileName, options);
   if (started.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotCreate, started.code, kFileNotCreatedExitCode);
@@ -231,12 +232,13 @@ void FinishNewLibrary(const std::string& summary) {
   if (completed.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotReplace, completed.code, kFileCloseFailedExitCode);
   }
-  ConsoleWrite(summary);
+  EndIfBreakPending();
   const OutputResult placed = state.file.PutInPlace();
   if (placed.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotReplace, placed.code, kFileCloseFailedExitCode);
   }
   SetProcessEndCleanup(nullptr);
+  ConsoleWrite(summary);
 }
 
 // Declared for tests in programs/sld2slb/update_test_hooks.h.
