@@ -16,8 +16,8 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/byte_sink.h"
 #include "png/png_writer.h"
+#include "programs/common/screen_colors.h"
 #include "slide/slide_reader.h"
-#include "svg/screen_colors.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ class DrawingOutput final : public SlideOutput {
   Rgba ColorOf(std::uint16_t color) const {
     const auto number = static_cast<std::uint8_t>(color);
     if (number == kBackgroundColorNumber && transparent_) return Rgba{0, 0, 0, 0};
-    return OpaqueRgb(ScreenRgb(number, false));
+    return OpaqueRgb(ScreenRgb(number, Paper::kBlack));
   }
 
   std::int64_t fittedSize_ = 0;

@@ -37,6 +37,9 @@ constexpr std::size_t kMostPngVertices = 64;
 // every point is its own pixel. Lines stay one pixel wide at every size.
 class PngWriter {
  public:
+  // Has the memory for a picture of size ready, or says why it cannot.
+  RasterStart Reserve(PngSize size) { return canvas_.Reserve(size.width, size.height); }
+
   // Starts a picture of size showing the screen, every pixel the background.
   // Nothing can be drawn unless it gives kStarted.
   RasterStart Begin(const PngScreen& screen, PngSize size, Rgba background);

@@ -21,7 +21,7 @@ std::uint32_t ColorKey(Rgba color) {
 
 }  // namespace
 
-RasterStart RasterCanvas::Start(std::int64_t width, std::int64_t height, Rgba background) {
+RasterStart RasterCanvas::Reserve(std::int64_t width, std::int64_t height) {
   if (width < 1 || height < 1 || width > kMostRasterPixels || height > kMostRasterPixels ||
       width * height > kMostRasterPixels) {
     return RasterStart::kTooLarge;
@@ -34,6 +34,13 @@ RasterStart RasterCanvas::Start(std::int64_t width, std::int64_t height, Rgba ba
     if (!pixels_) return RasterStart::kNoMemory;
     pixelCapacity_ = pixelCount;
   }
+  return RasterStart::kStarted;
+}
+
+RasterStart RasterCanvas::Start(std::int64_t width, std::int64_t height, Rgba background) {
+  const RasterStart reserved = Reserve(width, height);
+  if (reserved != RasterStart::kStarted) return reserved;
+  const auto pixelCount = static_cast<std::size_t>(width * height);
   width_ = width;
   height_ = height;
   drawnColors_.clear();

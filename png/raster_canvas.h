@@ -44,7 +44,11 @@ enum class RasterStart {
 // more pixels, so that a run's peak is its largest picture.
 class RasterCanvas {
  public:
-  // Makes every pixel of a width x height raster the background.
+  // Has the memory for a width x height raster ready, or says why it cannot.
+  RasterStart Reserve(std::int64_t width, std::int64_t height);
+
+  // Makes every pixel of a width x height raster the background, after
+  // Reserve as it does.
   RasterStart Start(std::int64_t width, std::int64_t height, Rgba background);
 
   // Lights every pixel of the straight line between the two pixels, both

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A slide drawn as a picture: the slide reader hands its vectors and fills
-// to the output of a picture program, which writes the picture to a sink.
+// A slide drawn as a picture: the reader hands its header, vectors and fills
+// to a picture writer, in the screen's colours on the paper.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,8 @@
 
 #include "platform/byte_sink.h"
 #include "platform/files.h"
-#include "programs/common/picture_command.h"
+#include "programs/common/picture_writer.h"
+#include "programs/common/screen_colors.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 
@@ -16,49 +17,26 @@
 // failure (the sink's result code) and never returns.
 using PictureWriteFailed = void (*)(int ioCode);
 
+// How the pictures of a run look.
+struct PictureLook {
+  Paper paper = Paper::kBlack;
+  bool transparent = false;  // the background, and colour 0 on it, transparent
+  std::int64_t size = 0;     // the picture's longer side; 0 for its natural size
+};
+
 // What the picture drawn last holds.
 struct PictureCounts {
   std::size_t vectorCount = 0;
   std::size_t fillCount = 0;
-  std::int64_t byteCount = 0;
 };
 
-// A picture program's output: one picture at a time, from StartPicture
-// through the slide's vectors and fills to EndPicture. The header passes
-// before the picture starts; a break pending ends the run at the next record.
-class PictureOutput : public SlideOutput {
- public:
-  // Starts the picture of the slide of this header as the command asks,
-  // into sink. Gives a refusal back when the picture cannot be drawn, with
-  // nothing written; a write that fails ends the run through writeFailed.
-  virtual SlideResult StartPicture(ByteSink& sink, const PictureCommand& command,
-                                   const SlideHeader& header,
-                                   PictureWriteFailed writeFailed) = 0;
-
-  // Ends the picture after the slide's end record and hands the sink the rest.
-  virtual void EndPicture() = 0;
-
-  // What the picture drawn last holds.
-  virtual PictureCounts Counts() const = 0;
-
-  void Header(const SlideHeader&) final {}
-
-  // No percentage: a picture is drawn in a moment. The break is seen here,
-  // so that it ends even a long slide at once.
-  void Progress(std::int64_t) final;
-
- protected:
-  PictureOutput() = default;
-  PictureOutput(const PictureOutput&) = default;
-  PictureOutput& operator=(const PictureOutput&) = default;
-  ~PictureOutput() = default;
-};
-
-// One slide after another, read into a picture output. It holds the slide
-// reader and so its read buffer: programs keep one at module level.
+// One slide at a time, through one writer. It holds the slide reader and its
+// buffer, so programs keep one for the whole run.
 class PictureDrawing {
  public:
-  explicit PictureDrawing(PictureOutput& output) : output_(output), reader_(output) {}
+  explicit PictureDrawing(PictureWriter& writer) : output_(writer) {}
+  PictureDrawing(const PictureDrawing&) = delete;
+  PictureDrawing& operator=(const PictureDrawing&) = delete;
 
   // Reads the header of the slide of extentSize bytes at the file's current
   // position; the slide's file stays the caller's.
@@ -68,15 +46,43 @@ class PictureDrawing {
   const SlideHeader& Header() const { return reader_.Header(); }
 
   // Draws the slide whose header has just been read, up to its end record,
-  // into a picture written to sink as the command asks. Gives the reader's
-  // failure or the output's refusal back, the picture then unfinished.
-  SlideResult Draw(ByteSink& sink, const PictureCommand& command,
-                   PictureWriteFailed writeFailed);
+  // into a picture written to sink as it is to look: its natural size fitted
+  // into look.size x look.size when that is given, its longer side that
+  // size. Gives the writer's refusal back, with nothing written, or the
+  // reader's failure, the picture then unfinished; a write that fails ends
+  // the run through writeFailed. A break pending ends the run at the next
+  // record.
+  SlideResult Draw(ByteSink& sink, const PictureLook& look, PictureWriteFailed writeFailed);
 
   // What the picture drawn last holds.
-  PictureCounts Counts() const { return output_.Counts(); }
+  const PictureCounts& Counts() const { return output_.Counts(); }
 
  private:
-  PictureOutput& output_;
-  SlideReader reader_;
+  class Output final : public SlideOutput {
+   public:
+    explicit Output(PictureWriter& writer) : writer_(writer) {}
+    SlideResult Start(ByteSink& sink, const PictureLook& look, const SlideHeader& header,
+                      PictureWriteFailed writeFailed);
+    void Finish();
+    const PictureCounts& Counts() const { return counts_; }
+    // The picture starts once the header has passed, with its file.
+    void Header(const SlideHeader&) override {}
+    void Vector(const SlideVector& vector) override;
+    void Fill(const SlideFill& fill) override;
+    void Progress(std::int64_t bytesRead) override;
+
+   private:
+    void Check(int result) {
+      if (result != kFileOk) writeFailed_(result);
+    }
+    std::uint32_t RgbOf(std::uint16_t color) const;
+    PictureWriter& writer_;
+    Paper paper_ = Paper::kBlack;
+    bool transparent_ = false;
+    PictureWriteFailed writeFailed_ = nullptr;
+    PictureCounts counts_;
+  };
+
+  Output output_;
+  SlideReader reader_{output_};
 };

@@ -1,28 +1,28 @@
 // SPDX-License-Identifier: MIT
-// The run of a picture program from the banner to the exit code: what a
-// name means (a slide, a library, one slide of a library, a folder), where
-// each picture goes, the inputs no picture may replace, and the gallery.
+// The run of a picture program from the banner to the exit code: what each
+// name means (a slide, a library, a folder of them), the walk over them, the
+// checks that keep every input and every target, the pictures, the gallery.
 #pragma once
 
 #include <string_view>
 
 #include "programs/common/picture_command.h"
-#include "programs/common/picture_drawing.h"
+#include "programs/common/picture_writer.h"
 
-// What a picture program says of itself.
+// What a picture program brings to the run: its texts and its picture writer.
 struct PictureProgram {
-  std::string_view banner;
-  std::string_view usage;         // the usage line, shown also after a wrong command
-  std::string_view usageDetails;  // what /? shows below it
-  std::string_view extension;     // of every picture, with its dot: ".svg"
-  PictureSwitches switches;
+  std::string_view banner;  // written first, as every program's is
+  std::string_view usage;   // the usage line, also shown (with BEL) for an incomplete command
+  std::string_view usageDetails;  // shown below it on /?
+  std::string_view extension;     // every picture's file, ".svg"
+  PictureWriter& writer;
+  PictureSwitches switches = {};  // what it takes beyond /D, /H and /W
 };
 
 // Draws every slide that the command line names (slides, the slides of
-// libraries, the slides and libraries of folders) as a picture through the
-// drawing, with the
+// libraries, the slides and libraries of folders) as a picture, with the
 // gallery when asked; always ends the process: 0 when every slide was drawn,
 // 1 when a name was not found, a library was malformed or a slide was not
 // drawn, 81-83 when an output file failed, 84 when memory ran out, or the
-// code of a fatal report.
-[[noreturn]] void RunPictures(const PictureProgram& program, PictureDrawing& drawing);
+// code of a fatal report. The command line is PictureCommand's.
+[[noreturn]] void RunPictures(const PictureProgram& program);

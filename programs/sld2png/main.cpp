@@ -1,40 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The entry point of sld2png: its texts and its drawing on the picture programs' run.
-#include <string_view>
-
+// The entry point of sld2png.
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "programs/common/picture_run.h"
-#include "programs/sld2png/png_picture.h"
-
-namespace {
-
-constexpr std::string_view kBanner =
-    "\r\nAutoCAD Slide --> PNG   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage =
-    "Pouziti: sld2png JMENO ... [/D ADRESAR] [/H] [/W] [/T] [/S N] [/O SOUBOR]\r\n";
-// What /? shows below the usage line.
-constexpr std::string_view kUsageDetails =
-    "  JMENO       slide (.SLD), knihovna slidu (.SLB), KNIHOVNA.SLB(SLIDE) nebo adresar s "
-    "nimi\r\n"
-    "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
-    "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
-    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
-    "  /T          pruhledne pozadi; barva 0 kresli pruhledne\r\n"
-    "  /S N        obrazek vepsany do N x N bodu (1 az 8192), napr. ikona 16, 32, 48\r\n"
-    "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n"
-    "  /?          tato napoveda\r\n";
-
-const PictureProgram kSld2png{kBanner, kUsage, kUsageDetails, ".png",
-                              PictureSwitches{true, true, true}};
-PictureDrawing drawing(PngPictureOutput());
-
-}  // namespace
+#include "programs/sld2png/png_program.h"
 
 int main(int argumentCount, char** argumentValues) {
   KeepArguments(argumentCount, argumentValues);
   PrepareConsole();
   PrepareFiles();
-  RunPictures(kSld2png, drawing);
+  RunPngPictures();
 }

@@ -1,10 +1,32 @@
 // SPDX-License-Identifier: MIT
-// A slide drawn as an SVG picture: the picture output that hands the
-// slide's vectors and fills to the SVG writer.
+// sld2svg's picture writer: the SVG writer behind the picture programs'
+// interface.
 #pragma once
 
-#include "programs/common/picture_drawing.h"
+#include <cstddef>
+#include <cstdint>
 
-// The one SVG picture output of the program: on the paper the command asks
-// for (/W), written to the sink in blocks as it is drawn.
-PictureOutput& SvgPictureOutput();
+#include "programs/common/picture_writer.h"
+#include "svg/svg_writer.h"
+
+class SvgPicture final : public PictureWriter {
+ public:
+  SvgPicture() = default;
+
+  PictureSize NaturalSize(const SlideHeader& header) const override;
+  // The picture's own size is its natural one, whatever size it is to be
+  // drawn at: a viewer scales it.
+  int Begin(ByteSink& sink, const SlideHeader& header, PictureSize size,
+            std::uint32_t paperRgb) override;
+  int Line(SlidePoint from, SlidePoint to, std::uint32_t rgb) override;
+  int Polygon(const SlidePoint* vertices, std::size_t vertexCount, std::uint32_t rgb) override;
+  int End() override { return writer_.End(); }
+
+ private:
+  // The writer's blocks: large ones spare the system writes, and a partial
+  // picture never stays, so their size shows in nothing else.
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+  std::uint8_t buffer_[kBlockSize] = {};
+  SvgWriter writer_{buffer_, sizeof buffer_};
+};

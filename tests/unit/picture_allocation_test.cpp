@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Heap allocations of sld2svg's drawing, slide to picture: none, whatever
-// the slide's size.
+// Heap allocations of a picture program's drawing, slide to SVG picture:
+// none, whatever the slide's size.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -33,13 +33,8 @@ class CountingSink final : public ByteSink {
 
 [[noreturn]] void WriteFailed(int) { std::abort(); }
 
-PictureCommand WhitePaper() {
-  PictureCommand command;
-  command.whitePaper = true;
-  return command;
-}
-const PictureCommand kWhitePaper = WhitePaper();
-PictureDrawing drawing(SvgPictureOutput());
+SvgPicture svgPicture;
+PictureDrawing drawing(svgPicture);
 
 // Every record kind once per repeat, colours and fills among the lines.
 SlideBuilder SlideOfRepeats(int repeatCount) {
@@ -77,11 +72,11 @@ Drawing Draw(const SlideBuilder& slide, const std::string& path) {
   CountingSink sink;
   StartCountingAllocations();
   const bool headerRead = !drawing.ReadHeader(file, kWholeFile).Failed();
-  const bool drawn = headerRead && !drawing.Draw(sink, kWhitePaper, WriteFailed).Failed();
+  const bool drawn =
+      headerRead && !drawing.Draw(sink, PictureLook{Paper::kWhite}, WriteFailed).Failed();
   const std::size_t allocationCount = StopCountingAllocations();
   CloseFile(file);
   EXPECT_TRUE(drawn);
-  EXPECT_EQ(drawing.Counts().byteCount, static_cast<std::int64_t>(sink.byteCount));
   return {allocationCount, sink.byteCount, sink.writeCount};
 }
 
