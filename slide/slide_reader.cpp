@@ -129,6 +129,9 @@ struct SlideReader::Steps {
         count == 0) {
       return false;
     }
+    if (reader.readCopy_ != nullptr &&
+        reader.readCopy_->Write(reader.buffer_, count) != kFileOk)
+      return false;
     reader.extentLeft_ -= static_cast<std::int64_t>(count);
     reader.bytes_ = reader.buffer_;
     reader.bufferedSize_ = count;
@@ -566,8 +569,10 @@ struct SlideReader::Steps {
   }
 };
 
-void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
+void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize,
+                               ByteSink* readCopy) {
   slideFile_ = slideFile;
+  readCopy_ = readCopy;
   bytesRead_ = 0;
   extentLeft_ = extentSize;
   bytes_ = buffer_;
@@ -577,6 +582,7 @@ void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
 
 void SlideReader::UseSlideBytes(const std::uint8_t* bytes, std::size_t size) {
   slideFile_ = kNoFile;
+  readCopy_ = nullptr;
   bytesRead_ = 0;
   extentLeft_ = 0;
   bytes_ = bytes;
