@@ -89,6 +89,9 @@ int OpenFolder(const std::string& name, bool makeMissing, FolderHandle* folder);
 // Lets go of the folder; nothing when none is open.
 void CloseFolder(FolderHandle* folder);
 
+// The most bytes that a name in the folder may have.
+std::size_t LongestNameInFolder(const FolderHandle& folder);
+
 // Creates a new file at name in the folder, exclusively and without following
 // a link, and returns it locked, for writing. kNameTaken when anything is at
 // the name, or another run took the new file's name before its lock was held.

@@ -209,12 +209,14 @@ LibraryLock LockLibrary(const std::string& folder, const std::string& fileName) 
 }
 
 void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
-                     const std::vector<std::uint8_t>& directory) {
+                     const std::vector<std::uint8_t>& directory,
+                     const std::vector<FileHandle>& slides) {
   state.shownLibrary = shownLibrary;
   state.stagedSize = 0;
   PrepareRunOutput();
-  // A killed run's leftover goes, never the library, whatever its name.
-  state.folder.RemoveLeftovers({state.file.Target()});
+  std::vector<FileHandle> inputs = slides;
+  inputs.push_back(state.file.Target());
+  state.folder.RemoveLeftovers(inputs);
   OutputOptions options;
   options.keepTargetPermissions = true;
   options.onlyWhileFree = true;

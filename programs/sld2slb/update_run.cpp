@@ -16,6 +16,7 @@
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/usage.h"
 #include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/new_library.h"
@@ -246,6 +247,19 @@ std::vector<std::uint8_t> BuildDirectory() {
   return directory.Bytes();
 }
 
+// The slide files that the clean-up of leftovers would take for a killed
+// run's, open so that it knows them for inputs.
+std::vector<FileHandle> OpenSlidesNamedLikeLeftovers() {
+  std::vector<FileHandle> slides;
+  for (const std::string& name : run.foundFiles) {
+    FileHandle file = kNoFile;
+    if (IsTemporaryFileName(FileNamePart(name)) && OpenForReading(name, &file) == kFileOk) {
+      slides.push_back(file);
+    }
+  }
+  return slides;
+}
+
 // The slide file where it was found; one that has gone since is not found.
 FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
   const std::string& name = run.foundFiles[slide];
@@ -315,7 +329,10 @@ void RunStep(const UpdateStep& step) {
   OpenLibrary();
   ReadDirectory();
   PlanTheUpdate();
-  StartNewLibrary(run.libraryFileName, ShownPath(run.libraryName), BuildDirectory());
+  const std::vector<FileHandle> slidesNamedLikeLeftovers = OpenSlidesNamedLikeLeftovers();
+  StartNewLibrary(run.libraryFileName, ShownPath(run.libraryName), BuildDirectory(),
+                  slidesNamedLikeLeftovers);
+  for (const FileHandle slide : slidesNamedLikeLeftovers) CloseFile(slide);
   for (const UpdateStep& step : run.plan.steps) {
     EndIfBreakPending();
     RunStep(step);

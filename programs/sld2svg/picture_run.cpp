@@ -19,6 +19,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
@@ -127,12 +128,14 @@ InputKind KindOf(FileHandle file, std::string_view name) {
   return kind;
 }
 
-// Names that the run could write over are opened before anything is written.
+// Names that the run could write over, or remove as a killed run's
+// leftover, are opened before anything is written or removed.
 void KeepInputsNamedLikeOutputs() {
   for (const std::string& name : run.command.names) {
     const bool likeOutput =
         std::any_of(std::begin(kWrittenEndings), std::end(kWrittenEndings),
-                    [&](std::string_view ending) { return EndsIgnoringCase(name, ending); });
+                    [&](std::string_view ending) { return EndsIgnoringCase(name, ending); }) ||
+        IsTemporaryFileName(FileNamePart(name));
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
     if (OpenForReading(name, &kept.file) != kFileOk) continue;
