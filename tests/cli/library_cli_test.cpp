@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -512,5 +514,26 @@ std::vector<LibraryCase> BadLibraryCases() {
 
 INSTANTIATE_TEST_SUITE_P(BadLibrary, LibraryRun, testing::ValuesIn(BadLibraryCases()),
                          CaseName);
+
+// ---- A listing's columns stay apart however wide their numbers are: a
+// slide whose extent runs to the end of a file past 4 GiB (sparse here).
+
+TEST(ListingOfALargeLibrary, KeepsItsColumnsApart) {
+  ScratchDirectory scratch;
+  const std::string door = DoorLibrary().Bytes().substr(140, 41);
+  scratch.Place(File("BIG.SLB", LibraryBuilder().Slide("A", door).Slide("B", door).Bytes()));
+  constexpr off_t kBigExtentSize = 4294967125;
+  ASSERT_EQ(truncate(scratch.PathOf("BIG.SLB").c_str(), 181 + kBigExtentSize), 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"BIG", "/L"};
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, std::string(kBanner) +
+                               "Jmeno                               Adresa  Velikost\r\n"
+                               "A                                      140        41\r\n"
+                               "B                                      181 4294967125\r\n"
+                               "Pocet slidu: 2\r\n");
+}
 
 }  // namespace
