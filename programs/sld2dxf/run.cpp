@@ -24,8 +24,9 @@ void EndOnFailure(const SlideResult& result) {
 }
 
 void ShowConversionLine() {
-  ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoDxfWords) +
-               DxfName() + std::string(kConversionLineEnd));
+  ConsoleWrite(std::string(kConvertingWords) + ShownWithControlsEscaped(SlideName()) +
+               std::string(kIntoDxfWords) + ShownWithControlsEscaped(DxfName()) +
+               std::string(kConversionLineEnd));
 }
 
 }  // namespace

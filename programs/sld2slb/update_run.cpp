@@ -318,7 +318,10 @@ void RunStep(const UpdateStep& step) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   }
   run.command = ParseUpdateCommand(CommandArguments());
-  if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
+  // A library name must name a file: "" or "dir/" would make a hidden ".SLB".
+  if (!run.command.complete || FileNamePart(run.command.library).empty()) {
+    EndWithReport(std::string(kBell) + std::string(kUsage));
+  }
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
   if (run.slideFiles.empty() && run.command.deletions.empty() && !run.command.newLibrary) {

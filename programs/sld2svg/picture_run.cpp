@@ -49,6 +49,9 @@ constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
+constexpr std::string_view kCannotReadFile = kCannotReadFolder;
+// Between the two names that a name without an extension is tried with.
+constexpr std::string_view kNeitherWords = " ani ";
 
 constexpr std::string_view kPictureExtension = ".svg";
 constexpr std::string_view kGalleryName = "index.html";
@@ -348,8 +351,12 @@ void DrawFolder(const std::string& folder) {
     const std::string path = PathInFolder(folder, entryName);
     if (IsFolder(path)) continue;
     FileHandle file = kNoFile;
-    if (OpenForReading(path, &file) != kFileOk) {
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) + std::string(kNotFound));
+    if (const int opened = OpenForReading(path, &file); opened != kFileOk) {
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) +
+                   (IsMissingFile(opened)
+                        ? std::string(kNotFound)
+                        : std::string(kCannotReadFile) + std::to_string(opened) +
+                              std::string(kLineEnd)));
       run.somethingMissed = true;
       continue;
     }
@@ -368,7 +375,12 @@ void DrawName(const std::string& given) {
     if (!LacksExtension(given) ||
         OpenNamedFile(given, kLibraryExtension, &libraryName, &file) != kFileOk) {
       if (IsFolder(given)) return DrawFolder(given);
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
+      // Both names the run looked for, when it looked for a library too.
+      const std::string tried =
+          LacksExtension(given)
+              ? ShownPath(name) + std::string(kNeitherWords) + ShownPath(libraryName)
+              : ShownPath(name);
+      ConsoleWrite(std::string(kFileReportStart) + tried + std::string(kNotFound));
       run.somethingMissed = true;
       return;
     }

@@ -251,6 +251,9 @@ std::vector<UpdateCase> RefusedCases() {
   const std::string cut = SlideBuilder(ExactScreen()).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();
   return {
       {"NoArguments", {}, {}, "", kUsage, 1, {}},
+      // A library name that names no file, which would make a hidden ".SLB".
+      {"EmptyLibraryName", WithSlides({}), {"", "DOOR"}, "", kUsage, 1, {}},
+      {"LibraryNameOfAFolder", WithSlides({Directory("dir")}), {"dir/", "DOOR"}, "", kUsage, 1, {}},
       // The usage asked for, whatever follows: nothing read, nothing written.
       {"HelpRequest", {icons}, {"/?", "ICONS", "DOOR"}, "DOOR.SLD\n", kHelp, 0, {}},
       {"DeletionWithoutName", {icons}, {"ICONS", "NORTH", "/X"}, "", kUsage, 1, {}},

@@ -363,12 +363,12 @@ std::vector<PictureCase> FaultCases() {
       {"HelpAsked", {plan}, {"/?", "PLAN", "/D"},
        std::string(kPictureUsage) + std::string(kPictureUsageDetails), 0, {}},
       {"HelpAskedLater", {plan}, {"PLAN", "/?"},
-       Drawn("PLAN.SLD", "PLAN.svg") + NotFound("/?.SLD") + PictureSummary(1, 0), 1,
+       Drawn("PLAN.SLD", "PLAN.svg") + NotFound("/?.SLD ani /?.SLB") + PictureSummary(1, 0), 1,
        {{"PLAN.svg", PictureOf(PlanBuilder())}}},
-      // Reported where it stands; the others are drawn.
+      // Reported where it stands, by every name looked for; the others are drawn.
       {"NamesNotFound", {plan}, {"GATE", "PLAN", "gate.slb", "x\ty"},
-       NotFound("GATE.SLD") + Drawn("PLAN.SLD", "PLAN.svg") + NotFound("gate.slb") +
-           NotFound("x\\x09y.SLD") + PictureSummary(1, 0),
+       NotFound("GATE.SLD ani GATE.SLB") + Drawn("PLAN.SLD", "PLAN.svg") + NotFound("gate.slb") +
+           NotFound("x\\x09y.SLD ani x\\x09y.SLB") + PictureSummary(1, 0),
        1, {{"PLAN.svg", PictureOf(PlanBuilder())}}},
       // The converter's reports; no picture, the old one stays.
       {"NotASlide", {File("PLAN.SLD", notASlide), File("PLAN.svg", "old")}, {"PLAN"},
@@ -454,6 +454,27 @@ std::vector<PictureCase> FaultCases() {
 INSTANTIATE_TEST_SUITE_P(Faults, PictureRun, testing::ValuesIn(FaultCases()), CaseName);
 
 // ---- Fills: drawn in the slide's order, so later lines cover them.
+
+// ---- A slide of a folder that the run finds but may not read is reported
+// with the system's error, not as not found.
+
+TEST(UnreadableSlideInAFolder, IsReportedWithItsError) {
+  if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+    GTEST_SKIP() << problem;
+  }
+  ScratchDirectory scratch;
+  scratch.Place(File("dwg/A.SLD", kPlan));
+  scratch.SetMode("dwg/A.SLD", 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"dwg"};
+  run.unprivileged = true;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, std::string(kPictureBanner) + "\aSoubor dwg/A.SLD nelze cist! @" +
+                               std::to_string(EACCES) + "\r\n" + PictureSummary(0, 0));
+}
 
 TEST(PictureFills, AreDrawnInTheSlidesOrderInTheirColour) {
   SlideBuilder slide;
