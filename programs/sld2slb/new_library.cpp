@@ -18,6 +18,7 @@
 #include "programs/common/output_report.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
+#include "programs/sld2slb/slide_fingerprint.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 
@@ -116,42 +117,12 @@ std::size_t ReadUpTo(FileHandle file, std::uint8_t* bytes, std::size_t size,
   return got;
 }
 
-// The first bytes of a slide file, up to a limit, as their count and a hash
-// (64-bit FNV-1a): what the reader checked against what is copied.
-class Fingerprint final : public ByteSink {
- public:
-  explicit Fingerprint(std::int64_t limit = INT64_MAX) : limit_(limit) {}
-
-  int Write(const std::uint8_t* bytes, std::size_t size) override {
-    const auto taken = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(size),
-                               limit_ - static_cast<std::int64_t>(size_)));
-    for (std::size_t index = 0; index < taken; ++index) {
-      hash_ = (hash_ ^ bytes[index]) * kPrime;
-    }
-    size_ += taken;
-    return kFileOk;
-  }
-
-  std::int64_t Size() const { return static_cast<std::int64_t>(size_); }
-  bool operator==(const Fingerprint& other) const {
-    return size_ == other.size_ && hash_ == other.hash_;
-  }
-
- private:
-  static constexpr std::uint64_t kOffsetBasis = 14695981039346656037u;
-  static constexpr std::uint64_t kPrime = 1099511628211u;
-  std::int64_t limit_;
-  std::size_t size_ = 0;
-  std::uint64_t hash_ = kOffsetBasis;
-};
-
 // Stages size bytes of file from where it stands, block by block, each also
 // to staged when given: a failed read goes to onFailure with the system's
 // code, fewer bytes than the file should hold to onShort; neither returns.
 template <typename OnFailure, typename OnShort>
 void StageFromFile(FileHandle file, std::int64_t size, OnFailure onFailure, OnShort onShort,
-                   Fingerprint* staged = nullptr) {
+                   SlideFingerprint* staged = nullptr) {
   std::int64_t left = size;
   while (left > 0) {
     EndIfBreakPending();
@@ -191,15 +162,15 @@ void CheckUnchanged(FileHandle slide, const std::string& shownFile, std::int64_t
 // The bytes copied must be those the reader checked, not only as many: a
 // slide rewritten in place between the two reads is refused.
 void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
-  Fingerprint checked;
+  SlideFingerprint checked;
   reader.UseSlideFile(slide, slideSize, &checked);
   EndIfFailed(reader.CheckSlide());
   if (SeekFile(slide, 0) != kFileOk) EndWithSlideReport(kSlideReadError);
-  Fingerprint copied(checked.Size());
+  SlideFingerprint copied(checked.Size());
   StageFromFile(
       slide, slideSize, kSlideReadFailed, [&shownFile] { EndChanged(shownFile); }, &copied);
   CheckUnchanged(slide, shownFile, slideSize);
-  if (!(copied == checked)) EndChanged(shownFile);
+  if (!copied.SameAs(checked)) EndChanged(shownFile);
 }
 
 }  // namespace
