@@ -130,6 +130,9 @@ struct SlideReader::Steps {
         count == 0) {
       return false;
     }
+    if (reader.readCopy_ != nullptr &&
+        reader.readCopy_->Write(reader.buffer_, count) != kFileOk)
+      return false;
     reader.extentLeft_ -= static_cast<std::int64_t>(count);
     reader.bytes_ = reader.buffer_;
     reader.bufferedSize_ = count;
@@ -571,8 +574,10 @@ bool StartsAsSlide(const std::uint8_t* bytes, std::size_t size) {
   return size >= kSignatureSize && std::memcmp(bytes, kSignature, kSignatureSize) == 0;
 }
 
-void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
+void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize,
+                               ByteSink* readCopy) {
   slideFile_ = slideFile;
+  readCopy_ = readCopy;
   bytesRead_ = 0;
   extentLeft_ = extentSize;
   bytes_ = buffer_;
@@ -582,6 +587,7 @@ void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
 
 void SlideReader::UseSlideBytes(const std::uint8_t* bytes, std::size_t size) {
   slideFile_ = kNoFile;
+  readCopy_ = nullptr;
   bytesRead_ = 0;
   extentLeft_ = 0;
   bytes_ = bytes;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "slide/slide_output.h"
 
@@ -41,8 +42,11 @@ class SlideReader {
   // Takes the opened slide at the file's current position; BytesRead becomes
   // 0. The slide ends after extentSize bytes at the latest: a read past them
   // meets the end of the file, never the bytes that follow in it. The file
-  // stays the caller's: the reader never closes it.
-  void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile);
+  // stays the caller's: the reader never closes it. Every block read from
+  // the file also goes to readCopy, when given, before it is read: a failed
+  // write there fails the read.
+  void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile,
+                    ByteSink* readCopy = nullptr);
 
   // Takes the slide held in size bytes at bytes, which must stay valid while
   // the slide is read; BytesRead becomes 0.
@@ -96,6 +100,7 @@ class SlideReader {
 
   SlideOutput& output_;
   FileHandle slideFile_ = kNoFile;
+  ByteSink* readCopy_ = nullptr;
   std::int64_t bytesRead_ = 0;
   std::int64_t extentLeft_ = 0;
   // The bytes being read: the read buffer, or the caller's bytes.
