@@ -26,7 +26,6 @@ constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
 // and the end entry.
 constexpr std::size_t kLibraryHeaderSize = 32;
 constexpr std::size_t kEntrySize = 36;
-constexpr std::size_t kNameFieldSize = 32;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
