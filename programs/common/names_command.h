@@ -9,10 +9,13 @@
 struct NamesCommand {
   std::vector<std::string> names;  // in the order given
   std::string directory;           // after /D; empty when not given
+  std::string switches;            // the letters of the other switches given, once each
   bool complete = false;           // false: no name, or /D without a folder
 };
 
-// Reads the arguments after the program name: /D (in either case) is a
-// switch wherever it stands, the argument after it is the folder, and every
-// other argument is a name.
-NamesCommand ParseNamesCommand(const std::vector<std::string_view>& arguments);
+// Reads the arguments after the program name: /D and the switches of
+// switchLetters (upper-case letters; written in either case) are switches
+// wherever they stand, the argument after /D is the folder, and every other
+// argument is a name.
+NamesCommand ParseNamesCommand(const std::vector<std::string_view>& arguments,
+                               std::string_view switchLetters = {});

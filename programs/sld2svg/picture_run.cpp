@@ -90,11 +90,6 @@ struct RunState {
 };
 RunState run;
 
-bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
-}
-
 // The extension after the last "." of the file-name part, with its dot.
 std::string_view ExtensionOf(std::string_view name) {
   const std::string_view fileName = FileNamePart(name);
@@ -116,8 +111,9 @@ InputKind KindOf(FileHandle file, std::string_view name) {
     startSize += count;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(start), startSize);
-  InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtension) ? InputKind::kLibrary
-                                                                          : InputKind::kSlide;
+  InputKind kind = EndsWithIgnoringCase(ExtensionOf(name), kLibraryExtension)
+                       ? InputKind::kLibrary
+                       : InputKind::kSlide;
   if (bytes == kLibrarySignature) kind = InputKind::kLibrary;
   if (bytes.substr(0, kSlideSignature.size()) == kSlideSignature) kind = InputKind::kSlide;
   // A file that cannot be read back from its start reads as a damaged slide.
@@ -128,9 +124,10 @@ InputKind KindOf(FileHandle file, std::string_view name) {
 // Names that the run could write over are opened before anything is written.
 void KeepInputsNamedLikeOutputs() {
   for (const std::string& name : run.command.names) {
-    const bool likeOutput =
-        std::any_of(std::begin(kWrittenEndings), std::end(kWrittenEndings),
-                    [&](std::string_view ending) { return EndsIgnoringCase(name, ending); });
+    const bool likeOutput = std::any_of(std::begin(kWrittenEndings), std::end(kWrittenEndings),
+                                        [&](std::string_view ending) {
+                                          return EndsWithIgnoringCase(name, ending);
+                                        });
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
     if (OpenForReading(name, &kept.file) != kFileOk) continue;

@@ -86,27 +86,6 @@ void Report(std::string_view text) {
   }
 }
 
-bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
-}
-
-void KeepInputsNamedLikeTexts() {
-  for (const std::string& name : run.command.names) {
-    if (!EndsIgnoringCase(name, kTextExtension)) continue;
-    FileHandle file = kNoFile;
-    if (OpenForReading(name, &file) == kFileOk) run.keptInputs.push_back(file);
-  }
-}
-
-bool IsInputOfTheRun(const std::string& fileName, FileHandle input) {
-  if (run.folder.Names(fileName, input)) return true;
-  for (FileHandle kept : run.keptInputs) {
-    if (run.folder.Names(fileName, kept)) return true;
-  }
-  return false;
-}
-
 [[noreturn]] void TextWriteFailed(int ioCode) { run.file.EndWithWriteFailure(ioCode); }
 
 // PLAN.SLD becomes PLAN.txt in the folder given; never over an input of the
@@ -119,7 +98,7 @@ void ListIntoFolder(const std::string& shownName, const std::string& name, FileH
   std::vector<FileHandle> inputs = run.keptInputs;
   inputs.push_back(input);
   run.folder.Use(run.command.directory, true, inputs);
-  if (IsInputOfTheRun(fileName, input)) {
+  if (run.folder.NamesAny(fileName, inputs)) {
     ConsoleWrite(std::string(kFileReportStart) + shownPath + std::string(kIsTheSourceSlide));
     ++run.notListedCount;
     return;
@@ -199,7 +178,7 @@ void ListName(const std::string& given) {
   if (!run.toStandardOutput) {
     ConsoleWrite(kTextBanner);
     PrepareRunOutput();
-    KeepInputsNamedLikeTexts();
+    run.keptInputs = OpenInputsNamedLike(run.command.names, {kTextExtension});
   }
   for (const std::string& name : run.command.names) ListName(name);
   if (!run.toStandardOutput) {

@@ -89,30 +89,6 @@ struct RunState {
 RunState run;
 SlideTextReader textReader;
 
-bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
-}
-
-void KeepInputsNamedLikeOutputs() {
-  for (const std::string& name : run.command.names) {
-    if (!EndsIgnoringCase(name, kSlideExtension) &&
-        !EndsIgnoringCase(name, kLibraryExtension)) {
-      continue;
-    }
-    FileHandle file = kNoFile;
-    if (OpenForReading(name, &file) == kFileOk) run.keptInputs.push_back(file);
-  }
-}
-
-bool IsInputOfTheRun(const std::string& fileName, FileHandle input) {
-  if (run.folder.Names(fileName, input)) return true;
-  for (FileHandle kept : run.keptInputs) {
-    if (run.folder.Names(fileName, kept)) return true;
-  }
-  return false;
-}
-
 // A library's text, or bytes that start as a library's do, make a .SLB.
 bool MakesLibrary(bool libraryText) {
   return libraryText || (run.bytes.size() >= kLibrarySignature.size() &&
@@ -143,7 +119,7 @@ void MakeFile(const std::string& shownText, const std::string& name, FileHandle 
   std::vector<FileHandle> inputs = run.keptInputs;
   inputs.push_back(input);
   run.folder.Use(folder, !besideText, inputs);
-  if (IsInputOfTheRun(fileName, input)) {
+  if (run.folder.NamesAny(fileName, inputs)) {
     ConsoleWrite(std::string(kFileReportStart) + shownPath +
                  std::string(library ? kIsTheSourceLibrary : kIsTheSourceSlide));
     ++run.notMadeCount;
@@ -212,7 +188,7 @@ void MakeFromName(const std::string& given) {
     EndProcess(kFailureExitCode);
   }
   PrepareRunOutput();
-  KeepInputsNamedLikeOutputs();
+  run.keptInputs = OpenInputsNamedLike(run.command.names, {kSlideExtension, kLibraryExtension});
   for (const std::string& name : run.command.names) MakeFromName(name);
   ConsoleWrite(std::string(kMadeWords) + std::to_string(run.madeCount) +
                std::string(kNotMadeWords) + std::to_string(run.notMadeCount) +
