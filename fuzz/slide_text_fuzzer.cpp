@@ -17,12 +17,11 @@
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 #include "slide/slide_records.h"
+#include "slide_library/library_directory.h"
 #include "slide_text/slide_text_reader.h"
 #include "slide_text/slide_text_writer.h"
 
 namespace {
-
-constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
 
 class StringSink final : public ByteSink {
  public:
@@ -97,9 +96,11 @@ void RoundTripBytes(const std::uint8_t* data, std::size_t size) {
   const SlideTextResult written = textWriter.Write(data, size, sink, "\n");
   Require(written.ioCode == kFileOk, "a failed write to memory");
   bool library = false;
-  const TextParse parse = textReader.Read(sink.text.data(), sink.text.size(), &madeBytes, &library);
+  const TextParse parse =
+      textReader.Read(sink.text.data(), sink.text.size(), &madeBytes, &library);
   Require(!parse.Failed(), "a text of sld2txt that does not read back");
-  Require(madeBytes.size() == size && (size == 0 || std::memcmp(madeBytes.data(), data, size) == 0),
+  Require(madeBytes.size() == size &&
+              (size == 0 || std::memcmp(madeBytes.data(), data, size) == 0),
           "a text that makes other bytes");
 }
 
@@ -110,7 +111,8 @@ void RoundTripText(const std::uint8_t* data, std::size_t size) {
   if (parse.Failed()) return;
   StringSink sink;
   textWriter.Write(madeBytes.data(), madeBytes.size(), sink, "\r\n");
-  const TextParse again = textReader.Read(sink.text.data(), sink.text.size(), &madeAgain, &library);
+  const TextParse again =
+      textReader.Read(sink.text.data(), sink.text.size(), &madeAgain, &library);
   Require(!again.Failed(), "a made file whose text does not read");
   Require(madeAgain == madeBytes, "a made file whose text makes other bytes");
 }
@@ -120,9 +122,7 @@ void RoundTripText(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const bool library = size >= kLibrarySignature.size() &&
-                       std::memcmp(data, kLibrarySignature.data(), kLibrarySignature.size()) == 0;
-  if (!library) CompareWithReader(data, size);
+  if (!StartsAsLibrary(data, size)) CompareWithReader(data, size);
   RoundTripBytes(data, size);
   RoundTripText(data, size);
   return 0;

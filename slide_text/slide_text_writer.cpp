@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
 // A library's header, each entry (a 32-byte name field and a 4-byte address)
 // and the end entry.
 constexpr std::size_t kLibraryHeaderSize = 32;
@@ -78,10 +77,7 @@ SlideTextResult SlideTextWriter::Write(const std::uint8_t* bytes, std::size_t si
   lineEnd_ = lineEnd;
   result_ = SlideTextResult{};
   used_ = 0;
-  const bool library =
-      size >= kLibrarySignature.size() &&
-      std::memcmp(bytes, kLibrarySignature.data(), kLibrarySignature.size()) == 0;
-  if (library) {
+  if (StartsAsLibrary(bytes, size)) {
     WriteLibrary(bytes, size);
   } else {
     WriteSlide(bytes, size, 0);

@@ -3,7 +3,6 @@
 #include "programs/txt2sld/slide_making_run.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +22,7 @@
 #include "programs/common/run_output.h"
 #include "programs/common/usage.h"
 #include "programs/common/whole_file.h"
+#include "slide_library/library_directory.h"
 #include "slide_text/slide_text_reader.h"
 
 namespace {
@@ -44,7 +44,6 @@ constexpr std::string_view kLineWords = ", radek ";
 constexpr std::string_view kReasonStart = ": ";
 
 constexpr std::string_view kTextExtension = ".TXT";
-constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
 
 constexpr int kSuccessExitCode = 0;
 constexpr int kFailureExitCode = 1;
@@ -91,9 +90,7 @@ SlideTextReader textReader;
 
 // A library's text, or bytes that start as a library's do, make a .SLB.
 bool MakesLibrary(bool libraryText) {
-  return libraryText || (run.bytes.size() >= kLibrarySignature.size() &&
-                         std::memcmp(run.bytes.data(), kLibrarySignature.data(),
-                                     kLibrarySignature.size()) == 0);
+  return libraryText || StartsAsLibrary(run.bytes.data(), run.bytes.size());
 }
 
 void ShowTextFault(const std::string& shownText, const TextParse& parse) {
