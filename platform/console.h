@@ -43,6 +43,14 @@ void EndIfBreakPending();
 // only when every byte has been written.
 void ConsoleWrite(std::string_view text);
 
+// Writes text to standard error as ConsoleWrite writes to standard output:
+// the reports of a program whose standard output carries its result.
+void ReportWrite(std::string_view text);
+
+// The end of a line of a text file that the system's own tools expect: LF,
+// or CR LF on Windows.
+extern const std::string_view kTextLineEnd;
+
 // Reports "Runtime error N" on standard error and ends the process with N:
 // the end of a run whose console or slide size query failed.
 [[noreturn]] void EndWithRuntimeError(int errorNumber);

@@ -17,6 +17,16 @@ constexpr std::uint8_t kEndOfSlide = 0xFC;
 // The report on a slide whose bytes cannot be read, or end within a record.
 constexpr std::string_view kSlideReadError = "Read error";
 
+// The reports on a file that is no slide, and on a header whose screen
+// cannot be drawn on (a zero side, an aspect below 0.1).
+constexpr std::string_view kNotASlideError = "Soubor neni AutoCAD-slide!";
+constexpr std::string_view kMalformedSlideError = "Nespr.struktura AutoCAD-slide!";
+
+// The report on a fill of more vertices than a slide may hold.
+constexpr std::string_view kComplexFillError =
+    "\x07"
+    "Slozity SOLID!";
+
 // No bound on the bytes of a slide but the end of its file.
 constexpr std::int64_t kWholeFile = INT64_MAX;
 

@@ -89,11 +89,6 @@ struct RunState {
 // The run in progress: one at a time.
 RunState* run = nullptr;
 
-bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
-}
-
 // The extension after the last "." of the file-name part, with its dot.
 std::string_view ExtensionOf(std::string_view name) {
   const std::string_view fileName = FileNamePart(name);
@@ -114,8 +109,9 @@ InputKind KindOf(FileHandle file, std::string_view name) {
     }
     startSize += count;
   }
-  InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtension) ? InputKind::kLibrary
-                                                                          : InputKind::kSlide;
+  InputKind kind = EndsWithIgnoringCase(ExtensionOf(name), kLibraryExtension)
+                       ? InputKind::kLibrary
+                       : InputKind::kSlide;
   if (StartsAsLibrary(start, startSize)) kind = InputKind::kLibrary;
   if (StartsAsSlide(start, startSize)) kind = InputKind::kSlide;
   // A file that cannot be read back from its start reads as a damaged slide.
@@ -128,8 +124,8 @@ InputKind KindOf(FileHandle file, std::string_view name) {
 void KeepInputsNamedLikeOutputs() {
   for (const std::string& name : run->command.names) {
     // The endings a picture or the gallery has, compared ignoring case.
-    const bool likeOutput = EndsIgnoringCase(name, run->program.extension) ||
-                            EndsIgnoringCase(name, kGalleryExtension) ||
+    const bool likeOutput = EndsWithIgnoringCase(name, run->program.extension) ||
+                            EndsWithIgnoringCase(name, kGalleryExtension) ||
                             IsTemporaryFileName(FileNamePart(name));
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
