@@ -2,8 +2,11 @@
 // The command line of the picture programs.
 #include "programs/common/picture_command.h"
 
-#include "programs/common/command_line.h"
+#include <string>
+#include <utility>
+
 #include "programs/common/file_names.h"
+#include "programs/common/names_command.h"
 
 namespace {
 
@@ -22,39 +25,28 @@ std::int64_t AskedSize(std::string_view text) {
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments,
                                    PictureSwitches switches) {
+  std::string switchLetters = "HW";
+  if (switches.transparent) switchLetters += 'T';
+  std::string valueLetters;
+  if (switches.size) valueLetters += 'S';
+  if (switches.outputFile) valueLetters += 'O';
+  NamesCommand parsed = ParseNamesCommand(arguments, switchLetters, valueLetters);
   PictureCommand command;
-  bool valueMissing = false;
-  // The value after a switch; an empty one would name nothing (the root for a folder).
-  const auto takeValue = [&](std::size_t& index) {
-    if (index + 1 >= arguments.size() || arguments[index + 1].empty()) valueMissing = true;
-    return index + 1 < arguments.size() ? std::string(arguments[++index]) : std::string();
-  };
-  bool sizeGiven = false;
-  for (std::size_t index = 0; index < arguments.size(); ++index) {
-    const std::string_view argument = arguments[index];
-    if (IsSwitch(argument, 'H')) {
-      command.gallery = true;
-    } else if (IsSwitch(argument, 'W')) {
-      command.whitePaper = true;
-    } else if (IsSwitch(argument, 'D')) {
-      command.directory = takeValue(index);
-    } else if (switches.transparent && IsSwitch(argument, 'T')) {
-      command.transparent = true;
-    } else if (switches.size && IsSwitch(argument, 'S')) {
-      sizeGiven = true;
-      command.size = AskedSize(takeValue(index));
-    } else if (switches.outputFile && IsSwitch(argument, 'O')) {
-      command.outputFile = takeValue(index);
-    } else {
-      command.names.emplace_back(argument);
-    }
-  }
-  const bool sizeWrong = sizeGiven && command.size == 0;
+  command.names = std::move(parsed.names);
+  command.directory = std::move(parsed.directory);
+  command.gallery = parsed.switches.find('H') != std::string::npos;
+  command.whitePaper = parsed.switches.find('W') != std::string::npos;
+  command.transparent = parsed.switches.find('T') != std::string::npos;
+  const auto size = parsed.values.find('S');
+  if (size != parsed.values.end()) command.size = AskedSize(size->second);
+  const bool sizeWrong = size != parsed.values.end() && command.size == 0;
+  const auto outputFile = parsed.values.find('O');
+  if (outputFile != parsed.values.end()) command.outputFile = outputFile->second;
   // /O names a file, of one slide, and nothing else decides where it goes.
   const bool outputFileAlone =
       command.outputFile.empty() ||
       (!FileNamePart(command.outputFile).empty() && command.names.size() == 1 &&
        command.directory.empty() && !command.gallery);
-  command.complete = !command.names.empty() && !valueMissing && !sizeWrong && outputFileAlone;
+  command.complete = parsed.complete && !sizeWrong && outputFileAlone;
   return command;
 }
