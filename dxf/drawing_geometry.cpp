@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+// Drawing geometry: transforms, flattening, dashes, the path to the pen.
+#include "dxf/drawing_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The arbitrary-axis rule's threshold: a direction this close to the Z axis
+// takes its X axis from the world's Y axis.
+constexpr double kNearZAxis = 1.0 / 64.0;
+// A transform never claims to shrink lengths below this, so that a tolerance
+// divided by its stretch stays finite.
+constexpr double kLeastStretch = 1e-300;
+constexpr double kMostDashPeriods = 65536.0;
+
+DxfPoint Cross(const DxfPoint& a, const DxfPoint& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+DxfPoint Normalised(const DxfPoint& a) {
+  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  if (!(length > 0.0)) return a;
+  return {a.x / length, a.y / length, a.z / length};
+}
+
+}  // namespace
+
+DxfTransform::DxfTransform() : m_{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}} {}
+
+DxfTransform DxfTransform::Translation(const DxfPoint& by) {
+  DxfTransform transform;
+  transform.m_[0][3] = by.x;
+  transform.m_[1][3] = by.y;
+  transform.m_[2][3] = by.z;
+  return transform;
+}
+
+DxfTransform DxfTransform::Scaling(double x, double y, double z) {
+  DxfTransform transform;
+  transform.m_[0][0] = x;
+  transform.m_[1][1] = y;
+  transform.m_[2][2] = z;
+  return transform;
+}
+
+DxfTransform DxfTransform::RotationZ(double angle) {
+  DxfTransform transform;
+  const double cosine = std::cos(angle);
+  const double sine = std::sin(angle);
+  transform.m_[0][0] = cosine;
+  transform.m_[0][1] = -sine;
+  transform.m_[1][0] = sine;
+  transform.m_[1][1] = cosine;
+  return transform;
+}
+
+DxfTransform DxfTransform::FromObjectSystem(const DxfPoint& extrusion) {
+  const DxfPoint normal = Normalised(extrusion);
+  const double length = normal.x * normal.x + normal.y * normal.y + normal.z * normal.z;
+  DxfTransform transform;
+  if (!(length > 0.5) || (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0)) {
+    return transform;
+  }
+  const DxfPoint axisX = Normalised(std::fabs(normal.x) < kNearZAxis &&
+                                            std::fabs(normal.y) < kNearZAxis
+                                        ? Cross({0, 1, 0}, normal)
+                                        : Cross({0, 0, 1}, normal));
+  const DxfPoint axisY = Normalised(Cross(normal, axisX));
+  const DxfPoint axes[3] = {axisX, axisY, normal};
+  for (int column = 0; column < 3; ++column) {
+    transform.m_[0][column] = axes[column].x;
+    transform.m_[1][column] = axes[column].y;
+    transform.m_[2][column] = axes[column].z;
+  }
+  return transform;
+}
+
+DxfPoint DxfTransform::Apply(const DxfPoint& p) const {
+  return {m_[0][0] * p.x + m_[0][1] * p.y + m_[0][2] * p.z + m_[0][3],
+          m_[1][0] * p.x + m_[1][1] * p.y + m_[1][2] * p.z + m_[1][3],
+          m_[2][0] * p.x + m_[2][1] * p.y + m_[2][2] * p.z + m_[2][3]};
+}
+
+DxfTransform DxfTransform::Then(const DxfTransform& outer) const {
+  DxfTransform product;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      double sum = column == 3 ? outer.m_[row][3] : 0.0;
+      for (int k = 0; k < 3; ++k) sum += outer.m_[row][k] * m_[k][column];
+      product.m_[row][column] = sum;
+    }
+  }
+  return product;
+}
+
+double DxfTransform::LargestStretch() const {
+  // The Frobenius norm of the part seen from above bounds its largest stretch.
+  double sum = 0.0;
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 3; ++column) sum += m_[row][column] * m_[row][column];
+  }
+  return std::max(std::sqrt(sum), kLeastStretch);
+}
+
+bool DxfTransform::Mirrors() const { return m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0] < 0.0; }
+
+std::size_t ArcSegmentCount(double radius, double sweep, double tolerance) {
+  radius = std::fabs(radius);
+  if (!(radius > tolerance) || !(tolerance > 0.0)) return std::min<std::size_t>(
+      kMostCurveSegments, std::max<std::size_t>(1, static_cast<std::size_t>(std::fabs(sweep) / (kPi / 2.0)) + 1));
+  const double step = 2.0 * std::acos(1.0 - tolerance / radius);
+  const double count = std::ceil(std::fabs(sweep) / step);
+  if (!(count < static_cast<double>(kMostCurveSegments))) return kMostCurveSegments;
+  return std::max<std::size_t>(1, static_cast<std::size_t>(count));
+}
+
+BulgeArc ArcOfBulge(const DxfPoint& a, const DxfPoint& b, double bulge) {
+  BulgeArc arc;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double chord = std::sqrt(dx * dx + dy * dy);
+  if (bulge == 0.0 || !(chord > 0.0)) return arc;
+  arc.sweep = 4.0 * std::atan(bulge);
+  arc.radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+  // The centre lies on the chord's perpendicular, to the left for a positive bulge.
+  const double toCenter = chord * (1.0 - bulge * bulge) / (4.0 * bulge);
+  const double midX = (a.x + b.x) / 2.0;
+  const double midY = (a.y + b.y) / 2.0;
+  arc.center = {midX - dy / chord * toCenter, midY + dx / chord * toCenter, a.z};
+  arc.startAngle = std::atan2(a.y - arc.center.y, a.x - arc.center.x);
+  return arc;
+}
+
+DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
+                     const std::vector<double>& knots, const std::vector<double>& weights,
+                     double t) {
+  const int count = static_cast<int>(controls.size());
+  // The knot span that holds t, the last one for t at the end.
+  int span = degree;
+  while (span < count - 1 && t >= knots[static_cast<std::size_t>(span) + 1]) ++span;
+  double work[kMostSplineDegree + 1][4];
+  for (int j = 0; j <= degree; ++j) {
+    const auto index = static_cast<std::size_t>(span - degree + j);
+    const double weight = weights.empty() ? 1.0 : weights[index];
+    work[j][0] = controls[index].x * weight;
+    work[j][1] = controls[index].y * weight;
+    work[j][2] = controls[index].z * weight;
+    work[j][3] = weight;
+  }
+  for (int level = 1; level <= degree; ++level) {
+    for (int j = degree; j >= level; --j) {
+      const auto knot = static_cast<std::size_t>(span - degree + j);
+      const double low = knots[knot];
+      const double high = knots[knot + static_cast<std::size_t>(degree - level) + 1];
+      const double alpha = high > low ? (t - low) / (high - low) : 0.0;
+      for (int k = 0; k < 4; ++k) work[j][k] = (1.0 - alpha) * work[j - 1][k] + alpha * work[j][k];
+    }
+  }
+  const double weight = work[degree][3] != 0.0 ? work[degree][3] : 1.0;
+  return {work[degree][0] / weight, work[degree][1] / weight, work[degree][2] / weight};
+}
+
+void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashes* dashes,
+                        double worldTolerance) {
+  transform_ = transform;
+  color_ = color;
+  const double stretch = transform.LargestStretch();
+  localTolerance_ = worldTolerance / stretch;
+  // A pattern shorter than a few tolerances draws as a continuous line, as
+  // the eye would see it, and cannot make a line into countless dashes.
+  dashes_ = dashes && !dashes->lengths.empty() &&
+                    dashes->patternLength * stretch > 4.0 * worldTolerance
+                ? dashes
+                : nullptr;
+}
+
+void DrawingPath::MoveTo(const DxfPoint& point) {
+  last_ = point;
+  dashOffset_ = 0.0;
+  dashIndex_ = 0;
+}
+
+void DrawingPath::LineTo(const DxfPoint& point) {
+  if (dashes_) {
+    DashedLine(last_, point);
+  } else {
+    WorldLine(last_, point);
+  }
+  last_ = point;
+}
+
+void DrawingPath::WorldLine(const DxfPoint& from, const DxfPoint& to) {
+  const DxfPoint a = transform_.Apply(from);
+  const DxfPoint b = transform_.Apply(to);
+  pen_.Line(a.x, a.y, b.x, b.y, color_);
+  ++pieceCount_;
+}
+
+void DrawingPath::DashedLine(const DxfPoint& from, const DxfPoint& to) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double dz = to.z - from.z;
+  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const auto at = [&](double distance) {
+    const double share = length > 0.0 ? distance / length : 0.0;
+    return DxfPoint{from.x + dx * share, from.y + dy * share, from.z + dz * share};
+  };
+  const std::vector<double>& lengths = dashes_->lengths;
+  // A line far longer than its pattern (most of it off the screen) would be
+  // countless dashes: it draws continuous.
+  if (!(length < dashes_->patternLength * kMostDashPeriods)) return WorldLine(from, to);
+  double done = 0.0;
+  while (done < length) {
+    const double piece = lengths[dashIndex_];
+    const double pieceLeft = std::fabs(piece) - dashOffset_;
+    const double step = std::min(pieceLeft, length - done);
+    if (piece > 0.0) {
+      WorldLine(at(done), at(done + step));
+    } else if (piece == 0.0 && dashOffset_ == 0.0) {
+      Dot(at(done));
+    }
+    done += step;
+    dashOffset_ += step;
+    if (dashOffset_ >= std::fabs(piece)) {
+      dashOffset_ = 0.0;
+      dashIndex_ = (dashIndex_ + 1) % lengths.size();
+    }
+  }
+}
+
+void DrawingPath::Arc(const DxfPoint& center, double radius, double startAngle, double sweep,
+                      bool joined) {
+  const std::size_t count = ArcSegmentCount(radius, sweep, localTolerance_);
+  const auto point = [&](std::size_t index) {
+    const double angle = startAngle + sweep * static_cast<double>(index) / static_cast<double>(count);
+    return DxfPoint{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle),
+                    center.z};
+  };
+  if (!joined) MoveTo(point(0));
+  for (std::size_t index = 1; index <= count; ++index) LineTo(point(index));
+}
+
+void DrawingPath::Fill(const DxfPoint* vertices, std::size_t count) {
+  worldVertices_.clear();
+  for (std::size_t index = 0; index < count; ++index) {
+    worldVertices_.push_back(transform_.Apply(vertices[index]));
+  }
+  pen_.Fill(worldVertices_.data(), worldVertices_.size(), color_);
+  ++pieceCount_;
+}
+
+void DrawingPath::Dot(const DxfPoint& point) { WorldLine(point, point); }

@@ -1,0 +1,846 @@
+// SPDX-License-Identifier: MIT
+// The DXF drawing reader: sections, tables, blocks and entities, drawn
+// through the drawing geometry.
+#include "dxf/dxf_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "dxf/dxf_group_reader.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
+constexpr int kByBlock = 0;
+constexpr int kByLayer = 256;
+constexpr int kDefaultColor = 7;
+// Blocks inside blocks this deep are not what any drawing needs.
+constexpr std::size_t kMostNesting = 64;
+// An array of more cells than this in one insert is refused outright.
+constexpr std::int64_t kMostArrayCells = std::int64_t{1} << 24;
+// Layer flag bits, polyline flag bits, vertex flag bits.
+constexpr std::int64_t kLayerFrozen = 1;
+constexpr std::int64_t kBlockExternal = 4;
+constexpr std::int64_t kPolylineClosed = 1;
+constexpr std::int64_t kPolyline3D = 8;
+constexpr std::int64_t kPolylineMesh = 16;
+constexpr std::int64_t kPolylineClosedN = 32;
+constexpr std::int64_t kPolyface = 64;
+constexpr std::int64_t kVertexControlFrame = 16;
+constexpr std::int64_t kVertexFaceRecord = 128;
+constexpr std::int64_t kSplineClosed = 1;
+constexpr std::int64_t kHatchSolid = 1;
+
+std::string UpperCase(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+struct Layer {
+  int color = kDefaultColor;
+  int trueColor = -1;
+  bool hidden = false;  // off or frozen
+  std::string linetype;
+};
+
+struct Block {
+  DxfPoint base;
+  std::size_t entitiesOffset = 0;
+  bool external = false;
+};
+
+// What an insert hands down to the entities of its block.
+struct Context {
+  DxfTransform transform;
+  // The insert's layer, which entities on layer 0 take; empty at the top.
+  std::string layer;
+  int blockColor = kDefaultColor;
+  std::string blockLinetype;
+  bool topLevel = true;
+};
+
+struct Vertex {
+  DxfPoint point;
+  double startWidth = 0.0;
+  double endWidth = 0.0;
+  double bulge = 0.0;
+  std::int64_t flags = 0;
+};
+
+}  // namespace
+
+struct DxfDrawing::State {
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  std::optional<DxfGroupReader> reader;
+  DxfResult fault;
+  std::string version;
+  std::string codePage;
+  double linetypeScale = 1.0;
+  std::unordered_map<std::string, Layer> layers;
+  std::unordered_map<std::string, DxfDashes> linetypes;
+  std::unordered_map<std::string, Block> blocks;
+  std::optional<std::size_t> entitiesOffset;
+
+  // The record being read: its kind and its groups after the kind.
+  std::vector<DxfGroup> groups;
+  std::vector<Vertex> vertices;
+  std::vector<DxfPoint> points;
+  std::vector<DxfPoint> fitPoints;
+  std::vector<double> knots;
+  std::vector<double> weights;
+  std::vector<std::string> insertChain;
+  DxfDashes scaledDashes;
+
+  // Set for a Draw.
+  std::optional<DrawingPath> path;
+  double worldTolerance = 0.0;
+  std::uint64_t visitCount = 0;
+  std::uint64_t drawnCount = 0;
+  std::vector<DxfSkippedKind> skipped;
+
+  // ---- Records
+
+  bool Failed(DxfFault kind, std::size_t offset) {
+    fault.fault = kind;
+    fault.offset = offset;
+    return false;
+  }
+
+  // The next record: a group 0 and its kind, and every group up to the next
+  // group 0 in groups. False at the end of the bytes (fault untouched) or on
+  // a fault (set).
+  bool NextRecord(std::string_view* kind) {
+    DxfGroup group;
+    for (;;) {
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return false;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) break;
+    }
+    *kind = group.text;
+    groups.clear();
+    for (;;) {
+      const std::size_t offset = reader->Offset();
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return true;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) {
+        reader->Seek(offset);
+        return true;
+      }
+      groups.push_back(group);
+    }
+  }
+
+  bool MalformedAt(std::size_t offset) {
+    return Failed(reader->FailureIsNotFinite() ? DxfFault::kNotFinite : DxfFault::kMalformed,
+                  offset);
+  }
+
+  const DxfGroup* Find(int code) const {
+    for (const DxfGroup& group : groups) {
+      if (group.code == code) return &group;
+    }
+    return nullptr;
+  }
+  double Real(int code, double fallback) const {
+    const DxfGroup* group = Find(code);
+    return group ? group->real : fallback;
+  }
+  std::int64_t Integer(int code, std::int64_t fallback) const {
+    const DxfGroup* group = Find(code);
+    return group ? group->integer : fallback;
+  }
+  std::string_view Text(int code) const {
+    const DxfGroup* group = Find(code);
+    return group ? group->text : std::string_view();
+  }
+  DxfPoint Point(int code, DxfPoint fallback = {}) const {
+    return {Real(code, fallback.x), Real(code + 10, fallback.y), Real(code + 20, fallback.z)};
+  }
+  DxfPoint Extrusion() const { return Point(210, {0, 0, 1}); }
+
+  // ---- Sections
+
+  DxfResult Open(const std::uint8_t* drawingBytes, std::size_t drawingSize) {
+    bytes = drawingBytes;
+    size = drawingSize;
+    reader.emplace(bytes, size);
+    std::string section;
+    std::string_view kind;
+    while (NextRecord(&kind)) {
+      if (kind == "EOF") return fault;
+      if (kind == "SECTION") {
+        section = std::string(Text(2));
+        if (section == "HEADER") ReadHeader();
+        if (section == "ENTITIES") entitiesOffset = reader->Offset();
+      } else if (kind == "ENDSEC") {
+        section.clear();
+      } else if (section == "TABLES") {
+        if (kind == "LAYER") AddLayer();
+        if (kind == "LTYPE") AddLinetype();
+      } else if (section == "BLOCKS" && kind == "BLOCK") {
+        AddBlock();
+      }
+    }
+    if (!fault.Failed() && !section.empty()) Failed(DxfFault::kCutShort, size);
+    return fault;
+  }
+
+  void ReadHeader() {
+    std::string_view variable;
+    for (const DxfGroup& group : groups) {
+      if (group.code == 9) {
+        variable = group.text;
+      } else if (variable == "$ACADVER" && group.code == 1) {
+        version = std::string(group.text);
+      } else if (variable == "$DWGCODEPAGE" && group.code == 3) {
+        codePage = std::string(group.text);
+      } else if (variable == "$LTSCALE" && group.code == 40 && group.real > 0.0) {
+        linetypeScale = group.real;
+      }
+    }
+  }
+
+  void AddLayer() {
+    Layer layer;
+    const std::int64_t color = Integer(62, kDefaultColor);
+    layer.color = color == 0 ? kDefaultColor : static_cast<int>(std::min<std::int64_t>(
+                                                   std::llabs(color), 255));
+    layer.hidden = color < 0 || (Integer(70, 0) & kLayerFrozen) != 0;
+    layer.trueColor = static_cast<int>(Integer(420, -1) & 0xFFFFFF) | (Find(420) ? 0 : -1);
+    layer.linetype = UpperCase(Text(6));
+    layers[UpperCase(Text(2))] = layer;
+  }
+
+  void AddLinetype() {
+    DxfDashes dashes;
+    for (const DxfGroup& group : groups) {
+      if (group.code != 49) continue;
+      dashes.lengths.push_back(group.real);
+      dashes.patternLength += std::fabs(group.real);
+    }
+    linetypes[UpperCase(Text(2))] = dashes;
+  }
+
+  void AddBlock() {
+    Block block;
+    block.base = Point(10);
+    block.entitiesOffset = reader->Offset();
+    block.external = (Integer(70, 0) & kBlockExternal) != 0;
+    blocks[UpperCase(Text(2))] = block;
+  }
+
+  // ---- Drawing
+
+  DxfResult Draw(DrawingPen& pen, double tolerance) {
+    fault = {};
+    path.emplace(pen);
+    worldTolerance = tolerance;
+    visitCount = 0;
+    drawnCount = 0;
+    skipped.clear();
+    insertChain.clear();
+    if (entitiesOffset) DrawEntities(*entitiesOffset, Context());
+    return fault;
+  }
+
+  bool TooMuch() {
+    if (path->PieceCount() > kMostDrawingPieces || ++visitCount > kMostDrawingPieces) {
+      return Failed(DxfFault::kTooComplex, reader->Offset());
+    }
+    return true;
+  }
+
+  // The entities from offset up to the end of their section or block.
+  bool DrawEntities(std::size_t offset, const Context& context) {
+    reader->Seek(offset);
+    std::string_view kind;
+    while (NextRecord(&kind)) {
+      if (kind == "ENDSEC" || kind == "ENDBLK" || kind == "EOF") return true;
+      if (!DrawEntity(kind, context) || !TooMuch()) return false;
+    }
+    if (fault.Failed()) return false;
+    return Failed(DxfFault::kCutShort, size);
+  }
+
+  void Skip(std::string_view kind) {
+    for (DxfSkippedKind& entry : skipped) {
+      if (entry.kind == kind) {
+        ++entry.count;
+        return;
+      }
+    }
+    skipped.push_back({std::string(kind), 1});
+  }
+
+  // The layer an entity is drawn on: a block's entities on layer 0 take the insert's.
+  std::string EffectiveLayer(const Context& context) const {
+    std::string layer = UpperCase(Text(8));
+    if (layer.empty()) layer = "0";
+    if (layer == "0" && !context.layer.empty()) return context.layer;
+    return layer;
+  }
+
+  const Layer* FindLayer(const std::string& name) const {
+    const auto found = layers.find(name);
+    return found == layers.end() ? nullptr : &found->second;
+  }
+
+  int EntityColor(const Context& context, const Layer* layer) const {
+    if (const DxfGroup* trueColor = Find(420)) {
+      return kTrueColorFlag | static_cast<int>(trueColor->integer & 0xFFFFFF);
+    }
+    const std::int64_t color = Integer(62, kByLayer);
+    if (color == kByBlock) return context.blockColor;
+    if (color == kByLayer || color < 0 || color > 255) {
+      if (!layer) return kDefaultColor;
+      return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
+    }
+    return static_cast<int>(color);
+  }
+
+  std::string EntityLinetype(const Context& context, const Layer* layer) const {
+    std::string linetype = UpperCase(Text(6));
+    if (linetype.empty() || linetype == "BYLAYER") return layer ? layer->linetype : std::string();
+    if (linetype == "BYBLOCK") return context.blockLinetype;
+    return linetype;
+  }
+
+  const DxfDashes* Dashes(const std::string& linetype, double scale) {
+    const auto found = linetypes.find(linetype);
+    if (found == linetypes.end() || found->second.lengths.empty()) return nullptr;
+    scaledDashes = found->second;
+    for (double& length : scaledDashes.lengths) length *= scale;
+    scaledDashes.patternLength *= scale;
+    return &scaledDashes;
+  }
+
+  // One entity whose groups are read; false on a fault.
+  bool DrawEntity(std::string_view kind, const Context& context) {
+    if (context.topLevel && Integer(67, 0) == 1) return SkipFollowers(kind);
+    const std::string layerName = EffectiveLayer(context);
+    const Layer* layer = FindLayer(layerName);
+    if ((layer && layer->hidden) || Integer(60, 0) == 1) return SkipFollowers(kind);
+    const int color = EntityColor(context, layer);
+    const std::string linetype = EntityLinetype(context, layer);
+    const DxfDashes* dashes = Dashes(linetype, Real(48, 1.0) * linetypeScale);
+    const DxfTransform world = context.transform;
+    const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion()).Then(world);
+    ++drawnCount;
+    if (kind == "LINE") {
+      path->Start(world, color, dashes, worldTolerance);
+      path->MoveTo(Point(10));
+      path->LineTo(Point(11));
+    } else if (kind == "POINT") {
+      path->Start(world, color, nullptr, worldTolerance);
+      path->Dot(Point(10));
+    } else if (kind == "CIRCLE") {
+      path->Start(object, color, dashes, worldTolerance);
+      path->Arc(Point(10), Real(40, 0.0), 0.0, 2.0 * kPi, false);
+    } else if (kind == "ARC") {
+      path->Start(object, color, dashes, worldTolerance);
+      const double start = Real(50, 0.0) * kRadiansPerDegree;
+      path->Arc(Point(10), Real(40, 0.0), start, Sweep(start, Real(51, 360.0) * kRadiansPerDegree),
+                false);
+    } else if (kind == "ELLIPSE") {
+      path->Start(world, color, dashes, worldTolerance);
+      DrawEllipse();
+    } else if (kind == "LWPOLYLINE") {
+      path->Start(object, color, dashes, worldTolerance);
+      DrawLightPolyline();
+    } else if (kind == "POLYLINE") {
+      return DrawPolyline(world, object, color, dashes);
+    } else if (kind == "SOLID" || kind == "TRACE") {
+      path->Start(object, color, nullptr, worldTolerance);
+      DrawSolid();
+    } else if (kind == "3DFACE") {
+      path->Start(world, color, nullptr, worldTolerance);
+      DrawFace();
+    } else if (kind == "SPLINE") {
+      path->Start(world, color, dashes, worldTolerance);
+      if (!DrawSpline()) {
+        --drawnCount;
+        Skip(kind);
+      }
+    } else if (kind == "LEADER") {
+      path->Start(world, color, dashes, worldTolerance);
+      DrawLeader();
+    } else if (kind == "HATCH") {
+      path->Start(object, color, nullptr, worldTolerance);
+      if (!DrawHatch()) {
+        --drawnCount;
+        Skip(kind);
+      }
+    } else if (kind == "INSERT") {
+      return DrawInsert(context, layerName, color, linetype);
+    } else if (kind == "DIMENSION") {
+      return DrawDimension(context, layerName, color, linetype);
+    } else {
+      --drawnCount;
+      Skip(kind);
+      return SkipFollowers(kind);
+    }
+    return true;
+  }
+
+  // An entity left out with the records that belong to it.
+  bool SkipFollowers(std::string_view kind) {
+    const bool hasFollowers =
+        kind == "POLYLINE" || (kind == "INSERT" && Integer(66, 0) == 1);
+    if (!hasFollowers) return true;
+    std::string_view follower;
+    while (NextRecord(&follower)) {
+      if (follower == "SEQEND") return true;
+    }
+    return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+  }
+
+  static double Sweep(double start, double end) {
+    double sweep = std::fmod(end - start, 2.0 * kPi);
+    if (sweep <= 0.0) sweep += 2.0 * kPi;
+    return sweep;
+  }
+
+  void DrawEllipse() {
+    const DxfPoint center = Point(10);
+    const DxfPoint major = Point(11);
+    const DxfPoint normal = Extrusion();
+    const double ratio = Real(40, 1.0);
+    const double normalLength =
+        std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(normalLength > 0.0)) return;
+    const DxfPoint minor = {
+        (normal.y * major.z - normal.z * major.y) / normalLength * ratio,
+        (normal.z * major.x - normal.x * major.z) / normalLength * ratio,
+        (normal.x * major.y - normal.y * major.x) / normalLength * ratio};
+    const double start = Real(41, 0.0);
+    const double sweep = Sweep(start, Real(42, 2.0 * kPi));
+    const double radius = std::sqrt(major.x * major.x + major.y * major.y + major.z * major.z);
+    const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance());
+    for (std::size_t index = 0; index <= count; ++index) {
+      const double t = start + sweep * static_cast<double>(index) / static_cast<double>(count);
+      const double c = std::cos(t);
+      const double s = std::sin(t);
+      const DxfPoint point = {center.x + major.x * c + minor.x * s,
+                              center.y + major.y * c + minor.y * s,
+                              center.z + major.z * c + minor.z * s};
+      if (index == 0) {
+        path->MoveTo(point);
+      } else {
+        path->LineTo(point);
+      }
+    }
+  }
+
+  // The vertices as read, then drawn: lines and bulge arcs, wide segments as fills.
+  void DrawVertices(bool closed) {
+    const std::size_t count = vertices.size();
+    if (count == 0) return;
+    if (count == 1) return path->Dot(vertices[0].point);
+    const std::size_t segmentCount = closed ? count : count - 1;
+    path->MoveTo(vertices[0].point);
+    for (std::size_t index = 0; index < segmentCount; ++index) {
+      const Vertex& from = vertices[index];
+      const Vertex& to = vertices[(index + 1) % count];
+      if (from.startWidth > 0.0 || from.endWidth > 0.0) {
+        DrawWideSegment(from, to);
+        path->MoveTo(to.point);
+        continue;
+      }
+      const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+      if (arc.radius > 0.0) {
+        path->Arc(arc.center, arc.radius, arc.startAngle, arc.sweep, true);
+      }
+      path->LineTo(to.point);
+    }
+  }
+
+  // A segment with widths: each chord of it a filled quadrilateral with its edges.
+  void DrawWideSegment(const Vertex& from, const Vertex& to) {
+    const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+    const std::size_t count =
+        arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance()) : 1;
+    const auto along = [&](std::size_t index) {
+      if (arc.radius <= 0.0) return index == 0 ? from.point : to.point;
+      const double angle =
+          arc.startAngle + arc.sweep * static_cast<double>(index) / static_cast<double>(count);
+      return DxfPoint{arc.center.x + arc.radius * std::cos(angle),
+                      arc.center.y + arc.radius * std::sin(angle), from.point.z};
+    };
+    for (std::size_t index = 0; index < count; ++index) {
+      const DxfPoint a = along(index);
+      const DxfPoint b = along(index + 1);
+      const double dx = b.x - a.x;
+      const double dy = b.y - a.y;
+      const double length = std::sqrt(dx * dx + dy * dy);
+      if (!(length > 0.0)) continue;
+      const double share0 = static_cast<double>(index) / static_cast<double>(count);
+      const double share1 = static_cast<double>(index + 1) / static_cast<double>(count);
+      const double half0 = (from.startWidth + (from.endWidth - from.startWidth) * share0) / 2.0;
+      const double half1 = (from.startWidth + (from.endWidth - from.startWidth) * share1) / 2.0;
+      const double nx = -dy / length;
+      const double ny = dx / length;
+      const DxfPoint quad[4] = {{a.x + nx * half0, a.y + ny * half0, a.z},
+                                {b.x + nx * half1, b.y + ny * half1, a.z},
+                                {b.x - nx * half1, b.y - ny * half1, a.z},
+                                {a.x - nx * half0, a.y - ny * half0, a.z}};
+      path->Fill(quad, 4);
+      path->MoveTo(quad[3]);
+      for (const DxfPoint& corner : quad) path->LineTo(corner);
+    }
+  }
+
+  void DrawLightPolyline() {
+    vertices.clear();
+    const double elevation = Real(38, 0.0);
+    const double constantWidth = Real(43, 0.0);
+    for (const DxfGroup& group : groups) {
+      if (group.code == 10) {
+        Vertex vertex;
+        vertex.point = {group.real, 0.0, elevation};
+        vertex.startWidth = vertex.endWidth = constantWidth;
+        vertices.push_back(vertex);
+      } else if (!vertices.empty()) {
+        Vertex& vertex = vertices.back();
+        if (group.code == 20) vertex.point.y = group.real;
+        if (group.code == 40) vertex.startWidth = group.real;
+        if (group.code == 41) vertex.endWidth = group.real;
+        if (group.code == 42) vertex.bulge = group.real;
+      }
+    }
+    DrawVertices((Integer(70, 0) & kPolylineClosed) != 0);
+  }
+
+  // POLYLINE and its VERTEX records up to SEQEND: 2D (with bulges and
+  // widths, in its object system), 3D, polyface meshes and grids.
+  bool DrawPolyline(const DxfTransform& world, const DxfTransform& object, int color,
+                    const DxfDashes* dashes) {
+    const std::int64_t flags = Integer(70, 0);
+    const double startWidth = Real(40, 0.0);
+    const double endWidth = Real(41, 0.0);
+    const double elevation = Real(30, 0.0);
+    const std::int64_t meshColumns = std::max<std::int64_t>(Integer(71, 0), 1);
+    const std::int64_t meshRows = std::max<std::int64_t>(Integer(72, 0), 1);
+    vertices.clear();
+    std::vector<Vertex> faces;
+    std::string_view kind;
+    bool ended = false;
+    while (NextRecord(&kind)) {
+      if (kind == "SEQEND") {
+        ended = true;
+        break;
+      }
+      if (kind != "VERTEX") continue;
+      Vertex vertex;
+      vertex.point = Point(10, {0, 0, elevation});
+      vertex.startWidth = Real(40, startWidth);
+      vertex.endWidth = Real(41, endWidth);
+      vertex.bulge = Real(42, 0.0);
+      vertex.flags = Integer(70, 0);
+      if ((flags & kPolyface) && (vertex.flags & kVertexFaceRecord) && !(vertex.flags & 64)) {
+        vertex.point = {static_cast<double>(Integer(71, 0)),
+                        static_cast<double>(Integer(72, 0)),
+                        static_cast<double>(Integer(73, 0))};
+        vertex.bulge = static_cast<double>(Integer(74, 0));
+        faces.push_back(vertex);
+        continue;
+      }
+      if (vertex.flags & kVertexControlFrame) continue;
+      vertices.push_back(vertex);
+    }
+    if (!ended) return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+    const bool closed = (flags & kPolylineClosed) != 0;
+    if (flags & kPolyface) {
+      path->Start(world, color, dashes, worldTolerance);
+      DrawFaces(faces);
+    } else if (flags & kPolylineMesh) {
+      path->Start(world, color, dashes, worldTolerance);
+      DrawMesh(meshColumns, meshRows, closed, (flags & kPolylineClosedN) != 0);
+    } else if (flags & kPolyline3D) {
+      path->Start(world, color, dashes, worldTolerance);
+      for (Vertex& vertex : vertices) vertex.bulge = vertex.startWidth = vertex.endWidth = 0.0;
+      DrawVertices(closed);
+    } else {
+      path->Start(object, color, dashes, worldTolerance);
+      DrawVertices(closed);
+    }
+    return true;
+  }
+
+  // A polyface mesh: each face record names up to four vertices (from 1; a
+  // negative index hides the edge that starts there).
+  void DrawFaces(const std::vector<Vertex>& faces) {
+    for (const Vertex& face : faces) {
+      const std::int64_t indexes[4] = {static_cast<std::int64_t>(face.point.x),
+                                       static_cast<std::int64_t>(face.point.y),
+                                       static_cast<std::int64_t>(face.point.z),
+                                       static_cast<std::int64_t>(face.bulge)};
+      std::size_t cornerCount = 0;
+      while (cornerCount < 4 && indexes[cornerCount] != 0) ++cornerCount;
+      for (std::size_t corner = 0; corner < cornerCount; ++corner) {
+        const std::int64_t from = indexes[corner];
+        const std::int64_t to = std::llabs(indexes[(corner + 1) % cornerCount]);
+        if (from < 0 || from > static_cast<std::int64_t>(vertices.size()) ||
+            to > static_cast<std::int64_t>(vertices.size())) {
+          continue;
+        }
+        path->MoveTo(vertices[static_cast<std::size_t>(from - 1)].point);
+        path->LineTo(vertices[static_cast<std::size_t>(to - 1)].point);
+      }
+    }
+  }
+
+  void DrawMesh(std::int64_t columns, std::int64_t rows, bool closedM, bool closedN) {
+    if (columns * rows > static_cast<std::int64_t>(vertices.size())) return;
+    const auto at = [&](std::int64_t m, std::int64_t n) {
+      return vertices[static_cast<std::size_t>(m * rows + n)].point;
+    };
+    for (std::int64_t m = 0; m < columns; ++m) {
+      path->MoveTo(at(m, 0));
+      for (std::int64_t n = 1; n < rows; ++n) path->LineTo(at(m, n));
+      if (closedN && rows > 1) path->LineTo(at(m, 0));
+    }
+    for (std::int64_t n = 0; n < rows; ++n) {
+      path->MoveTo(at(0, n));
+      for (std::int64_t m = 1; m < columns; ++m) path->LineTo(at(m, n));
+      if (closedM && columns > 1) path->LineTo(at(0, n));
+    }
+  }
+
+  // Corners 1, 2, 4, 3 of DXF's order make the outline; a triangle repeats its third.
+  void DrawSolid() {
+    const DxfPoint c1 = Point(10);
+    const DxfPoint c2 = Point(11);
+    const DxfPoint c3 = Point(12);
+    const DxfPoint c4 = Point(13, c3);
+    DxfPoint outline[4] = {c1, c2, c4, c3};
+    const bool triangle = c3.x == c4.x && c3.y == c4.y && c3.z == c4.z;
+    const std::size_t count = triangle ? 3 : 4;
+    if (triangle) outline[2] = c3;
+    path->Fill(outline, count);
+    path->MoveTo(outline[0]);
+    for (std::size_t index = 1; index <= count; ++index) path->LineTo(outline[index % count]);
+  }
+
+  // Only the visible edges: bit n of flag 70 hides edge n + 1.
+  void DrawFace() {
+    const DxfPoint corners[4] = {Point(10), Point(11), Point(12), Point(13, Point(12))};
+    const std::int64_t hidden = Integer(70, 0);
+    for (std::size_t edge = 0; edge < 4; ++edge) {
+      if (hidden & (std::int64_t{1} << edge)) continue;
+      const DxfPoint& from = corners[edge];
+      const DxfPoint& to = corners[(edge + 1) % 4];
+      if (from.x == to.x && from.y == to.y && from.z == to.z) continue;
+      path->MoveTo(from);
+      path->LineTo(to);
+    }
+  }
+
+  void DrawLeader() {
+    bool first = true;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+      if (groups[index].code != 10) continue;
+      DxfPoint point = {groups[index].real, 0.0, 0.0};
+      for (std::size_t next = index + 1; next < groups.size() && next <= index + 2; ++next) {
+        if (groups[next].code == 20) point.y = groups[next].real;
+        if (groups[next].code == 30) point.z = groups[next].real;
+      }
+      if (first) {
+        path->MoveTo(point);
+      } else {
+        path->LineTo(point);
+      }
+      first = false;
+    }
+  }
+
+  // The points that a list of coordinate groups gives (code, code + 10, code + 20).
+  void CollectPoints(int code, std::vector<DxfPoint>* into) const {
+    into->clear();
+    for (const DxfGroup& group : groups) {
+      if (group.code == code) into->push_back({group.real, 0.0, 0.0});
+      if (!into->empty() && group.code == code + 10) into->back().y = group.real;
+      if (!into->empty() && group.code == code + 20) into->back().z = group.real;
+    }
+  }
+
+  void CollectReals(int code, std::vector<double>* into) const {
+    into->clear();
+    for (const DxfGroup& group : groups) {
+      if (group.code == code) into->push_back(group.real);
+    }
+  }
+
+  // False when the spline's counts do not fit together.
+  bool DrawSpline() {
+    const std::int64_t degree = Integer(71, 3);
+    CollectPoints(10, &points);
+    CollectPoints(11, &fitPoints);
+    CollectReals(40, &knots);
+    CollectReals(41, &weights);
+    if (points.empty() && fitPoints.size() >= 2) {
+      // Only fit points: the curve through them, as their polyline.
+      path->MoveTo(fitPoints[0]);
+      for (std::size_t index = 1; index < fitPoints.size(); ++index) path->LineTo(fitPoints[index]);
+      if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
+      return true;
+    }
+    if (degree < 1 || degree > kMostSplineDegree ||
+        points.size() < static_cast<std::size_t>(degree) + 1 ||
+        knots.size() != points.size() + static_cast<std::size_t>(degree) + 1 ||
+        (!weights.empty() && weights.size() != points.size()) ||
+        !std::is_sorted(knots.begin(), knots.end())) {
+      return false;
+    }
+    const int order = static_cast<int>(degree);
+    const double first = knots[static_cast<std::size_t>(degree)];
+    const double last = knots[points.size()];
+    if (!(last > first)) return false;
+    path->MoveTo(SplinePoint(order, points, knots, weights, first));
+    std::size_t segmentCount = 0;
+    for (std::size_t span = static_cast<std::size_t>(degree); span < points.size(); ++span) {
+      const double low = knots[span];
+      const double high = knots[span + 1];
+      if (!(high > low)) continue;
+      SplineSpan(order, low, high, SplinePoint(order, points, knots, weights, low),
+                 SplinePoint(order, points, knots, weights, high), 0, &segmentCount);
+    }
+    return true;
+  }
+
+  // Halves a piece of the spline until its middle lies within the tolerance
+  // of its chord, at least twice so that no wave hides between samples.
+  void SplineSpan(int degree, double low, double high, const DxfPoint& from, const DxfPoint& to,
+                  int depth, std::size_t* segmentCount) {
+    const double middle = (low + high) / 2.0;
+    const DxfPoint mid = SplinePoint(degree, points, knots, weights, middle);
+    const double ex = mid.x - (from.x + to.x) / 2.0;
+    const double ey = mid.y - (from.y + to.y) / 2.0;
+    const double ez = mid.z - (from.z + to.z) / 2.0;
+    const double deviation = std::sqrt(ex * ex + ey * ey + ez * ez);
+    constexpr int kLeastDepth = 3;
+    constexpr int kMostDepth = 14;
+    if (depth < kMostDepth && *segmentCount < kMostCurveSegments &&
+        (depth < kLeastDepth || deviation > path->Tolerance() / 2.0)) {
+      SplineSpan(degree, low, middle, from, mid, depth + 1, segmentCount);
+      SplineSpan(degree, middle, high, mid, to, depth + 1, segmentCount);
+      return;
+    }
+    path->LineTo(to);
+    ++*segmentCount;
+  }
+
+  bool DrawHatch() { return false; }
+
+  static Context InsertContext(const std::string& layerName, int color,
+                               const std::string& linetype) {
+    Context inner;
+    inner.layer = layerName;
+    inner.blockColor = color;
+    inner.blockLinetype = linetype;
+    inner.topLevel = false;
+    return inner;
+  }
+
+  // Draws the block name at transform for an insert or a dimension; the
+  // reader stands after the inserting entity and is put back there.
+  bool DrawBlock(std::string_view name, const DxfTransform& transform, Context inner,
+                 const Context& outer) {
+    const std::string folded = UpperCase(name);
+    const auto found = blocks.find(folded);
+    if (found == blocks.end() || found->second.external) return true;
+    if (std::find(insertChain.begin(), insertChain.end(), folded) != insertChain.end()) {
+      fault.blockName = std::string(name);
+      return Failed(DxfFault::kSelfInsert, reader->Offset());
+    }
+    if (insertChain.size() >= kMostNesting) return Failed(DxfFault::kTooDeep, reader->Offset());
+    const Block block = found->second;
+    inner.transform = DxfTransform::Translation({-block.base.x, -block.base.y, -block.base.z})
+                          .Then(transform)
+                          .Then(outer.transform);
+    const std::size_t resume = reader->Offset();
+    insertChain.push_back(folded);
+    const bool drawn = DrawEntities(block.entitiesOffset, inner);
+    insertChain.pop_back();
+    reader->Seek(resume);
+    return drawn;
+  }
+
+  bool DrawInsert(const Context& context, const std::string& layerName, int color,
+                  const std::string& linetype) {
+    const std::string name(Text(2));
+    const DxfPoint at = Point(10);
+    const double scaleX = Real(41, 1.0);
+    const double scaleY = Real(42, 1.0);
+    const double scaleZ = Real(43, 1.0);
+    const double rotation = Real(50, 0.0) * kRadiansPerDegree;
+    const std::int64_t columns = std::max<std::int64_t>(Integer(70, 1), 1);
+    const std::int64_t rows = std::max<std::int64_t>(Integer(71, 1), 1);
+    const double columnSpacing = Real(44, 0.0);
+    const double rowSpacing = Real(45, 0.0);
+    const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion());
+    const bool attributes = Integer(66, 0) == 1;
+    if (columns * rows > kMostArrayCells) return Failed(DxfFault::kTooComplex, reader->Offset());
+    const Context inner = InsertContext(layerName, color, linetype);
+    for (std::int64_t row = 0; row < rows; ++row) {
+      for (std::int64_t column = 0; column < columns; ++column) {
+        const DxfPoint cell = {static_cast<double>(column) * columnSpacing,
+                               static_cast<double>(row) * rowSpacing, 0.0};
+        const DxfTransform transform = DxfTransform::Scaling(scaleX, scaleY, scaleZ)
+                                           .Then(DxfTransform::Translation(cell))
+                                           .Then(DxfTransform::RotationZ(rotation))
+                                           .Then(DxfTransform::Translation(at))
+                                           .Then(object);
+        if (!DrawBlock(name, transform, inner, context) || !TooMuch()) return false;
+      }
+    }
+    if (!attributes) return true;
+    // The attributes stand in the drawing's coordinates, after the insert.
+    std::string_view kind;
+    while (NextRecord(&kind)) {
+      if (kind == "SEQEND") return true;
+      if (!DrawEntity(kind, context)) return false;
+    }
+    return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+  }
+
+  // A dimension's picture is the block it names, in the drawing's coordinates.
+  bool DrawDimension(const Context& context, const std::string& layerName, int color,
+                     const std::string& linetype) {
+    const std::string name(Text(2));
+    if (name.empty()) {
+      --drawnCount;
+      Skip("DIMENSION");
+      return true;
+    }
+    return DrawBlock(name, DxfTransform(), InsertContext(layerName, color, linetype),
+                     context);
+  }
+};
+
+DxfDrawing::DxfDrawing() : state_(std::make_unique<State>()) {}
+DxfDrawing::~DxfDrawing() = default;
+
+DxfResult DxfDrawing::Open(const std::uint8_t* bytes, std::size_t size) {
+  state_ = std::make_unique<State>();
+  return state_->Open(bytes, size);
+}
+
+DxfResult DxfDrawing::Draw(DrawingPen& pen, double worldTolerance) {
+  return state_->Draw(pen, worldTolerance);
+}
+
+bool DxfDrawing::IsBinary() const { return state_->reader && state_->reader->IsBinary(); }
+std::string_view DxfDrawing::Version() const { return state_->version; }
+std::string_view DxfDrawing::CodePage() const { return state_->codePage; }
+std::uint64_t DxfDrawing::DrawnEntityCount() const { return state_->drawnCount; }
+const std::vector<DxfSkippedKind>& DxfDrawing::SkippedKinds() const { return state_->skipped; }
