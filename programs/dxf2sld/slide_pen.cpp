@@ -2,6 +2,7 @@
 // The pen that puts a drawing on a slide's screen.
 #include "programs/dxf2sld/slide_pen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,11 @@
 namespace {
 
 bool FitsOffset(int delta) { return delta >= -128 && delta <= 127; }
+
+// The screen reaches half a pixel beyond its first and last pixels: every
+// point within rounds onto it, and an end that lies on the extents' edge,
+// a rounding error beyond it, is kept.
+constexpr double kScreenMargin = 0.5 - 1e-9;
 
 bool operator==(SlidePoint a, SlidePoint b) { return a.x == b.x && a.y == b.y; }
 
@@ -45,8 +51,10 @@ void SlidePen::UseColor(int color) {
 }
 
 SlidePoint SlidePen::Rounded(double x, double y) const {
-  return {static_cast<std::int16_t>(std::floor(x + 0.5)),
-          static_cast<std::int16_t>(std::floor(y + 0.5))};
+  const auto round = [](double value, int high) {
+    return static_cast<std::int16_t>(std::clamp(std::floor(value + 0.5), 0.0, double(high)));
+  };
+  return {round(x, mapping_.highX), round(y, mapping_.highY)};
 }
 
 // The shortest record that says it: from the last point (3 bytes), both
@@ -68,10 +76,10 @@ void SlidePen::Vector(SlidePoint from, SlidePoint to) {
   }
 }
 
-// Liang and Barsky's clipping to the screen, [0, high] on each axis.
+// Liang and Barsky's clipping to the screen.
 void SlidePen::Line(double x0, double y0, double x1, double y1, int color) {
-  double ax = mapping_.PixelX(x0);
-  double ay = mapping_.PixelY(y0);
+  const double ax = mapping_.PixelX(x0) + kScreenMargin;
+  const double ay = mapping_.PixelY(y0) + kScreenMargin;
   const double dx = mapping_.PixelX(x1) - ax;
   const double dy = mapping_.PixelY(y1) - ay;
   if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(dx) || !std::isfinite(dy)) {
@@ -80,9 +88,9 @@ void SlidePen::Line(double x0, double y0, double x1, double y1, int color) {
   double enter = 0.0;
   double leave = 1.0;
   const double sides[4][2] = {{-dx, ax},
-                              {dx, mapping_.highX - ax},
+                              {dx, mapping_.highX + 2 * kScreenMargin - ax},
                               {-dy, ay},
-                              {dy, mapping_.highY - ay}};
+                              {dy, mapping_.highY + 2 * kScreenMargin - ay}};
   for (const auto& side : sides) {
     const double p = side[0];
     const double q = side[1];
@@ -100,15 +108,16 @@ void SlidePen::Line(double x0, double y0, double x1, double y1, int color) {
     }
   }
   UseColor(color);
-  const SlidePoint from = Rounded(ax + dx * enter, ay + dy * enter);
-  const SlidePoint to = Rounded(ax + dx * leave, ay + dy * leave);
+  const SlidePoint from =
+      Rounded(ax + dx * enter - kScreenMargin, ay + dy * enter - kScreenMargin);
+  const SlidePoint to = Rounded(ax + dx * leave - kScreenMargin, ay + dy * leave - kScreenMargin);
   Vector(from, to);
 }
 
 // Sutherland and Hodgman's clipping of polygon_ to the screen, into clipped_.
 void SlidePen::ClipPolygon() {
-  const double high[2] = {static_cast<double>(mapping_.highX),
-                          static_cast<double>(mapping_.highY)};
+  const double low = -kScreenMargin;
+  const double high[2] = {mapping_.highX + kScreenMargin, mapping_.highY + kScreenMargin};
   for (int side = 0; side < 4; ++side) {
     const int axis = side / 2;
     const bool upper = side % 2 == 1;
@@ -116,9 +125,9 @@ void SlidePen::ClipPolygon() {
       return axis == 0 ? point.x : point.y;
     };
     const auto inside = [&](const ScreenPoint& point) {
-      return upper ? coordinate(point) <= high[axis] : coordinate(point) >= 0.0;
+      return upper ? coordinate(point) <= high[axis] : coordinate(point) >= low;
     };
-    const double bound = upper ? high[axis] : 0.0;
+    const double bound = upper ? high[axis] : low;
     clipped_.clear();
     for (std::size_t index = 0; index < polygon_.size(); ++index) {
       const ScreenPoint& a = polygon_[index];
