@@ -464,7 +464,8 @@ struct DxfDrawing::State {
     }
   }
 
-  // A segment with widths: each chord of it a filled quadrilateral with its edges.
+  // A segment with widths: each chord of it a filled quadrilateral, and the
+  // outline of the whole segment around them.
   void DrawWideSegment(const Vertex& from, const Vertex& to) {
     const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
     const std::size_t count =
@@ -476,27 +477,38 @@ struct DxfDrawing::State {
       return DxfPoint{arc.center.x + arc.radius * std::cos(angle),
                       arc.center.y + arc.radius * std::sin(angle), from.point.z};
     };
-    for (std::size_t index = 0; index < count; ++index) {
-      const DxfPoint a = along(index);
-      const DxfPoint b = along(index + 1);
-      const double dx = b.x - a.x;
-      const double dy = b.y - a.y;
-      const double length = std::sqrt(dx * dx + dy * dy);
-      if (!(length > 0.0)) continue;
-      const double share0 = static_cast<double>(index) / static_cast<double>(count);
-      const double share1 = static_cast<double>(index + 1) / static_cast<double>(count);
-      const double half0 = (from.startWidth + (from.endWidth - from.startWidth) * share0) / 2.0;
-      const double half1 = (from.startWidth + (from.endWidth - from.startWidth) * share1) / 2.0;
-      const double nx = -dy / length;
-      const double ny = dx / length;
-      const DxfPoint quad[4] = {{a.x + nx * half0, a.y + ny * half0, a.z},
-                                {b.x + nx * half1, b.y + ny * half1, a.z},
-                                {b.x - nx * half1, b.y - ny * half1, a.z},
-                                {a.x - nx * half0, a.y - ny * half0, a.z}};
-      path->Fill(quad, 4);
-      path->MoveTo(quad[3]);
-      for (const DxfPoint& corner : quad) path->LineTo(corner);
+    // Each point's two sides: across the chord for a line, along the radius for an arc.
+    points.clear();
+    fitPoints.clear();
+    for (std::size_t index = 0; index <= count; ++index) {
+      const DxfPoint at = along(index);
+      const double share = static_cast<double>(index) / static_cast<double>(count);
+      const double half = (from.startWidth + (from.endWidth - from.startWidth) * share) / 2.0;
+      double nx = 0.0;
+      double ny = 0.0;
+      if (arc.radius > 0.0) {
+        nx = (at.x - arc.center.x) / arc.radius;
+        ny = (at.y - arc.center.y) / arc.radius;
+      } else {
+        const double dx = to.point.x - from.point.x;
+        const double dy = to.point.y - from.point.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0)) return;
+        nx = -dy / length;
+        ny = dx / length;
+      }
+      points.push_back({at.x + nx * half, at.y + ny * half, at.z});
+      fitPoints.push_back({at.x - nx * half, at.y - ny * half, at.z});
     }
+    for (std::size_t index = 0; index < count; ++index) {
+      const DxfPoint quad[4] = {points[index], points[index + 1], fitPoints[index + 1],
+                                fitPoints[index]};
+      path->Fill(quad, 4);
+    }
+    path->MoveTo(points[0]);
+    for (std::size_t index = 1; index <= count; ++index) path->LineTo(points[index]);
+    for (std::size_t index = count + 1; index-- > 0;) path->LineTo(fitPoints[index]);
+    path->LineTo(points[0]);
   }
 
   void DrawLightPolyline() {

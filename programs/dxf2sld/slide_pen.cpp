@@ -66,7 +66,12 @@ void SlidePen::Vector(SlidePoint from, SlidePoint to) {
   const int fromDy = from.y - last.y;
   const int toDx = to.x - last.x;
   const int toDy = to.y - last.y;
-  if (from == last && FitsOffset(toDx) && FitsOffset(toDy)) {
+  // Until a full vector, readers may each start from a last point of their own.
+  const bool lastKnown = lastKnown_;
+  lastKnown_ = true;
+  if (!lastKnown) {
+    writer_.WriteVector(from, to);
+  } else if (from == last && FitsOffset(toDx) && FitsOffset(toDy)) {
     writer_.WriteCommonEndpoint(static_cast<std::int8_t>(toDx), static_cast<std::int8_t>(toDy));
   } else if (FitsOffset(fromDx) && FitsOffset(fromDy) && FitsOffset(toDx) && FitsOffset(toDy)) {
     writer_.WriteOffsetVector(static_cast<std::int8_t>(fromDx), static_cast<std::int8_t>(fromDy),
@@ -80,8 +85,8 @@ void SlidePen::Vector(SlidePoint from, SlidePoint to) {
 void SlidePen::Line(double x0, double y0, double x1, double y1, int color) {
   const double ax = mapping_.PixelX(x0) + kScreenMargin;
   const double ay = mapping_.PixelY(y0) + kScreenMargin;
-  const double dx = mapping_.PixelX(x1) - ax;
-  const double dy = mapping_.PixelY(y1) - ay;
+  const double dx = mapping_.PixelX(x1) + kScreenMargin - ax;
+  const double dy = mapping_.PixelY(y1) + kScreenMargin - ay;
   if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(dx) || !std::isfinite(dy)) {
     return;
   }

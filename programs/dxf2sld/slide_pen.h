@@ -48,6 +48,7 @@ class SlidePen final : public DrawingPen {
   const ScreenMapping& mapping_;
   SlideWriter& writer_;
   int color_ = kSlideStartColor;
+  bool lastKnown_ = false;
   std::vector<ScreenPoint> polygon_;
   std::vector<ScreenPoint> clipped_;
   std::vector<SlidePoint> pixels_;
