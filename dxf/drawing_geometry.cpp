@@ -46,6 +46,15 @@ DxfTransform DxfTransform::Scaling(double x, double y, double z) {
   return transform;
 }
 
+DxfTransform DxfTransform::Plane(double xx, double xy, double yx, double yy) {
+  DxfTransform transform;
+  transform.m_[0][0] = xx;
+  transform.m_[0][1] = xy;
+  transform.m_[1][0] = yx;
+  transform.m_[1][1] = yy;
+  return transform;
+}
+
 DxfTransform DxfTransform::RotationZ(double angle) {
   DxfTransform transform;
   const double cosine = std::cos(angle);
@@ -64,10 +73,10 @@ DxfTransform DxfTransform::FromObjectSystem(const DxfPoint& extrusion) {
   if (!(length > 0.5) || (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0)) {
     return transform;
   }
-  const DxfPoint axisX = Normalised(std::fabs(normal.x) < kNearZAxis &&
-                                            std::fabs(normal.y) < kNearZAxis
-                                        ? Cross({0, 1, 0}, normal)
-                                        : Cross({0, 0, 1}, normal));
+  const DxfPoint axisX =
+      Normalised(std::fabs(normal.x) < kNearZAxis && std::fabs(normal.y) < kNearZAxis
+                     ? Cross({0, 1, 0}, normal)
+                     : Cross({0, 0, 1}, normal));
   const DxfPoint axisY = Normalised(Cross(normal, axisX));
   const DxfPoint axes[3] = {axisX, axisY, normal};
   for (int column = 0; column < 3; ++column) {
@@ -109,8 +118,10 @@ bool DxfTransform::Mirrors() const { return m_[0][0] * m_[1][1] - m_[0][1] * m_[
 
 std::size_t ArcSegmentCount(double radius, double sweep, double tolerance) {
   radius = std::fabs(radius);
-  if (!(radius > tolerance) || !(tolerance > 0.0)) return std::min<std::size_t>(
-      kMostCurveSegments, std::max<std::size_t>(1, static_cast<std::size_t>(std::fabs(sweep) / (kPi / 2.0)) + 1));
+  if (!(radius > tolerance) || !(tolerance > 0.0))
+    return std::min<std::size_t>(
+        kMostCurveSegments,
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::fabs(sweep) / (kPi / 2.0)) + 1));
   const double step = 2.0 * std::acos(1.0 - tolerance / radius);
   const double count = std::ceil(std::fabs(sweep) / step);
   if (!(count < static_cast<double>(kMostCurveSegments))) return kMostCurveSegments;
@@ -156,7 +167,8 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
       const double low = knots[knot];
       const double high = knots[knot + static_cast<std::size_t>(degree - level) + 1];
       const double alpha = high > low ? (t - low) / (high - low) : 0.0;
-      for (int k = 0; k < 4; ++k) work[j][k] = (1.0 - alpha) * work[j - 1][k] + alpha * work[j][k];
+      for (int k = 0; k < 4; ++k)
+        work[j][k] = (1.0 - alpha) * work[j - 1][k] + alpha * work[j][k];
     }
   }
   const double weight = work[degree][3] != 0.0 ? work[degree][3] : 1.0;
@@ -235,7 +247,8 @@ void DrawingPath::Arc(const DxfPoint& center, double radius, double startAngle, 
                       bool joined) {
   const std::size_t count = ArcSegmentCount(radius, sweep, localTolerance_);
   const auto point = [&](std::size_t index) {
-    const double angle = startAngle + sweep * static_cast<double>(index) / static_cast<double>(count);
+    const double angle =
+        startAngle + sweep * static_cast<double>(index) / static_cast<double>(count);
     return DxfPoint{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle),
                     center.z};
   };

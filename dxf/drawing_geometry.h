@@ -22,6 +22,8 @@ class DxfTransform {
 
   static DxfTransform Translation(const DxfPoint& by);
   static DxfTransform Scaling(double x, double y, double z);
+  // A linear map of the plane: x' = xx x + xy y, y' = yx x + yy y.
+  static DxfTransform Plane(double xx, double xy, double yx, double yy);
   // A turn about the Z axis by angle radians, counter-clockwise seen from above.
   static DxfTransform RotationZ(double angle);
   // From the object coordinate system of an extrusion direction to the world,

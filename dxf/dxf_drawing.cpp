@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "dxf/dxf_group_reader.h"
+#include "dxf/stroke_font.h"
 
 namespace {
 
@@ -72,6 +73,103 @@ struct Vertex {
   double endWidth = 0.0;
   double bulge = 0.0;
   std::int64_t flags = 0;
+};
+
+// Text as the stroke font draws it: control codes of TEXT (%%c, %%d, %%p,
+// %%nnn, the underline and overline switches) resolved, and every character
+// beyond ASCII, one for each UTF-8 sequence, as "?".
+std::string PlainText(std::string_view raw) {
+  std::string plain;
+  for (std::size_t index = 0; index < raw.size(); ++index) {
+    const auto byte = static_cast<unsigned char>(raw[index]);
+    if (raw.substr(index, 2) == "%%" && index + 2 < raw.size()) {
+      const char code = static_cast<char>(raw[index + 2] | 0x20);
+      index += 2;
+      if (code == 'd')
+        plain += 'o';
+      else if (code == 'p')
+        plain += "+-";
+      else if (code == 'c')
+        plain += 'O';
+      else if (raw[index] == '%')
+        plain += '%';
+      else if (raw[index] >= '0' && raw[index] <= '9') {
+        int number = 0;
+        std::size_t digits = 0;
+        for (; digits < 3 && index + digits < raw.size() && raw[index + digits] >= '0' &&
+               raw[index + digits] <= '9';
+             ++digits) {
+          number = number * 10 + (raw[index + digits] - '0');
+        }
+        index += digits - 1;
+        plain += number >= 32 && number < 127 ? static_cast<char>(number) : '?';
+      }
+      continue;
+    }
+    if (raw.substr(index, 3) == "\\U+" && index + 7 <= raw.size()) {
+      plain += '?';
+      index += 6;
+      continue;
+    }
+    if (byte >= 0x80) {
+      if ((byte & 0xC0) != 0x80) plain += '?';
+      continue;
+    }
+    plain += byte < 0x20 ? ' ' : static_cast<char>(byte);
+  }
+  return plain;
+}
+
+// The paragraphs of an MTEXT string with its formatting codes taken out:
+// \P ends a line, \S stacks show as a/b, codes with a value up to ";".
+std::vector<std::string> MtextLines(std::string_view raw) {
+  std::vector<std::string> lines(1);
+  std::string text;
+  for (std::size_t index = 0; index < raw.size(); ++index) {
+    const char c = raw[index];
+    if (c == '{' || c == '}') continue;
+    if (c != '\\' || index + 1 >= raw.size()) {
+      text += c;
+      continue;
+    }
+    const char code = raw[++index];
+    if (code == 'P' || code == 'n') {
+      lines.back() = PlainText(text);
+      text.clear();
+      lines.emplace_back();
+    } else if (code == '~') {
+      text += ' ';
+    } else if (code == '\\' || code == '{' || code == '}') {
+      text += code;
+    } else if (code == 'S') {
+      const std::size_t end = raw.find(';', index);
+      std::string stacked(raw.substr(index + 1, end == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : end - index - 1));
+      for (char& part : stacked) {
+        if (part == '^' || part == '#') part = '/';
+      }
+      text += stacked;
+      index = end == std::string_view::npos ? raw.size() : end;
+    } else if (std::string_view("fFHWQTACcpa").find(code) != std::string_view::npos) {
+      const std::size_t end = raw.find(';', index);
+      index = end == std::string_view::npos ? raw.size() : end;
+    }
+    // Others (\L, \l, \O, \o, \K, \k, \X) switch a style and draw nothing.
+  }
+  lines.back() = PlainText(text);
+  return lines;
+}
+
+// The font's strokes into a drawing path, in the text's own units.
+class PathStrokes final : public StrokeSink {
+ public:
+  explicit PathStrokes(DrawingPath& path) : path_(path) {}
+  void MoveTo(double x, double y) override { path_.MoveTo({x, y, 0.0}); }
+  void LineTo(double x, double y) override { path_.LineTo({x, y, 0.0}); }
+
+ private:
+  DrawingPath& path_;
 };
 
 }  // namespace
@@ -213,8 +311,8 @@ struct DxfDrawing::State {
   void AddLayer() {
     Layer layer;
     const std::int64_t color = Integer(62, kDefaultColor);
-    layer.color = color == 0 ? kDefaultColor : static_cast<int>(std::min<std::int64_t>(
-                                                   std::llabs(color), 255));
+    layer.color = color == 0 ? kDefaultColor
+                             : static_cast<int>(std::min<std::int64_t>(std::llabs(color), 255));
     layer.hidden = color < 0 || (Integer(70, 0) & kLayerFrozen) != 0;
     layer.trueColor = static_cast<int>(Integer(420, -1) & 0xFFFFFF) | (Find(420) ? 0 : -1);
     layer.linetype = UpperCase(Text(6));
@@ -310,7 +408,8 @@ struct DxfDrawing::State {
 
   std::string EntityLinetype(const Context& context, const Layer* layer) const {
     std::string linetype = UpperCase(Text(6));
-    if (linetype.empty() || linetype == "BYLAYER") return layer ? layer->linetype : std::string();
+    if (linetype.empty() || linetype == "BYLAYER")
+      return layer ? layer->linetype : std::string();
     if (linetype == "BYBLOCK") return context.blockLinetype;
     return linetype;
   }
@@ -349,8 +448,8 @@ struct DxfDrawing::State {
     } else if (kind == "ARC") {
       path->Start(object, color, dashes, worldTolerance);
       const double start = Real(50, 0.0) * kRadiansPerDegree;
-      path->Arc(Point(10), Real(40, 0.0), start, Sweep(start, Real(51, 360.0) * kRadiansPerDegree),
-                false);
+      path->Arc(Point(10), Real(40, 0.0), start,
+                Sweep(start, Real(51, 360.0) * kRadiansPerDegree), false);
     } else if (kind == "ELLIPSE") {
       path->Start(world, color, dashes, worldTolerance);
       DrawEllipse();
@@ -380,6 +479,17 @@ struct DxfDrawing::State {
         --drawnCount;
         Skip(kind);
       }
+    } else if (kind == "TEXT" || kind == "ATTRIB") {
+      if (kind == "ATTRIB" && (Integer(70, 0) & 1) != 0) {
+        --drawnCount;
+        return true;
+      }
+      DrawText(object, color, kind == "ATTRIB" ? 74 : 73);
+    } else if (kind == "MTEXT") {
+      DrawMtext(world, color);
+    } else if (kind == "ATTDEF") {
+      // An attribute's definition shows only as the attributes of its inserts.
+      --drawnCount;
     } else if (kind == "INSERT") {
       return DrawInsert(context, layerName, color, linetype);
     } else if (kind == "DIMENSION") {
@@ -394,8 +504,7 @@ struct DxfDrawing::State {
 
   // An entity left out with the records that belong to it.
   bool SkipFollowers(std::string_view kind) {
-    const bool hasFollowers =
-        kind == "POLYLINE" || (kind == "INSERT" && Integer(66, 0) == 1);
+    const bool hasFollowers = kind == "POLYLINE" || (kind == "INSERT" && Integer(66, 0) == 1);
     if (!hasFollowers) return true;
     std::string_view follower;
     while (NextRecord(&follower)) {
@@ -418,10 +527,9 @@ struct DxfDrawing::State {
     const double normalLength =
         std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
     if (!(normalLength > 0.0)) return;
-    const DxfPoint minor = {
-        (normal.y * major.z - normal.z * major.y) / normalLength * ratio,
-        (normal.z * major.x - normal.x * major.z) / normalLength * ratio,
-        (normal.x * major.y - normal.y * major.x) / normalLength * ratio};
+    const DxfPoint minor = {(normal.y * major.z - normal.z * major.y) / normalLength * ratio,
+                            (normal.z * major.x - normal.x * major.z) / normalLength * ratio,
+                            (normal.x * major.y - normal.y * major.x) / normalLength * ratio};
     const double start = Real(41, 0.0);
     const double sweep = Sweep(start, Real(42, 2.0 * kPi));
     const double radius = std::sqrt(major.x * major.x + major.y * major.y + major.z * major.z);
@@ -702,7 +810,8 @@ struct DxfDrawing::State {
     if (points.empty() && fitPoints.size() >= 2) {
       // Only fit points: the curve through them, as their polyline.
       path->MoveTo(fitPoints[0]);
-      for (std::size_t index = 1; index < fitPoints.size(); ++index) path->LineTo(fitPoints[index]);
+      for (std::size_t index = 1; index < fitPoints.size(); ++index)
+        path->LineTo(fitPoints[index]);
       if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
       return true;
     }
@@ -753,6 +862,132 @@ struct DxfDrawing::State {
 
   bool DrawHatch() { return false; }
 
+  // TEXT and ATTRIB: one line at its insertion point, or aligned on its
+  // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
+  void DrawText(const DxfTransform& object, int color, int verticalCode) {
+    const std::string text = PlainText(Text(1));
+    const double height = Real(40, 1.0);
+    const double widthFactor = Real(41, 1.0);
+    const double oblique = Real(51, 0.0) * kRadiansPerDegree;
+    double rotation = Real(50, 0.0) * kRadiansPerDegree;
+    const std::int64_t horizontal = Integer(72, 0);
+    const std::int64_t vertical = Integer(verticalCode, 0);
+    const std::int64_t mirror = Integer(71, 0);
+    const DxfPoint first = Point(10);
+    const DxfPoint second = Find(11) ? Point(11) : first;
+    const double width = StrokeTextWidth(text);
+    if (text.empty() || !(width > 0.0)) return;
+    DxfPoint at = first;
+    double scaleX = height * widthFactor;
+    double scaleY = height;
+    double shiftX = 0.0;
+    double shiftY = 0.0;
+    if (horizontal == 3 || horizontal == 5) {
+      // Aligned or fit between the two points.
+      const double dx = second.x - first.x;
+      const double dy = second.y - first.y;
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      if (distance > 0.0) {
+        rotation = std::atan2(dy, dx);
+        scaleX = distance / width;
+        if (horizontal == 3) scaleY = scaleX;
+      }
+    } else if (horizontal != 0 || vertical != 0) {
+      at = second;
+      shiftX = horizontal == 1 || horizontal == 4 ? -width / 2.0
+               : horizontal == 2                  ? -width
+                                                  : 0.0;
+      shiftY = horizontal == 4 || vertical == 2 ? -0.5
+               : vertical == 1                  ? kStrokeDescent
+               : vertical == 3                  ? -1.0
+                                                : 0.0;
+    }
+    const double mirrorX = (mirror & 2) ? -1.0 : 1.0;
+    const double mirrorY = (mirror & 4) ? -1.0 : 1.0;
+    const DxfTransform placement =
+        DxfTransform::Translation({shiftX, shiftY, 0.0})
+            .Then(DxfTransform::Plane(1.0, std::tan(oblique), 0.0, 1.0))
+            .Then(DxfTransform::Scaling(scaleX * mirrorX, scaleY * mirrorY, 1.0))
+            .Then(DxfTransform::RotationZ(rotation))
+            .Then(DxfTransform::Translation(at))
+            .Then(object);
+    path->Start(placement, color, nullptr, worldTolerance);
+    PathStrokes strokes(*path);
+    DrawStrokeText(text, 0.0, strokes);
+  }
+
+  // MTEXT: its lines, broken at the reference width, placed by the
+  // attachment point (1-9: top, middle, bottom rows of left, centre, right).
+  void DrawMtext(const DxfTransform& world, int color) {
+    std::string raw;
+    for (const DxfGroup& group : groups) {
+      if (group.code == 3) raw += group.text;
+    }
+    raw += Text(1);
+    const double height = Real(40, 1.0);
+    const double referenceWidth = Real(41, 0.0);
+    const double spacing = 5.0 / 3.0 * Real(44, 1.0);
+    const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : MtextLines(raw)) {
+      WrapLine(paragraph, referenceWidth / height, &lines);
+    }
+    if (lines.empty()) return;
+    // The text's direction: its X axis in the world, or a turn in its object system.
+    DxfTransform direction;
+    if (Find(11)) {
+      const DxfPoint axis = Point(11);
+      direction = DxfTransform::RotationZ(std::atan2(axis.y, axis.x));
+    } else {
+      direction = DxfTransform::RotationZ(Real(50, 0.0) * kRadiansPerDegree)
+                      .Then(DxfTransform::FromObjectSystem(Extrusion()));
+    }
+    const double row = static_cast<double>((attachment - 1) / 3);
+    const double column = static_cast<double>((attachment - 1) % 3);
+    const double blockHeight = 1.0 + spacing * static_cast<double>(lines.size() - 1);
+    const double firstBaseline = row == 0   ? -1.0
+                                 : row == 1 ? blockHeight / 2.0 - 1.0
+                                            : blockHeight - 1.0;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      const double width = StrokeTextWidth(lines[index]);
+      const DxfTransform placement =
+          DxfTransform::Translation({-width * column / 2.0,
+                                     firstBaseline - spacing * static_cast<double>(index), 0.0})
+              .Then(DxfTransform::Scaling(height, height, 1.0))
+              .Then(direction)
+              .Then(DxfTransform::Translation(Point(10)))
+              .Then(world);
+      path->Start(placement, color, nullptr, worldTolerance);
+      PathStrokes strokes(*path);
+      DrawStrokeText(lines[index], 0.0, strokes);
+    }
+  }
+
+  // Breaks text into lines no wider than width (capital heights) at its
+  // blanks; a width of 0 or less breaks nothing.
+  static void WrapLine(const std::string& text, double width, std::vector<std::string>* lines) {
+    if (!(width > 0.0) || StrokeTextWidth(text) <= width) {
+      lines->push_back(text);
+      return;
+    }
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(start, end - start);
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && StrokeTextWidth(longer) > width) {
+        lines->push_back(line);
+        line = word;
+      } else {
+        line = longer;
+      }
+      start = end + 1;
+    }
+    lines->push_back(line);
+  }
+
   static Context InsertContext(const std::string& layerName, int color,
                                const std::string& linetype) {
     Context inner;
@@ -801,7 +1036,8 @@ struct DxfDrawing::State {
     const double rowSpacing = Real(45, 0.0);
     const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion());
     const bool attributes = Integer(66, 0) == 1;
-    if (columns * rows > kMostArrayCells) return Failed(DxfFault::kTooComplex, reader->Offset());
+    if (columns * rows > kMostArrayCells)
+      return Failed(DxfFault::kTooComplex, reader->Offset());
     const Context inner = InsertContext(layerName, color, linetype);
     for (std::int64_t row = 0; row < rows; ++row) {
       for (std::int64_t column = 0; column < columns; ++column) {
@@ -834,8 +1070,7 @@ struct DxfDrawing::State {
       Skip("DIMENSION");
       return true;
     }
-    return DrawBlock(name, DxfTransform(), InsertContext(layerName, color, linetype),
-                     context);
+    return DrawBlock(name, DxfTransform(), InsertContext(layerName, color, linetype), context);
   }
 };
 

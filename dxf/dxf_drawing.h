@@ -16,12 +16,12 @@
 // Why a drawing cannot be drawn.
 enum class DxfFault {
   kNone,
-  kMalformed,        // a group code or value that does not parse
-  kNotFinite,        // a real that is NaN or infinite
-  kCutShort,         // the bytes end within a section
-  kSelfInsert,       // a block inserts itself, directly or through others
-  kTooDeep,          // blocks nested beyond reason
-  kTooComplex,       // more pieces than any screen could show
+  kMalformed,   // a group code or value that does not parse
+  kNotFinite,   // a real that is NaN or infinite
+  kCutShort,    // the bytes end within a section
+  kSelfInsert,  // a block inserts itself, directly or through others
+  kTooDeep,     // blocks nested beyond reason
+  kTooComplex,  // more pieces than any screen could show
 };
 
 struct DxfResult {

@@ -24,14 +24,10 @@ BinaryWidth BinaryWidthOf(int code) {
   }
   if (code >= 160 && code <= 169) return BinaryWidth::kInt64;
   switch (DXFvalueKind(code)) {
-    case DxfValueKind::kReal:
-      return BinaryWidth::kReal;
-    case DxfValueKind::kBoolean:
-      return BinaryWidth::kByte;
-    case DxfValueKind::kChunk:
-      return BinaryWidth::kChunk;
-    default:
-      return BinaryWidth::kText;
+    case DxfValueKind::kReal: return BinaryWidth::kReal;
+    case DxfValueKind::kBoolean: return BinaryWidth::kByte;
+    case DxfValueKind::kChunk: return BinaryWidth::kChunk;
+    default: return BinaryWidth::kText;
   }
 }
 
@@ -158,13 +154,9 @@ DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
   group->integer = 0;
   bool parsed = true;
   switch (DXFvalueKind(group->code)) {
-    case DxfValueKind::kReal:
-      parsed = ParseReal(valueLine, &group->real, &notFinite_);
-      break;
+    case DxfValueKind::kReal: parsed = ParseReal(valueLine, &group->real, &notFinite_); break;
     case DxfValueKind::kInteger:
-    case DxfValueKind::kBoolean:
-      parsed = ParseInteger(valueLine, &group->integer);
-      break;
+    case DxfValueKind::kBoolean: parsed = ParseInteger(valueLine, &group->integer); break;
     default:
       if (group->code == 0) group->text = Trimmed(valueLine);
       break;

@@ -39,8 +39,8 @@ bool ParseView(std::string_view text, ViewWindow* view) {
     }
     text.remove_prefix(index < 3 ? comma + 1 : comma);
   }
-  return view->x1 > view->x0 && view->y1 > view->y0 &&
-         std::isfinite(view->x1 - view->x0) && std::isfinite(view->y1 - view->y0);
+  return view->x1 > view->x0 && view->y1 > view->y0 && std::isfinite(view->x1 - view->x0) &&
+         std::isfinite(view->y1 - view->y0);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ struct DrawingCommand {
   ScreenSize screen;               // /S
   bool viewGiven = false;          // /V; otherwise the extents of what is drawn
   ViewWindow view;
-  bool bigEndian = false;          // /B
-  bool complete = false;           // false: no name, or a switch without its value
+  bool bigEndian = false;  // /B
+  bool complete = false;   // false: no name, or a switch without its value
 };
 
 // Each side of the screen: 2 to 32768 pixels, so that a pixel coordinate fits

@@ -93,32 +93,25 @@ std::string DxfReport(const DxfResult& dxf) {
       return std::string(kMalformed) + std::to_string(dxf.offset) + std::string(kByteEnd);
     case DxfFault::kNotFinite:
       return std::string(kNotFinite) + std::to_string(dxf.offset) + std::string(kByteEnd);
-    case DxfFault::kCutShort:
-      return std::string(kCutShort);
+    case DxfFault::kCutShort: return std::string(kCutShort);
     case DxfFault::kSelfInsert:
       return std::string(kSelfInsertStart) + ShownName(dxf.blockName) +
              std::string(kSelfInsertEnd);
-    case DxfFault::kTooDeep:
-      return std::string(kTooDeep);
+    case DxfFault::kTooDeep: return std::string(kTooDeep);
     case DxfFault::kTooComplex:
-    case DxfFault::kNone:
-      break;
+    case DxfFault::kNone: break;
   }
   return std::string(kTooComplex);
 }
 
 std::string DrawingReport(const DrawingResult& result) {
   switch (result.fault) {
-    case DrawingFault::kDxf:
-      return DxfReport(result.dxf);
-    case DrawingFault::kEmpty:
-      return std::string(kEmpty);
-    case DrawingFault::kNoSize:
-      return std::string(kNoSize);
+    case DrawingFault::kDxf: return DxfReport(result.dxf);
+    case DrawingFault::kEmpty: return std::string(kEmpty);
+    case DrawingFault::kNoSize: return std::string(kNoSize);
     case DrawingFault::kUnusableView:
     case DrawingFault::kSinkFailed:
-    case DrawingFault::kNone:
-      break;
+    case DrawingFault::kNone: break;
   }
   return std::string(kUnusableView);
 }

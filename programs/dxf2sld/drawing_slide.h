@@ -51,7 +51,8 @@ class DrawingSlide {
 
   // Reads the drawing at bytes (valid until Write returns), draws it once to
   // settle the view, and gives a fault before any slide byte is written.
-  DrawingResult Prepare(const std::uint8_t* bytes, std::size_t size, const SlideOptions& options);
+  DrawingResult Prepare(const std::uint8_t* bytes, std::size_t size,
+                        const SlideOptions& options);
 
   // Writes the slide of the prepared drawing into sink.
   DrawingResult Write(ByteSink& sink);

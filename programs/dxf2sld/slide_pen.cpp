@@ -43,7 +43,8 @@ int NearestScreenColor(std::uint32_t rgb) {
 }
 
 void SlidePen::UseColor(int color) {
-  if (color & kTrueColorFlag) color = NearestScreenColor(static_cast<std::uint32_t>(color) & 0xFFFFFF);
+  if (color & kTrueColorFlag)
+    color = NearestScreenColor(static_cast<std::uint32_t>(color) & 0xFFFFFF);
   if (color < 1 || color > 255) color = kSlideStartColor;
   if (color == color_) return;
   color_ = color;
@@ -74,8 +75,9 @@ void SlidePen::Vector(SlidePoint from, SlidePoint to) {
   } else if (from == last && FitsOffset(toDx) && FitsOffset(toDy)) {
     writer_.WriteCommonEndpoint(static_cast<std::int8_t>(toDx), static_cast<std::int8_t>(toDy));
   } else if (FitsOffset(fromDx) && FitsOffset(fromDy) && FitsOffset(toDx) && FitsOffset(toDy)) {
-    writer_.WriteOffsetVector(static_cast<std::int8_t>(fromDx), static_cast<std::int8_t>(fromDy),
-                              static_cast<std::int8_t>(toDx), static_cast<std::int8_t>(toDy));
+    writer_.WriteOffsetVector(static_cast<std::int8_t>(fromDx),
+                              static_cast<std::int8_t>(fromDy), static_cast<std::int8_t>(toDx),
+                              static_cast<std::int8_t>(toDy));
   } else {
     writer_.WriteVector(from, to);
   }
@@ -115,7 +117,8 @@ void SlidePen::Line(double x0, double y0, double x1, double y1, int color) {
   UseColor(color);
   const SlidePoint from =
       Rounded(ax + dx * enter - kScreenMargin, ay + dy * enter - kScreenMargin);
-  const SlidePoint to = Rounded(ax + dx * leave - kScreenMargin, ay + dy * leave - kScreenMargin);
+  const SlidePoint to =
+      Rounded(ax + dx * leave - kScreenMargin, ay + dy * leave - kScreenMargin);
   Vector(from, to);
 }
 
@@ -153,7 +156,8 @@ void SlidePen::ClipPolygon() {
 void SlidePen::Fill(const DxfPoint* vertices, std::size_t count, int color) {
   polygon_.clear();
   for (std::size_t index = 0; index < count; ++index) {
-    const ScreenPoint point = {mapping_.PixelX(vertices[index].x), mapping_.PixelY(vertices[index].y)};
+    const ScreenPoint point = {mapping_.PixelX(vertices[index].x),
+                               mapping_.PixelY(vertices[index].y)};
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return;
     polygon_.push_back(point);
   }
@@ -171,7 +175,8 @@ void SlidePen::Fill(const DxfPoint* vertices, std::size_t count, int color) {
     // The opening record's X, which readers skip, tells the vertices to come.
     writer_.WriteFillStart({static_cast<std::int16_t>(end - start + 1), -1});
     writer_.WriteFillVertex(pixels_[0]);
-    for (std::size_t index = start; index < end; ++index) writer_.WriteFillVertex(pixels_[index]);
+    for (std::size_t index = start; index < end; ++index)
+      writer_.WriteFillVertex(pixels_[index]);
     writer_.WriteFillEnd();
     ++fillCount_;
   }

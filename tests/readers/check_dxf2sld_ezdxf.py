@@ -151,6 +151,10 @@ def dimension_drawing(doc, msp):
                                    dxfattribs={"color": 3},
                                    override={"dimtxt": 0.0, "dimtad": 0})
     dimension.render()
+    # Its text is compared by its box with the other texts: here only the lines.
+    block = doc.blocks.get(dimension.dimension.dxf.geometry)
+    for text in block.query("MTEXT"):
+        block.delete_entity(text)
     msp.add_leader([(80, 0), (90, 20), (110, 20)], dxfattribs={"color": 5},
                    override={"dimasz": 0.0})
 
@@ -163,6 +167,29 @@ def mixed_drawing(doc, msp):
     ellipse_drawing(doc, shifted)
     msp.add_blockref("SHAPES", (150, 0), dxfattribs={"rotation": 15})
 
+
+def text_drawing(doc, msp):
+    msp.add_text("Slide 42", dxfattribs={"height": 10, "color": 2}).set_pos((5, 5))
+
+
+def aligned_text_drawing(doc, msp):
+    msp.add_text("Centre", dxfattribs={"height": 6, "rotation": 30, "color": 3}).set_pos(
+        (50, 50), align="MIDDLE_CENTER")
+
+
+def right_text_drawing(doc, msp):
+    msp.add_text("Right", dxfattribs={"height": 8, "color": 4}).set_pos((50, 0),
+                                                                         align="TOP_RIGHT")
+
+
+def mtext_drawing(doc, msp):
+    msp.add_mtext("First line\\PSecond", dxfattribs={"char_height": 5, "insert": (0, 20),
+                                                      "color": 1})
+
+
+# Drawn in a font of their own: compared with ezdxf's box around the text.
+TEXT_DRAWINGS = {"text": text_drawing, "aligned_text": aligned_text_drawing,
+                 "right_text": right_text_drawing, "mtext": mtext_drawing}
 
 DRAWINGS = {
     "line": line_drawing, "point": point_drawing, "circle": circle_drawing,
@@ -315,17 +342,21 @@ def check(name, slide, expected, dashed):
         raise SystemExit("%s: no vectors" % name)
     ends = numpy.concatenate([vectors[:, 0:2], vectors[:, 2:4],
                               (vectors[:, 0:2] + vectors[:, 2:4]) / 2])
-    away, nearest = distances(ends, expected[:, 0:4])
+    away, _ = distances(ends, expected[:, 0:4])
     if away.max() > NEAR:
         worst = int(away.argmax()) % len(vectors)
         raise SystemExit("%s: the slide's vector %s lies %.2f pixels from ezdxf's drawing"
                          % (name, vectors[worst], away.max()))
-    # By the middles, which ends that several entities share cannot confuse.
-    colours = expected[nearest[2 * len(vectors):], 4]
-    wrong = numpy.nonzero(colours != vectors[:, 4])[0]
-    if len(wrong):
-        raise SystemExit("%s: vector %s in colour %d, ezdxf's nearest is %d"
-                         % (name, vectors[wrong[0]], vectors[wrong[0], 4], colours[wrong[0]]))
+    # Each vector near a curve of its own colour, judged by its middle, which
+    # ends that several entities share cannot confuse.
+    middles = (vectors[:, 0:2] + vectors[:, 2:4]) / 2
+    for colour in set(vectors[:, 4]):
+        mine = vectors[:, 4] == colour
+        theirs = expected[expected[:, 4] == colour]
+        away = distances(middles[mine], theirs[:, 0:4])[0] if len(theirs) else [math.inf]
+        if max(away) > NEAR:
+            raise SystemExit("%s: a vector in colour %d lies %.2f pixels from ezdxf's curves "
+                             "of that colour" % (name, colour, max(away)))
     on_screen = [segment for segment in expected
                  if all(0 <= segment[i] <= SCREEN[i % 2] - 1 for i in range(4))]
     away, _ = distances(samples(on_screen), vectors[:, 0:4])
@@ -338,6 +369,42 @@ def check(name, slide, expected, dashed):
         raise SystemExit("%s: a point of ezdxf's drawing lies %.2f pixels from every vector"
                          % (name, away.max()))
     return len(vectors), polygons
+
+
+def check_text_box(name, slide, expected, height, lines):
+    """The box of the slide's vectors against ezdxf's box of the text: each
+    side within a third of the text's height, the far end within a quarter
+    of its length, as two fonts differ. Below a first line, ezdxf's box takes
+    more room for each line than the 5/3 of the height that lines stand apart,
+    so there the bottom may lie two heights a line higher."""
+    vectors, _ = slide_vectors(slide)
+    if len(vectors) == 0:
+        raise SystemExit("%s: no vectors" % name)
+    xs, ys = vectors[:, [0, 2]], vectors[:, [1, 3]]
+    ours = (xs.min(), ys.min(), xs.max(), ys.max())
+    theirs = (expected[:, [0, 2]].min(), expected[:, [1, 3]].min(),
+              expected[:, [0, 2]].max(), expected[:, [1, 3]].max())
+    slack = height / 3 + max(theirs[2] - theirs[0], theirs[3] - theirs[1]) / 4
+    bottom_slack = slack + 2 * height * (lines - 1)
+    if any(abs(a - b) > (bottom_slack if side == 1 else slack)
+           for side, (a, b) in enumerate(zip(ours, theirs))):
+        raise SystemExit("%s: the text's box %s, ezdxf's %s" % (name, ours, theirs))
+    if set(vectors[:, 4]) != set(expected[:, 4]):
+        raise SystemExit("%s: the text in colours %s, not %s" % (name, set(vectors[:, 4]),
+                                                                set(expected[:, 4])))
+
+
+def convert(dxf2sld, scratch, doc, name, form, view):
+    """Saves the drawing in the form and makes its slide; the slide's path."""
+    drawing = os.path.join(scratch, "%s_%s.dxf" % (name, form))
+    doc.saveas(drawing, fmt=form)
+    run = subprocess.run([dxf2sld, drawing, "/S", "%dx%d" % SCREEN,
+                          "/V", ",".join(repr(value) for value in view)],
+                         cwd=scratch, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    output = run.stdout.decode("latin-1")
+    if run.returncode != 0 or "Vynechane" in output:
+        raise SystemExit("%s (%s): dxf2sld ended %d:\n%s" % (name, form, run.returncode, output))
+    return os.path.join(scratch, "%s_%s.SLD" % (name, form))
 
 
 def main():
@@ -355,20 +422,25 @@ def main():
         units_per_pixel = (view[2] - view[0]) / (SCREEN[0] - 1)
         expected = to_pixels(ezdxf_segments(doc, units_per_pixel), view)
         for form in ("asc", "bin"):
-            drawing = os.path.join(scratch, "%s_%s.dxf" % (name, form))
-            doc.saveas(drawing, fmt=form)
-            run = subprocess.run([dxf2sld, drawing, "/S", "%dx%d" % SCREEN,
-                                  "/V", ",".join(repr(value) for value in view)],
-                                 cwd=scratch, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-            output = run.stdout.decode("latin-1")
-            if run.returncode != 0 or "Vynechane" in output:
-                raise SystemExit("%s (%s): dxf2sld ended %d:\n%s"
-                                 % (name, form, run.returncode, output))
-            slide = os.path.join(scratch, "%s_%s.SLD" % (name, form))
+            slide = convert(dxf2sld, scratch, doc, name, form, view)
             vector_count, polygon_count = check("%s (%s)" % (name, form), slide, expected,
                                                  name == "linetype")
         print("%s: %d vectors, %d fills, within one pixel of ezdxf" % (name, vector_count,
                                                                         polygon_count))
+    for name, make in TEXT_DRAWINGS.items():
+        doc = ezdxf.new("R2010", setup=True)
+        make(doc, doc.modelspace())
+        box = ezdxf_segments(doc, 1.0)
+        view = fitted_view(box)
+        expected = to_pixels(box, view)
+        entity = doc.modelspace()[0]
+        height = entity.dxf.char_height if entity.dxftype() == "MTEXT" else entity.dxf.height
+        for form in ("asc", "bin"):
+            slide = convert(dxf2sld, scratch, doc, name, form, view)
+            check_text_box("%s (%s)" % (name, form), slide, expected,
+                           height * (SCREEN[0] - 1) / (view[2] - view[0]),
+                           entity.text.count("\\P") + 1 if entity.dxftype() == "MTEXT" else 1)
+        print("%s: the text's box near ezdxf's" % name)
     return 0
 
 
