@@ -266,3 +266,107 @@ void DrawingPath::Fill(const DxfPoint* vertices, std::size_t count) {
 }
 
 void DrawingPath::Dot(const DxfPoint& point) { WorldLine(point, point); }
+
+void LoopCrossings(const std::vector<DxfLoop>& loops, const DxfPoint& base,
+                   const DxfPoint& direction, std::vector<double>* crossings) {
+  crossings->clear();
+  // The side of the line each point lies on: the cross product's sign. A
+  // point on the line counts as above it, so that a vertex there is crossed once.
+  const auto side = [&](const DxfPoint& point) {
+    return direction.x * (point.y - base.y) - direction.y * (point.x - base.x);
+  };
+  const double lengthSquared = direction.x * direction.x + direction.y * direction.y;
+  if (!(lengthSquared > 0.0)) return;
+  for (const DxfLoop& loop : loops) {
+    for (std::size_t index = 0; index < loop.size(); ++index) {
+      const DxfPoint& a = loop[index];
+      const DxfPoint& b = loop[(index + 1) % loop.size()];
+      const double sideA = side(a);
+      const double sideB = side(b);
+      if ((sideA >= 0.0) == (sideB >= 0.0)) continue;
+      const double share = sideA / (sideA - sideB);
+      const DxfPoint at = {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share, a.z};
+      crossings->push_back(((at.x - base.x) * direction.x + (at.y - base.y) * direction.y) /
+                           lengthSquared);
+    }
+  }
+  std::sort(crossings->begin(), crossings->end());
+}
+
+void DrawingPath::FillLoops(const std::vector<DxfLoop>& loops) {
+  // Bands between the heights of the vertices; in each, the edges that cross
+  // it pair up, left to right, into trapezoids.
+  std::vector<double> heights;
+  for (const DxfLoop& loop : loops) {
+    for (const DxfPoint& point : loop) heights.push_back(point.y);
+  }
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  std::vector<double> low;
+  std::vector<double> high;
+  std::vector<std::size_t> order;
+  for (std::size_t band = 0; band + 1 < heights.size(); ++band) {
+    const double y0 = heights[band];
+    const double y1 = heights[band + 1];
+    const double middle = (y0 + y1) / 2.0;
+    low.clear();
+    high.clear();
+    for (const DxfLoop& loop : loops) {
+      for (std::size_t index = 0; index < loop.size(); ++index) {
+        const DxfPoint& a = loop[index];
+        const DxfPoint& b = loop[(index + 1) % loop.size()];
+        if ((a.y > middle) == (b.y > middle)) continue;
+        const auto xAt = [&](double y) { return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y); };
+        low.push_back(xAt(y0));
+        high.push_back(xAt(y1));
+      }
+    }
+    order.resize(low.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return low[a] + high[a] < low[b] + high[b];
+    });
+    for (std::size_t pair = 0; pair + 1 < order.size(); pair += 2) {
+      const std::size_t left = order[pair];
+      const std::size_t right = order[pair + 1];
+      const DxfPoint trapezoid[4] = {{low[left], y0, 0.0},
+                                     {low[right], y0, 0.0},
+                                     {high[right], y1, 0.0},
+                                     {high[left], y1, 0.0}};
+      Fill(trapezoid, 4);
+    }
+  }
+}
+
+void DrawingPath::PatternLine(const DxfPoint& from, const DxfPoint& direction, double t0,
+                              double t1, const DxfDashes* dashes) {
+  const auto at = [&](double t) {
+    return DxfPoint{from.x + direction.x * t, from.y + direction.y * t, from.z};
+  };
+  const double speed = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  // As for a dashed line: a pattern too fine to see, or a line of countless
+  // periods, draws continuous.
+  if (!dashes || dashes->lengths.empty() || !(dashes->patternLength > 4.0 * localTolerance_) ||
+      !((t1 - t0) * speed < dashes->patternLength * kMostDashPeriods) || !(speed > 0.0)) {
+    WorldLine(at(t0), at(t1));
+    return;
+  }
+  // Lengths along the line, in the units of the pattern.
+  const double period = dashes->patternLength;
+  double position = std::floor(t0 * speed / period) * period;
+  const double end = t1 * speed;
+  while (position < end) {
+    for (const double piece : dashes->lengths) {
+      const double next = position + std::fabs(piece);
+      const double start = std::max(position, t0 * speed);
+      const double stop = std::min(next, end);
+      if (piece > 0.0 && stop > start) {
+        WorldLine(at(start / speed), at(stop / speed));
+      } else if (piece == 0.0 && position >= t0 * speed && position <= end) {
+        Dot(at(position / speed));
+      }
+      position = next;
+      if (position >= end) break;
+    }
+  }
+}

@@ -97,6 +97,15 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
                      const std::vector<double>& knots, const std::vector<double>& weights,
                      double t);
 
+// A closed outline; its last point joins its first.
+using DxfLoop = std::vector<DxfPoint>;
+
+// Where the line base + t direction crosses the loops, sorted: between the
+// first and second crossing, the third and fourth, ..., the line lies
+// inside them (even-odd, as a hatch fills).
+void LoopCrossings(const std::vector<DxfLoop>& loops, const DxfPoint& base,
+                   const DxfPoint& direction, std::vector<double>* crossings);
+
 // The pieces of one entity, drawn in its own coordinates: transformed into
 // the world, dashed by its linetype, handed to the pen in its colour. One per
 // drawing reader, set up again for every entity.
@@ -124,6 +133,12 @@ class DrawingPath {
   void Fill(const DxfPoint* vertices, std::size_t count);
   // A dot.
   void Dot(const DxfPoint& point);
+  // The area inside loops (even-odd) as filled trapezoids, never dashed.
+  void FillLoops(const std::vector<DxfLoop>& loops);
+  // The line from + t direction for t in [t0, t1], dashed by dashes (nullptr:
+  // continuous) whose pattern starts at t = 0.
+  void PatternLine(const DxfPoint& from, const DxfPoint& direction, double t0, double t1,
+                   const DxfDashes* dashes);
 
   // Pieces handed to the pen since the reader's start.
   std::uint64_t PieceCount() const { return pieceCount_; }

@@ -195,6 +195,8 @@ struct DxfDrawing::State {
   std::vector<double> knots;
   std::vector<double> weights;
   std::vector<std::string> insertChain;
+  std::vector<DxfLoop> hatchLoops;
+  std::vector<double> crossings;
   DxfDashes scaledDashes;
 
   // Set for a Draw.
@@ -860,7 +862,241 @@ struct DxfDrawing::State {
     ++*segmentCount;
   }
 
-  bool DrawHatch() { return false; }
+  // HATCH: its boundary paths read in order (polylines with bulges; lines,
+  // arcs, elliptic arcs and splines), drawn as lines; a solid fill as filled
+  // trapezoids, a pattern as its lines clipped to the boundary. False when
+  // the groups do not make a hatch.
+  bool DrawHatch() {
+    std::size_t at = 0;
+    const auto next = [&](int code) -> const DxfGroup* {
+      while (at < groups.size() && groups[at].code != code) ++at;
+      return at < groups.size() ? &groups[at++] : nullptr;
+    };
+    const auto value = [&](int code, double fallback) {
+      const std::size_t keep = at;
+      // The value of code if it comes next among the groups of this item.
+      if (at < groups.size() && groups[at].code == code) return groups[at++].real;
+      at = keep;
+      return fallback;
+    };
+    const bool solid = (Integer(70, 0) & kHatchSolid) != 0;
+    const DxfGroup* pathCount = next(91);
+    if (!pathCount || pathCount->integer < 0) return false;
+    hatchLoops.clear();
+    for (std::int64_t pathIndex = 0; pathIndex < pathCount->integer; ++pathIndex) {
+      const DxfGroup* type = next(92);
+      if (!type) return false;
+      hatchLoops.emplace_back();
+      DxfLoop& loop = hatchLoops.back();
+      if (type->integer & 2) {
+        const DxfGroup* hasBulge = next(72);
+        const DxfGroup* count = next(93);
+        if (!hasBulge || !count || count->integer < 0) return false;
+        vertices.clear();
+        for (std::int64_t index = 0; index < count->integer; ++index) {
+          Vertex vertex;
+          if (!next(10)) return false;
+          vertex.point.x = groups[at - 1].real;
+          vertex.point.y = value(20, 0.0);
+          if (hasBulge->integer) vertex.bulge = value(42, 0.0);
+          vertices.push_back(vertex);
+        }
+        LoopOfVertices(&loop);
+        continue;
+      }
+      const DxfGroup* edgeCount = next(93);
+      if (!edgeCount || edgeCount->integer < 0) return false;
+      for (std::int64_t edge = 0; edge < edgeCount->integer; ++edge) {
+        const DxfGroup* edgeType = next(72);
+        if (!edgeType || !AddHatchEdge(edgeType->integer, &at, &loop)) return false;
+      }
+    }
+    for (const DxfLoop& loop : hatchLoops) {
+      if (loop.empty()) continue;
+      path->MoveTo(loop[0]);
+      for (const DxfPoint& point : loop) path->LineTo(point);
+      path->LineTo(loop[0]);
+    }
+    if (solid) {
+      path->FillLoops(hatchLoops);
+      return true;
+    }
+    const DxfGroup* lineCount = next(78);
+    if (!lineCount) return true;
+    for (std::int64_t line = 0; line < lineCount->integer; ++line) {
+      const DxfGroup* angle = next(53);
+      if (!angle) return false;
+      const double baseX = value(43, 0.0);
+      const double baseY = value(44, 0.0);
+      const double offsetX = value(45, 0.0);
+      const double offsetY = value(46, 0.0);
+      const std::size_t dashCount = static_cast<std::size_t>(std::max<std::int64_t>(
+          at < groups.size() && groups[at].code == 79 ? groups[at++].integer : 0, 0));
+      DxfDashes dashes;
+      for (std::size_t dash = 0;
+           dash < dashCount && at < groups.size() && groups[at].code == 49; ++dash) {
+        dashes.lengths.push_back(groups[at].real);
+        dashes.patternLength += std::fabs(groups[at++].real);
+      }
+      DrawPatternLines(angle->real * kRadiansPerDegree, {baseX, baseY, 0.0},
+                       {offsetX, offsetY, 0.0}, dashes);
+      if (!TooMuch()) return true;
+    }
+    return true;
+  }
+
+  // One edge of a hatch's boundary path after its type, read from *at.
+  bool AddHatchEdge(std::int64_t type, std::size_t* at, DxfLoop* loop) {
+    const auto real = [&](int code) {
+      while (*at < groups.size() && groups[*at].code != code && groups[*at].code != 72 &&
+             groups[*at].code != 92) {
+        ++*at;
+      }
+      return *at < groups.size() && groups[*at].code == code ? groups[(*at)++].real : 0.0;
+    };
+    const auto integer = [&](int code, std::int64_t fallback) {
+      if (*at < groups.size() && groups[*at].code == code) return groups[(*at)++].integer;
+      return fallback;
+    };
+    const auto add = [&](const DxfPoint& point) {
+      if (loop->empty() || loop->back().x != point.x || loop->back().y != point.y) {
+        loop->push_back(point);
+      }
+    };
+    if (type == 1) {
+      const DxfPoint from = {real(10), real(20), 0.0};
+      const DxfPoint to = {real(11), real(21), 0.0};
+      add(from);
+      add(to);
+      return true;
+    }
+    if (type == 2 || type == 3) {
+      const DxfPoint center = {real(10), real(20), 0.0};
+      DxfPoint major;
+      double ratio = 1.0;
+      if (type == 2) {
+        major.x = real(40);
+      } else {
+        major.x = real(11);
+        major.y = real(21);
+        ratio = real(40);
+      }
+      double start = real(50) * kRadiansPerDegree;
+      double end = real(51) * kRadiansPerDegree;
+      const bool counterClockwise = integer(73, 1) != 0;
+      if (!counterClockwise) {
+        // Angles of a clockwise edge are measured clockwise.
+        start = -start;
+        end = -end;
+      }
+      const double sweep = counterClockwise ? Sweep(start, end) : -Sweep(end, start);
+      const double radius = std::sqrt(major.x * major.x + major.y * major.y);
+      const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance());
+      const double minorX = -major.y * ratio;
+      const double minorY = major.x * ratio;
+      for (std::size_t index = 0; index <= count; ++index) {
+        const double t =
+            start + sweep * static_cast<double>(index) / static_cast<double>(count);
+        add({center.x + major.x * std::cos(t) + minorX * std::sin(t),
+             center.y + major.y * std::cos(t) + minorY * std::sin(t), 0.0});
+      }
+      return true;
+    }
+    if (type == 4) {
+      const std::int64_t degree = integer(94, 3);
+      integer(73, 0);
+      integer(74, 0);
+      const std::int64_t knotCount = integer(95, 0);
+      const std::int64_t controlCount = integer(96, 0);
+      if (knotCount < 0 || controlCount < 0 ||
+          knotCount > static_cast<std::int64_t>(groups.size()) ||
+          controlCount > static_cast<std::int64_t>(groups.size())) {
+        return false;
+      }
+      knots.clear();
+      for (std::int64_t index = 0; index < knotCount; ++index) knots.push_back(real(40));
+      points.clear();
+      weights.clear();
+      for (std::int64_t index = 0; index < controlCount; ++index) {
+        const double x = real(10);
+        points.push_back({x, real(20), 0.0});
+        if (*at < groups.size() && groups[*at].code == 42)
+          weights.push_back(groups[(*at)++].real);
+      }
+      if (degree < 1 || degree > kMostSplineDegree ||
+          points.size() < static_cast<std::size_t>(degree) + 1 ||
+          knots.size() != points.size() + static_cast<std::size_t>(degree) + 1 ||
+          (!weights.empty() && weights.size() != points.size()) ||
+          !std::is_sorted(knots.begin(), knots.end())) {
+        return false;
+      }
+      const int order = static_cast<int>(degree);
+      const double first = knots[static_cast<std::size_t>(degree)];
+      const double last = knots[points.size()];
+      const std::size_t samples = std::min<std::size_t>(kMostCurveSegments, 16 * points.size());
+      for (std::size_t index = 0; index <= samples; ++index) {
+        const double t =
+            first + (last - first) * static_cast<double>(index) / static_cast<double>(samples);
+        add(SplinePoint(order, points, knots, weights, t));
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // The polyline path of vertices (bulges flattened) as a loop.
+  void LoopOfVertices(DxfLoop* loop) {
+    for (std::size_t index = 0; index < vertices.size(); ++index) {
+      const Vertex& from = vertices[index];
+      const Vertex& to = vertices[(index + 1) % vertices.size()];
+      loop->push_back(from.point);
+      const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+      if (!(arc.radius > 0.0)) continue;
+      const std::size_t count = ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance());
+      for (std::size_t step = 1; step < count; ++step) {
+        const double angle =
+            arc.startAngle + arc.sweep * static_cast<double>(step) / static_cast<double>(count);
+        loop->push_back({arc.center.x + arc.radius * std::cos(angle),
+                         arc.center.y + arc.radius * std::sin(angle), 0.0});
+      }
+    }
+  }
+
+  // One family of a pattern: lines at angle through base and every offset
+  // from it, each clipped to the boundary and dashed.
+  void DrawPatternLines(double angle, const DxfPoint& base, const DxfPoint& offset,
+                        const DxfDashes& dashes) {
+    const DxfPoint direction = {std::cos(angle), std::sin(angle), 0.0};
+    // How far apart the lines stand across their direction.
+    const double across = -direction.y * offset.x + direction.x * offset.y;
+    if (!(std::fabs(across) > path->Tolerance())) return;
+    double lowest = INFINITY;
+    double highest = -INFINITY;
+    for (const DxfLoop& loop : hatchLoops) {
+      for (const DxfPoint& point : loop) {
+        const double distance =
+            -direction.y * (point.x - base.x) + direction.x * (point.y - base.y);
+        lowest = std::min(lowest, distance);
+        highest = std::max(highest, distance);
+      }
+    }
+    if (!(highest >= lowest)) return;
+    const double first = std::ceil(lowest / across);
+    const double last = std::floor(highest / across);
+    const double from = std::min(first, last);
+    const double to = std::max(first, last);
+    // More lines than any screen has pixels draw nothing but grey.
+    constexpr double kMostPatternLines = 65536.0;
+    if (to - from > kMostPatternLines) return;
+    for (double k = from; k <= to; k += 1.0) {
+      const DxfPoint origin = {base.x + offset.x * k, base.y + offset.y * k, 0.0};
+      LoopCrossings(hatchLoops, origin, direction, &crossings);
+      for (std::size_t index = 0; index + 1 < crossings.size(); index += 2) {
+        path->PatternLine(origin, direction, crossings[index], crossings[index + 1],
+                          dashes.lengths.empty() ? nullptr : &dashes);
+      }
+    }
+  }
 
   // TEXT and ATTRIB: one line at its insertion point, or aligned on its
   // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.

@@ -168,6 +168,23 @@ def mixed_drawing(doc, msp):
     msp.add_blockref("SHAPES", (150, 0), dxfattribs={"rotation": 15})
 
 
+def solid_hatch_drawing(doc, msp):
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(0, 0), (40, 0), (40, 30), (0, 30)], is_closed=True)
+    hatch.paths.add_polyline_path([(10, 10), (30, 10), (20, 25)], is_closed=True)
+    edges = msp.add_hatch(color=5).paths.add_edge_path()
+    edges.add_line((50, 0), (90, 0))
+    edges.add_arc((90, 15), 15, -90, 90)
+    edges.add_line((90, 30), (50, 30))
+    edges.add_line((50, 30), (50, 0))
+
+
+def pattern_hatch_drawing(doc, msp):
+    hatch = msp.add_hatch()
+    hatch.set_pattern_fill("ANSI31", color=3, scale=0.5)
+    hatch.paths.add_edge_path().add_ellipse((20, 15), (20, 0), 0.6)
+
+
 def text_drawing(doc, msp):
     msp.add_text("Slide 42", dxfattribs={"height": 10, "color": 2}).set_pos((5, 5))
 
@@ -197,8 +214,11 @@ DRAWINGS = {
     "wide": wide_polyline_drawing, "polyline": polyline_drawing, "spline": spline_drawing,
     "solid": solid_drawing, "face": face_drawing, "insert": insert_drawing,
     "layer": layer_drawing, "linetype": linetype_drawing, "dimension": dimension_drawing,
-    "mixed": mixed_drawing,
+    "mixed": mixed_drawing, "solid_hatch": solid_hatch_drawing,
 }
+
+# Pattern lines, which ezdxf's flattening leaves out: inside the boundary.
+PATTERN_DRAWINGS = {"pattern_hatch": pattern_hatch_drawing}
 
 
 def nearest_index(rgb):
@@ -255,13 +275,18 @@ def ezdxf_segments(doc, units_per_pixel):
             if primitive.mesh is not None:
                 segments.extend(outline(primitive.mesh, colour))
                 continue
-            points = list(primitive.vertices())
-            if entity.dxftype() in ("SOLID", "TRACE", "3DFACE") and primitive.path is not None:
-                points = list(primitive.path.flattening(FINE * units_per_pixel))
-            if len(points) == 1:
-                points = points * 2
-            for a, b in zip(points, points[1:]):
-                segments.append((a.x, a.y, b.x, b.y, colour))
+            if primitive.path is not None:
+                # Each part of a path of its own: a hatch's loops are not joined.
+                parts = [list(part.flattening(FINE * units_per_pixel))
+                         for part in primitive.path.sub_paths()]
+                parts = [part for part in parts if part]
+            if primitive.path is None or not parts:
+                parts = [list(primitive.vertices())]
+            for points in parts:
+                if len(points) == 1:
+                    points = points * 2
+                for a, b in zip(points, points[1:]):
+                    segments.append((a.x, a.y, b.x, b.y, colour))
     return segments
 
 
@@ -407,6 +432,33 @@ def convert(dxf2sld, scratch, doc, name, form, view):
     return os.path.join(scratch, "%s_%s.SLD" % (name, form))
 
 
+def inside_even_odd(points, segments):
+    """Which points lie inside the closed outline that the segments make."""
+    x, y = points[:, 0][:, None], points[:, 1][:, None]
+    x0, y0, x1, y1 = (segments[:, index][None, :] for index in range(4))
+    crosses = (y0 > y) != (y1 > y)
+    with numpy.errstate(divide="ignore", invalid="ignore"):
+        at = x0 + (x1 - x0) * (y - y0) / (y1 - y0)
+    return ((crosses & (at > x)).sum(axis=1) % 2) == 1
+
+
+def check_pattern(name, slide, boundary):
+    """The slide's vectors on or inside the boundary, most of them at the
+    pattern's 45 degrees."""
+    vectors, _ = slide_vectors(slide)
+    middles = (vectors[:, 0:2] + vectors[:, 2:4]) / 2
+    near, _ = distances(middles, boundary[:, 0:4])
+    inside = inside_even_odd(middles, boundary) | (near <= NEAR)
+    if not inside.all():
+        raise SystemExit("%s: a pattern line leaves the boundary" % name)
+    slanted = numpy.abs(numpy.abs(vectors[:, 2] - vectors[:, 0]) -
+                        numpy.abs(vectors[:, 3] - vectors[:, 1])) <= 2
+    long_enough = numpy.hypot(vectors[:, 2] - vectors[:, 0], vectors[:, 3] - vectors[:, 1]) > 10
+    if (slanted & long_enough).sum() < 10:
+        raise SystemExit("%s: too few pattern lines at 45 degrees" % name)
+    return len(vectors)
+
+
 def main():
     dxf2sld, scratch = sys.argv[1:3]
     if shutil.which("sldtoppm") is None:
@@ -427,6 +479,16 @@ def main():
                                                  name == "linetype")
         print("%s: %d vectors, %d fills, within one pixel of ezdxf" % (name, vector_count,
                                                                         polygon_count))
+    for name, make in PATTERN_DRAWINGS.items():
+        doc = ezdxf.new("R2010", setup=True)
+        make(doc, doc.modelspace())
+        view = fitted_view(ezdxf_segments(doc, 1.0))
+        units_per_pixel = (view[2] - view[0]) / (SCREEN[0] - 1)
+        boundary = to_pixels(ezdxf_segments(doc, units_per_pixel), view)
+        for form in ("asc", "bin"):
+            slide = convert(dxf2sld, scratch, doc, name, form, view)
+            count = check_pattern("%s (%s)" % (name, form), slide, boundary)
+        print("%s: %d vectors inside the boundary" % (name, count))
     for name, make in TEXT_DRAWINGS.items():
         doc = ezdxf.new("R2010", setup=True)
         make(doc, doc.modelspace())
