@@ -60,6 +60,11 @@ bool ParseReal(std::string_view text, double* value, bool* notFinite) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, *value);
+  // Beyond a double's range reads as infinite, as the value would be.
+  if (error == std::errc::result_out_of_range && stop == end) {
+    *notFinite = true;
+    return false;
+  }
   if (error != std::errc() || stop != end || text.empty()) return false;
   *notFinite = !std::isfinite(*value);
   return !*notFinite;
