@@ -21,8 +21,6 @@ constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
-// An array of more cells than this in one insert is refused outright.
-constexpr std::int64_t kMostArrayCells = std::int64_t{1} << 24;
 // Layer flag bits, polyline flag bits, vertex flag bits.
 constexpr std::int64_t kLayerFrozen = 1;
 constexpr std::int64_t kBlockExternal = 4;
@@ -65,6 +63,8 @@ struct Context {
   int blockColor = kDefaultColor;
   std::string blockLinetype;
   bool topLevel = true;
+  // How many times the block is drawn: the cells of every array around it.
+  std::uint64_t multiplicity = 1;
 };
 
 struct Vertex {
@@ -1272,9 +1272,14 @@ struct DxfDrawing::State {
     const double rowSpacing = Real(45, 0.0);
     const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion());
     const bool attributes = Integer(66, 0) == 1;
-    if (columns * rows > kMostArrayCells)
+    // Arrays of arrays are refused before they are drawn when their cells
+    // together are more than a drawing may take.
+    const auto cells = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
+    if (cells > kMostDrawingPieces || context.multiplicity * cells > kMostDrawingPieces) {
       return Failed(DxfFault::kTooComplex, reader->Offset());
-    const Context inner = InsertContext(layerName, color, linetype);
+    }
+    Context inner = InsertContext(layerName, color, linetype);
+    inner.multiplicity = context.multiplicity * cells;
     for (std::int64_t row = 0; row < rows; ++row) {
       for (std::int64_t column = 0; column < columns; ++column) {
         const DxfPoint cell = {static_cast<double>(column) * columnSpacing,

@@ -63,14 +63,14 @@ const std::string kSelfInserting =
             {0, "ENDSEC"}}) +
     Entities(Groups({{0, "INSERT"}, {2, "A"}, {10, "0"}, {20, "0"}}));
 
-// An array of 4096 x 4096 inserts of an array of as many.
+// An array of 5000 x 5000 inserts of an array of as many: refused before it is drawn.
 const std::string kHugeArray =
     Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},  {2, "CELL"},   {10, "0"},
-            {20, "0"},      {0, "INSERT"}, {2, "DOT"},    {70, "4096"},  {71, "4096"},
+            {20, "0"},      {0, "INSERT"}, {2, "DOT"},    {70, "5000"},  {71, "5000"},
             {44, "1"},      {45, "1"},     {0, "ENDBLK"}, {0, "BLOCK"},  {2, "DOT"},
             {0, "POINT"},   {10, "0"},     {20, "0"},     {0, "ENDBLK"}, {0, "ENDSEC"}}) +
     Entities(Groups(
-        {{0, "INSERT"}, {2, "CELL"}, {70, "4096"}, {71, "4096"}, {44, "5000"}, {45, "5000"}}));
+        {{0, "INSERT"}, {2, "CELL"}, {70, "5000"}, {71, "5000"}, {44, "5000"}, {45, "5000"}}));
 
 // ---- What a slide holds.
 
