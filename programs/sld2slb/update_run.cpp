@@ -13,11 +13,11 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/usage.h"
-#include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
 #include "programs/sld2slb/update_plan.h"
@@ -83,7 +83,7 @@ struct RunState {
 };
 RunState run;
 
-[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
+[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kFailureExitCode) {
   ConsoleWrite(report);
   EndProcess(exitCode);
 }
@@ -116,7 +116,7 @@ void CheckSlideNames() {
     ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(file)) +
                  std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
   }
-  if (refused) EndProcess(kRefusedExitCode);
+  if (refused) EndProcess(kFailureExitCode);
   const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
   for (const NameClash& clash : clashes) {
     ConsoleWrite(
@@ -124,7 +124,7 @@ void CheckSlideNames() {
         std::string(kSameNameAs) + ShownPath(SlideNameFor(run.slideFiles[clash.first])) +
         std::string(kReportLineEnd));
   }
-  if (!clashes.empty()) EndProcess(kRefusedExitCode);
+  if (!clashes.empty()) EndProcess(kFailureExitCode);
 }
 
 // Each slide file as the converter finds its slide: the extension appended
@@ -150,7 +150,7 @@ void FindSlideFiles() {
     run.foundFiles.push_back(name);
     run.foundSizes.push_back(size);
   }
-  if (missing) EndProcess(kRefusedExitCode);
+  if (missing) EndProcess(kFailureExitCode);
 }
 
 // As the slides are found: the extension appended when the name has none,
@@ -179,11 +179,11 @@ void OpenLibrary() {
   if (lock.ioCode != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kCannotOpen) +
                       std::to_string(lock.ioCode) + std::string(kLineEnd),
-                  kLibraryNotCreatedExitCode);
+                  kFileNotCreatedExitCode);
   }
   if (!lock.regularFile) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kNotAFile),
-                  kLibraryNotCreatedExitCode);
+                  kFileNotCreatedExitCode);
   }
 }
 
@@ -219,7 +219,7 @@ void PlanTheUpdate() {
                  std::string(kAddedAndDeleted));
   }
   if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
-    EndProcess(kRefusedExitCode);
+    EndProcess(kFailureExitCode);
   }
 }
 

@@ -3,8 +3,9 @@
 # of it, the installed layout, runs of the installed programs, a project built
 # against the installed package and renderings of the manual pages. The test
 # sets in the environment: SLD2DXF_VERSION; SLD2DXF_LICENSE, the licence file;
-# the install dirs SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR,
-# SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
+# SLD2DXF_PROGRAMS and SLD2DXF_MANUAL_PAGES, the family's programs and those
+# of them with a manual page, blank-separated; the install dirs
+# SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR, SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
 # SLD2DXF_CPACK, and the build's SLD2DXF_GENERATOR, SLD2DXF_CXX_COMPILER,
 # SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project;
 # SLD2DXF_PROGRAM_LINKAGE, static or dynamic, as the program is linked.
@@ -40,28 +41,34 @@ write_library() {
 
 # The files that an install under prefix $1 must hold.
 check_layout() {
-  local prefix=$1 file
+  local prefix=$1 file program files=()
+  [ -n "$SLD2DXF_PROGRAMS" ] || fail "SLD2DXF_PROGRAMS names no program"
+  for program in $SLD2DXF_PROGRAMS; do
+    files+=("$SLD2DXF_BINDIR/$program")
+  done
+  for program in $SLD2DXF_MANUAL_PAGES; do
+    files+=("$SLD2DXF_MANDIR/man1/$program.1")
+  done
   for file in \
-    "$SLD2DXF_BINDIR/sld2dxf" \
-    "$SLD2DXF_BINDIR/slb2dxf" \
-    "$SLD2DXF_BINDIR/sld2slb" \
-    "$SLD2DXF_BINDIR/sld2svg" \
-    "$SLD2DXF_MANDIR/man1/sld2dxf.1" \
-    "$SLD2DXF_MANDIR/man1/slb2dxf.1" \
-    "$SLD2DXF_MANDIR/man1/sld2slb.1" \
-    "$SLD2DXF_MANDIR/man1/sld2svg.1" \
+    "${files[@]}" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
+    "$SLD2DXF_LIBDIR/libsld2dxf_dxf_file.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/dxf/dxf_writer.h" \
+    "$SLD2DXF_INCLUDEDIR/sld2dxf/programs/common/dxf_file.h" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/platform/process_end.h" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfConfig.cmake" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfConfigVersion.cmake" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfTargets.cmake"; do
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
-  for file in sld2dxf slb2dxf sld2slb sld2svg; do
-    [ -x "$prefix/$SLD2DXF_BINDIR/$file" ] || fail "the installed $file is not executable"
+  local installed
+  installed=$(cd "$prefix/$SLD2DXF_BINDIR" && ls | sort | xargs)
+  [ "$installed" = "$(printf '%s\n' $SLD2DXF_PROGRAMS | sort | xargs)" ] ||
+    fail "$prefix/$SLD2DXF_BINDIR holds $installed, not the programs $SLD2DXF_PROGRAMS"
+  for program in $SLD2DXF_PROGRAMS; do
+    [ -x "$prefix/$SLD2DXF_BINDIR/$program" ] || fail "the installed $program is not executable"
   done
   cmp -s "$SLD2DXF_LICENSE" "$prefix/$SLD2DXF_DOCDIR/copyright" ||
     fail "$prefix/$SLD2DXF_DOCDIR/copyright is not the licence"
@@ -130,6 +137,18 @@ check_builder_program() {
     fail "the library made differs from the small library: $(od -c "$work/plans.SLB" | head -20)"
 }
 
+# Makes the slide of a drawing of one line with the drawing program $1 in the
+# fresh directory $2, and reads it back with the converter $3.
+check_drawing_program() {
+  local program=$1 work=$2 converter=$3
+  rm -rf "$work" && mkdir -p "$work"
+  printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n62\r\n7\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n0.75\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$work/plan.dxf"
+  run_converting "$program" "$work" plan /S 640x480 /V 0,0,1,0.75
+  check_console "$work" 'Prevadim vykres plan.dxf do souboru plan.SLD \.\.\. Hotovo\.'
+  run_converting "$converter" "$work" plan.SLD /A
+  check_corner_line "$work/plan.DXF"
+}
+
 # Draws the small slide and the small library with the picture program $1 in
 # the fresh directory $2, with the gallery, and checks the console, the exit
 # code and what the files hold.
@@ -172,7 +191,9 @@ check_installed() {
   check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
   check_builder_program "$prefix/$SLD2DXF_BINDIR/sld2slb" "$scratch.builder-run"
   check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
-  for program in sld2dxf slb2dxf sld2slb sld2svg; do
+  check_drawing_program "$prefix/$SLD2DXF_BINDIR/dxf2sld" "$scratch.drawing-run" \
+    "$prefix/$SLD2DXF_BINDIR/sld2dxf"
+  for program in $SLD2DXF_PROGRAMS; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
 }
@@ -267,12 +288,41 @@ check_rendered_page() {
   done
 }
 
-# Renders the manual page of sld2dxf, $1, and checks what it shows.
-check_man_page() {
-  render_man_page "$1" "$2"
+# Checks that the SEE ALSO section of the rendered page $1, of the program
+# $2, names every other program of the family that has a page.
+check_family_named() {
+  local rendered=$1 program=$2 other see_also
+  see_also=$(awk '/^SEE ALSO$/ { section = 1; next } section && /^[^ ]/ { exit }
+    section { print }' "$rendered" | xargs)
+  for other in $SLD2DXF_MANUAL_PAGES; do
+    [ "$other" = "$program" ] && continue
+    [[ " $see_also" == *" $other(1)"* ]] ||
+      fail "the page of $program does not name $other(1) under SEE ALSO: '$see_also'"
+  done
+}
+
+# Renders every manual page installed under the root $1 into the scratch
+# directory $2 and checks what it shows: each has the sections every page
+# has and names the family, and a program that has its own check below
+# passes it too.
+check_man_pages() {
+  local root=$1 scratch=$2 program page_texts
+  local page_sections=(NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' 'SEE ALSO')
+  for program in $SLD2DXF_MANUAL_PAGES; do
+    local page=$root/$SLD2DXF_MANDIR/man1/$program.1 rendered=$scratch/$program.1
+    render_man_page "$page" "$rendered"
+    page_texts=("${program^^}(1)" "sld2dxf $SLD2DXF_VERSION")
+    check_rendered_page "$rendered.txt" page_texts page_sections
+    check_family_named "$rendered.txt" "$program"
+    if declare -F "check_${program}_man_page" >/dev/null; then
+      "check_${program}_man_page" "$rendered.txt"
+    fi
+  done
+}
+
+# Checks what the manual page of sld2dxf shows, rendered into the text file $1.
+check_sld2dxf_man_page() {
   local page_texts=(
-    'SLD2DXF(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'sld2dxf - convert an AutoCAD slide into a DXF drawing'
     'sld2dxf [slide [dxf|/A] [/A]]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
@@ -281,15 +331,12 @@ check_man_page() {
     'SlideName:')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT'
     'EXIT STATUS' FILES EXAMPLES NOTES)
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }
 
-# Renders the manual page of slb2dxf, $1, and checks what it shows.
-check_library_man_page() {
-  render_man_page "$1" "$2"
+# Checks what the manual page of slb2dxf shows, rendered into the text file $1.
+check_slb2dxf_man_page() {
   local page_texts=(
-    'SLB2DXF(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'slb2dxf - list, extract or convert the slides of a slide library'
     'slb2dxf library [name ...] [/A] [/F] [/L] [/S] [/D dir]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
@@ -300,15 +347,12 @@ check_library_man_page() {
     'Vyplni: 12, SOLIDu: 17, vynechano v barve 0: 1')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS FILLS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }
 
-# Renders the manual page of sld2slb, $1, and checks what it shows.
-check_builder_man_page() {
-  render_man_page "$1" "$2"
+# Checks what the manual page of sld2slb shows, rendered into the text file $1.
+check_sld2slb_man_page() {
   local page_texts=(
-    'SLD2SLB(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'sld2slb - make a slide library, or add, replace and delete its slides'
     'sld2slb library [slide ...] [/X name ...] [/N]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
@@ -318,15 +362,26 @@ check_builder_man_page() {
     'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }
 
-# Renders the manual page of sld2svg, $1, and checks what it shows.
-check_picture_man_page() {
-  render_man_page "$1" "$2"
+# Checks what the manual page of dxf2sld shows, rendered into the text file $1.
+check_dxf2sld_man_page() {
   local page_texts=(
-    'SLD2SVG(1)'
-    "sld2dxf $SLD2DXF_VERSION"
+    'dxf2sld - make AutoCAD slides of DXF drawings'
+    'dxf2sld drawing [drawing ...] [/D dir] [/S widthxheight] [/V x0,y0,x1,y1] [/B]'
+    'AutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125'
+    'Prevadim vykres PLAN.DXF do souboru PLAN.SLD ... Hotovo.'
+    'Prevedeno vykresu: 2, neprevedeno: 0'
+    'Blok NAME vklada sam sebe!')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT'
+    'EXIT STATUS' FILES EXAMPLES NOTES 'SEE ALSO')
+  check_rendered_page "$1" page_texts page_sections
+}
+
+# Checks what the manual page of sld2svg shows, rendered into the text file $1.
+check_sld2svg_man_page() {
+  local page_texts=(
     'sld2svg - draw AutoCAD slides and slide libraries as SVG pictures'
     'sld2svg name [name ...] [/D dir] [/H] [/W]'
     'AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125'
@@ -336,5 +391,5 @@ check_picture_man_page() {
     'Chyba pri zapisu do souboru PATH! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'THE GALLERY'
     'CONSOLE OUTPUT' 'EXIT STATUS' FILES EXAMPLES 'SEE ALSO')
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }

@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: MIT
 """Checks the Windows ZIP as its user meets it: the programs, README.txt
 written for Windows users, LICENSE, and each program's manual page as text in
-its Windows form, every text with CR LF line ends and in plain ASCII, which
-any Windows editor shows in any code page.
+its Windows form, which tells every report, every text with CR LF line ends
+and in plain ASCII, which any Windows editor shows in any code page.
 
-check_zip.py ZIP --license LICENSE [--without-manuals]
+check_zip.py ZIP --license LICENSE --programs PROGRAMS [--without-manuals]
+
+PROGRAMS is the build's programs.txt: one program a line, followed by
+" manual" when it has a manual page.
 """
 import argparse
 import posixpath
@@ -18,14 +21,23 @@ README_TEXTS = [
     "Extract All", "PATH", "Edit the", "New", "sld2dxf /?",
     # cmd recipes: a folder, a batch file, a tree.
     'for %f in (*.sld) do sld2dxf "%f" /A', 'for %%f in (*.sld) do sld2dxf "%%f" /A',
-    'for /r C:\\DWG %f in (*.sld) do sld2dxf "%f" /A',
+    'for /r C:\\DWG %f in (*.sld) do sld2dxf "%f" /A', "dir /b *.sld | sld2slb ICONS",
     # Dropping files, and the window that waits.
     "drag a slide onto sld2dxf.exe", "Stiskni libovolnou klavesu ...",
     # The mistyped switch.
     "sld2dxf PLAN /ASCII", "\\ASCII.DXF at the root of the drive",
     # Drives and folders.
     "C: alone is the current folder of drive C", "in \\ is a folder",
-    # Every report the programs show.
+    # Where every report is told: the manuals, and the Windows error numbers.
+    "sld2dxf.txt", "CONSOLE OUTPUT", "EXIT STATUS", "32 another program has the file open",
+    "101 the disk is full",
+    # Pictures.
+    "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
+    "LICENSE",
+]
+
+# Every report the programs show, each in the manual of a program that shows it.
+MANUAL_TEXTS = [
     "Soubor NAME nenalezen!", "Read error", "Soubor neni AutoCAD-slide!",
     "Nespr.struktura AutoCAD-slide!", "Slozity SOLID!", "Trasko abort.",
     "DXFerror/N: Soubor PATH nelze otevrit! @E",
@@ -45,13 +57,10 @@ README_TEXTS = [
     "Soubor PATH nelze nahradit! @E", "Adresar DIR nelze vytvorit! @E",
     "Soubor PATH nelze otevrit! @E", "Chyba pri zapisu do souboru PATH! @E",
     "Chyba pri uzavirani souboru PATH! @E",
-    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]", "dir /b *.sld | sld2slb ICONS",
-    "Soubor NAME je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
-    # Pictures: the recipes and sld2svg's own reports.
-    "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
+    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]",
+    "Soubor SLIDE je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
     "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]", "Adresar NAME nelze cist! @E",
     "Slide SLIDE vynechan: stejne jmeno jako FIRST!", "Soubor PATH je zdrojovy slide!",
-    "LICENSE",
 ]
 
 # What only POSIX systems have; no manual page of the ZIP speaks of it.
@@ -74,7 +83,14 @@ def text_failures(name, data):
     return failures
 
 
-def check(zip_path, license_path, without_manuals):
+def read_programs(path):
+    """The programs of the list, and those of them with a manual page."""
+    with open(path, encoding="ascii") as listing:
+        lines = [line.split() for line in listing if line.strip()]
+    return [line[0] for line in lines], [line[0] for line in lines if "manual" in line[1:]]
+
+
+def check(zip_path, license_path, programs_path, without_manuals):
     with zipfile.ZipFile(zip_path) as archive:
         members = {info.filename: archive.read(info) for info in archive.infolist()
                    if not info.is_dir()}
@@ -83,12 +99,9 @@ def check(zip_path, license_path, without_manuals):
     if len(folders) != 1:
         return [f"the ZIP's files lie in {len(folders)} folders, not one: {sorted(folders)}"]
     files = {posixpath.basename(name): data for name, data in members.items()}
-    programs = sorted(name[:-4] for name in files if name.endswith(".exe"))
+    programs, manual_pages = read_programs(programs_path)
     failures = []
-    for program in ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg"):
-        if program not in programs:
-            failures.append(f"no {program}.exe")
-    manuals = [] if without_manuals else [program + ".txt" for program in programs]
+    manuals = [] if without_manuals else [program + ".txt" for program in manual_pages]
     expected = {program + ".exe" for program in programs} | {"README.txt", "LICENSE"}
     expected |= set(manuals)
     if set(files) != expected:
@@ -111,6 +124,12 @@ def check(zip_path, license_path, without_manuals):
         if " ".join(wanted.split()) not in readme:
             failures.append(f"README.txt lacks {wanted!r}")
 
+    all_manuals = " ".join(" ".join(files.get(manual, b"").decode("ascii", "replace").split())
+                           for manual in manuals)
+    for wanted in MANUAL_TEXTS if manuals else []:
+        if " ".join(wanted.split()) not in all_manuals:
+            failures.append(f"no manual of the ZIP shows {wanted!r}")
+
     for manual in manuals:
         text = files.get(manual, b"").replace(b"\r\n", b"\n").decode("ascii", "replace")
         joined = " ".join(text.split())
@@ -130,10 +149,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("zip")
     parser.add_argument("--license", required=True, help="the project's LICENSE")
+    parser.add_argument("--programs", required=True, help="the build's programs.txt")
     parser.add_argument("--without-manuals", action="store_true",
                         help="the ZIP of a build without groff, which leaves them out")
     options = parser.parse_args()
-    failures = check(options.zip, options.license, options.without_manuals)
+    failures = check(options.zip, options.license, options.programs, options.without_manuals)
     for failure in failures:
         print(f"{options.zip}: {failure}")
     if not failures:

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The conversion run from the banner to the exit code.
-#include "driver/run.h"
+#include "programs/sld2dxf/run.h"
 
 #include <string>
 
-#include "driver/dxf_output.h"
-#include "driver/open_files.h"
-#include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
+#include "programs/common/dxf_output.h"
+#include "programs/common/exit_codes.h"
+#include "programs/sld2dxf/open_files.h"
+#include "programs/sld2dxf/slide_error.h"
 #include "slide/slide_reader.h"
 
 namespace {
-
-constexpr int kSuccessExitCode = 0;
 
 DxfOutput dxfOutput;
 SlideReader slideReader(dxfOutput);
@@ -33,6 +33,7 @@ void ShowConversionLine() {
 void RunConversion() {
   ConsoleWrite(kBanner);
   OpenFiles(slideReader);
+  dxfOutput.StartSlide(SlideSize());
   EndOnFailure(slideReader.ReadSlideHeader());
   CreateDxfFile();
   slideReader.SetSlideColor(kStartColor);
