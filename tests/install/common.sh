@@ -369,7 +369,7 @@ check_sld2slb_man_page() {
 check_dxf2sld_man_page() {
   local page_texts=(
     'dxf2sld - make AutoCAD slides of DXF drawings'
-    'dxf2sld drawing [drawing ...] [/D dir] [/S widthxheight] [/V x0,y0,x1,y1] [/B]'
+    'dxf2sld drawing [drawing ...] [/D dir] [/S widthxheight]'
     'AutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125'
     'Prevadim vykres PLAN.DXF do souboru PLAN.SLD ... Hotovo.'
     'Prevedeno vykresu: 2, neprevedeno: 0'
