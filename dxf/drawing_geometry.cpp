@@ -176,11 +176,14 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
 }
 
 void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashes* dashes,
-                        double worldTolerance) {
+                        const DxfTolerance& tolerance) {
   transform_ = transform;
   color_ = color;
   const double stretch = transform.LargestStretch();
+  const double worldTolerance = tolerance.absolute;
   localTolerance_ = worldTolerance / stretch;
+  relativeTolerance_ = tolerance.relative;
+  extentsOnly_ = tolerance.absolute == 0.0 && tolerance.relative > 0.0;
   // A pattern shorter than a few tolerances draws as a continuous line, as
   // the eye would see it, and cannot make a line into countless dashes.
   dashes_ = dashes && !dashes->lengths.empty() &&
@@ -244,16 +247,47 @@ void DrawingPath::DashedLine(const DxfPoint& from, const DxfPoint& to) {
 }
 
 void DrawingPath::Arc(const DxfPoint& center, double radius, double startAngle, double sweep,
-                      bool joined) {
-  const std::size_t count = ArcSegmentCount(radius, sweep, localTolerance_);
-  const auto point = [&](std::size_t index) {
-    const double angle =
-        startAngle + sweep * static_cast<double>(index) / static_cast<double>(count);
+                      bool joined, const DxfPoint* end) {
+  if (extentsOnly_) return ArcExtremes(center, radius, startAngle, sweep);
+  const std::size_t count = ArcSegmentCount(radius, sweep, Tolerance(radius));
+  // Each point is the last turned by one step: one sine and cosine an arc.
+  const double step = sweep / static_cast<double>(count);
+  const double stepCosine = std::cos(step);
+  const double stepSine = std::sin(step);
+  double cosine = std::cos(startAngle);
+  double sine = std::sin(startAngle);
+  if (!joined) MoveTo({center.x + radius * cosine, center.y + radius * sine, center.z});
+  for (std::size_t index = 1; index <= count; ++index) {
+    if (end && index == count) {
+      LineTo(*end);
+      break;
+    }
+    const double nextCosine = cosine * stepCosine - sine * stepSine;
+    sine = sine * stepCosine + cosine * stepSine;
+    cosine = nextCosine;
+    LineTo({center.x + radius * cosine, center.y + radius * sine, center.z});
+  }
+}
+
+void DrawingPath::ArcExtremes(const DxfPoint& center, double radius, double startAngle,
+                              double sweep) {
+  const auto at = [&](double angle) {
     return DxfPoint{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle),
                     center.z};
   };
-  if (!joined) MoveTo(point(0));
-  for (std::size_t index = 1; index <= count; ++index) LineTo(point(index));
+  Dot(at(startAngle));
+  Dot(at(startAngle + sweep));
+  // Seen in the world, X and Y along the arc go as a cos t + b sin t, whose
+  // turning points are at atan2(b, a) and half a turn on.
+  for (int row = 0; row < 2; ++row) {
+    const double turn = std::atan2(transform_.Linear(row, 1), transform_.Linear(row, 0));
+    for (const double angle : {turn, turn + kPi}) {
+      double along =
+          std::fmod((sweep >= 0.0 ? angle - startAngle : startAngle - angle), 2.0 * kPi);
+      if (along < 0.0) along += 2.0 * kPi;
+      if (along <= std::fabs(sweep)) Dot(at(angle));
+    }
+  }
 }
 
 void DrawingPath::Fill(const DxfPoint* vertices, std::size_t count) {

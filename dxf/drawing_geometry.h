@@ -40,6 +40,9 @@ class DxfTransform {
   double LargestStretch() const;
   // True when the map turns the plane over seen from above (a mirrored block).
   bool Mirrors() const;
+  // The map's linear part: how far the world's row (0 X, 1 Y) moves for a
+  // step along the map's own column (0 X, 1 Y, 2 Z).
+  double Linear(int row, int column) const { return m_[row][column]; }
 
  private:
   double m_[3][4];
@@ -106,6 +109,15 @@ using DxfLoop = std::vector<DxfPoint>;
 void LoopCrossings(const std::vector<DxfLoop>& loops, const DxfPoint& base,
                    const DxfPoint& direction, std::vector<double>* crossings);
 
+// How far chords may stray from their curves: absolute, in world units, or
+// relative times the curve's own size (its radius), whichever is larger. A
+// relative tolerance alone needs no scale: it settles the extents before the
+// scale is known.
+struct DxfTolerance {
+  double absolute = 0.0;
+  double relative = 0.0;
+};
+
 // The pieces of one entity, drawn in its own coordinates: transformed into
 // the world, dashed by its linetype, handed to the pen in its colour. One per
 // drawing reader, set up again for every entity.
@@ -114,21 +126,26 @@ class DrawingPath {
   explicit DrawingPath(DrawingPen& pen) : pen_(pen) {}
 
   // Everything after this goes through transform in colour, dashed by dashes
-  // (nullptr or an empty pattern: continuous); worldTolerance is how far
-  // from a curve its chords may stray, in world units.
+  // (nullptr or an empty pattern: continuous), curves within tolerance.
   void Start(const DxfTransform& transform, int color, const DxfDashes* dashes,
-             double worldTolerance);
+             const DxfTolerance& tolerance);
 
-  // How far chords may stray from a curve in the entity's own units.
-  double Tolerance() const { return localTolerance_; }
+  // How far chords may stray from a curve of size (its radius) in the
+  // entity's own units.
+  double Tolerance(double size) const {
+    const double relative = relativeTolerance_ * size;
+    return relative > localTolerance_ ? relative : localTolerance_;
+  }
 
   // A new open path at point, then lines on from the last point. The dash
   // pattern runs on along a path, and starts again with each MoveTo.
   void MoveTo(const DxfPoint& point);
   void LineTo(const DxfPoint& point);
   // A circular arc from its start angle through sweep (radians, either sign),
-  // its first point joined to the path when joined, else starting a new one.
-  void Arc(const DxfPoint& center, double radius, double startAngle, double sweep, bool joined);
+  // its first point joined to the path when joined, else starting a new one;
+  // its last point end when given, the vertex it is known to end at.
+  void Arc(const DxfPoint& center, double radius, double startAngle, double sweep, bool joined,
+           const DxfPoint* end = nullptr);
   // A filled polygon, never dashed; its outline is the caller's.
   void Fill(const DxfPoint* vertices, std::size_t count);
   // A dot.
@@ -145,6 +162,7 @@ class DrawingPath {
 
  private:
   void WorldLine(const DxfPoint& from, const DxfPoint& to);
+  void ArcExtremes(const DxfPoint& center, double radius, double startAngle, double sweep);
   void DashedLine(const DxfPoint& from, const DxfPoint& to);
 
   DrawingPen& pen_;
@@ -152,6 +170,10 @@ class DrawingPath {
   int color_ = 7;
   const DxfDashes* dashes_ = nullptr;
   double localTolerance_ = 0.0;
+  double relativeTolerance_ = 0.0;
+  // A relative tolerance alone draws for the extents: an arc as its ends
+  // and the points where it turns on each axis, all that a box around it needs.
+  bool extentsOnly_ = false;
   DxfPoint last_;
   // Where along the dash pattern the path stands, and in which of its pieces.
   double dashOffset_ = 0.0;

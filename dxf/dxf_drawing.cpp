@@ -34,6 +34,11 @@ constexpr std::int64_t kVertexFaceRecord = 128;
 constexpr std::int64_t kSplineClosed = 1;
 constexpr std::int64_t kHatchSolid = 1;
 
+double Distance(const DxfPoint& a, const DxfPoint& b) {
+  return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
+                   (b.z - a.z) * (b.z - a.z));
+}
+
 std::string UpperCase(std::string_view text) {
   std::string folded(text);
   for (char& c : folded) {
@@ -201,7 +206,7 @@ struct DxfDrawing::State {
 
   // Set for a Draw.
   std::optional<DrawingPath> path;
-  double worldTolerance = 0.0;
+  DxfTolerance tolerance;
   std::uint64_t visitCount = 0;
   std::uint64_t drawnCount = 0;
   std::vector<DxfSkippedKind> skipped;
@@ -270,10 +275,14 @@ struct DxfDrawing::State {
 
   // ---- Sections
 
-  DxfResult Open(const std::uint8_t* drawingBytes, std::size_t drawingSize) {
+  // Reads the sections in one pass and draws the entities through pen as it
+  // meets them: the tables and blocks come before.
+  DxfResult Open(const std::uint8_t* drawingBytes, std::size_t drawingSize, DrawingPen& pen,
+                 const DxfTolerance& firstTolerance) {
     bytes = drawingBytes;
     size = drawingSize;
     reader.emplace(bytes, size);
+    StartDrawing(pen, firstTolerance);
     std::string section;
     std::string_view kind;
     while (NextRecord(&kind)) {
@@ -281,7 +290,12 @@ struct DxfDrawing::State {
       if (kind == "SECTION") {
         section = std::string(Text(2));
         if (section == "HEADER") ReadHeader();
-        if (section == "ENTITIES") entitiesOffset = reader->Offset();
+        if (section == "ENTITIES" && !entitiesOffset) {
+          entitiesOffset = reader->Offset();
+          // The entities and the end of their section.
+          if (!DrawEntities(*entitiesOffset, Context())) return fault;
+          section.clear();
+        }
       } else if (kind == "ENDSEC") {
         section.clear();
       } else if (section == "TABLES") {
@@ -341,14 +355,18 @@ struct DxfDrawing::State {
 
   // ---- Drawing
 
-  DxfResult Draw(DrawingPen& pen, double tolerance) {
+  void StartDrawing(DrawingPen& pen, const DxfTolerance& drawingTolerance) {
     fault = {};
     path.emplace(pen);
-    worldTolerance = tolerance;
+    tolerance = drawingTolerance;
     visitCount = 0;
     drawnCount = 0;
     skipped.clear();
     insertChain.clear();
+  }
+
+  DxfResult Draw(DrawingPen& pen, const DxfTolerance& drawingTolerance) {
+    StartDrawing(pen, drawingTolerance);
     if (entitiesOffset) DrawEntities(*entitiesOffset, Context());
     return fault;
   }
@@ -438,45 +456,45 @@ struct DxfDrawing::State {
     const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion()).Then(world);
     ++drawnCount;
     if (kind == "LINE") {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       path->MoveTo(Point(10));
       path->LineTo(Point(11));
     } else if (kind == "POINT") {
-      path->Start(world, color, nullptr, worldTolerance);
+      path->Start(world, color, nullptr, tolerance);
       path->Dot(Point(10));
     } else if (kind == "CIRCLE") {
-      path->Start(object, color, dashes, worldTolerance);
+      path->Start(object, color, dashes, tolerance);
       path->Arc(Point(10), Real(40, 0.0), 0.0, 2.0 * kPi, false);
     } else if (kind == "ARC") {
-      path->Start(object, color, dashes, worldTolerance);
+      path->Start(object, color, dashes, tolerance);
       const double start = Real(50, 0.0) * kRadiansPerDegree;
       path->Arc(Point(10), Real(40, 0.0), start,
                 Sweep(start, Real(51, 360.0) * kRadiansPerDegree), false);
     } else if (kind == "ELLIPSE") {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       DrawEllipse();
     } else if (kind == "LWPOLYLINE") {
-      path->Start(object, color, dashes, worldTolerance);
+      path->Start(object, color, dashes, tolerance);
       DrawLightPolyline();
     } else if (kind == "POLYLINE") {
       return DrawPolyline(world, object, color, dashes);
     } else if (kind == "SOLID" || kind == "TRACE") {
-      path->Start(object, color, nullptr, worldTolerance);
+      path->Start(object, color, nullptr, tolerance);
       DrawSolid();
     } else if (kind == "3DFACE") {
-      path->Start(world, color, nullptr, worldTolerance);
+      path->Start(world, color, nullptr, tolerance);
       DrawFace();
     } else if (kind == "SPLINE") {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       if (!DrawSpline()) {
         --drawnCount;
         Skip(kind);
       }
     } else if (kind == "LEADER") {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       DrawLeader();
     } else if (kind == "HATCH") {
-      path->Start(object, color, nullptr, worldTolerance);
+      path->Start(object, color, nullptr, tolerance);
       if (!DrawHatch()) {
         --drawnCount;
         Skip(kind);
@@ -535,7 +553,7 @@ struct DxfDrawing::State {
     const double start = Real(41, 0.0);
     const double sweep = Sweep(start, Real(42, 2.0 * kPi));
     const double radius = std::sqrt(major.x * major.x + major.y * major.y + major.z * major.z);
-    const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance());
+    const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance(radius));
     for (std::size_t index = 0; index <= count; ++index) {
       const double t = start + sweep * static_cast<double>(index) / static_cast<double>(count);
       const double c = std::cos(t);
@@ -568,9 +586,10 @@ struct DxfDrawing::State {
       }
       const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
       if (arc.radius > 0.0) {
-        path->Arc(arc.center, arc.radius, arc.startAngle, arc.sweep, true);
+        path->Arc(arc.center, arc.radius, arc.startAngle, arc.sweep, true, &to.point);
+      } else {
+        path->LineTo(to.point);
       }
-      path->LineTo(to.point);
     }
   }
 
@@ -579,7 +598,8 @@ struct DxfDrawing::State {
   void DrawWideSegment(const Vertex& from, const Vertex& to) {
     const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
     const std::size_t count =
-        arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance()) : 1;
+        arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius))
+                         : 1;
     const auto along = [&](std::size_t index) {
       if (arc.radius <= 0.0) return index == 0 ? from.point : to.point;
       const double angle =
@@ -682,17 +702,17 @@ struct DxfDrawing::State {
     if (!ended) return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
     const bool closed = (flags & kPolylineClosed) != 0;
     if (flags & kPolyface) {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       DrawFaces(faces);
     } else if (flags & kPolylineMesh) {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       DrawMesh(meshColumns, meshRows, closed, (flags & kPolylineClosedN) != 0);
     } else if (flags & kPolyline3D) {
-      path->Start(world, color, dashes, worldTolerance);
+      path->Start(world, color, dashes, tolerance);
       for (Vertex& vertex : vertices) vertex.bulge = vertex.startWidth = vertex.endWidth = 0.0;
       DrawVertices(closed);
     } else {
-      path->Start(object, color, dashes, worldTolerance);
+      path->Start(object, color, dashes, tolerance);
       DrawVertices(closed);
     }
     return true;
@@ -853,7 +873,7 @@ struct DxfDrawing::State {
     constexpr int kLeastDepth = 3;
     constexpr int kMostDepth = 14;
     if (depth < kMostDepth && *segmentCount < kMostCurveSegments &&
-        (depth < kLeastDepth || deviation > path->Tolerance() / 2.0)) {
+        (depth < kLeastDepth || deviation > path->Tolerance(Distance(from, to)) / 2.0)) {
       SplineSpan(degree, low, middle, from, mid, depth + 1, segmentCount);
       SplineSpan(degree, middle, high, mid, to, depth + 1, segmentCount);
       return;
@@ -991,7 +1011,7 @@ struct DxfDrawing::State {
       }
       const double sweep = counterClockwise ? Sweep(start, end) : -Sweep(end, start);
       const double radius = std::sqrt(major.x * major.x + major.y * major.y);
-      const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance());
+      const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance(radius));
       const double minorX = -major.y * ratio;
       const double minorY = major.x * ratio;
       for (std::size_t index = 0; index <= count; ++index) {
@@ -1052,7 +1072,8 @@ struct DxfDrawing::State {
       loop->push_back(from.point);
       const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
       if (!(arc.radius > 0.0)) continue;
-      const std::size_t count = ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance());
+      const std::size_t count =
+          ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius));
       for (std::size_t step = 1; step < count; ++step) {
         const double angle =
             arc.startAngle + arc.sweep * static_cast<double>(step) / static_cast<double>(count);
@@ -1069,7 +1090,7 @@ struct DxfDrawing::State {
     const DxfPoint direction = {std::cos(angle), std::sin(angle), 0.0};
     // How far apart the lines stand across their direction.
     const double across = -direction.y * offset.x + direction.x * offset.y;
-    if (!(std::fabs(across) > path->Tolerance())) return;
+    if (!(std::fabs(across) > path->Tolerance(0.0))) return;
     double lowest = INFINITY;
     double highest = -INFINITY;
     for (const DxfLoop& loop : hatchLoops) {
@@ -1147,7 +1168,7 @@ struct DxfDrawing::State {
             .Then(DxfTransform::RotationZ(rotation))
             .Then(DxfTransform::Translation(at))
             .Then(object);
-    path->Start(placement, color, nullptr, worldTolerance);
+    path->Start(placement, color, nullptr, tolerance);
     PathStrokes strokes(*path);
     DrawStrokeText(text, 0.0, strokes);
   }
@@ -1193,7 +1214,7 @@ struct DxfDrawing::State {
               .Then(direction)
               .Then(DxfTransform::Translation(Point(10)))
               .Then(world);
-      path->Start(placement, color, nullptr, worldTolerance);
+      path->Start(placement, color, nullptr, tolerance);
       PathStrokes strokes(*path);
       DrawStrokeText(lines[index], 0.0, strokes);
     }
@@ -1318,13 +1339,14 @@ struct DxfDrawing::State {
 DxfDrawing::DxfDrawing() : state_(std::make_unique<State>()) {}
 DxfDrawing::~DxfDrawing() = default;
 
-DxfResult DxfDrawing::Open(const std::uint8_t* bytes, std::size_t size) {
+DxfResult DxfDrawing::Open(const std::uint8_t* bytes, std::size_t size, DrawingPen& pen,
+                           const DxfTolerance& tolerance) {
   state_ = std::make_unique<State>();
-  return state_->Open(bytes, size);
+  return state_->Open(bytes, size, pen, tolerance);
 }
 
-DxfResult DxfDrawing::Draw(DrawingPen& pen, double worldTolerance) {
-  return state_->Draw(pen, worldTolerance);
+DxfResult DxfDrawing::Draw(DrawingPen& pen, const DxfTolerance& tolerance) {
+  return state_->Draw(pen, tolerance);
 }
 
 bool DxfDrawing::IsBinary() const { return state_->reader && state_->reader->IsBinary(); }

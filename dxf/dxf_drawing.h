@@ -51,14 +51,16 @@ class DxfDrawing {
   DxfDrawing(const DxfDrawing&) = delete;
   DxfDrawing& operator=(const DxfDrawing&) = delete;
 
-  // Reads the sections: the header's settings, the tables, where each block
-  // and the entities start. Checks every group of the file.
-  DxfResult Open(const std::uint8_t* bytes, std::size_t size);
+  // Reads the sections in one pass, checking every group of the file: the
+  // header's settings, the tables, where each block starts, and draws the
+  // modelspace entities through pen as Draw does.
+  DxfResult Open(const std::uint8_t* bytes, std::size_t size, DrawingPen& pen,
+                 const DxfTolerance& tolerance);
 
-  // Draws the modelspace entities, blocks inserted, through pen; curves stray
-  // at most worldTolerance from their chords. Counts the kinds it skips
-  // (again from nothing at every call).
-  DxfResult Draw(DrawingPen& pen, double worldTolerance);
+  // Draws the modelspace entities, blocks inserted, through pen, curves
+  // within tolerance, once more. Counts the kinds it skips (again from
+  // nothing at every call).
+  DxfResult Draw(DrawingPen& pen, const DxfTolerance& tolerance);
 
   // True when the drawing is binary.
   bool IsBinary() const;

@@ -39,7 +39,26 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// A group code or small integer as most writers put it: digits only, with
+// blanks around; false for anything else, which ParseInteger then reads.
+bool ParseDigits(std::string_view text, std::int64_t* value) {
+  std::size_t index = 0;
+  while (index < text.size() && text[index] == ' ') ++index;
+  const std::size_t first = index;
+  std::int64_t number = 0;
+  while (index < text.size() && text[index] >= '0' && text[index] <= '9' && index - first < 9) {
+    number = number * 10 + (text[index] - '0');
+    ++index;
+  }
+  if (index == first) return false;
+  while (index < text.size() && IsBlank(text[index])) ++index;
+  if (index != text.size()) return false;
+  *value = number;
+  return true;
+}
+
 bool ParseInteger(std::string_view text, std::int64_t* value) {
+  if (ParseDigits(text, value)) return true;
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const char* end = text.data() + text.size();
@@ -86,7 +105,11 @@ Value LowFirst(const std::uint8_t* bytes) {
 
 }  // namespace
 
-DxfValueKind DXFvalueKind(int code) {
+namespace {
+
+constexpr int kHighestCode = 1071;
+
+constexpr DxfValueKind KindOfCode(int code) {
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) ||
       (code >= 210 && code <= 239) || (code >= 460 && code <= 469) ||
       (code >= 1010 && code <= 1059)) {
@@ -101,6 +124,21 @@ DxfValueKind DXFvalueKind(int code) {
   if (code >= 290 && code <= 299) return DxfValueKind::kBoolean;
   if ((code >= 310 && code <= 319) || code == 1004) return DxfValueKind::kChunk;
   return DxfValueKind::kText;
+}
+
+// Every group reads its code's kind: a table made by the compiler.
+struct CodeKinds {
+  DxfValueKind kinds[kHighestCode + 1];
+  constexpr CodeKinds() : kinds() {
+    for (int code = 0; code <= kHighestCode; ++code) kinds[code] = KindOfCode(code);
+  }
+};
+constexpr CodeKinds kCodeKinds;
+
+}  // namespace
+
+DxfValueKind DXFvalueKind(int code) {
+  return code >= 0 && code <= kHighestCode ? kCodeKinds.kinds[code] : DxfValueKind::kText;
 }
 
 DxfGroupReader::DxfGroupReader(const std::uint8_t* bytes, std::size_t size)
@@ -149,7 +187,8 @@ DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
   if (Trimmed(codeLine).empty()) return DxfRead::kEnd;
   std::int64_t code = 0;
   std::string_view valueLine;
-  if (!ParseInteger(codeLine, &code) || code < 0 || code > 1071 || !NextLine(&valueLine)) {
+  if (!ParseInteger(codeLine, &code) || code < 0 || code > kHighestCode ||
+      !NextLine(&valueLine)) {
     offset_ = groupStart;
     return Fail();
   }

@@ -2,15 +2,13 @@
 // One drawing held in memory made into a slide.
 #include "programs/dxf2sld/drawing_slide.h"
 
+#include <algorithm>
+
 #include "programs/dxf2sld/screen_view.h"
 #include "programs/dxf2sld/slide_pen.h"
 #include "slide/slide_writer.h"
 
 namespace {
-
-// The first extents pass knows no scale yet: its curves are a few chords
-// each, whose ends lie on the curve, close enough to settle the scale.
-constexpr double kCoarseTolerance = 1e300;
 
 constexpr std::uint8_t kSlideType = 0x56;
 constexpr std::uint8_t kSlideLevel = 2;
@@ -36,27 +34,24 @@ DrawingSlide::~DrawingSlide() = default;
 DrawingResult DrawingSlide::Prepare(const std::uint8_t* bytes, std::size_t size,
                                     const SlideOptions& options) {
   options_ = options;
-  if (const DxfResult opened = drawing_.Open(bytes, size); opened.Failed()) {
+  // The extents before the scale is known: each curve within a share of its
+  // own size that no screen shows.
+  DxfTolerance extentsTolerance;
+  extentsTolerance.relative =
+      kFlatteningPixels /
+      static_cast<double>(std::max(options.screen.width, options.screen.height));
+  ExtentsPen extents;
+  if (const DxfResult opened = drawing_.Open(bytes, size, extents, extentsTolerance);
+      opened.Failed()) {
     return DxfFailure(opened);
   }
-  ExtentsPen coarse;
-  if (const DxfResult drawn = drawing_.Draw(coarse, kCoarseTolerance); drawn.Failed()) {
-    return DxfFailure(drawn);
-  }
-  if (coarse.IsEmpty() || drawing_.DrawnEntityCount() == 0) return Fault(DrawingFault::kEmpty);
+  if (extents.IsEmpty() || drawing_.DrawnEntityCount() == 0) return Fault(DrawingFault::kEmpty);
   if (options.viewGiven) {
     view_ = options.view;
   } else {
-    ViewWindow box = coarse.Box();
+    const ViewWindow box = extents.Box();
     if (box.x1 == box.x0 && box.y1 == box.y0) return Fault(DrawingFault::kNoSize);
-    // The extents of the curves as the slide will draw them.
-    const ScreenMapping coarseMapping(FitView(box, options.screen), options.screen);
-    ExtentsPen fine;
-    if (const DxfResult drawn = drawing_.Draw(fine, coarseMapping.UnitsFor(kFlatteningPixels));
-        drawn.Failed()) {
-      return DxfFailure(drawn);
-    }
-    view_ = FitView(fine.Box(), options.screen);
+    view_ = FitView(box, options.screen);
   }
   if (!IsUsableView(view_)) return Fault(DrawingFault::kUnusableView);
   return {};
@@ -73,8 +68,9 @@ DrawingResult DrawingSlide::Write(ByteSink& sink) {
   const ScreenMapping mapping(view_, options_.screen);
   SlidePen pen(mapping, *writer_);
   writer_->WriteHeader(sink, header);
-  if (const DxfResult drawn = drawing_.Draw(pen, mapping.UnitsFor(kFlatteningPixels));
-      drawn.Failed()) {
+  DxfTolerance tolerance;
+  tolerance.absolute = mapping.UnitsFor(kFlatteningPixels);
+  if (const DxfResult drawn = drawing_.Draw(pen, tolerance); drawn.Failed()) {
     return DxfFailure(drawn);
   }
   vectorCount_ = pen.VectorCount();

@@ -3,6 +3,7 @@
 // through, and the drawing's colours, layers and blocks, recorded by a pen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -263,9 +264,14 @@ RecordingPen Drawn(const std::string& bytes, DxfResult* result = nullptr) {
   kept = bytes;
   static DxfDrawing drawing;
   RecordingPen pen;
-  DxfResult opened =
-      drawing.Open(reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size());
-  if (!opened.Failed()) opened = drawing.Draw(pen, 0.01);
+  DxfTolerance tolerance;
+  tolerance.absolute = 0.01;
+  RecordingPen first;
+  DxfResult opened = drawing.Open(reinterpret_cast<const std::uint8_t*>(kept.data()),
+                                  kept.size(), first, tolerance);
+  // Drawn again, it draws the same.
+  if (!opened.Failed()) opened = drawing.Draw(pen, tolerance);
+  EXPECT_EQ(first.lines.size(), pen.lines.size());
   if (result) *result = opened;
   return pen;
 }
@@ -312,6 +318,51 @@ TEST(DrawingInserts, ArraysMirroredAndTurned) {
   EXPECT_NEAR(pen.lines[0].y1, -2.0, 1e-12);
   EXPECT_NEAR(pen.lines[1].y0, 10.0, 1e-12);    // the next column
   EXPECT_NEAR(pen.lines[2].x0, -100.0, 1e-12);  // the next row
+}
+
+// The extents before the scale is known: an arc's ends and its turning
+// points, through a mirrored, turned and scaled insert, give its exact box.
+TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
+  const std::vector<Group> blocks = {T(0, "BLOCK"), T(2, "A"),  T(0, "ARC"),
+                                     R(10, 0),      R(20, 0),   R(40, 1),
+                                     R(50, 30),     R(51, 300), T(0, "ENDBLK")};
+  const std::string bytes =
+      Drawing({}, blocks,
+              {T(0, "INSERT"), T(2, "A"), R(41, -3), R(42, 2), R(50, 10), R(10, 5)});
+  DxfDrawing drawing;
+  RecordingPen pen;
+  DxfTolerance extents;
+  extents.relative = 1e-3;
+  ASSERT_FALSE(
+      drawing
+          .Open(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), pen, extents)
+          .Failed());
+  ASSERT_FALSE(pen.lines.empty());
+  double box[4] = {1e9, 1e9, -1e9, -1e9};
+  for (const RecordedLine& line : pen.lines) {
+    for (const auto& [x, y] : {std::pair{line.x0, line.y0}, std::pair{line.x1, line.y1}}) {
+      box[0] = std::min(box[0], x);
+      box[1] = std::min(box[1], y);
+      box[2] = std::max(box[2], x);
+      box[3] = std::max(box[3], y);
+    }
+  }
+  double exact[4] = {1e9, 1e9, -1e9, -1e9};
+  const double turn = 10 * M_PI / 180;
+  for (int step = 0; step <= 270000; ++step) {
+    const double t = (30 + step / 1000.0) * M_PI / 180;
+    const double x = -3 * std::cos(t);
+    const double y = 2 * std::sin(t);
+    const double wx = 5 + x * std::cos(turn) - y * std::sin(turn);
+    const double wy = x * std::sin(turn) + y * std::cos(turn);
+    exact[0] = std::min(exact[0], wx);
+    exact[1] = std::min(exact[1], wy);
+    exact[2] = std::max(exact[2], wx);
+    exact[3] = std::max(exact[3], wy);
+  }
+  for (int side = 0; side < 4; ++side) EXPECT_NEAR(box[side], exact[side], 1e-6) << side;
+  // Far fewer pieces than chords would be.
+  EXPECT_LE(pen.lines.size(), 6u);
 }
 
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
