@@ -15,7 +15,6 @@ dxf2sld's peak memory (its largest resident set) per megabyte of drawing.
 import argparse
 import os
 import random
-import resource
 import shutil
 import statistics
 import subprocess
@@ -70,16 +69,19 @@ def make_drawing(path_ascii, path_binary, megabytes):
 
 
 def time_program(command, runs, cwd):
-    """The median wall time of runs whole processes, and the largest peak resident set (KiB)."""
+    """The median wall time of runs whole processes, and the largest peak
+    resident set (KiB) as GNU time measures it: the resource use of a child
+    of this process would count the interpreter it was forked from."""
     times, peaks = [], []
+    report = os.path.join(cwd, "time.txt")
     for _ in range(runs):
         start = time.perf_counter()
-        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
+        subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, check=True)
         times.append(time.perf_counter() - start)
-        if status != 0:
-            raise SystemExit("%s failed" % " ".join(command))
-        peaks.append(usage.ru_maxrss)
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, cwd=cwd,
+                       stdout=subprocess.DEVNULL, check=True)
+        with open(report) as lines:
+            peaks.append(int(lines.read().split()[-1]))
     return statistics.median(times), max(peaks)
 
 

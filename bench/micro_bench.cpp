@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench/bench_slide.h"
-#include "programs/sld2dxf/driver_test_hooks.h"
-#include "programs/sld2dxf/run.h"
-#include "programs/common/dxf_file.h"
 #include "dxf/number_text.h"
 #include "platform/arguments.h"
+#include "programs/common/dxf_file.h"
+#include "programs/sld2dxf/driver_test_hooks.h"
+#include "programs/sld2dxf/run.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 #include "tests/support/process_ended.h"

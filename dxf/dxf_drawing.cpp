@@ -201,6 +201,8 @@ struct DxfDrawing::State {
   std::vector<double> weights;
   std::vector<std::string> insertChain;
   std::vector<DxfLoop> hatchLoops;
+  std::string lastLayerName;
+  const Layer* lastLayer = nullptr;
   std::vector<double> crossings;
   DxfDashes scaledDashes;
 
@@ -333,6 +335,8 @@ struct DxfDrawing::State {
     layer.trueColor = static_cast<int>(Integer(420, -1) & 0xFFFFFF) | (Find(420) ? 0 : -1);
     layer.linetype = UpperCase(Text(6));
     layers[UpperCase(Text(2))] = layer;
+    lastLayerName.clear();
+    lastLayer = nullptr;
   }
 
   void AddLinetype() {
@@ -408,9 +412,13 @@ struct DxfDrawing::State {
     return layer;
   }
 
-  const Layer* FindLayer(const std::string& name) const {
+  // Entities in a row mostly share their layer: the last one found is kept.
+  const Layer* FindLayer(const std::string& name) {
+    if (name == lastLayerName) return lastLayer;
     const auto found = layers.find(name);
-    return found == layers.end() ? nullptr : &found->second;
+    lastLayerName = name;
+    lastLayer = found == layers.end() ? nullptr : &found->second;
+    return lastLayer;
   }
 
   int EntityColor(const Context& context, const Layer* layer) const {
@@ -453,7 +461,10 @@ struct DxfDrawing::State {
     const std::string linetype = EntityLinetype(context, layer);
     const DxfDashes* dashes = Dashes(linetype, Real(48, 1.0) * linetypeScale);
     const DxfTransform world = context.transform;
-    const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion()).Then(world);
+    const DxfPoint extrusion = Extrusion();
+    const bool upright = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z > 0.0;
+    const DxfTransform object =
+        upright ? world : DxfTransform::FromObjectSystem(extrusion).Then(world);
     ++drawnCount;
     if (kind == "LINE") {
       path->Start(world, color, dashes, tolerance);

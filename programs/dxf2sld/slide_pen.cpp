@@ -52,8 +52,10 @@ void SlidePen::UseColor(int color) {
 }
 
 SlidePoint SlidePen::Rounded(double x, double y) const {
+  // On the screen and its margin, value + 0.5 is not negative: the cut to an
+  // integer is the floor.
   const auto round = [](double value, int high) {
-    return static_cast<std::int16_t>(std::clamp(std::floor(value + 0.5), 0.0, double(high)));
+    return static_cast<std::int16_t>(std::clamp(static_cast<int>(value + 0.5), 0, high));
   };
   return {round(x, mapping_.highX), round(y, mapping_.highY)};
 }
@@ -85,6 +87,20 @@ void SlidePen::Vector(SlidePoint from, SlidePoint to) {
 
 // Liang and Barsky's clipping to the screen.
 void SlidePen::Line(double x0, double y0, double x1, double y1, int color) {
+  // Most vectors lie on the screen: they need no clipping.
+  const double fromX = mapping_.PixelX(x0);
+  const double fromY = mapping_.PixelY(y0);
+  const double toX = mapping_.PixelX(x1);
+  const double toY = mapping_.PixelY(y1);
+  const double lowest = -kScreenMargin;
+  const double highestX = mapping_.highX + kScreenMargin;
+  const double highestY = mapping_.highY + kScreenMargin;
+  if (fromX >= lowest && fromX < highestX && toX >= lowest && toX < highestX &&
+      fromY >= lowest && fromY < highestY && toY >= lowest && toY < highestY) {
+    UseColor(color);
+    Vector(Rounded(fromX, fromY), Rounded(toX, toY));
+    return;
+  }
   const double ax = mapping_.PixelX(x0) + kScreenMargin;
   const double ay = mapping_.PixelY(y0) + kScreenMargin;
   const double dx = mapping_.PixelX(x1) + kScreenMargin - ax;
