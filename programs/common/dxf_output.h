@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "programs/common/dxf_file.h"
 #include "programs/common/fill_solids.h"
 #include "programs/common/progress.h"
 #include "slide/slide_output.h"
@@ -30,10 +31,12 @@ struct FillCounts {
   std::size_t backgroundCount = 0;  // fills in colour 0, left out
 };
 
-// Draws into the DXF file that the program has opened (programs/common/dxf_file.h).
+// Draws into its DXF file, which the program opens and closes.
 class DxfOutput final : public SlideOutput {
  public:
   explicit DxfOutput(DxfOutputOptions options = {}) : options_(options) {}
+
+  DxfFile& File() { return file_; }
 
   void SetOptions(DxfOutputOptions options) { options_ = options; }
 
@@ -62,6 +65,7 @@ class DxfOutput final : public SlideOutput {
   void ShowProgress(std::int64_t bytesRead);
 
  private:
+  DxfFile file_;
   DxfOutputOptions options_;
   std::int64_t slideSize_ = 1;
   RememberedPercent percent_;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "svg/screen_colors.h"
+#include "programs/common/screen_colors.h"
 
 namespace {
 

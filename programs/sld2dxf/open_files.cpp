@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Opening the slide and creating the DXF file for the run.
 #include "programs/sld2dxf/open_files.h"
-#include "programs/sld2dxf/driver_test_hooks.h"
 
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
-#include "programs/common/dxf_file.h"
 #include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
@@ -26,16 +24,6 @@ constexpr std::string_view kUsage =
     "  /?     tato napoveda\r\n";
 constexpr std::string_view kPrompt = "SlideName: ";
 
-struct OpenFilesState {
-  // Open to the end of the process: the run never closes it.
-  FileHandle slideFile = kNoFile;
-  std::string slideName;
-  std::string dxfName;
-  std::int64_t slideSize = 0;
-  bool asciiDxf = false;
-};
-OpenFilesState state;
-
 std::string GivenSlideName() {
   if (ArgumentCount() >= 1) return std::string(Argument(1));
   ConsoleWrite(kPrompt);
@@ -43,48 +31,37 @@ std::string GivenSlideName() {
 }
 
 [[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
-  ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
+  ConsoleWrite(std::string(kFileReportStart) + ShownWithControlsEscaped(name) +
+               std::string(reason));
   // A slide that cannot be opened, or a DXF name that designates the slide.
   EndProcess(kFailureExitCode);
 }
 
-FileHandle OpenSlide(const std::string& given) {
-  FileHandle slideFile = kNoFile;
-  if (OpenNamedFile(given, kSlideExtension, &state.slideName, &slideFile) != kFileOk) {
-    RefuseFile(state.slideName, kNotFound);
-  }
-  return slideFile;
-}
-
 }  // namespace
 
-void OpenFiles(SlideReader& reader) {
+// The run itself never closes the slide; a run made in process lets go of it here.
+OpenedFiles::~OpenedFiles() {
+  if (slideFile_ != kNoFile) CloseFile(slideFile_);
+}
+
+void OpenedFiles::OpenFiles(SlideReader& reader) {
   if (IsHelpRequest(Argument(1))) EndWithUsage(kUsage);
-  FileHandle slideFile = OpenSlide(GivenSlideName());
-  state.slideFile = slideFile;
-  int sizeResult = QueryFileSize(slideFile, &state.slideSize);
+  if (OpenNamedFile(GivenSlideName(), kSlideExtension, &slideName_, &slideFile_) != kFileOk) {
+    RefuseFile(slideName_, kNotFound);
+  }
+  int sizeResult = QueryFileSize(slideFile_, &slideSize_);
   if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
-  reader.UseSlideFile(slideFile);
+  reader.UseSlideFile(slideFile_);
 
-  DxfChoice dxf = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3));
-  state.dxfName = dxf.dxfName;
-  state.asciiDxf = dxf.asciiDxf;
+  DxfChoice dxf = ChooseDxf(slideName_, ArgumentCount(), Argument(2), Argument(3));
+  dxfName_ = dxf.dxfName;
+  asciiDxf_ = dxf.asciiDxf;
   // Creating the DXF file would empty the slide before it is read.
-  if (NamesOpenFile(state.dxfName, slideFile)) RefuseFile(state.dxfName, kIsTheSourceSlide);
+  if (NamesOpenFile(dxfName_, slideFile_)) RefuseFile(dxfName_, kIsTheSourceSlide);
 }
 
-void CreateDxfFile() {
-  DXFmode(kTwoDimensionalMode);
-  if (!state.asciiDxf) DXFbinary();
-  DXFopen(state.dxfName);
-}
-
-const std::string& SlideName() { return state.slideName; }
-const std::string& DxfName() { return state.dxfName; }
-std::int64_t SlideSize() { return state.slideSize; }
-
-// Declared for tests in driver/driver_test_hooks.h.
-void OpenFilesResetForTest() {
-  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
-  state = OpenFilesState{};
+void OpenedFiles::CreateDxfFile(DxfFile& dxf) const {
+  dxf.DXFmode(kTwoDimensionalMode);
+  if (!asciiDxf_) dxf.DXFbinary();
+  dxf.DXFopen(dxfName_);
 }

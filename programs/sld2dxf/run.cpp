@@ -7,41 +7,36 @@
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
-#include "programs/common/dxf_file.h"
-#include "programs/common/dxf_output.h"
 #include "programs/common/exit_codes.h"
-#include "programs/sld2dxf/open_files.h"
 #include "programs/sld2dxf/slide_error.h"
 #include "slide/slide_reader.h"
 
 namespace {
 
-DxfOutput dxfOutput;
-SlideReader slideReader(dxfOutput);
-
 void EndOnFailure(const SlideResult& result) {
   if (result.Failed()) SlideError(result.failure);
 }
 
-void ShowConversionLine() {
-  ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoDxfWords) +
-               DxfName() + std::string(kConversionLineEnd));
-}
-
 }  // namespace
 
-void RunConversion() {
+void ConversionRun::ShowConversionLine() const {
+  ConsoleWrite(std::string(kConvertingWords) + ShownWithControlsEscaped(files_.SlideName()) +
+               std::string(kIntoDxfWords) + ShownWithControlsEscaped(files_.DxfName()) +
+               std::string(kConversionLineEnd));
+}
+
+void ConversionRun::RunConversion() {
   ConsoleWrite(kBanner);
-  OpenFiles(slideReader);
-  dxfOutput.StartSlide(SlideSize());
-  EndOnFailure(slideReader.ReadSlideHeader());
-  CreateDxfFile();
-  slideReader.SetSlideColor(kStartColor);
+  files_.OpenFiles(reader_);
+  output_.StartSlide(files_.SlideSize());
+  EndOnFailure(reader_.ReadSlideHeader());
+  files_.CreateDxfFile(output_.File());
+  reader_.SetSlideColor(kStartColor);
   ShowConversionLine();
   do {
-    EndOnFailure(slideReader.ReadSlideRecord());
-  } while (slideReader.RecordKind() != kEndOfSlide);
-  DXFclose();
+    EndOnFailure(reader_.ReadSlideRecord());
+  } while (reader_.RecordKind() != kEndOfSlide);
+  output_.File().DXFclose();
   ConsoleWrite(kDone);
   EndProcess(kSuccessExitCode);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ LibraryLock LockLibrary(const std::string& folder, const std::string& fileName);
 
 // Starts the new library at fileName in the locked library's folder, shown
 // in reports as shownLibrary (its path), and writes the directory; a file
-// that cannot be created ends the run (81).
+// that cannot be created ends the run (81). A killed run's leftover in the
+// folder goes first, never the old library nor any of the open slides.
 void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
-                     const std::vector<std::uint8_t>& directory);
+                     const std::vector<std::uint8_t>& directory,
+                     const std::vector<FileHandle>& slides);
 
 // Stores the slide of the old library, open as library, as it stands: its
 // extent, byte for byte.
@@ -50,3 +53,18 @@ void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string
 // then shows summary: a break before the rename leaves the old library, one
 // while the summary is shown leaves the new one in place.
 void FinishNewLibrary(const std::string& summary);
+
+// The new library file of one run: the run makes one before its first call
+// above and keeps it to its end; it lets go of the files when it goes.
+class NewLibraryFile {
+ public:
+  NewLibraryFile();
+  ~NewLibraryFile();
+  NewLibraryFile(const NewLibraryFile&) = delete;
+  NewLibraryFile& operator=(const NewLibraryFile&) = delete;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};

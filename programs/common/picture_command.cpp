@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The command line of sld2svg.
+#include "programs/common/picture_command.h"
+
+#include <string>
+#include <utility>
+
+#include "programs/common/names_command.h"
+
+PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
+  NamesCommand parsed = ParseNamesCommand(arguments, "HW");
+  PictureCommand command;
+  command.names = std::move(parsed.names);
+  command.directory = std::move(parsed.directory);
+  command.gallery = parsed.switches.find('H') != std::string::npos;
+  command.whitePaper = parsed.switches.find('W') != std::string::npos;
+  command.complete = parsed.complete;
+  return command;
+}
