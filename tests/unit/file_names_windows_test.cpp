@@ -27,6 +27,12 @@ TEST(WindowsNames, JoinWithABackslashNeverDoubled) {
   EXPECT_EQ(PathInFolder("C:OUT", "D90.DXF"), "C:OUT\\D90.DXF");
 }
 
+// A folder written with '/' is joined with '/', so that no path shows both.
+TEST(WindowsNames, JoinWithTheFoldersOwnSeparator) {
+  EXPECT_EQ(PathInFolder("C:/Work/q/fs", "door.DXF"), "C:/Work/q/fs/door.DXF");
+  EXPECT_EQ(PathInFolder("C:/Work\\q", "door.DXF"), "C:/Work\\q\\door.DXF");
+}
+
 TEST(WindowsNames, FolderAsTheDxfName) {
   EXPECT_EQ(ChooseDxf("dwg\\plan.old.sld", 2, "out\\", "").dxfName, "out\\plan.DXF");
   EXPECT_EQ(ChooseDxf("PLAN.SLD", 2, "C:", "").dxfName, "C:PLAN.DXF");

@@ -351,8 +351,9 @@ def library_cases(library, house):
         Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
              posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
         Case("library_help_request", ["/?"], files),
+        # A folder given with / is joined with / as well.
         Case("library_in_long_folder", [LONG_FOLDER + "/SYMBOLS", "d90", "/S"],
-             {LONG_FOLDER + "/SYMBOLS.SLB": library}, console_changes=in_folder),
+             {LONG_FOLDER + "/SYMBOLS.SLB": library}),
         Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
