@@ -40,8 +40,9 @@ struct ConsoleState {
 };
 ConsoleState state;
 
-// Redirected standard input read ahead.
+// Redirected standard input read ahead, and the prompt's line read apart.
 InputState readAhead;
+InputState promptInput;
 
 // Writes what it can of the report; the process ends with the console's error anyway.
 void WriteRaw(DWORD standardHandle, std::string_view text) {
@@ -96,21 +97,6 @@ void EndUnlessEndOfInput() {
   }
 }
 
-// Returns false at the end of the input. A read that the break cancelled ends the run.
-bool ReadRedirectedByte(HANDLE input, char* byte) {
-  DWORD count = 0;
-  if (ReadFile(input, byte, 1, &count, nullptr)) return count == 1;
-  EndUnlessEndOfInput();
-  return false;
-}
-
-std::string ReadRedirectedLine(HANDLE input) {
-  std::string line;
-  char byte;
-  while (ReadRedirectedByte(input, &byte) && byte != '\n') line.push_back(byte);
-  return line;
-}
-
 // The console hands over the typed line with its CR LF once Enter is pressed;
 // what it gives beyond the first line end is dropped, as the run reads one line.
 std::string ReadConsoleLine(HANDLE input) {
@@ -147,18 +133,35 @@ struct KeyboardRead {
   KeyboardRead& operator=(const KeyboardRead&) = delete;
 };
 
-// Fills the input block; the end of the input (a pipe whose writer has gone
-// included) leaves it empty and ended. A read that the break cancelled ends the run.
-void ReadInputBlock(HANDLE handle) {
+// Reads at most size bytes of redirected input into the block: the count, 0
+// at its end (a pipe whose writer has gone included). A read that the break
+// cancelled ends the run.
+long ReadInputBlock(HANDLE handle, InputState* input, std::size_t size) {
+  KeyboardRead reading;
+  EndIfBreakPending();
   DWORD count = 0;
-  if (!ReadFile(handle, readAhead.block, static_cast<DWORD>(kInputBlockSize), &count,
-                nullptr)) {
+  if (!ReadFile(handle, input->block, static_cast<DWORD>(size), &count, nullptr)) {
     EndUnlessEndOfInput();
     count = 0;
   }
-  readAhead.size = count;
-  readAhead.offset = 0;
-  readAhead.ended = count == 0;
+  return static_cast<long>(count);
+}
+
+// A line of redirected input as text: UTF-8 when the input's mark says it is
+// UTF-8 or UTF-16, and otherwise in the console's input code page, as cmd's
+// own commands read it ("dir /b | sld2slb" gives names in that code page).
+std::string LineAsText(const InputState& input, const std::string& line) {
+  return InputIsUnicode(input) ? line : Utf8FromCodePage(RedirectedInputCodePage(), line);
+}
+
+// A name in double quotes, as a file dropped into the console window pastes
+// it, stands for the name without them: no Windows name holds a quote.
+std::string WithoutQuotes(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  const std::size_t last = line.find_last_not_of(' ');
+  const bool quoted =
+      first != std::string::npos && last > first && line[first] == '"' && line[last] == '"';
+  return quoted ? line.substr(first + 1, last - first - 1) : line;
 }
 
 }  // namespace
@@ -222,19 +225,26 @@ void ConsoleWrite(std::string_view text) {
   }
 }
 
-// The line comes in UTF-8 however it arrived, as the arguments do.
+// The line comes in UTF-8 however it arrived, as the arguments do. Redirected
+// input is read a byte at a time, so that what follows the line stays.
 std::string ReadKeyboardLine() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  const bool fromConsole = IsConsole(input);
   std::string line;
-  {
+  if (IsConsole(input)) {
     KeyboardRead reading;
     EndIfBreakPending();
-    line = fromConsole ? ReadConsoleLine(input) : ReadRedirectedLine(input);
+    line = ReadConsoleLine(input);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  } else {
+    TakeInputLine(
+        &promptInput, &line,
+        [input](InputState* state, std::size_t size) {
+          return ReadInputBlock(input, state, size);
+        },
+        1);
+    line = LineAsText(promptInput, line);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!fromConsole) line = Utf8FromCodePage(RedirectedInputCodePage(), line);
-  return line;
+  return WithoutQuotes(line);
 }
 
 bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
@@ -245,14 +255,11 @@ bool ReadInputLine(std::string* line) {
     *line = ReadKeyboardLine();
     return true;
   }
-  const bool readAny = TakeInputLine(&readAhead, line, [handle](InputState*) {
-    KeyboardRead reading;
-    EndIfBreakPending();
-    ReadInputBlock(handle);
-  });
-  // In UTF-8, as a redirected prompt's line: "dir /b | sld2slb" gives names
-  // in the console's code page.
-  *line = Utf8FromCodePage(RedirectedInputCodePage(), *line);
+  const bool readAny =
+      TakeInputLine(&readAhead, line, [handle](InputState* state, std::size_t size) {
+        return ReadInputBlock(handle, state, size);
+      });
+  *line = WithoutQuotes(LineAsText(readAhead, *line));
   return readAny;
 }
 

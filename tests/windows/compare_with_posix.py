@@ -239,6 +239,17 @@ def case_groups(house):
             Case("prompt_in_oem_437", [], {"Pl\u00e1n \u00fc.SLD": house},
                  input="Pl\u00e1n \u00fc\r\n".encode(),
                  windows_input="Pl\u00e1n \u00fc\r\n".encode("cp437")),
+            # As Windows writes text: Notepad's UTF-8 with its mark, PowerShell's
+            # UTF-16; the mark is dropped and no code page applies.
+            Case("prompt_utf8_with_mark", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
+                 input="\ufeff\u017dLU\u0164OU\u010cK\u00dd\r\n".encode(),
+                 windows_locale="cs_CZ.UTF-8"),
+            Case("prompt_utf16_with_mark", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
+                 input="\ufeff\u017dLU\u0164OU\u010cK\u00dd\r\n".encode("utf-16-le"),
+                 windows_locale="cs_CZ.UTF-8"),
+            # A file dropped into the console window comes in quotes.
+            Case("prompt_quoted_name", [], {"MY PLAN.SLD": house}, input=b"MY PLAN\n",
+                 windows_input=b'"MY PLAN" \r\n'),
         ],
         "refused": [
             Case("dxf_is_the_slide", ["HOUSE", "HOUSE.SLD"], slide),
@@ -395,6 +406,12 @@ def builder_cases(library):
         Case("builder_new", ["NEW"] + names, files),
         Case("builder_new_from_input", ["NEW"], files,
              input="".join(name + ".SLD\r\n" for name in names).encode() + b"\r\n"),
+        Case("builder_new_from_utf16_list", ["NEW"], files,
+             input="".join("\ufeff" + name + ".SLD\r\n" if name == first else name + ".SLD\r\n"
+                           for name in names).encode("utf-16-le")),
+        Case("builder_new_from_quoted_names", ["NEW"], files,
+             input="".join(name + ".SLD\r\n" for name in names).encode(),
+             windows_input="".join(f'"{name}.SLD"\r\n' for name in names).encode()),
         Case("builder_empty", ["NEW", "/N"]),
         Case("builder_added", ["SYMBOLS", "extra/PLAN"],
              {**with_library, "extra/PLAN.SLD": files[second + ".SLD"]}),
