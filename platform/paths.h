@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The separator that the system puts between a folder and a name in it: '\' on
@@ -20,3 +21,9 @@ std::string_view PathSeparators();
 // The size of the drive prefix that starts the name ("C:", the current folder
 // of drive C, 2 on Windows); 0 where names have no drives.
 std::size_t DrivePrefixSize(std::string_view name);
+
+// The folder's name as the system's calls take it: on Windows without the
+// blanks and dots that end its last part, which the system drops when it makes
+// the folder but keeps in a path through it ("pics " and "svg. " are pics and
+// svg; ".." stays); as it is elsewhere.
+std::string FolderNameAsTaken(std::string_view name);

@@ -9,3 +9,5 @@ bool IsPathSeparator(char character) { return character == '/'; }
 std::string_view PathSeparators() { return "/"; }
 
 std::size_t DrivePrefixSize(std::string_view) { return 0; }
+
+std::string FolderNameAsTaken(std::string_view name) { return std::string(name); }

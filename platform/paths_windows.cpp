@@ -23,3 +23,17 @@ std::size_t DrivePrefixSize(std::string_view name) {
       name.size() >= kDrivePrefixSize && IsAsciiLetter(name[0]) && name[1] == ':';
   return hasDrive ? kDrivePrefixSize : 0;
 }
+
+// Separators after the last part stay, so that "C:\\" keeps its root.
+std::string FolderNameAsTaken(std::string_view name) {
+  std::size_t end = name.size();
+  while (end > 0 && IsPathSeparator(name[end - 1])) --end;
+  const std::size_t drive = DrivePrefixSize(name);
+  std::size_t start = end;
+  while (start > drive && !IsPathSeparator(name[start - 1])) --start;
+  std::size_t kept = end;
+  while (kept > start && (name[kept - 1] == ' ' || name[kept - 1] == '.')) --kept;
+  // A part of blanks and dots alone ("..") is no name the system shortens.
+  if (kept == start) return std::string(name);
+  return std::string(name.substr(0, kept)) += name.substr(end);
+}

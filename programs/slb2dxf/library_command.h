@@ -19,5 +19,6 @@ struct LibraryCommand {
 
 // Reads the arguments after the program name. The first is the library; after
 // it /A, /F, /L, /S and /D (in either case) are switches wherever they stand, the
-// argument after /D is the folder, and every other argument is a slide name.
+// argument after /D is the folder (as the system takes its name: FolderNameAsTaken),
+// and every other argument is a slide name.
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments);

@@ -2,6 +2,7 @@
 // The command line of sld2svg.
 #include "programs/sld2svg/picture_command.h"
 
+#include "platform/paths.h"
 #include "programs/common/command_line.h"
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
@@ -16,7 +17,8 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
     } else if (IsSwitch(argument, 'D')) {
       // An empty folder would put the files at the root.
       if (index + 1 >= arguments.size() || arguments[index + 1].empty()) folderMissing = true;
-      if (index + 1 < arguments.size()) command.directory = arguments[++index];
+      if (index + 1 < arguments.size())
+        command.directory = FolderNameAsTaken(arguments[++index]);
     } else {
       command.names.emplace_back(argument);
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/paths.h"
 #include "programs/common/file_names.h"
 
 namespace {
@@ -31,6 +32,18 @@ TEST(WindowsNames, JoinWithABackslashNeverDoubled) {
 TEST(WindowsNames, JoinWithTheFoldersOwnSeparator) {
   EXPECT_EQ(PathInFolder("C:/Work/q/fs", "door.DXF"), "C:/Work/q/fs/door.DXF");
   EXPECT_EQ(PathInFolder("C:/Work\\q", "door.DXF"), "C:/Work\\q\\door.DXF");
+}
+
+// Windows makes "pics " as pics, but a path through "pics \\" finds no folder.
+TEST(WindowsNames, FolderNameWithoutTheBlanksAndDotsThatEndIt) {
+  EXPECT_EQ(FolderNameAsTaken("pics "), "pics");
+  EXPECT_EQ(FolderNameAsTaken("svg. "), "svg");
+  EXPECT_EQ(FolderNameAsTaken("C:\\OUT\\tb. .\\"), "C:\\OUT\\tb\\");
+  EXPECT_EQ(FolderNameAsTaken("C:pics."), "C:pics");
+  EXPECT_EQ(FolderNameAsTaken("a b\\c"), "a b\\c");
+  EXPECT_EQ(FolderNameAsTaken(".."), "..");
+  EXPECT_EQ(FolderNameAsTaken("out\\.."), "out\\..");
+  EXPECT_EQ(FolderNameAsTaken("C:\\"), "C:\\");
 }
 
 TEST(WindowsNames, FolderAsTheDxfName) {

@@ -361,6 +361,9 @@ def library_cases(library, house):
              console_changes=[(b" SYMBOLS/", b" Z:SYMBOLS\\")]),
         Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
              posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
+        # Windows makes "pics " as pics: every step writes there.
+        Case("library_folder_ending_in_blank", ["SYMBOLS", "d90", "/D", "pics "], files,
+             posix_arguments=["SYMBOLS", "d90", "/D", "pics"], console_changes=[(b"pics/", b"pics\\")]),
         Case("library_help_request", ["/?"], files),
         # A folder given with / is joined with / as well.
         Case("library_in_long_folder", [LONG_FOLDER + "/SYMBOLS", "d90", "/S"],
@@ -455,6 +458,8 @@ def picture_cases(library, house):
         Case("pictures_of_a_folder_with_backslash", ["dwg\\", "/D", "out\\"], folder,
              posix_arguments=["dwg/", "/D", "out/"],
              console_changes=separator(b"dwg", b"out", b"SYMBOLS")),
+        Case("pictures_folder_ending_in_dot_and_blank", ["HOUSE", "/D", "svg. ", "/H"], files,
+             posix_arguments=["HOUSE", "/D", "svg", "/H"], console_changes=separator(b"svg")),
         Case("pictures_damaged", ["SYMBOLS", "HOUSE"], cut),
         Case("pictures_missing", ["NOSUCH", "HOUSE"], files),
         Case("pictures_usage", []),
