@@ -27,3 +27,10 @@ std::size_t DrivePrefixSize(std::string_view name);
 // the folder but keeps in a path through it ("pics " and "svg. " are pics and
 // svg; ".." stays); as it is elsewhere.
 std::string FolderNameAsTaken(std::string_view name);
+
+// The path as a link from a page must name it: on Windows a name that depends
+// on a current folder other than the page's (a drive's current folder,
+// "C:plan.svg"; a drive's root, "\\plan.svg") made full, and the long form's
+// prefix left out (\\?\C:\... as C:\..., \\?\UNC\server\... as \\server\...);
+// elsewhere the path with one '/' where it starts with several.
+std::string PathForLink(std::string_view path);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ constexpr std::string_view kFillWords = ", vyplni: ";
 constexpr std::string_view kTileEnd = "</figcaption></figure>\n";
 constexpr std::string_view kCountWords = "<p>Obrazku: ";
 constexpr std::string_view kPageEnd = "</p>\n</body>\n</html>\n";
+constexpr std::string_view kFileLinkStart = "file://";
 
 // The box that a tile's picture fits into, in CSS pixels.
 constexpr double kTileWidth = 240;
@@ -102,32 +104,41 @@ bool IsLinkByte(unsigned char byte) {
          byte == '~' || byte == '/';
 }
 
-bool StartsWithDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+// Bytes as a URL's path takes them: each separator of the system as '/',
+// every byte but letters, digits and - . _ ~ / as %XX.
+void AppendLinkBytes(std::string_view path, std::string* link) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  for (char character : path) {
+    const auto byte = static_cast<unsigned char>(IsPathSeparator(character) ? '/' : character);
+    if (IsLinkByte(byte)) {
+      *link += static_cast<char>(byte);
+    } else {
+      *link += '%';
+      *link += kHexDigits[byte >> 4];
+      *link += kHexDigits[byte & 0xF];
+    }
+  }
 }
 
 }  // namespace
 
-std::string PathAsLink(std::string_view path) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+// A drive's letter and colon stay as they are after "file:///"; a server's
+// name follows "file:" and its two separators.
+std::string PathAsLink(std::string_view given) {
+  const std::string path = PathForLink(given);
+  std::string_view rest = path;
   std::string link;
-  if (StartsWithDrive(path)) {
-    link = "file:///";
-    link += path[0];
-    link += ':';
-    path.remove_prefix(2);
+  const std::size_t drive = DrivePrefixSize(path);
+  if (drive > 0) {
+    link = kFileLinkStart;
+    link += '/';
+    link += rest.substr(0, drive);
+    rest.remove_prefix(drive);
+  } else if (rest.size() > 2 && IsPathSeparator(rest[0]) && IsPathSeparator(rest[1])) {
+    link = kFileLinkStart;
+    rest.remove_prefix(2);
   }
-  for (char character : path) {
-    const auto byte = static_cast<unsigned char>(character == '\\' ? '/' : character);
-    if (IsLinkByte(byte)) {
-      link += static_cast<char>(byte);
-    } else {
-      link += '%';
-      link += kHexDigits[byte >> 4];
-      link += kHexDigits[byte & 0xF];
-    }
-  }
+  AppendLinkBytes(rest, &link);
   return link;
 }
 
