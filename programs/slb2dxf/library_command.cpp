@@ -26,6 +26,11 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
       if (!hasFolder) command.complete = false;
       if (index + 1 < arguments.size())
         command.directory = FolderNameAsTaken(arguments[++index]);
+    } else if (IsSwitch(argument, 'C')) {
+      const bool known = index + 1 < arguments.size() &&
+                         ParseCodePage(arguments[index + 1], &command.codePage);
+      if (!known) command.complete = false;
+      if (index + 1 < arguments.size()) ++index;
     } else {
       command.names.emplace_back(argument);
     }

@@ -56,9 +56,10 @@ class GalleryPage {
 };
 
 // The URL that leads to the picture at path (PathForLink's form of it): the
-// system's separators turned to '/', every byte but letters, digits and - . _ ~ / as %XX; a path
-// that starts with a drive (C:\...) or a server (\\server\share\...) made a
-// file URL, where names have them, and any other a relative URL.
+// system's separators turned to '/', every byte but letters, digits and
+// - . _ ~ / as %XX; a path that starts with a drive (C:\...) or a server
+// (\\server\share\...) made a file URL, where names have them, and any other
+// a relative URL.
 std::string PathAsLink(std::string_view path);
 
 // The text with & < > " ' as HTML writes them inside an element or an attribute.

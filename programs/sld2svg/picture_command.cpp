@@ -7,6 +7,7 @@
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
   PictureCommand command;
+  // /D without a folder, or /C without a code page the system knows.
   bool folderMissing = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
@@ -19,6 +20,11 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
       if (index + 1 >= arguments.size() || arguments[index + 1].empty()) folderMissing = true;
       if (index + 1 < arguments.size())
         command.directory = FolderNameAsTaken(arguments[++index]);
+    } else if (IsSwitch(argument, 'C')) {
+      const bool known = index + 1 < arguments.size() &&
+                         ParseCodePage(arguments[index + 1], &command.codePage);
+      if (!known) folderMissing = true;
+      if (index + 1 < arguments.size()) ++index;
     } else {
       command.names.emplace_back(argument);
     }

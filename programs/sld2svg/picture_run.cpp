@@ -33,13 +33,12 @@ namespace {
 constexpr std::string_view kPictureBanner =
     "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage = "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
-// What /? shows below the usage line.
+// What /? shows below the usage line, before kCodePageAndHelpUsage.
 constexpr std::string_view kUsageDetails =
     "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
-    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n";
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
@@ -296,7 +295,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
                                  : PathInFolder(run.command.directory, libraryFolder);
   const std::string linkFolder = run.command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
-  for (const LibraryEntry& entry : entries) {
+  for (LibraryEntry& entry : entries) {
+    entry.name = NameAsText(run.command.codePage, entry.name);
     const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
@@ -415,7 +415,8 @@ void FinishGallery() {
 [[noreturn]] void RunSteps() {
   ConsoleWrite(kPictureBanner);
   if (IsHelpRequest(Argument(1)))
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails) +
+                 std::string(kCodePageAndHelpUsage));
   run.command = ParsePictureCommand(CommandArguments());
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));

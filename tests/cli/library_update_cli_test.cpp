@@ -72,6 +72,8 @@ const std::string kHelp =
     "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
     "  /X JMENO    smazat slidy techto jmen\r\n"
     "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda\r\n";
 
 // ICONS.SLB with DOOR, WINDOW and STAIR, as another tool would have made it.

@@ -325,7 +325,8 @@ def library_of(slides):
     address = len(header) + 36 * (len(slides) + 1)
     directory = b""
     for name, data in slides:
-        directory += name.encode().ljust(32, b"\0") + address.to_bytes(4, "little")
+        stored = name if isinstance(name, bytes) else name.encode()
+        directory += stored.ljust(32, b"\0") + address.to_bytes(4, "little")
         address += len(data)
     return header + directory + bytes(36) + b"".join(data for _, data in slides)
 
@@ -336,6 +337,8 @@ def library_cases(library, house):
     # Names that Windows keeps for devices are skipped on both systems.
     devices = {"DEVICES.SLB": library_of([(name, house) for name in
                                           ["CONIN$", "COM0", "lpt0.x", "CONOUT$", "HOUSE"]])}
+    czech = {"CAD.SLB": library_of([(name.encode("cp1250"), house) for name in
+                                    ["d\u0159or", "\u010cERVEN\u00dd", "\u016fhel"]])}
     # A library cut inside its directory, and bytes that are no library at all.
     cut = {"SYMBOLS.SLB": library[:40]}
     other = {"SYMBOLS.SLB": b"AutoCAD Slide\r\n\x1a" + bytes(40)}
@@ -364,6 +367,13 @@ def library_cases(library, house):
         # Windows makes "pics " as pics: every step writes there.
         Case("library_folder_ending_in_blank", ["SYMBOLS", "d90", "/D", "pics "], files,
              posix_arguments=["SYMBOLS", "d90", "/D", "pics"], console_changes=[(b"pics/", b"pics\\")]),
+        # Names in code page 1250, as the CAD program on a Czech Windows
+        # writes them: Windows reads them in its ANSI code page, POSIX in the
+        # one that /C names.
+        Case("library_czech_names", ["CAD", "/S"], czech, windows_locale="cs_CZ.UTF-8",
+             posix_arguments=["CAD", "/S", "/C", "1250"], console_changes=[(b"CAD/", b"CAD\\")]),
+        Case("library_czech_names_listed", ["CAD", "/L", "D\u0158OR"], czech,
+             windows_locale="cs_CZ.UTF-8", posix_arguments=["CAD", "/L", "D\u0158OR", "/C", "1250"]),
         Case("library_help_request", ["/?"], files),
         # A folder given with / is joined with / as well.
         Case("library_in_long_folder", [LONG_FOLDER + "/SYMBOLS", "d90", "/S"],
@@ -396,6 +406,10 @@ def library_slides(library):
     return [(name, library[address:end]) for (name, address), end in zip(entries, ends)]
 
 
+# Slide names with c-caron, r-caron, u-ring and y-acute.
+CZECH_NAMES = ["\u010derven\u00fd", "\u0159ez", "d\u016fm", "kr\u00fd"]
+
+
 def builder_cases(library):
     """sld2slb on the bundled library's slides: new libraries, updates, refusals."""
     slides = library_slides(library)
@@ -404,6 +418,9 @@ def builder_cases(library):
     first, second = names[0], names[1]
     with_library = {**files, "SYMBOLS.SLB": library}
     cut = {**with_library, "new/" + first + ".SLD": files[first + ".SLD"][:40]}
+    czech_files = {name + ".sld": data for name, (_, data) in zip(CZECH_NAMES, slides)}
+    czech_library = library_of([(name.encode("cp1250"), data)
+                                for name, (_, data) in zip(CZECH_NAMES, slides)])
     return [
         Case("builder_help_request", ["/?", "NEW"] + names, files),
         Case("builder_new", ["NEW"] + names, files),
@@ -415,6 +432,17 @@ def builder_cases(library):
         Case("builder_new_from_quoted_names", ["NEW"], files,
              input="".join(name + ".SLD\r\n" for name in names).encode(),
              windows_input="".join(f'"{name}.SLD"\r\n' for name in names).encode()),
+        # Names with Czech letters, stored in the ANSI code page of a Czech
+        # Windows, 1250, which POSIX takes when /C names it; and read back.
+        Case("builder_czech_names", ["CZ"] + [name + ".sld" for name in CZECH_NAMES], czech_files,
+             windows_locale="cs_CZ.UTF-8",
+             posix_arguments=["CZ"] + [name + ".sld" for name in CZECH_NAMES] + ["/C", "1250"]),
+        Case("builder_czech_names_replaced", ["CZ", "new/" + CZECH_NAMES[1].upper()],
+             {**czech_files, "CZ.SLB": czech_library, "new/" + CZECH_NAMES[1].upper() + ".SLD":
+              files[first + ".SLD"]}, windows_locale="cs_CZ.UTF-8",
+             posix_arguments=["CZ", "new/" + CZECH_NAMES[1].upper(), "/C", "1250"]),
+        Case("builder_czech_letter_not_in_the_code_page", ["CZ", CZECH_NAMES[0]], czech_files,
+             posix_arguments=["CZ", CZECH_NAMES[0], "/C", "1252"]),
         Case("builder_empty", ["NEW", "/N"]),
         Case("builder_added", ["SYMBOLS", "extra/PLAN"],
              {**with_library, "extra/PLAN.SLD": files[second + ".SLD"]}),
