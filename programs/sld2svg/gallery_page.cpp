@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -142,6 +143,27 @@ std::string PathAsLink(std::string_view given) {
   return link;
 }
 
+std::string PageText(std::string_view name) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  constexpr char32_t kFirstPrintable = 0x20;
+  constexpr char32_t kDelete = 0x7F;
+  constexpr char32_t kAfterC1Controls = 0xA0;
+  std::string text;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t size = Utf8CharacterSize(name, at, &code);
+    const bool control = code < kFirstPrintable || (code >= kDelete && code < kAfterC1Controls);
+    if (size == 0 || control) {
+      AppendUtf8(kReplacement, &text);
+      at += size == 0 ? 1 : size;
+    } else {
+      text.append(name, at, size);
+      at += size;
+    }
+  }
+  return text;
+}
+
 std::string HtmlText(std::string_view text) {
   std::string html;
   for (char character : text) {
@@ -182,12 +204,12 @@ void GalleryPage::StartGroup(std::string_view fileName) {
 int GalleryPage::Tile(const GalleryTile& tile) {
   if (groupOpen_ && !groupShown_) {
     pending_ += kGroupStart;
-    pending_ += HtmlText(pendingGroup_);
+    pending_ += HtmlText(PageText(pendingGroup_));
     pending_ += kGroupTilesStart;
     groupShown_ = true;
   }
   const std::string link = HtmlText(PathAsLink(tile.picturePath));
-  const std::string name = HtmlText(tile.slideName);
+  const std::string name = HtmlText(PageText(tile.slideName));
   const SlideHeader& header = tile.header;
   const SvgSize thumbnail =
       ThumbnailSize(PictureSize({header.highX, header.highY, header.aspect}));

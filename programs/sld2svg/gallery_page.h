@@ -14,7 +14,7 @@
 
 // What a tile says of its picture.
 struct GalleryTile {
-  std::string_view slideName;  // as the console shows it
+  std::string_view slideName;  // the name itself, which the page shows as PageText
   // The picture's path from the page's folder, as the system names it.
   std::string_view picturePath;
   // Its header, which also gives the picture's size.
@@ -32,8 +32,8 @@ class GalleryPage {
   // Starts the page into sink; the tiles show the paper the pictures are drawn on.
   int Begin(ByteSink& sink, SvgPaper paper);
 
-  // The heading of the tiles that follow: the file they come from, as the
-  // console shows it. It appears with the group's first tile, so a file
+  // The heading of the tiles that follow: the file they come from, its name
+  // as PageText shows it. It appears with the group's first tile, so a file
   // without pictures shows nothing.
   void StartGroup(std::string_view fileName);
 
@@ -61,6 +61,11 @@ class GalleryPage {
 // (\\server\share\...) made a file URL, where names have them, and any other
 // a relative URL.
 std::string PathAsLink(std::string_view path);
+
+// The name as the page shows it: every UTF-8 character as it is, and each
+// control character and byte that is no UTF-8 as U+FFFD, the replacement
+// character, so that the page is UTF-8 text and no name an escape sequence.
+std::string PageText(std::string_view name);
 
 // The text with & < > " ' as HTML writes them inside an element or an attribute.
 std::string HtmlText(std::string_view text);

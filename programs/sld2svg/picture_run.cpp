@@ -198,8 +198,7 @@ void UsePictureFolder(const PictureTarget& target, FileHandle input) {
 void AddTile(std::string_view slideName, const PictureTarget& target) {
   const PictureCounts counts = DrawnCounts();
   GalleryTile tile;
-  const std::string shownName = ShownName(slideName);
-  tile.slideName = shownName;
+  tile.slideName = slideName;
   tile.picturePath = target.link;
   tile.header = PictureHeader();
   tile.vectorCount = counts.vectorCount;
@@ -315,7 +314,7 @@ void DrawLibrary(const std::string& name, FileHandle file) {
 }
 
 void DrawFile(const std::string& name, FileHandle file) {
-  if (run.galleryStarted) run.gallery.StartGroup(ShownPath(name));
+  if (run.galleryStarted) run.gallery.StartGroup(name);
   if (KindOf(file, name) == InputKind::kLibrary) {
     DrawLibrary(name, file);
   } else {

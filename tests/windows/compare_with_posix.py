@@ -488,6 +488,14 @@ def picture_cases(library, house):
              console_changes=separator(b"dwg", b"out", b"SYMBOLS")),
         Case("pictures_folder_ending_in_dot_and_blank", ["HOUSE", "/D", "svg. ", "/H"], files,
              posix_arguments=["HOUSE", "/D", "svg", "/H"], console_changes=separator(b"svg")),
+        # Czech names of a library in code page 1250, and of a slide file, in
+        # the console and the gallery as they are.
+        Case("pictures_czech_names", ["CAD", "\u0158EZ", "/H"],
+             {"CAD.SLB": library_of([(name.encode("cp1250"), house)
+                                     for name in ["d\u0159or", "\u016fhel"]]),
+              "\u0158EZ.SLD": house},
+             windows_locale="cs_CZ.UTF-8", posix_arguments=["CAD", "\u0158EZ", "/H", "/C", "1250"],
+             console_changes=separator(b"CAD")),
         Case("pictures_damaged", ["SYMBOLS", "HOUSE"], cut),
         Case("pictures_missing", ["NOSUCH", "HOUSE"], files),
         Case("pictures_usage", []),
