@@ -201,9 +201,47 @@ void EndIfBreakPending() {
   if (state.breakPending) EndWithBreak(true);
 }
 
+namespace {
+
+// A console window shows UTF-16 whatever its code page, so that every name
+// shows as it is; the text, UTF-8, goes there as UTF-16 units.
+void WriteToConsoleWindow(HANDLE output, std::string_view text) {
+  const std::wstring units = WideFromUtf8(std::string(text));
+  std::wstring_view rest = units;
+  while (true) {
+    EndIfBreakPending();
+    if (rest.empty()) return;
+    DWORD written = 0;
+    bool wrote = false;
+    {
+      ConsoleWriting writing;
+      wrote = WriteConsoleW(output, rest.data(), static_cast<DWORD>(rest.size()), &written,
+                            nullptr) != 0;
+    }
+    if (!wrote) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(false);
+      EndIfBreakPending();
+      EndWithRuntimeError(static_cast<int>(error));
+    }
+    if (written == 0) EndWithRuntimeError(kNothingWritten);
+    rest.remove_prefix(written);
+  }
+}
+
+}  // namespace
+
 void ConsoleWrite(std::string_view text) {
   // Looked up at each write: the handle may change under a harness.
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  // Asked once for each handle: a progress line writes often.
+  static HANDLE knownOutput = INVALID_HANDLE_VALUE;
+  static bool knownIsConsole = false;
+  if (output != knownOutput) {
+    knownIsConsole = IsConsole(output);
+    knownOutput = output;
+  }
+  if (knownIsConsole) return WriteToConsoleWindow(output, text);
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;
