@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "svg/screen_colors.h"
 
 namespace {
 
@@ -40,9 +39,6 @@ constexpr std::string_view kPathData = "\" d=\"";
 constexpr std::string_view kPolygonEnd = "z\"/>\n";
 constexpr std::string_view kDocumentEnd = "</svg>\n";
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
 // Beyond this a height means nothing to any viewer.
 constexpr double kHighestHeight = 1e9;
 
@@ -65,18 +61,9 @@ char ContinuedCommand(char command) {
   return command;
 }
 
-std::uint32_t PaperRgb(SvgPaper paper) { return paper == SvgPaper::kWhite ? kWhite : kBlack; }
-
-std::uint32_t ColorRgb(std::uint16_t color, SvgPaper paper) {
-  const auto number = static_cast<std::uint8_t>(color & 0xFF);
-  if (number == kBackgroundColorNumber) return PaperRgb(paper);
-  if (number == kForegroundColorNumber) return paper == SvgPaper::kWhite ? kBlack : kWhite;
-  return kScreenColors[number];
-}
-
 }  // namespace
 
-SvgSize PictureSize(const SvgScreen& screen) {
+SvgSize SvgPictureSize(const SvgScreen& screen) {
   SvgSize size;
   size.width = std::abs(static_cast<std::int64_t>(screen.highX)) + 1;
   double height = static_cast<double>(size.width) / screen.aspect;
@@ -224,17 +211,16 @@ void SvgWriter::AppendHalfBefore(std::int64_t lowest) {
   Append(kHalfPixel.data(), kHalfPixel.size());
 }
 
-int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
+int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, std::uint32_t backgroundRgb) {
   sink_ = &sink;
   result_ = kFileOk;
   used_ = 0;
   writtenSize_ = 0;
-  paper_ = paper;
   highY_ = screen.highY;
   pathOpen_ = false;
   command_ = 0;
 
-  const SvgSize size = PictureSize(screen);
+  const SvgSize size = SvgPictureSize(screen);
   const std::int64_t highX = screen.highX;
   const std::int64_t highY = screen.highY;
   const std::int64_t screenWidth = std::abs(highX) + 1;
@@ -267,18 +253,17 @@ int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
   Append(kBackgroundHeight.data(), kBackgroundHeight.size());
   AppendNumber(screenHeight);
   Append(kBackgroundFill.data(), kBackgroundFill.size());
-  AppendRgb(PaperRgb(paper));
+  AppendRgb(backgroundRgb);
   Append(kElementEnd.data(), kElementEnd.size());
   return result_;
 }
 
-int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint16_t color) {
+int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint32_t rgb) {
   MakeRoom();
   const std::int64_t fromX = from.x;
   const std::int64_t fromY = std::int64_t{highY_} - from.y;
   const std::int64_t toX = to.x;
   const std::int64_t toY = std::int64_t{highY_} - to.y;
-  const std::uint32_t rgb = ColorRgb(color, paper_);
   if (!pathOpen_ || rgb != pathRgb_) {
     EndPath();
     Append(kLinesStart.data(), kLinesStart.size());
@@ -301,11 +286,10 @@ int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint16_t color) {
   return result_;
 }
 
-int SvgWriter::Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint16_t color) {
+int SvgWriter::Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint32_t rgb) {
   if (vertexCount == 0) return result_;
   MakeRoom();
   EndPath();
-  const std::uint32_t rgb = ColorRgb(color, paper_);
   Append(kPolygonStart.data(), kPolygonStart.size());
   AppendRgb(rgb);
   Append(kPolygonStroke.data(), kPolygonStroke.size());

@@ -4,11 +4,11 @@
 
 #include "platform/console.h"
 #include "platform/process_end.h"
+#include "programs/common/exit_codes.h"
 
 namespace {
 
 constexpr std::string_view kHelpRequest = "/?";
-constexpr int kUsageExitCode = 0;
 
 }  // namespace
 
@@ -16,5 +16,5 @@ bool IsHelpRequest(std::string_view firstArgument) { return firstArgument == kHe
 
 void EndWithUsage(std::string_view usage) {
   ConsoleWrite(usage);
-  EndProcess(kUsageExitCode);
+  EndProcess(kSuccessExitCode);
 }

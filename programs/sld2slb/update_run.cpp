@@ -2,6 +2,7 @@
 // The run of sld2slb from the banner to the exit code.
 #include "programs/sld2slb/update_run.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,15 +14,14 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/usage.h"
-#include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
 #include "programs/sld2slb/update_plan.h"
-#include "programs/sld2slb/update_test_hooks.h"
 #include "slide_library/library_directory.h"
 
 namespace {
@@ -57,6 +57,17 @@ constexpr std::string_view kReplacedWords = ", nahrazeno: ";
 constexpr std::string_view kDeletedWords = ", smazano: ";
 
 struct RunState {
+  RunState() = default;
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+  // A run made in process lets go of the slide it was storing; the new
+  // library's file lets go of the old library.
+  ~RunState() {
+    if (slide != kNoFile) CloseFile(slide);
+  }
+
+  // Made first, gone last.
+  NewLibraryFile newLibrary;
   UpdateCommand command;
   // The slide files as given, and the name each gives its slide.
   std::vector<std::string> slideFiles;
@@ -85,52 +96,53 @@ struct RunState {
   std::size_t replacedCount = 0;
   std::size_t deletedCount = 0;
 };
-RunState run;
+// The run in progress: one at a time.
+RunState* run = nullptr;
 
-[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
+[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kFailureExitCode) {
   ConsoleWrite(report);
   EndProcess(exitCode);
 }
 
 // "LIB.SLB(NAME)", as the family names a slide of a library.
 std::string ShownSlide(std::string_view name) {
-  return ShownLibrarySlide(run.shownLibrary, name);
+  return ShownLibrarySlide(run->shownLibrary, name);
 }
 
 // The slide files that the command line names or, when it names none and no
 // deletion either, the lines of standard input that is not a terminal, one
 // name a line, blank lines skipped.
 void GatherSlideFiles() {
-  run.slideFiles = std::move(run.command.slides);
-  if (!run.slideFiles.empty() || !run.command.deletions.empty() || InputIsTerminal()) return;
+  run->slideFiles = std::move(run->command.slides);
+  if (!run->slideFiles.empty() || !run->command.deletions.empty() || InputIsTerminal()) return;
   std::string line;
   while (ReadInputLine(&line)) {
-    if (!line.empty()) run.slideFiles.push_back(line);
+    if (!line.empty()) run->slideFiles.push_back(line);
   }
 }
 
 // Every name that cannot stand in the library is reported, then every clash.
 void CheckSlideNames() {
   bool refused = false;
-  for (const std::string& file : run.slideFiles) {
-    run.slideNames.push_back(SlideNameOf(file));
-    run.storedSlideNames.emplace_back();
-    const SlideNameFault fault = CheckSlideName(run.slideNames.back(), run.command.codePage,
-                                                &run.storedSlideNames.back());
+  for (const std::string& file : run->slideFiles) {
+    run->slideNames.push_back(SlideNameOf(file));
+    run->storedSlideNames.emplace_back();
+    const SlideNameFault fault = CheckSlideName(run->slideNames.back(), run->command.codePage,
+                                                &run->storedSlideNames.back());
     if (fault == SlideNameFault::kNone) continue;
     refused = true;
     ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(file)) +
                  std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
   }
-  if (refused) EndProcess(kRefusedExitCode);
-  const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
+  if (refused) EndProcess(kFailureExitCode);
+  const std::vector<NameClash> clashes = FindNameClashes(run->slideNames);
   for (const NameClash& clash : clashes) {
     ConsoleWrite(
-        std::string(kFileReportStart) + ShownPath(SlideNameFor(run.slideFiles[clash.later])) +
-        std::string(kSameNameAs) + ShownPath(SlideNameFor(run.slideFiles[clash.first])) +
+        std::string(kFileReportStart) + ShownPath(SlideNameFor(run->slideFiles[clash.later])) +
+        std::string(kSameNameAs) + ShownPath(SlideNameFor(run->slideFiles[clash.first])) +
         std::string(kReportLineEnd));
   }
-  if (!clashes.empty()) EndProcess(kRefusedExitCode);
+  if (!clashes.empty()) EndProcess(kFailureExitCode);
 }
 
 // Each slide file as the converter finds its slide: the extension appended
@@ -139,7 +151,7 @@ void CheckSlideNames() {
 // holds a NUL names no file the system could open.
 void FindSlideFiles() {
   bool missing = false;
-  for (const std::string& given : run.slideFiles) {
+  for (const std::string& given : run->slideFiles) {
     std::string name = SlideNameFor(given);
     std::int64_t size = 0;
     int result = given.find('\0') == std::string::npos ? QueryNamedFileSize(name, &size) : 1;
@@ -153,10 +165,10 @@ void FindSlideFiles() {
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(given)) +
                    std::string(kNotFound));
     }
-    run.foundFiles.push_back(name);
-    run.foundSizes.push_back(size);
+    run->foundFiles.push_back(name);
+    run->foundSizes.push_back(size);
   }
-  if (missing) EndProcess(kRefusedExitCode);
+  if (missing) EndProcess(kFailureExitCode);
 }
 
 // As the slides are found: the extension appended when the name has none,
@@ -164,72 +176,72 @@ void FindSlideFiles() {
 // name is a library still to be made, under the first. The library is locked
 // from here until the new one is in place.
 void OpenLibrary() {
-  const std::string& given = run.command.library;
-  run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
-  const std::string folder = FolderOf(run.libraryName);
-  run.libraryFileName = std::string(FileNamePart(run.libraryName));
-  LibraryLock lock = LockLibrary(folder, run.libraryFileName);
+  const std::string& given = run->command.library;
+  run->libraryName = NameWithDefaultExtension(given, kLibraryExtension);
+  const std::string folder = FolderOf(run->libraryName);
+  run->libraryFileName = std::string(FileNamePart(run->libraryName));
+  LibraryLock lock = LockLibrary(folder, run->libraryFileName);
   if (lock.ioCode == kFileOk && lock.nothingThere && LacksExtension(given)) {
     const std::string lowerCaseName =
-        WithLowerCaseExtension(run.libraryFileName, kLibraryExtension.size());
+        WithLowerCaseExtension(run->libraryFileName, kLibraryExtension.size());
     const LibraryLock lowerCase = LockLibrary(folder, lowerCaseName);
     if (lowerCase.ioCode != kFileOk || !lowerCase.nothingThere) {
       lock = lowerCase;
-      run.libraryName = WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
-      run.libraryFileName = lowerCaseName;
+      run->libraryName = WithLowerCaseExtension(run->libraryName, kLibraryExtension.size());
+      run->libraryFileName = lowerCaseName;
     }
   }
-  run.shownLibrary = ShownName(run.libraryFileName);
-  run.library = lock.library;
-  const std::string shownPath = ShownPath(run.libraryName);
+  run->shownLibrary = ShownName(run->libraryFileName);
+  run->library = lock.library;
+  const std::string shownPath = ShownPath(run->libraryName);
   if (lock.ioCode != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kCannotOpen) +
                       std::to_string(lock.ioCode) + std::string(kLineEnd),
-                  kLibraryNotCreatedExitCode);
+                  kFileNotCreatedExitCode);
   }
   if (!lock.regularFile) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kNotAFile),
-                  kLibraryNotCreatedExitCode);
+                  kFileNotCreatedExitCode);
   }
 }
 
 // A new library replaces only a library: a mistyped name must not cost a
 // drawing or a slide. Its directory may be damaged; nothing of it is kept.
 void ReadDirectory() {
-  if (run.library == kNoFile) {
-    if (!run.command.deletions.empty()) {
-      EndWithReport(std::string(kFileReportStart) + ShownPath(run.libraryName) +
+  if (run->library == kNoFile) {
+    if (!run->command.deletions.empty()) {
+      EndWithReport(std::string(kFileReportStart) + ShownPath(run->libraryName) +
                     std::string(kNotFound));
     }
     return;
   }
-  const int queried = QueryFileFacts(run.library, &run.libraryFacts);
+  const int queried = QueryFileFacts(run->library, &run->libraryFacts);
   if (queried != kFileOk) EndWithRuntimeError(queried);
   const DirectoryCheck check =
-      ReadLibraryDirectory(run.library, run.libraryFacts.size, run.entries);
-  const bool refused = run.command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
+      ReadLibraryDirectory(run->library, run->libraryFacts.size, run->entries);
+  const bool refused = run->command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
                                                     check.fault == DirectoryFault::kReadFailed
                                               : check.fault != DirectoryFault::kNone;
-  if (refused) EndWithReport(DirectoryReport(check, run.shownLibrary));
-  if (run.command.newLibrary) run.entries.clear();
-  for (LibraryEntry& entry : run.entries) {
-    run.storedEntryNames.push_back(entry.name);
-    entry.name = NameAsText(run.command.codePage, entry.name);
+  if (refused) EndWithReport(DirectoryReport(check, run->shownLibrary));
+  if (run->command.newLibrary) run->entries.clear();
+  for (LibraryEntry& entry : run->entries) {
+    run->storedEntryNames.push_back(entry.name);
+    entry.name = NameAsText(run->command.codePage, entry.name);
   }
 }
 
 void PlanTheUpdate() {
-  run.plan = PlanUpdate(run.entries, run.slideNames, run.command.deletions);
-  for (std::size_t index : run.plan.unknownDeletions) {
-    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
+  run->plan = PlanUpdate(run->entries, run->slideNames, run->command.deletions);
+  for (std::size_t index : run->plan.unknownDeletions) {
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run->command.deletions[index]) +
                  std::string(kNotFound));
   }
-  for (std::size_t index : run.plan.deletionsOfGivenSlides) {
-    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
+  for (std::size_t index : run->plan.deletionsOfGivenSlides) {
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run->command.deletions[index]) +
                  std::string(kAddedAndDeleted));
   }
-  if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
-    EndProcess(kRefusedExitCode);
+  if (!run->plan.unknownDeletions.empty() || !run->plan.deletionsOfGivenSlides.empty()) {
+    EndProcess(kFailureExitCode);
   }
 }
 
@@ -237,19 +249,19 @@ void PlanTheUpdate() {
 // were found with: every byte of the new library must lie at a 32-bit
 // address, or nothing is written.
 std::vector<std::uint8_t> BuildDirectory() {
-  LibraryDirectoryWriter directory(run.plan.entryCount);
-  for (const UpdateStep& step : run.plan.steps) {
+  LibraryDirectoryWriter directory(run->plan.entryCount);
+  for (const UpdateStep& step : run->plan.steps) {
     EntryFault fault = EntryFault::kNone;
     if (step.kind == StepKind::kKeep) {
       fault =
-          directory.Add(run.storedEntryNames[step.entry], run.entries[step.entry].extentSize);
+          directory.Add(run->storedEntryNames[step.entry], run->entries[step.entry].extentSize);
     } else if (step.kind != StepKind::kDelete) {
       // An empty slide file holds no slide: the reader says so when it is stored.
-      const std::int64_t size = run.foundSizes[step.slide];
-      fault = directory.Add(run.storedSlideNames[step.slide], size > 0 ? size : 1);
+      const std::int64_t size = run->foundSizes[step.slide];
+      fault = directory.Add(run->storedSlideNames[step.slide], size > 0 ? size : 1);
     }
     if (fault != EntryFault::kNone) {
-      EndWithReport(std::string(kLibraryWord) + run.shownLibrary +
+      EndWithReport(std::string(kLibraryWord) + run->shownLibrary +
                     std::string(kPastAddressRange));
     }
   }
@@ -258,13 +270,13 @@ std::vector<std::uint8_t> BuildDirectory() {
 
 // The slide file where it was found; one that has gone since is not found.
 FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
-  const std::string& name = run.foundFiles[slide];
+  const std::string& name = run->foundFiles[slide];
   FileHandle file = kNoFile;
   if (OpenFoundFileForReading(name, &file, facts) != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
   }
-  run.slide = file;
-  if (run.library != kNoFile && SameFile(*facts, run.libraryFacts)) {
+  run->slide = file;
+  if (run->library != kNoFile && SameFile(*facts, run->libraryFacts)) {
     EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kIsTheLibrary));
   }
   return file;
@@ -272,53 +284,55 @@ FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
 
 void StoreSlide(std::size_t slide, FileHandle file, const FileFacts& facts,
                 const std::string& line) {
-  StoreGivenSlide(file, facts, ShownPath(run.foundFiles[slide]), run.foundSizes[slide], line);
-  run.slide = kNoFile;
+  StoreGivenSlide(file, facts, ShownPath(run->foundFiles[slide]), run->foundSizes[slide], line);
+  run->slide = kNoFile;
   CloseFile(file);
 }
 
 void RunStep(const UpdateStep& step) {
   switch (step.kind) {
-    case StepKind::kKeep: StoreKeptSlide(run.library, run.entries[step.entry]); break;
+    case StepKind::kKeep: StoreKeptSlide(run->library, run->entries[step.entry]); break;
     case StepKind::kReplace: {
       FileFacts facts;
       const FileHandle file = OpenSlide(step.slide, &facts);
       StoreSlide(step.slide, file, facts,
-                 std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
-                     std::string(kWithFileWords) + ShownPath(run.foundFiles[step.slide]) +
+                 std::string(kReplacingWords) + ShownSlide(run->entries[step.entry].name) +
+                     std::string(kWithFileWords) + ShownPath(run->foundFiles[step.slide]) +
                      std::string(kStepLineEnd));
-      ++run.replacedCount;
+      ++run->replacedCount;
       break;
     }
     case StepKind::kDelete:
-      ConsoleWrite(std::string(kDeletingWords) + ShownSlide(run.entries[step.entry].name) +
+      ConsoleWrite(std::string(kDeletingWords) + ShownSlide(run->entries[step.entry].name) +
                    std::string(kStepLineEnd) + std::string(kDone));
-      ++run.deletedCount;
+      ++run->deletedCount;
       break;
     case StepKind::kAdd: {
       FileFacts facts;
       const FileHandle file = OpenSlide(step.slide, &facts);
       StoreSlide(step.slide, file, facts,
-                 std::string(kAddingWords) + ShownPath(run.foundFiles[step.slide]) +
-                     std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
+                 std::string(kAddingWords) + ShownPath(run->foundFiles[step.slide]) +
+                     std::string(kIntoWords) + ShownSlide(run->slideNames[step.slide]) +
                      std::string(kStepLineEnd));
-      ++run.addedCount;
+      ++run->addedCount;
       break;
     }
   }
 }
 
 [[noreturn]] void RunSteps() {
+  const auto state = std::make_unique<RunState>();
+  run = state.get();
   ConsoleWrite(kBanner);
   if (IsHelpRequest(Argument(1))) {
     EndWithUsage(std::string(kUsage) + std::string(kUsageDetails) +
                  std::string(kCodePageAndHelpUsage));
   }
-  run.command = ParseUpdateCommand(CommandArguments());
-  if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
+  run->command = ParseUpdateCommand(CommandArguments());
+  if (!run->command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
-  if (run.slideFiles.empty() && run.command.deletions.empty() && !run.command.newLibrary) {
+  if (run->slideFiles.empty() && run->command.deletions.empty() && !run->command.newLibrary) {
     EndWithReport(std::string(kNoSlideGiven));
   }
   CheckSlideNames();
@@ -326,15 +340,15 @@ void RunStep(const UpdateStep& step) {
   OpenLibrary();
   ReadDirectory();
   PlanTheUpdate();
-  StartNewLibrary(run.libraryFileName, ShownPath(run.libraryName), BuildDirectory());
-  for (const UpdateStep& step : run.plan.steps) {
+  StartNewLibrary(run->libraryFileName, ShownPath(run->libraryName), BuildDirectory());
+  for (const UpdateStep& step : run->plan.steps) {
     EndIfBreakPending();
     RunStep(step);
   }
-  FinishNewLibrary(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
-                   std::string(kAddedWords) + std::to_string(run.addedCount) +
-                   std::string(kReplacedWords) + std::to_string(run.replacedCount) +
-                   std::string(kDeletedWords) + std::to_string(run.deletedCount) +
+  FinishNewLibrary(std::string(kSlideCountWords) + std::to_string(run->plan.entryCount) +
+                   std::string(kAddedWords) + std::to_string(run->addedCount) +
+                   std::string(kReplacedWords) + std::to_string(run->replacedCount) +
+                   std::string(kDeletedWords) + std::to_string(run->deletedCount) +
                    std::string(kLineEnd));
   EndProcess(kSuccessExitCode);
 }
@@ -342,12 +356,7 @@ void RunStep(const UpdateStep& step) {
 }  // namespace
 
 // A run that cannot have the memory its names and directory take ends with a
-// report, not a crash, and the process end removes its temporary file.
+// report, not a crash, and the process end removes its temporary file. The
+// run's state, the new library's stage among it, lives on the heap and goes
+// with a run made in process.
 void RunUpdate() { RunReportingOutOfMemory(RunSteps); }
-
-// Declared for tests in programs/sld2slb/update_test_hooks.h. The old
-// library is the new library file's to let go of.
-void UpdateRunResetForTest() {
-  if (run.slide != kNoFile) CloseFile(run.slide);
-  run = RunState{};
-}

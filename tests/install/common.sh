@@ -53,8 +53,10 @@ check_layout() {
     "${files[@]}" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
+    "$SLD2DXF_LIBDIR/libsld2dxf_dxf_file.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/dxf/dxf_writer.h" \
+    "$SLD2DXF_INCLUDEDIR/sld2dxf/programs/common/dxf_file.h" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/platform/process_end.h" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfConfig.cmake" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfConfigVersion.cmake" \
@@ -272,16 +274,32 @@ check_rendered_page() {
   done
 }
 
+# Checks that the SEE ALSO section of the rendered page $1, of the program
+# $2, names every other program of the family that has a page.
+check_family_named() {
+  local rendered=$1 program=$2 other see_also
+  see_also=$(awk '/^SEE ALSO$/ { section = 1; next } section && /^[^ ]/ { exit }
+    section { print }' "$rendered" | xargs)
+  for other in $SLD2DXF_MANUAL_PAGES; do
+    [ "$other" = "$program" ] && continue
+    [[ " $see_also" == *" $other(1)"* ]] ||
+      fail "the page of $program does not name $other(1) under SEE ALSO: '$see_also'"
+  done
+}
+
 # Renders every manual page installed under the root $1 into the scratch
 # directory $2 and checks what it shows: each has the sections every page
-# has, and a program that has its own check below passes it too.
+# has and names the family, and a program that has its own check below
+# passes it too.
 check_man_pages() {
-  local root=$1 scratch=$2 program page_texts page_sections=(NAME SYNOPSIS DESCRIPTION 'EXIT STATUS')
+  local root=$1 scratch=$2 program page_texts
+  local page_sections=(NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' 'SEE ALSO')
   for program in $SLD2DXF_MANUAL_PAGES; do
     local page=$root/$SLD2DXF_MANDIR/man1/$program.1 rendered=$scratch/$program.1
     render_man_page "$page" "$rendered"
     page_texts=("${program^^}(1)" "sld2dxf $SLD2DXF_VERSION")
     check_rendered_page "$rendered.txt" page_texts page_sections
+    check_family_named "$rendered.txt" "$program"
     if declare -F "check_${program}_man_page" >/dev/null; then
       "check_${program}_man_page" "$rendered.txt"
     fi

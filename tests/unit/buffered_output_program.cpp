@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <iostream>
 
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 
 int main() {
   // Both kinds of standard stream hold their text in their own buffers.
   std::ios::sync_with_stdio(false);
   std::printf("text of the C stream;");
   std::cout << "text of the C++ stream;";
-  DXFmode(1);
-  DXFopen("no such directory/PLAN.DXF");
+  static DxfFile dxf;
+  dxf.DXFmode(1);
+  dxf.DXFopen("no such directory/PLAN.DXF");
 }

@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "programs/common/file_names.h"
+#include "programs/sld2dxf/dxf_name.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Installs the Windows ZIP as README.txt says and runs the recipes of
 README.txt and README.md as written, in cmd under Wine, from a folder other
-than the slides' where the recipe names its folders.
+than the slides' where the recipe names the slides' folder.
 
 run_readme_recipes.py --zip ZIP --wine WINE-RUN --prefix WINE-PREFIX
     --readme-md README.md --slides FOLDER --library SYMBOLS.SLB
@@ -21,16 +21,13 @@ PROGRAMS = ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg")
 # A recipe line of README.txt: four blanks, the command, two blanks or more
 # before what it does.
 README_TXT_RECIPE = re.compile(r"^ {4}((?:sld2dxf|slb2dxf|sld2slb|sld2svg|for|dir) .*?)(?: {2,}.*)?$")
-# Files that each recipe of README.md must leave behind.
+# The cmd recipes of README.md, each in backquotes, and the files that each
+# must leave behind, run from the folder that holds drawings.
+README_MD_RECIPE = re.compile(r"`((?:for|cd|dir|sld2dxf|slb2dxf|sld2slb|sld2svg) [^`]*)`")
 README_MD_RESULTS = {
-    "sld2dxf C:\\DWG\\PLAN /A": ["C:\\DWG\\PLAN.DXF"],
-    "sld2dxf C:\\DWG\\PLAN D:\\OUT\\": ["D:\\OUT\\PLAN.DXF"],
-    'for %f in (C:\\DWG\\*.sld) do sld2dxf "%f" /A': ["C:\\DWG\\D90.DXF"],
-    "slb2dxf C:\\DWG\\SYMBOLS.SLB /A": ["C:\\DWG\\SYMBOLS\\D90.DXF"],
-    "cd /d C:\\DWG && dir /b *.sld | sld2slb ICONS": ["C:\\DWG\\ICONS.SLB"],
-    "sld2svg C:\\DWG /D C:\\PICTURES /H": ["C:\\PICTURES\\index.html"],
+    'for %f in (drawings\\*.sld) do sld2dxf "%f" /A': ["C:\\Work\\drawings\\D90.DXF"],
+    "cd drawings && dir /b *.sld | sld2slb ..\\plans": ["C:\\Work\\plans.SLB"],
 }
-
 
 class Drives:
     """The Wine prefix's drives C: and D:, the second made for the recipes."""
@@ -117,15 +114,14 @@ def run_readme_txt(options, drives, readme):
 
 
 def run_readme_md(options, drives, readme_md):
-    block = readme_md.split("## Windows", 1)[1].split("```bat\n", 1)[1].split("```", 1)[0]
-    commands = block.strip().split("\n")
+    paragraph = readme_md[readme_md.index("In `cmd`:"):]
+    paragraph = paragraph[:paragraph.index("\n\n")].replace("\n", " ")
+    commands = README_MD_RECIPE.findall(paragraph)
     failures = []
     if sorted(commands) != sorted(README_MD_RESULTS):
-        failures.append(f"README.md's Windows recipes are {commands}, not those this test knows")
-    place_slides(options, drives.fresh("C:\\DWG"))
-    for folder in ("D:\\OUT", "C:\\PICTURES", "C:\\Work"):
-        drives.fresh(folder)
+        failures.append(f"README.md's cmd recipes are {commands}, not those this test knows")
     for command in commands:
+        place_slides(options, drives.fresh("C:\\Work\\drawings"))
         code, output = run_in_cmd(options, drives, "C:\\Work", command)
         missing = [name for name in README_MD_RESULTS.get(command, [])
                    if not os.path.isfile(drives.path(name))]

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The AutoCAD Colour Index as AutoCAD draws it on screen: each colour number
-// (0-255) as red, green and blue.
+// The AutoCAD Colour Index as AutoCAD draws it on screen, each colour number
+// (0-255) as red, green and blue, and the paper a picture is drawn on: what
+// every picture writer's caller gives it.
 #pragma once
 
 #include <cstdint>
@@ -97,3 +98,23 @@ inline constexpr std::uint32_t kScreenColors[256] = {
 constexpr std::uint8_t kBackgroundColorNumber = 0;
 // The colour number that is white on the screen and black on paper.
 constexpr std::uint8_t kForegroundColorNumber = 7;
+
+// What a picture is drawn on: the black screen, colour 7 white; or white
+// paper, colour 7 black, as plotted. Colour 0 always draws in the paper's colour.
+enum class Paper { kBlack, kWhite };
+
+constexpr std::uint32_t kBlackRgb = 0x000000;
+constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
+
+// The paper's colour, 0xRRGGBB.
+constexpr std::uint32_t PaperRgb(Paper paper) {
+  return paper == Paper::kWhite ? kWhiteRgb : kBlackRgb;
+}
+
+// The colour number (its low byte) as drawn on the paper, 0xRRGGBB.
+constexpr std::uint32_t ScreenRgb(std::uint16_t color, Paper paper) {
+  const auto number = static_cast<std::uint8_t>(color & 0xFF);
+  if (number == kBackgroundColorNumber) return PaperRgb(paper);
+  if (number == kForegroundColorNumber) return paper == Paper::kWhite ? kBlackRgb : kWhiteRgb;
+  return kScreenColors[number];
+}
