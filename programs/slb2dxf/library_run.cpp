@@ -102,8 +102,8 @@ void ReadDirectory() {
     EndWithReport(DirectoryReport(check, ShownPath(run->libraryName)));
   }
   // The run never writes the directory back: its names can be text from here on.
-  for (LibraryEntry& entry : run.entries)
-    entry.name = NameAsText(run.command.codePage, entry.name);
+  for (LibraryEntry& entry : run->entries)
+    entry.name = NameAsText(run->command.codePage, entry.name);
 }
 
 // "LIB(NAME)", as the console names a slide of the library.

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "programs/sld2svg/gallery_page.h"
+#include "programs/common/gallery_page.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "programs/sld2svg/gallery_page.h"
+#include "programs/common/gallery_page.h"
 
 namespace {
 

@@ -437,6 +437,12 @@ def builder_cases(library):
         Case("builder_czech_names", ["CZ"] + [name + ".sld" for name in CZECH_NAMES], czech_files,
              windows_locale="cs_CZ.UTF-8",
              posix_arguments=["CZ"] + [name + ".sld" for name in CZECH_NAMES] + ["/C", "1250"]),
+        # README.txt's "dir /b *.sld | sld2slb ICONS" in a Czech console: dir
+        # writes the names in its code page, 852.
+        Case("builder_czech_names_from_dir", ["ICONS"], czech_files, windows_locale="cs_CZ.UTF-8",
+             input="".join(name + ".sld\r\n" for name in CZECH_NAMES).encode(),
+             windows_input="".join(name + ".sld\r\n" for name in CZECH_NAMES).encode("cp852"),
+             posix_arguments=["ICONS", "/C", "1250"]),
         Case("builder_czech_names_replaced", ["CZ", "new/" + CZECH_NAMES[1].upper()],
              {**czech_files, "CZ.SLB": czech_library, "new/" + CZECH_NAMES[1].upper() + ".SLD":
               files[first + ".SLD"]}, windows_locale="cs_CZ.UTF-8",

@@ -116,7 +116,8 @@ def run_readme_txt(options, drives, readme):
 def run_readme_md(options, drives, readme_md):
     paragraph = readme_md[readme_md.index("In `cmd`:"):]
     paragraph = paragraph[:paragraph.index("\n\n")].replace("\n", " ")
-    commands = README_MD_RECIPE.findall(paragraph)
+    commands = [command for command in README_MD_RECIPE.findall(paragraph)
+                if any(program in command for program in PROGRAMS)]
     failures = []
     if sorted(commands) != sorted(README_MD_RESULTS):
         failures.append(f"README.md's cmd recipes are {commands}, not those this test knows")
