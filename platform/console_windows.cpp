@@ -67,7 +67,8 @@ struct ConsoleWriting {
 };
 
 // The "^C" goes out in one write at most, which a further break cancels; a
-// console whose write the break cancelled takes nothing, so it gets none.
+// pipe or file whose write the break cancelled takes nothing, so it gets
+// none, while a console window always shows it.
 [[noreturn]] void EndWithBreak(bool consoleTakes) {
   // Out of the read first, so that the handler stops cancelling and leaves the report alone.
   state.readingKeyboard = false;
@@ -172,9 +173,11 @@ BOOL WINAPI NoteConsoleBreak(DWORD controlType) {
   state.breakPending = true;
   if (state.breakNoted != nullptr) SetEvent(state.breakNoted);
   // The prompt's read and a console write that waits do not return by
-  // themselves; cancel them until the program has left them. One that has not
-  // yet started sees the flag first.
-  while (state.readingKeyboard || state.writingConsole) {
+  // themselves; cancel them until the program has left them or taken the
+  // break, so that the "^C" it then writes is never cancelled by the break it
+  // reports, only by a further one. One that has not yet started sees the
+  // flag first.
+  while ((state.readingKeyboard || state.writingConsole) && state.breakPending) {
     CancelSynchronousIo(state.mainThread);
     Sleep(1);
   }
@@ -218,9 +221,9 @@ void WriteToConsoleWindow(HANDLE output, std::string_view text) {
       wrote = WriteConsoleW(output, rest.data(), static_cast<DWORD>(rest.size()), &written,
                             nullptr) != 0;
     }
+    // A console window whose write the break cancelled still shows the "^C".
     if (!wrote) {
       const DWORD error = GetLastError();
-      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(false);
       EndIfBreakPending();
       EndWithRuntimeError(static_cast<int>(error));
     }
