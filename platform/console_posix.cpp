@@ -200,11 +200,13 @@ void EndIfBreakPending() {
   if (breakPending) EndWithBreak();
 }
 
-void ConsoleWrite(std::string_view text) {
+namespace {
+
+void WriteStream(int descriptor, std::string_view text) {
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;
-    ssize_t written = write(kConsoleOutput, text.data(), text.size());
+    ssize_t written = write(descriptor, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       // A hang-up fails the write that it interrupts: the signal ends the run.
@@ -215,8 +217,6 @@ void ConsoleWrite(std::string_view text) {
     text.remove_prefix(static_cast<size_t>(written));
   }
 }
-
-namespace {
 
 // Reads at most size bytes of standard input into the block, once it has some
 // or its end: the count, or -1 when a signal interrupted the read.
@@ -233,6 +233,10 @@ long ReadInputBlock(InputState* input, std::size_t size) {
 
 }  // namespace
 
+void ConsoleWrite(std::string_view text) { WriteStream(kConsoleOutput, text); }
+
+void ReportWrite(std::string_view text) { WriteStream(kErrorOutput, text); }
+
 std::string ReadKeyboardLine() {
   // A byte at a time: what follows the line stays for whoever reads on.
   std::string line;
@@ -245,3 +249,5 @@ bool InputIsTerminal() { return isatty(kKeyboardInput) == 1; }
 bool ReadInputLine(std::string* line) {
   return TakeInputLine(&readAhead, line, ReadInputBlock);
 }
+
+const std::string_view kTextLineEnd = "\n";

@@ -206,45 +206,12 @@ void EndIfBreakPending() {
 
 namespace {
 
-// A console window shows UTF-16 whatever its code page, so that every name
-// shows as it is; the text, UTF-8, goes there as UTF-16 units.
-void WriteToConsoleWindow(HANDLE output, std::string_view text) {
-  const std::wstring units = WideFromUtf8(std::string(text));
-  std::wstring_view rest = units;
-  while (true) {
-    EndIfBreakPending();
-    if (rest.empty()) return;
-    DWORD written = 0;
-    bool wrote = false;
-    {
-      ConsoleWriting writing;
-      wrote = WriteConsoleW(output, rest.data(), static_cast<DWORD>(rest.size()), &written,
-                            nullptr) != 0;
-    }
-    // A console window whose write the break cancelled still shows the "^C".
-    if (!wrote) {
-      const DWORD error = GetLastError();
-      EndIfBreakPending();
-      EndWithRuntimeError(static_cast<int>(error));
-    }
-    if (written == 0) EndWithRuntimeError(kNothingWritten);
-    rest.remove_prefix(written);
-  }
-}
-
-}  // namespace
-
-void ConsoleWrite(std::string_view text) {
-  // Looked up at each write: the handle may change under a harness.
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  // Asked once for each handle: a progress line writes often.
-  static HANDLE knownOutput = INVALID_HANDLE_VALUE;
-  static bool knownIsConsole = false;
-  if (output != knownOutput) {
-    knownIsConsole = IsConsole(output);
-    knownOutput = output;
-  }
-  if (knownIsConsole) return WriteToConsoleWindow(output, text);
+// Writes every unit of text with write(output, units, count, &written), each
+// call marked for the break. A write that the break cancelled ends the run
+// with the "^C" where the output is a console window, which always takes it,
+// and without it elsewhere, where the output took nothing.
+template <typename Unit, typename Write>
+void WriteAll(HANDLE output, std::basic_string_view<Unit> text, bool consoleWindow, Write write) {
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;
@@ -252,12 +219,11 @@ void ConsoleWrite(std::string_view text) {
     bool wrote = false;
     {
       ConsoleWriting writing;
-      wrote = WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written,
-                        nullptr) != 0;
+      wrote = write(output, text.data(), static_cast<DWORD>(text.size()), &written) != 0;
     }
     if (!wrote) {
       const DWORD error = GetLastError();
-      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(false);
+      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(consoleWindow);
       EndIfBreakPending();
       EndWithRuntimeError(static_cast<int>(error));
     }
@@ -265,6 +231,38 @@ void ConsoleWrite(std::string_view text) {
     text.remove_prefix(written);
   }
 }
+
+BOOL WriteBytes(HANDLE output, const char* bytes, DWORD count, DWORD* written) {
+  return WriteFile(output, bytes, count, written, nullptr);
+}
+
+BOOL WriteUnits(HANDLE output, const wchar_t* units, DWORD count, DWORD* written) {
+  return WriteConsoleW(output, units, count, written, nullptr);
+}
+
+// A console window shows UTF-16 whatever its code page, so that every name
+// shows as it is: the text, UTF-8, goes there as UTF-16 units. A file or a
+// pipe gets the bytes.
+void WriteStream(DWORD stream, std::string_view text) {
+  // Looked up at each write: the handle may change under a harness.
+  const HANDLE output = GetStdHandle(stream);
+  // Asked again only when the handle changes: a progress line writes often.
+  static HANDLE knownOutput = INVALID_HANDLE_VALUE;
+  static bool knownIsConsole = false;
+  if (output != knownOutput) {
+    knownIsConsole = IsConsole(output);
+    knownOutput = output;
+  }
+  if (!knownIsConsole) return WriteAll(output, text, false, WriteBytes);
+  const std::wstring units = WideFromUtf8(std::string(text));
+  WriteAll(output, std::wstring_view(units), true, WriteUnits);
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) { WriteStream(STD_OUTPUT_HANDLE, text); }
+
+void ReportWrite(std::string_view text) { WriteStream(STD_ERROR_HANDLE, text); }
 
 // The line comes in UTF-8 however it arrived, as the arguments do. Redirected
 // input is read a byte at a time, so that what follows the line stays.
@@ -339,3 +337,5 @@ void WaitForKeyInOwnConsoleWindow() {
     if (count == 1 && IsKeyPress(event)) return;
   }
 }
+
+const std::string_view kTextLineEnd = "\r\n";

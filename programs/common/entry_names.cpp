@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/code_pages.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "programs/common/file_names.h"
@@ -71,7 +72,6 @@ bool IsDeviceName(std::string_view name) {
 
 // Every character as ShownName shows it, but those of keptAsTheyAre.
 std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string shown;
   for (std::size_t at = 0; at < text.size();) {
     const char character = text[at];
@@ -87,9 +87,7 @@ std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
       at += size;
       continue;
     } else {
-      shown += "\\x";
-      shown += kHexDigits[byte >> 4];
-      shown += kHexDigits[byte & 0xF];
+      AppendByteEscape(shown, byte);
     }
     ++at;
   }

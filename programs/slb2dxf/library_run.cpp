@@ -136,15 +136,18 @@ void SelectSlides() {
   }
 }
 
-// A name of letters beyond ASCII takes a column for each of them, not for each byte.
+// A column is at least width wide and always a blank apart from its
+// neighbour: a wider text (a size of ten digits, a name with escapes) pushes
+// the rest of its row along instead of running into it. A name of letters
+// beyond ASCII takes a column for each of them, not for each byte.
 std::string LeftAligned(std::string text, std::size_t width) {
   const std::size_t shownWidth = ShownWidth(text);
-  if (shownWidth < width) text.append(width - shownWidth, ' ');
+  text.append(shownWidth < width ? width - shownWidth : 1, ' ');
   return text;
 }
 
 std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+  return std::string(text.size() < width ? width - text.size() : 1, ' ') + text;
 }
 
 [[noreturn]] void ListSlides() {
