@@ -17,10 +17,11 @@ import zipfile
 
 TIMEOUT_SECONDS = 120
 INSTALL_FOLDER = "C:\\Programs\\sld2dxf"
-PROGRAMS = ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg")
+PROGRAMS = ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg", "sld2txt", "txt2sld")
 # A recipe line of README.txt: four blanks, the command, two blanks or more
 # before what it does.
-README_TXT_RECIPE = re.compile(r"^ {4}((?:sld2dxf|slb2dxf|sld2slb|sld2svg|for|dir) .*?)(?: {2,}.*)?$")
+README_TXT_RECIPE = re.compile(
+    r"^ {4}((?:sld2dxf|slb2dxf|sld2slb|sld2svg|sld2txt|txt2sld|for|dir) .*?)(?: {2,}.*)?$")
 # The cmd recipes of README.md, each in backquotes, and the files that each
 # must leave behind, run from the folder that holds drawings.
 README_MD_RECIPE = re.compile(r"`((?:for|cd|dir|sld2dxf|slb2dxf|sld2slb|sld2svg) [^`]*)`")
@@ -96,7 +97,9 @@ def run_readme_txt(options, drives, readme):
     if len(commands) < 15 or not batch_lines:
         return [f"README.txt gives {len(commands)} recipes and {len(batch_lines)} batch lines"]
     for command in commands:
-        place_slides(options, drives.fresh("C:\\Recipes"))
+        # txt2sld reads the text that the sld2txt recipe before it wrote.
+        if not command.startswith("txt2sld"):
+            place_slides(options, drives.fresh("C:\\Recipes"))
         # Recipes that name their folders run from elsewhere.
         place_slides(options, drives.fresh("C:\\DWG"))
         drives.fresh("D:\\OUT")
