@@ -44,7 +44,6 @@ constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
 constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
-constexpr std::string_view kLibraryWord = "\aKnihovna ";
 constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
 
 constexpr std::string_view kAddingWords = "Pridavam Slide ";
@@ -251,7 +250,7 @@ std::vector<std::uint8_t> BuildDirectory() {
       fault = directory.Add(run->slideNames[step.slide], size > 0 ? size : 1);
     }
     if (fault != EntryFault::kNone) {
-      EndWithReport(std::string(kLibraryWord) + run->shownLibrary +
+      EndWithReport(std::string(kLibraryReportStart) + run->shownLibrary +
                     std::string(kPastAddressRange));
     }
   }
