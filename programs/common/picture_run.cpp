@@ -22,6 +22,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/picture_command.h"
 #include "programs/common/picture_drawing.h"
 #include "programs/common/run_output.h"
@@ -38,6 +39,9 @@ constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
+constexpr std::string_view kCannotReadFile = kCannotReadFolder;
+// Between the two names that a name without an extension is tried with.
+constexpr std::string_view kNeitherWords = " ani ";
 
 constexpr std::string_view kGalleryName = "index.html";
 constexpr std::string_view kGalleryExtension = ".html";
@@ -85,11 +89,6 @@ struct RunState {
 // The run in progress: one at a time.
 RunState* run = nullptr;
 
-bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
-}
-
 // The extension after the last "." of the file-name part, with its dot.
 std::string_view ExtensionOf(std::string_view name) {
   const std::string_view fileName = FileNamePart(name);
@@ -110,8 +109,9 @@ InputKind KindOf(FileHandle file, std::string_view name) {
     }
     startSize += count;
   }
-  InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtension) ? InputKind::kLibrary
-                                                                          : InputKind::kSlide;
+  InputKind kind = EndsWithIgnoringCase(ExtensionOf(name), kLibraryExtension)
+                       ? InputKind::kLibrary
+                       : InputKind::kSlide;
   if (StartsAsLibrary(start, startSize)) kind = InputKind::kLibrary;
   if (StartsAsSlide(start, startSize)) kind = InputKind::kSlide;
   // A file that cannot be read back from its start reads as a damaged slide.
@@ -119,12 +119,14 @@ InputKind KindOf(FileHandle file, std::string_view name) {
   return kind;
 }
 
-// Names that the run could write over are opened before anything is written.
+// Names that the run could write over, or remove as a killed run's
+// leftover, are opened before anything is written or removed.
 void KeepInputsNamedLikeOutputs() {
   for (const std::string& name : run->command.names) {
     // The endings a picture or the gallery has, compared ignoring case.
-    const bool likeOutput = EndsIgnoringCase(name, run->program.extension) ||
-                            EndsIgnoringCase(name, kGalleryExtension);
+    const bool likeOutput = EndsWithIgnoringCase(name, run->program.extension) ||
+                            EndsWithIgnoringCase(name, kGalleryExtension) ||
+                            IsTemporaryFileName(FileNamePart(name));
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
     if (OpenForReading(name, &kept.file) != kFileOk) continue;
@@ -191,8 +193,7 @@ void UsePictureFolder(const PictureTarget& target, FileHandle input) {
 void AddTile(std::string_view slideName, const PictureTarget& target) {
   const PictureCounts& counts = run->drawing.Counts();
   GalleryTile tile;
-  const std::string shownName = ShownName(slideName);
-  tile.slideName = shownName;
+  tile.slideName = slideName;
   tile.picturePath = target.link;
   tile.header = run->drawing.Header();
   tile.pictureSize = run->program.writer.NaturalSize(tile.header);
@@ -289,7 +290,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
                                  : PathInFolder(run->command.directory, libraryFolder);
   const std::string linkFolder = run->command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
-  for (const LibraryEntry& entry : entries) {
+  for (LibraryEntry& entry : entries) {
+    entry.name = NameAsText(run->command.codePage, entry.name);
     const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
@@ -308,7 +310,7 @@ void DrawLibrary(const std::string& name, FileHandle file) {
 }
 
 void DrawFile(const std::string& name, FileHandle file) {
-  if (run->galleryStarted) run->gallery.StartGroup(ShownPath(name));
+  if (run->galleryStarted) run->gallery.StartGroup(name);
   if (KindOf(file, name) == InputKind::kLibrary) {
     DrawLibrary(name, file);
   } else {
@@ -340,8 +342,12 @@ void DrawFolder(const std::string& folder) {
     const std::string path = PathInFolder(folder, entryName);
     if (IsFolder(path)) continue;
     FileHandle file = kNoFile;
-    if (OpenForReading(path, &file) != kFileOk) {
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) + std::string(kNotFound));
+    if (const int opened = OpenForReading(path, &file); opened != kFileOk) {
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) +
+                   (IsMissingFile(opened)
+                        ? std::string(kNotFound)
+                        : std::string(kCannotReadFile) + std::to_string(opened) +
+                              std::string(kLineEnd)));
       run->somethingMissed = true;
       continue;
     }
@@ -360,7 +366,12 @@ void DrawName(const std::string& given) {
     if (!LacksExtension(given) ||
         OpenNamedFile(given, kLibraryExtension, &libraryName, &file) != kFileOk) {
       if (IsFolder(given)) return DrawFolder(given);
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
+      // Both names the run looked for, when it looked for a library too.
+      const std::string tried =
+          LacksExtension(given)
+              ? ShownPath(name) + std::string(kNeitherWords) + ShownPath(libraryName)
+              : ShownPath(name);
+      ConsoleWrite(std::string(kFileReportStart) + tried + std::string(kNotFound));
       run->somethingMissed = true;
       return;
     }
@@ -413,7 +424,8 @@ const PictureProgram* startedProgram = nullptr;
   run = state.get();
   ConsoleWrite(run->program.banner);
   if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails));
+    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails) +
+                 std::string(kCodePageAndHelpUsage));
   }
   run->command = ParsePictureCommand(CommandArguments());
   if (!run->command.complete) {

@@ -31,7 +31,8 @@ std::string GivenSlideName() {
 }
 
 [[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
-  ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
+  ConsoleWrite(std::string(kFileReportStart) + ShownWithControlsEscaped(name) +
+               std::string(reason));
   // A slide that cannot be opened, or a DXF name that designates the slide.
   EndProcess(kFailureExitCode);
 }

@@ -20,8 +20,9 @@ void EndOnFailure(const SlideResult& result) {
 }  // namespace
 
 void ConversionRun::ShowConversionLine() const {
-  ConsoleWrite(std::string(kConvertingWords) + files_.SlideName() + std::string(kIntoDxfWords) +
-               files_.DxfName() + std::string(kConversionLineEnd));
+  ConsoleWrite(std::string(kConvertingWords) + ShownWithControlsEscaped(files_.SlideName()) +
+               std::string(kIntoDxfWords) + ShownWithControlsEscaped(files_.DxfName()) +
+               std::string(kConversionLineEnd));
 }
 
 void ConversionRun::RunConversion() {

@@ -45,6 +45,8 @@ std::string LargeSlide() {
   return slide.End().Bytes();
 }
 const std::string kLarge = LargeSlide();
+// With an extension of four bytes, the longest name a file may have here.
+const std::string kLongestStem(251, 'L');
 // A new door, to replace the old.
 const std::string kNewDoor = SlideBuilder(ExactScreen()).Vector(9, 9, 99, 99).End().Bytes();
 
@@ -72,6 +74,8 @@ const std::string kHelp =
     "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
     "  /X JMENO    smazat slidy techto jmen\r\n"
     "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda\r\n";
 
 // ICONS.SLB with DOOR, WINDOW and STAIR, as another tool would have made it.
@@ -85,6 +89,15 @@ const Placed kSlides[] = {File("DOOR.SLD", kDoor), File("WINDOW.SLD", kWindow),
 std::vector<Placed> WithSlides(std::vector<Placed> placed) {
   placed.insert(placed.end(), std::begin(kSlides), std::end(kSlides));
   return placed;
+}
+
+// The mark, then the ASCII text as UTF-16 of the byte order given.
+std::string Utf16FromAscii(std::string_view mark, std::string_view text, bool lowByteFirst) {
+  std::string bytes(mark);
+  for (char character : text) {
+    bytes += lowByteFirst ? std::string{character, '\0'} : std::string{'\0', character};
+  }
+  return bytes;
 }
 
 struct UpdateCase {
@@ -129,6 +142,16 @@ std::vector<UpdateCase> NewLibraryCases() {
       // Blank lines skipped, a CR before the LF dropped, the last line without one.
       {"FromStandardInput", WithSlides({}), {"ICONS"}, "DOOR.SLD\r\n\r\n\nWINDOW", doorAndWindowShown,
        0, {{"ICONS.SLB", doorAndWindow}}},
+      // As Windows editors write a list: after a byte-order mark, which is
+      // dropped, in UTF-8 or in UTF-16 of either byte order.
+      {"FromUtf8ListWithMark", WithSlides({}), {"ICONS"}, "\xEF\xBB\xBF" "DOOR.SLD\r\nWINDOW\r\n",
+       doorAndWindowShown, 0, {{"ICONS.SLB", doorAndWindow}}},
+      {"FromUtf16LittleEndianList", WithSlides({}), {"ICONS"},
+       Utf16FromAscii("\xFF\xFE", "DOOR.SLD\r\nWINDOW\r\n", true), doorAndWindowShown, 0,
+       {{"ICONS.SLB", doorAndWindow}}},
+      {"FromUtf16BigEndianList", WithSlides({}), {"ICONS"},
+       Utf16FromAscii("\xFE\xFF", "DOOR.SLD\nWINDOW", false), doorAndWindowShown, 0,
+       {{"ICONS.SLB", doorAndWindow}}},
       // Stored byte for byte in every form, the old header and high byte first included.
       {"EveryForm", WithSlides({}), {"ICONS", "STAIR", "NORTH"}, "",
        Added("STAIR.SLD", "ICONS.SLB(STAIR)") + Added("NORTH.SLD", "ICONS.SLB(NORTH)") +
@@ -149,6 +172,18 @@ std::vector<UpdateCase> NewLibraryCases() {
            Added("WINDOW.SLD", "ICONS.SLB(WINDOW)") + Summary(3, 3, 0, 0),
        0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Slide("LARGE", kLarge)
                                          .Slide("WINDOW", kWindow).Bytes())}}},
+      // The longest name that a file may have: the temporary name is cut, never it.
+      {"LongestLibraryName", {File("door.sld", kDoor)}, {kLongestStem + ".SLB", "door"}, "",
+       Added("door.sld", kLongestStem + ".SLB(door)") + Summary(1, 1, 0, 0), 0,
+       {{kLongestStem + ".SLB", RegularFile(LibraryBuilder().Slide("door", kDoor).Bytes())}}},
+      // Slides named like temporary files are inputs, never a killed run's
+      // leftovers, with a temporary name's check code or without.
+      {"SlidesNamedAsTemporaryFiles",
+       {File("x.7-7.sld2dxf-tmp", kDoor), File("y.7-7-7e0766af.sld2dxf-tmp", kWindow)},
+       {"ICONS", "x.7-7.sld2dxf-tmp", "y.7-7-7e0766af.sld2dxf-tmp"}, "",
+       Added("x.7-7.sld2dxf-tmp", "ICONS.SLB(x)") +
+           Added("y.7-7-7e0766af.sld2dxf-tmp", "ICONS.SLB(y)") + Summary(2, 2, 0, 0),
+       0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("x", kDoor).Slide("y", kWindow).Bytes())}}},
       {"EmptyNewLibrary", {}, {"ICONS", "/N"}, "", Summary(0, 0, 0, 0), 0,
        {{"ICONS.SLB", RegularFile(LibraryBuilder().Bytes())}}},
       // The old slides go, a damaged directory with them.
@@ -211,10 +246,10 @@ std::vector<UpdateCase> UpdateCases() {
        {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("door", kNewDoor).Slide("X", kWindow)
                                       .Bytes())}}},
       // A leftover of a killed run goes; no run holds it.
-      {"LeftoverOfAKilledRun", WithSlides({icons, File("ICONS.SLB.4242-1.sld2dxf-tmp", "partial")}),
+      {"LeftoverOfAKilledRun", WithSlides({icons, File("ICONS.SLB.4242-1-889fbc7c.sld2dxf-tmp", "partial")}),
        {"ICONS", "NORTH"}, "", Added("NORTH.SLD", "ICONS.SLB(NORTH)") + Summary(4, 1, 0, 0), 0,
        {{"ICONS.SLB", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())},
-        {"ICONS.SLB.4242-1.sld2dxf-tmp", kRemoved}}},
+        {"ICONS.SLB.4242-1-889fbc7c.sld2dxf-tmp", kRemoved}}},
       {"LowerCaseLibraryFound", WithSlides({File("icons.slb", Icons().Bytes())}),
        {"icons", "NORTH"}, "", Added("NORTH.SLD", "icons.slb(NORTH)") + Summary(4, 1, 0, 0), 0,
        {{"icons.slb", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())}}},
@@ -237,6 +272,9 @@ std::vector<UpdateCase> RefusedCases() {
   const std::string cut = SlideBuilder(ExactScreen()).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();
   return {
       {"NoArguments", {}, {}, "", kUsage, 1, {}},
+      // A library name that names no file, which would make a hidden ".SLB".
+      {"EmptyLibraryName", WithSlides({}), {"", "DOOR"}, "", kUsage, 1, {}},
+      {"LibraryNameOfAFolder", WithSlides({Directory("dir")}), {"dir/", "DOOR"}, "", kUsage, 1, {}},
       // The usage asked for, whatever follows: nothing read, nothing written.
       {"HelpRequest", {icons}, {"/?", "ICONS", "DOOR"}, "DOOR.SLD\n", kHelp, 0, {}},
       {"DeletionWithoutName", {icons}, {"ICONS", "NORTH", "/X"}, "", kUsage, 1, {}},
