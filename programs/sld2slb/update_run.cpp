@@ -220,8 +220,8 @@ void ReadDirectory() {
   const DirectoryCheck check =
       ReadLibraryDirectory(run->library, run->libraryFacts.size, run->entries);
   const bool refused = run->command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
-                                                    check.fault == DirectoryFault::kReadFailed
-                                              : check.fault != DirectoryFault::kNone;
+                                                     check.fault == DirectoryFault::kReadFailed
+                                               : check.fault != DirectoryFault::kNone;
   if (refused) EndWithReport(DirectoryReport(check, run->shownLibrary));
   if (run->command.newLibrary) run->entries.clear();
   for (LibraryEntry& entry : run->entries) {
