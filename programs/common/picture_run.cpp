@@ -251,7 +251,7 @@ void DrawSlidePicture(const std::string& shownSlide, std::string_view slideName,
   if (run->galleryStarted) AddTile(slideName, target);
 }
 
-// PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
+// PLAN.SLD becomes PLAN.svg (the program's extension) beside it, or in the folder given.
 void DrawSingleSlide(const std::string& name, FileHandle file) {
   PictureTarget target;
   target.fileName = std::string(NameBeforeExtension(FileNamePart(name))) +
