@@ -193,8 +193,7 @@ void UsePictureFolder(const PictureTarget& target, FileHandle input) {
 void AddTile(std::string_view slideName, const PictureTarget& target) {
   const PictureCounts& counts = run->drawing.Counts();
   GalleryTile tile;
-  const std::string shownName = ShownName(slideName);
-  tile.slideName = shownName;
+  tile.slideName = slideName;
   tile.picturePath = target.link;
   tile.header = run->drawing.Header();
   tile.pictureSize = run->program.writer.NaturalSize(tile.header);
@@ -291,7 +290,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
                                  : PathInFolder(run->command.directory, libraryFolder);
   const std::string linkFolder = run->command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
-  for (const LibraryEntry& entry : entries) {
+  for (LibraryEntry& entry : entries) {
+    entry.name = NameAsText(run->command.codePage, entry.name);
     const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
@@ -310,7 +310,7 @@ void DrawLibrary(const std::string& name, FileHandle file) {
 }
 
 void DrawFile(const std::string& name, FileHandle file) {
-  if (run->galleryStarted) run->gallery.StartGroup(ShownPath(name));
+  if (run->galleryStarted) run->gallery.StartGroup(name);
   if (KindOf(file, name) == InputKind::kLibrary) {
     DrawLibrary(name, file);
   } else {
@@ -424,7 +424,8 @@ const PictureProgram* startedProgram = nullptr;
   run = state.get();
   ConsoleWrite(run->program.banner);
   if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails));
+    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails) +
+                 std::string(kCodePageAndHelpUsage));
   }
   run->command = ParsePictureCommand(CommandArguments());
   if (!run->command.complete) {
