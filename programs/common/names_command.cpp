@@ -2,6 +2,7 @@
 // The command line of a program that takes names and an output folder.
 #include "programs/common/names_command.h"
 
+#include "platform/paths.h"
 #include "programs/common/command_line.h"
 
 namespace {
@@ -17,26 +18,34 @@ char SwitchOf(std::string_view argument, std::string_view switchLetters) {
 }  // namespace
 
 NamesCommand ParseNamesCommand(const std::vector<std::string_view>& arguments,
-                               std::string_view switchLetters, std::string_view valueLetters) {
+                               std::string_view switchLetters, bool readsLibraries,
+                               std::string_view valueLetters) {
   NamesCommand command;
-  bool valueMissing = false;
-  // The argument after a switch; an empty one would name nothing (for /D the root).
-  const auto takeValue = [&](std::size_t& index) {
-    if (index + 1 >= arguments.size() || arguments[index + 1].empty()) valueMissing = true;
-    return index + 1 < arguments.size() ? std::string(arguments[++index]) : std::string();
-  };
+  // /D without a folder, /C without a code page the system knows, or a
+  // switch without its value.
+  bool folderMissing = false;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
     if (const char letter = SwitchOf(argument, switchLetters); letter != 0) {
       if (command.switches.find(letter) == std::string::npos) command.switches += letter;
     } else if (const char valued = SwitchOf(argument, valueLetters); valued != 0) {
-      command.values[valued] = takeValue(index);
+      // An empty value would name nothing.
+      if (index + 1 >= arguments.size() || arguments[index + 1].empty()) folderMissing = true;
+      command.values[valued] = index + 1 < arguments.size() ? arguments[++index] : "";
     } else if (IsSwitch(argument, 'D')) {
-      command.directory = takeValue(index);
+      // An empty folder would put the files at the root.
+      if (index + 1 >= arguments.size() || arguments[index + 1].empty()) folderMissing = true;
+      if (index + 1 < arguments.size())
+        command.directory = FolderNameAsTaken(arguments[++index]);
+    } else if (readsLibraries && IsSwitch(argument, 'C')) {
+      const bool known = index + 1 < arguments.size() &&
+                         ParseCodePage(arguments[index + 1], &command.codePage);
+      if (!known) folderMissing = true;
+      if (index + 1 < arguments.size()) ++index;
     } else {
       command.names.emplace_back(argument);
     }
   }
-  command.complete = !command.names.empty() && !valueMissing;
+  command.complete = !command.names.empty() && !folderMissing;
   return command;
 }

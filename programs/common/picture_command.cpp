@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The command line of the picture programs.
+// The command line of a picture program: sld2svg's, sld2png's, and any later one's.
 #include "programs/common/picture_command.h"
 
 #include <string>
@@ -30,13 +30,14 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
   std::string valueLetters;
   if (switches.size) valueLetters += 'S';
   if (switches.outputFile) valueLetters += 'O';
-  NamesCommand parsed = ParseNamesCommand(arguments, switchLetters, valueLetters);
+  NamesCommand parsed = ParseNamesCommand(arguments, switchLetters, true, valueLetters);
   PictureCommand command;
   command.names = std::move(parsed.names);
   command.directory = std::move(parsed.directory);
   command.gallery = parsed.switches.find('H') != std::string::npos;
   command.whitePaper = parsed.switches.find('W') != std::string::npos;
   command.transparent = parsed.switches.find('T') != std::string::npos;
+  command.codePage = parsed.codePage;
   const auto size = parsed.values.find('S');
   if (size != parsed.values.end()) command.size = AskedSize(size->second);
   const bool sizeWrong = size != parsed.values.end() && command.size == 0;

@@ -105,7 +105,7 @@ std::string_view ExtensionOf(std::string_view name) {
 // Told by the first bytes; a file that is neither goes by its extension, so
 // that it gets the report of what it was named as.
 InputKind KindOf(FileHandle file, std::string_view name) {
-  std::uint8_t start[kLibraryWordsSize] = {};
+  std::uint8_t start[kLibraryStartSize] = {};
   std::size_t startSize = 0;
   while (startSize < sizeof start) {
     std::size_t count = 0;
@@ -199,8 +199,7 @@ void UsePictureFolder(const PictureTarget& target, FileHandle input) {
 void AddTile(std::string_view slideName, const PictureTarget& target) {
   const PictureCounts& counts = run->drawing.Counts();
   GalleryTile tile;
-  const std::string shownName = ShownName(slideName);
-  tile.slideName = shownName;
+  tile.slideName = slideName;
   tile.picturePath = target.link;
   tile.header = run->drawing.Header();
   tile.pictureSize = run->program.writer.NaturalSize(tile.header);
@@ -212,9 +211,9 @@ void AddTile(std::string_view slideName, const PictureTarget& target) {
 
 // One slide, at address in the file, drawn into its picture: never over an
 // input of the run, and each target once in a run->
-void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHandle file,
-               InputKind inputKind, std::int64_t address, std::int64_t extentSize,
-               const PictureTarget& target) {
+void DrawSlidePicture(const std::string& shownSlide, std::string_view slideName,
+                      FileHandle file, InputKind inputKind, std::int64_t address,
+                      std::int64_t extentSize, const PictureTarget& target) {
   const auto notDrawn = [](const std::string& report) {
     if (!report.empty()) ConsoleWrite(report);
     ++run->notDrawnCount;
@@ -287,8 +286,8 @@ void DrawSingleSlide(const std::string& name, FileHandle file) {
     target.path = PathInFolder(run->command.directory, target.fileName);
     target.link = target.fileName;
   }
-  DrawSlide(ShownPath(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
-            target);
+  DrawSlidePicture(ShownPath(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
+                   target);
 }
 
 // The entries of the library that the run draws: the one named (any letter
@@ -326,6 +325,7 @@ void DrawLibrary(const std::string& name, FileHandle file, std::string_view slid
                                  : PathInFolder(run->command.directory, libraryFolder);
   const std::string linkFolder = run->command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
+  for (LibraryEntry& entry : entries) entry.name = NameAsText(run->command.codePage, entry.name);
   const std::vector<LibraryEntry> drawnEntries = EntriesToDraw(entries, slideName);
   if (drawnEntries.empty()) {
     ConsoleWrite(slideName.empty()
@@ -350,13 +350,13 @@ void DrawLibrary(const std::string& name, FileHandle file, std::string_view slid
     target.path = PathInFolder(folder, target.fileName);
     target.link = PathInFolder(linkFolder, target.fileName);
     if (!run->command.outputFile.empty()) target = OutputFileTarget();
-    DrawSlide(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
-              entry.extentSize, target);
+    DrawSlidePicture(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
+                     entry.extentSize, target);
   }
 }
 
 void DrawFile(const std::string& name, FileHandle file, std::string_view slideName = {}) {
-  if (run->galleryStarted) run->gallery.StartGroup(ShownPath(name));
+  if (run->galleryStarted) run->gallery.StartGroup(name);
   if (!slideName.empty() || KindOf(file, name) == InputKind::kLibrary) {
     DrawLibrary(name, file, slideName);
   } else {
@@ -491,7 +491,8 @@ const PictureProgram* startedProgram = nullptr;
   run = state.get();
   ConsoleWrite(run->program.banner);
   if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails));
+    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails) +
+                 std::string(kCodePageAndHelpUsage));
   }
   run->command = ParsePictureCommand(CommandArguments(), run->program.switches);
   if (!run->command.complete) {

@@ -13,7 +13,7 @@
 struct PictureProgram {
   std::string_view banner;  // written first, as every program's is
   std::string_view usage;   // the usage line, also shown (with BEL) for an incomplete command
-  std::string_view usageDetails;  // shown below it on /?
+  std::string_view usageDetails;  // shown below it on /?, before kCodePageAndHelpUsage
   std::string_view extension;     // every picture's file, ".svg"
   PictureWriter& writer;
   PictureSwitches switches = {};  // what it takes beyond /D, /H and /W

@@ -22,14 +22,14 @@
 #include "programs/common/named_file.h"
 #include "programs/common/usage.h"
 #include "programs/slb2dxf/library_command.h"
-#include "programs/slb2dxf/slide_output.h"
+#include "programs/slb2dxf/slide_files.h"
 #include "slide_library/library_directory.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
-// What /? shows below the usage line.
+// What /? shows below the usage line, before kCodePageAndHelpUsage.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
     "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
@@ -37,8 +37,7 @@ constexpr std::string_view kUsageDetails =
     "  /F          vyplne take jako entity SOLID\r\n"
     "  /L          jen vypis slidu, nic se nezapise\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
-    "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n";
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
 constexpr std::string_view kFillWords = "Vyplni: ";
@@ -102,6 +101,9 @@ void ReadDirectory() {
   if (check.fault != DirectoryFault::kNone) {
     EndWithReport(DirectoryReport(check, ShownPath(run->libraryName)));
   }
+  // The run never writes the directory back: its names can be text from here on.
+  for (LibraryEntry& entry : run->entries)
+    entry.name = NameAsText(run->command.codePage, entry.name);
 }
 
 // "LIB(NAME)", as the console names a slide of the library.
@@ -136,9 +138,11 @@ void SelectSlides() {
 
 // A column is at least width wide and always a blank apart from its
 // neighbour: a wider text (a size of ten digits, a name with escapes) pushes
-// the rest of its row along instead of running into it.
+// the rest of its row along instead of running into it. A name of letters
+// beyond ASCII takes a column for each of them, not for each byte.
 std::string LeftAligned(std::string text, std::size_t width) {
-  text.append(text.size() < width ? width - text.size() : 1, ' ');
+  const std::size_t shownWidth = ShownWidth(text);
+  text.append(shownWidth < width ? width - shownWidth : 1, ' ');
   return text;
 }
 
@@ -234,7 +238,8 @@ void AddFillCounts(const FillCounts& slide) {
   run = state.get();
   ConsoleWrite(kBanner);
   if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails) +
+                 std::string(kCodePageAndHelpUsage));
   }
   run->command = ParseLibraryCommand(CommandArguments());
   if (!run->command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));

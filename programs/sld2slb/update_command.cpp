@@ -17,7 +17,12 @@ UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments)
     const std::string_view argument = arguments[index];
     const bool isNewLibrary = IsSwitch(argument, 'N');
     const bool isDeletion = IsSwitch(argument, 'X');
-    if (isNewLibrary || isDeletion) {
+    if (IsSwitch(argument, 'C')) {
+      const bool known = index + 1 < arguments.size() &&
+                         ParseCodePage(arguments[index + 1], &command.codePage);
+      if (!known) command.complete = false;
+      if (index + 1 < arguments.size()) ++index;
+    } else if (isNewLibrary || isDeletion) {
       if (deletionWithoutName) command.complete = false;
       command.newLibrary = command.newLibrary || isNewLibrary;
       deleting = isDeletion;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/code_pages.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
 
@@ -18,8 +19,9 @@ std::string SlideNameOf(std::string_view fileName) {
   return std::string(NameBeforeExtension(FileNamePart(fileName)));
 }
 
-SlideNameFault CheckSlideName(std::string_view name) {
-  if (name.size() > kLongestSlideNameSize) return SlideNameFault::kTooLong;
+SlideNameFault CheckSlideName(std::string_view name, unsigned codePage, std::string* stored) {
+  if (!TextInCodePage(codePage, name, stored)) return SlideNameFault::kUnsafe;
+  if (stored->size() > kLongestSlideNameSize) return SlideNameFault::kTooLong;
   return IsSafeFileName(name) ? SlideNameFault::kNone : SlideNameFault::kUnsafe;
 }
 

@@ -17,10 +17,13 @@ std::string SlideNameOf(std::string_view fileName);
 // Why a name cannot stand in a library.
 enum class SlideNameFault {
   kNone,
-  kTooLong,  // longer than a name field holds
-  kUnsafe,   // empty, or not safe as a file name on every system
+  kTooLong,  // longer than a name field holds, in the code page's bytes
+  kUnsafe,   // empty, not safe as a file name on every system, or not in the code page
 };
-SlideNameFault CheckSlideName(std::string_view name);
+// The name checked as the library in the code page stores it, its bytes there
+// in *stored: a name that the code page cannot write is unsafe, and the limit
+// counts those bytes.
+SlideNameFault CheckSlideName(std::string_view name, unsigned codePage, std::string* stored);
 
 // Two slides of the run whose names are equal ignoring case: indices into the
 // names, the first one of that name and a later one.

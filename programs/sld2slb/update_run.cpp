@@ -29,14 +29,13 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
-// What /? shows below the usage line.
+// What /? shows below the usage line, before kCodePageAndHelpUsage.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
     "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
     "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
     "  /X JMENO    smazat slidy techto jmen\r\n"
-    "  /N          nova knihovna jen z uvedenych slidu\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /N          nova knihovna jen z uvedenych slidu\r\n";
 constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
 constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
 constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
@@ -45,7 +44,6 @@ constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
 constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
-constexpr std::string_view kLibraryWord = "\aKnihovna ";
 constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
 
 constexpr std::string_view kAddingWords = "Pridavam Slide ";
@@ -74,6 +72,8 @@ struct RunState {
   // The slide files as given, and the name each gives its slide.
   std::vector<std::string> slideFiles;
   std::vector<std::string> slideNames;
+  // The bytes that the library stores for each slide name, in its code page.
+  std::vector<std::string> storedSlideNames;
   // The file each slide was found at, and its size then.
   std::vector<std::string> foundFiles;
   std::vector<std::int64_t> foundSizes;
@@ -87,7 +87,10 @@ struct RunState {
   FileFacts libraryFacts;
   // The slide file being stored; a report that ends the run leaves it open.
   FileHandle slide = kNoFile;
+  // The old library's entries, their names as text (NameAsText), and the
+  // bytes that it stores for each, which a kept entry keeps.
   std::vector<LibraryEntry> entries;
+  std::vector<std::string> storedEntryNames;
   UpdatePlan plan;
   std::size_t addedCount = 0;
   std::size_t replacedCount = 0;
@@ -123,7 +126,9 @@ void CheckSlideNames() {
   bool refused = false;
   for (const std::string& file : run->slideFiles) {
     run->slideNames.push_back(SlideNameOf(file));
-    const SlideNameFault fault = CheckSlideName(run->slideNames.back());
+    run->storedSlideNames.emplace_back();
+    const SlideNameFault fault = CheckSlideName(run->slideNames.back(), run->command.codePage,
+                                                &run->storedSlideNames.back());
     if (fault == SlideNameFault::kNone) continue;
     refused = true;
     ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(file)) +
@@ -219,6 +224,10 @@ void ReadDirectory() {
                                                : check.fault != DirectoryFault::kNone;
   if (refused) EndWithReport(DirectoryReport(check, run->shownLibrary));
   if (run->command.newLibrary) run->entries.clear();
+  for (LibraryEntry& entry : run->entries) {
+    run->storedEntryNames.push_back(entry.name);
+    entry.name = NameAsText(run->command.codePage, entry.name);
+  }
 }
 
 void PlanTheUpdate() {
@@ -244,15 +253,15 @@ std::vector<std::uint8_t> BuildDirectory() {
   for (const UpdateStep& step : run->plan.steps) {
     EntryFault fault = EntryFault::kNone;
     if (step.kind == StepKind::kKeep) {
-      const LibraryEntry& entry = run->entries[step.entry];
-      fault = directory.Add(entry.name, entry.extentSize);
+      fault =
+          directory.Add(run->storedEntryNames[step.entry], run->entries[step.entry].extentSize);
     } else if (step.kind != StepKind::kDelete) {
       // An empty slide file holds no slide: the reader says so when it is stored.
       const std::int64_t size = run->foundSizes[step.slide];
-      fault = directory.Add(run->slideNames[step.slide], size > 0 ? size : 1);
+      fault = directory.Add(run->storedSlideNames[step.slide], size > 0 ? size : 1);
     }
     if (fault != EntryFault::kNone) {
-      EndWithReport(std::string(kLibraryWord) + run->shownLibrary +
+      EndWithReport(std::string(kLibraryReportStart) + run->shownLibrary +
                     std::string(kPastAddressRange));
     }
   }
@@ -329,7 +338,8 @@ void RunStep(const UpdateStep& step) {
   run = state.get();
   ConsoleWrite(kBanner);
   if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
+    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails) +
+                 std::string(kCodePageAndHelpUsage));
   }
   run->command = ParseUpdateCommand(CommandArguments());
   // A library name must name a file: "" or "dir/" would make a hidden ".SLB".

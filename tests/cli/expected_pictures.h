@@ -20,6 +20,8 @@ constexpr std::string_view kPictureUsageDetails =
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda\r\n";
 
 // "Kreslim Slide SLIDE do souboru PICTURE ...", then " Hotovo." for a

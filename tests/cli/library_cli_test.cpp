@@ -88,6 +88,8 @@ const std::string kHelp =
     "  /L          jen vypis slidu, nic se nezapise\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda\r\n";
 
 const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};

@@ -140,6 +140,18 @@ check_builder_program() {
     fail "the library made differs from the small library: $(od -c "$work/plans.SLB" | head -20)"
 }
 
+# Makes the slide of a drawing of one line with the drawing program $1 in the
+# fresh directory $2, and reads it back with the converter $3.
+check_drawing_program() {
+  local program=$1 work=$2 converter=$3
+  rm -rf "$work" && mkdir -p "$work"
+  printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n62\r\n7\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n0.75\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$work/plan.dxf"
+  run_converting "$program" "$work" plan /S 640x480 /V 0,0,1,0.75
+  check_console "$work" 'Prevadim vykres plan.dxf do souboru plan.SLD \.\.\. Hotovo\.'
+  run_converting "$converter" "$work" plan.SLD /A
+  check_corner_line "$work/plan.DXF"
+}
+
 # Draws the small slide and the small library with the picture program $1 in
 # the fresh directory $2, with the gallery, and checks the console, the exit
 # code and what the files hold.
@@ -245,6 +257,8 @@ check_installed() {
   check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
   check_png_program "$prefix/$SLD2DXF_BINDIR/sld2png" "$scratch.png-run"
   check_desktop "$prefix" "$scratch.desktop"
+  check_drawing_program "$prefix/$SLD2DXF_BINDIR/dxf2sld" "$scratch.drawing-run" \
+    "$prefix/$SLD2DXF_BINDIR/sld2dxf"
   for program in $SLD2DXF_PROGRAMS; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
@@ -414,6 +428,20 @@ check_sld2slb_man_page() {
     'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
+  check_rendered_page "$1" page_texts page_sections
+}
+
+# Checks what the manual page of dxf2sld shows, rendered into the text file $1.
+check_dxf2sld_man_page() {
+  local page_texts=(
+    'dxf2sld - make AutoCAD slides of DXF drawings'
+    'dxf2sld drawing [drawing ...] [/D dir] [/S widthxheight]'
+    'AutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125'
+    'Prevadim vykres PLAN.DXF do souboru PLAN.SLD ... Hotovo.'
+    'Prevedeno vykresu: 2, neprevedeno: 0'
+    'Blok NAME vklada sam sebe!')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT'
+    'EXIT STATUS' FILES EXAMPLES NOTES 'SEE ALSO')
   check_rendered_page "$1" page_texts page_sections
 }
 
