@@ -13,7 +13,8 @@ constexpr std::string_view kBanner =
     "\r\nAutoCAD Slide --> PNG   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage =
     "Pouziti: sld2png JMENO ... [/D ADRESAR] [/H] [/W] [/T] [/S N] [/O SOUBOR]\r\n";
-// What /? shows below the usage line.
+// What /? shows below the usage line, before the lines of /C and /? that every
+// picture program shows.
 constexpr std::string_view kUsageDetails =
     "  JMENO       slide (.SLD), knihovna slidu (.SLB), KNIHOVNA.SLB(SLIDE) nebo adresar s "
     "nimi\r\n"
@@ -22,8 +23,7 @@ constexpr std::string_view kUsageDetails =
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
     "  /T          pruhledne pozadi; barva 0 kresli pruhledne\r\n"
     "  /S N        obrazek vepsany do N x N bodu (1 az 8192), napr. ikona 16, 32, 48\r\n"
-    "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n";
 constexpr std::string_view kPictureExtension = ".png";
 constexpr PictureSwitches kSwitches{true, true, true};
 
