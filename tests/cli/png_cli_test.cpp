@@ -142,6 +142,21 @@ std::string CaseName(const testing::TestParamInfo<PngCase>& testInfo) {
 
 std::string Usage() { return "\a" + std::string(kPngUsage); }
 
+// What /? shows below the usage line: sld2png's own switches, then the lines
+// of /C and /? that every picture program shows.
+constexpr std::string_view kPngUsageDetails =
+    "  JMENO       slide (.SLD), knihovna slidu (.SLB), KNIHOVNA.SLB(SLIDE) nebo adresar s "
+    "nimi\r\n"
+    "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
+    "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
+    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /T          pruhledne pozadi; barva 0 kresli pruhledne\r\n"
+    "  /S N        obrazek vepsany do N x N bodu (1 az 8192), napr. ikona 16, 32, 48\r\n"
+    "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
+    "  /?          tato napoveda\r\n";
+
 // clang-format off
 std::vector<PngCase> PngCases() {
   const Placed plan = File("PLAN.SLD", kPlan);
@@ -155,6 +170,7 @@ std::vector<PngCase> PngCases() {
   const std::string cut = SlideBuilder().Color(2).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();
   return {
       {"NoName", {}, {}, Usage(), 1, {}},
+      {"HelpAsked", {plan}, {"/?", "PLAN"}, std::string(kPngUsage) + std::string(kPngUsageDetails), 0, {}},
       {"SizeOfNothing", {plan}, {"PLAN", "/S", "0"}, Usage(), 1, {}},
       {"SizeNotANumber", {plan}, {"PLAN", "/S", "32px"}, Usage(), 1, {}},
       {"SizeTooLarge", {plan}, {"PLAN", "/S", "8193"}, Usage(), 1, {}},
