@@ -225,6 +225,6 @@ EntryFault LibraryDirectoryWriter::Add(std::string_view name, std::int64_t slide
 }
 
 bool StartsAsLibrary(const std::uint8_t* bytes, std::size_t size) {
-  static_assert(kLibraryWordsSize <= kHeaderSize);
-  return size >= kLibraryWordsSize && std::memcmp(bytes, kHeader, kLibraryWordsSize) == 0;
+  static_assert(kLibraryStartSize <= kHeaderSize);
+  return size >= kLibraryStartSize && std::memcmp(bytes, kHeader, kLibraryStartSize) == 0;
 }

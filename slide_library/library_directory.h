@@ -10,9 +10,9 @@
 
 #include "platform/files.h"
 
-// The words a library starts with; a file that starts with them is taken for a
-// library, whatever it is named.
-constexpr std::size_t kLibraryWordsSize = 25;
+// The size of the words "AutoCAD Slide Library 1.0" that a library starts
+// with; a file that starts with them is taken for a library, whatever it is named.
+constexpr std::size_t kLibraryStartSize = 25;
 
 // True when the size bytes at bytes start with the library's words.
 bool StartsAsLibrary(const std::uint8_t* bytes, std::size_t size);

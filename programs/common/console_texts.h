@@ -24,6 +24,11 @@ constexpr std::string_view kFileWord = "Soubor ";
 constexpr std::string_view kFileReportStart = "\aSoubor ";
 constexpr std::string_view kNotFound = " nenalezen!\r\n";
 
+// The reports on a library: the BEL and the word, the library's name, then
+// the reason.
+constexpr std::string_view kLibraryWord = "Knihovna ";
+constexpr std::string_view kLibraryReportStart = "\aKnihovna ";
+
 // The reports on a slide the run leaves out: the BEL and the word, the slide's
 // name, then the reason.
 constexpr std::string_view kSlideReportStart = "\aSlide ";

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr std::string_view kNotALibrary = " neni knihovna slidu!";
-constexpr std::string_view kLibraryWord = "Knihovna ";
 constexpr std::string_view kNoEndEntry = ": adresar bez koncove polozky!";
 constexpr std::string_view kInEntry = " v polozce ";
 constexpr std::string_view kNameWithoutNul = ": jmeno bez NUL";

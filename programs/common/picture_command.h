@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The command line of sld2svg.
+// The command line of a picture program: sld2svg's, and any later one's.
 #pragma once
 
 #include <string>

@@ -99,7 +99,7 @@ std::string_view ExtensionOf(std::string_view name) {
 // Told by the first bytes; a file that is neither goes by its extension, so
 // that it gets the report of what it was named as.
 InputKind KindOf(FileHandle file, std::string_view name) {
-  std::uint8_t start[kLibraryWordsSize] = {};
+  std::uint8_t start[kLibraryStartSize] = {};
   std::size_t startSize = 0;
   while (startSize < sizeof start) {
     std::size_t count = 0;
@@ -205,9 +205,9 @@ void AddTile(std::string_view slideName, const PictureTarget& target) {
 
 // One slide, at address in the file, drawn into its picture: never over an
 // input of the run, and each target once in a run->
-void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHandle file,
-               InputKind inputKind, std::int64_t address, std::int64_t extentSize,
-               const PictureTarget& target) {
+void DrawSlidePicture(const std::string& shownSlide, std::string_view slideName,
+                      FileHandle file, InputKind inputKind, std::int64_t address,
+                      std::int64_t extentSize, const PictureTarget& target) {
   const auto notDrawn = [](const std::string& report) {
     if (!report.empty()) ConsoleWrite(report);
     ++run->notDrawnCount;
@@ -251,7 +251,7 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
   if (run->galleryStarted) AddTile(slideName, target);
 }
 
-// PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
+// PLAN.SLD becomes PLAN.svg (the program's extension) beside it, or in the folder given.
 void DrawSingleSlide(const std::string& name, FileHandle file) {
   PictureTarget target;
   target.fileName = std::string(NameBeforeExtension(FileNamePart(name))) +
@@ -266,8 +266,8 @@ void DrawSingleSlide(const std::string& name, FileHandle file) {
     target.path = PathInFolder(run->command.directory, target.fileName);
     target.link = target.fileName;
   }
-  DrawSlide(ShownPath(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
-            target);
+  DrawSlidePicture(ShownPath(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
+                   target);
 }
 
 // DOOR.SLB draws into the folder DOOR beside it, or into DOOR in the folder
@@ -304,8 +304,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
     target.fileName = entry.name + std::string(run->program.extension);
     target.path = PathInFolder(folder, target.fileName);
     target.link = PathInFolder(linkFolder, target.fileName);
-    DrawSlide(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
-              entry.extentSize, target);
+    DrawSlidePicture(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
+                     entry.extentSize, target);
   }
 }
 

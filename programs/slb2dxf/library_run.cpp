@@ -22,7 +22,7 @@
 #include "programs/common/named_file.h"
 #include "programs/common/usage.h"
 #include "programs/slb2dxf/library_command.h"
-#include "programs/slb2dxf/slide_output.h"
+#include "programs/slb2dxf/slide_files.h"
 #include "slide_library/library_directory.h"
 
 namespace {

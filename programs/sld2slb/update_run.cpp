@@ -44,7 +44,6 @@ constexpr std::string_view kAddedAndDeleted = " se ma pridat i smazat!\r\n";
 constexpr std::string_view kIsTheLibrary = " je zapisovana knihovna!\r\n";
 constexpr std::string_view kCannotOpen = " nelze otevrit! @";
 constexpr std::string_view kNotAFile = " neni obycejny soubor!\r\n";
-constexpr std::string_view kLibraryWord = "\aKnihovna ";
 constexpr std::string_view kPastAddressRange = " by presahla 4 GiB!\r\n";
 
 constexpr std::string_view kAddingWords = "Pridavam Slide ";
@@ -221,8 +220,8 @@ void ReadDirectory() {
   const DirectoryCheck check =
       ReadLibraryDirectory(run->library, run->libraryFacts.size, run->entries);
   const bool refused = run->command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
-                                                    check.fault == DirectoryFault::kReadFailed
-                                              : check.fault != DirectoryFault::kNone;
+                                                     check.fault == DirectoryFault::kReadFailed
+                                               : check.fault != DirectoryFault::kNone;
   if (refused) EndWithReport(DirectoryReport(check, run->shownLibrary));
   if (run->command.newLibrary) run->entries.clear();
   for (LibraryEntry& entry : run->entries) {
@@ -262,7 +261,7 @@ std::vector<std::uint8_t> BuildDirectory() {
       fault = directory.Add(run->storedSlideNames[step.slide], size > 0 ? size : 1);
     }
     if (fault != EntryFault::kNone) {
-      EndWithReport(std::string(kLibraryWord) + run->shownLibrary +
+      EndWithReport(std::string(kLibraryReportStart) + run->shownLibrary +
                     std::string(kPastAddressRange));
     }
   }

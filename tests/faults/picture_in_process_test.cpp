@@ -58,8 +58,9 @@ TEST(PicturesInProcess, AreTheProgramsRunAfterRun) {
 
   for (int runNumber = 1; runNumber <= 2; ++runNumber) {
     int exitCode = -1;
-    const std::string console = CaptureConsole(
-        [&] { exitCode = inProcess.Run(library, {"/D", folder}, RunSvgPictures); });
+    const std::string console = CaptureConsole([&] {
+      exitCode = inProcess.Run(library, {"/D", folder}, RunSvgPictures);
+    });
     EXPECT_EQ(exitCode, 0) << "run " << runNumber;
     EXPECT_EQ(console, program.output) << "run " << runNumber;
     for (std::size_t index = 0; index < pictures.size(); ++index) {

@@ -226,7 +226,7 @@ class SlideReaderTest : public ::testing::Test {
 
   void ReadToEnd() { EXPECT_EQ(FailureOf(RecordsToEnd()), kNoFailure); }
 
-  // Reads the header and sets the first colour, as the driver does.
+  // Reads the header and sets the first colour, as sld2dxf's run does.
   void StartRecords(const SlideBuilder& slide) {
     Use(slide);
     ReadSlideHeader();

@@ -2,7 +2,7 @@
 // Each slide's file in the output folder: written through the one output
 // module, under a temporary name of the run's own, and put in place only when
 // complete.
-#include "programs/slb2dxf/slide_output.h"
+#include "programs/slb2dxf/slide_files.h"
 
 #include <algorithm>
 #include <cstdint>
