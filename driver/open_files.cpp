@@ -11,17 +11,10 @@
 #include "programs/common/console_texts.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
-#include "programs/common/usage.h"
 #include "slide/slide_reader.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Pouziti: sld2dxf [SLIDE [DXF] [/A]]\r\n"
-    "  SLIDE  slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
-    "  DXF    DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
-    "  /A     DXF v ASCII misto binarniho\r\n"
-    "  /?     tato napoveda\r\n";
 constexpr std::string_view kPrompt = "SlideName: ";
 // A slide that cannot be opened, or a DXF name that designates the slide.
 constexpr int kRefusedExitCode = 1;
@@ -58,7 +51,6 @@ FileHandle OpenSlide(const std::string& given) {
 }  // namespace
 
 void OpenFiles(SlideReader& reader) {
-  if (IsHelpRequest(Argument(1))) EndWithUsage(kUsage);
   FileHandle slideFile = OpenSlide(GivenSlideName());
   state.slideFile = slideFile;
   int sizeResult = QueryFileSize(slideFile, &state.slideSize);

@@ -9,9 +9,8 @@
 
 // Resolves the slide name (argument or prompt), opens the slide and hands it
 // to reader, and derives the DXF name and form. Creates nothing.
-// Ends the process with the usage when the command line asks for it (0),
-// and when the slide cannot be opened or the DXF name designates the slide
-// itself (1).
+// Ends the process when the slide cannot be opened or the DXF name
+// designates the slide itself (1).
 void OpenFiles(SlideReader& reader);
 
 // Has the DXF writer create the file that OpenFiles named, in its form, with

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The AutoCAD Colour Index as AutoCAD draws it on screen: each colour number
-// (0-255) as red, green and blue.
+// (0-255) as red, green and blue, and what each draws as on the papers a
+// picture may have.
 #pragma once
 
 #include <cstdint>
@@ -97,3 +98,22 @@ inline constexpr std::uint32_t kScreenColors[256] = {
 constexpr std::uint8_t kBackgroundColorNumber = 0;
 // The colour number that is white on the screen and black on paper.
 constexpr std::uint8_t kForegroundColorNumber = 7;
+
+// What a picture is drawn on: the black screen, colour 7 white; white paper,
+// colour 7 black, as plotted; or white paper with every colour black, as a
+// monochrome plot. Colour 0 always draws in the paper's colour.
+enum class SvgPaper { kBlack, kWhite, kMonochrome };
+
+// 0xRRGGBB of the paper.
+constexpr std::uint32_t PaperRgb(SvgPaper paper) {
+  return paper == SvgPaper::kBlack ? 0x000000 : 0xFFFFFF;
+}
+
+// 0xRRGGBB of the colour number (its low byte) on the paper.
+constexpr std::uint32_t PaperColorRgb(std::uint16_t color, SvgPaper paper) {
+  const auto number = static_cast<std::uint8_t>(color & 0xFF);
+  if (number == kBackgroundColorNumber) return PaperRgb(paper);
+  if (paper == SvgPaper::kMonochrome) return 0x000000;
+  if (number == kForegroundColorNumber) return paper == SvgPaper::kWhite ? 0x000000 : 0xFFFFFF;
+  return kScreenColors[number];
+}

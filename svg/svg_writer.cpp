@@ -40,9 +40,6 @@ constexpr std::string_view kPathData = "\" d=\"";
 constexpr std::string_view kPolygonEnd = "z\"/>\n";
 constexpr std::string_view kDocumentEnd = "</svg>\n";
 
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
 // Beyond this a height means nothing to any viewer.
 constexpr double kHighestHeight = 1e9;
 
@@ -63,15 +60,6 @@ char ContinuedCommand(char command) {
   if (command == 'M') return 'L';
   if (command == 'm') return 'l';
   return command;
-}
-
-std::uint32_t PaperRgb(SvgPaper paper) { return paper == SvgPaper::kWhite ? kWhite : kBlack; }
-
-std::uint32_t ColorRgb(std::uint16_t color, SvgPaper paper) {
-  const auto number = static_cast<std::uint8_t>(color & 0xFF);
-  if (number == kBackgroundColorNumber) return PaperRgb(paper);
-  if (number == kForegroundColorNumber) return paper == SvgPaper::kWhite ? kBlack : kWhite;
-  return kScreenColors[number];
 }
 
 }  // namespace
@@ -278,7 +266,7 @@ int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint16_t color) {
   const std::int64_t fromY = std::int64_t{highY_} - from.y;
   const std::int64_t toX = to.x;
   const std::int64_t toY = std::int64_t{highY_} - to.y;
-  const std::uint32_t rgb = ColorRgb(color, paper_);
+  const std::uint32_t rgb = PaperColorRgb(color, paper_);
   if (!pathOpen_ || rgb != pathRgb_) {
     EndPath();
     Append(kLinesStart.data(), kLinesStart.size());
@@ -305,7 +293,7 @@ int SvgWriter::Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::u
   if (vertexCount == 0) return result_;
   MakeRoom();
   EndPath();
-  const std::uint32_t rgb = ColorRgb(color, paper_);
+  const std::uint32_t rgb = PaperColorRgb(color, paper_);
   Append(kPolygonStart.data(), kPolygonStart.size());
   AppendRgb(rgb);
   Append(kPolygonStroke.data(), kPolygonStroke.size());

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/byte_sink.h"
+#include "svg/screen_colors.h"
 
 // The screen that a picture shows: its highest pixels, as a slide records
 // them, and its physical width / height.
@@ -21,10 +22,6 @@ struct SvgPoint {
   std::int16_t x = 0;
   std::int16_t y = 0;
 };
-
-// What the picture is drawn on: the black screen, colour 7 white; or white
-// paper, colour 7 black, as plotted. Colour 0 always draws in the paper's colour.
-enum class SvgPaper { kBlack, kWhite };
 
 // The natural size of a picture in CSS pixels: one pixel of the screen
 // across, the height as the aspect makes it (at least 1).

@@ -75,6 +75,15 @@ bool IsSafeFileName(std::string_view name) {
 
 std::string CaseFoldedName(std::string_view name) { return AsciiLowerCase(name); }
 
+std::string StoredSlideName(std::string_view name) {
+  std::string stored(name);
+  for (char& character : stored) {
+    if (character >= 'a' && character <= 'z')
+      character = static_cast<char>(character - 'a' + 'A');
+  }
+  return stored;
+}
+
 std::string ShownName(std::string_view name) { return Escaped(name, {}); }
 
 std::string ShownLibrarySlide(const std::string& shownLibrary, std::string_view name) {

@@ -18,6 +18,11 @@ bool IsSafeFileName(std::string_view name);
 // key would be one file where file names ignore case.
 std::string CaseFoldedName(std::string_view name);
 
+// The slide name as a library stores it: its letters in upper case, as the
+// CAD program's own library tool writes names and other readers look them
+// up; every other byte as it is. Two names equal ignoring case store as one.
+std::string StoredSlideName(std::string_view name);
+
 // The name as the console may show it, the one escaping of every name a
 // program shows: bytes 32 to 126 as they are but the backslash, which shows as
 // \\, and every other byte as \xHH, so that no name can move the cursor or

@@ -1,20 +1,44 @@
 // SPDX-License-Identifier: MIT
-// The request for a program's usage, answered the same way by every program.
+// How a program starts: its banner, and the answer to a request for its
+// usage or its version, the same way in every program.
 #include "programs/common/usage.h"
+
+#include <string>
 
 #include "platform/console.h"
 #include "platform/process_end.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/quiet_run.h"
 
 namespace {
 
-constexpr std::string_view kHelpRequest = "/?";
-constexpr int kUsageExitCode = 0;
+constexpr std::string_view kHelpRequests[] = {"/?", "-h", "--help"};
+constexpr std::string_view kVersionRequest = "--version";
+constexpr std::string_view kVersion = SLD2DXF_VERSION;
+constexpr int kAnsweredExitCode = 0;
 
 }  // namespace
 
-bool IsHelpRequest(std::string_view firstArgument) { return firstArgument == kHelpRequest; }
+bool IsHelpRequest(std::string_view firstArgument) {
+  for (std::string_view request : kHelpRequests) {
+    if (firstArgument == request) return true;
+  }
+  return false;
+}
 
-void EndWithUsage(std::string_view usage) {
-  ConsoleWrite(usage);
-  EndProcess(kUsageExitCode);
+bool IsVersionRequest(std::string_view firstArgument) {
+  return firstArgument == kVersionRequest;
+}
+
+void StartRun(const ProgramTexts& texts, std::string_view firstArgument) {
+  if (IsVersionRequest(firstArgument)) {
+    ConsoleWrite(std::string(texts.name) + " " + std::string(kVersion) + std::string(kLineEnd));
+    EndProcess(kAnsweredExitCode);
+  }
+  if (IsHelpRequest(firstArgument)) {
+    ConsoleWrite(std::string(texts.banner) + std::string(texts.usage) +
+                 std::string(texts.usageDetails));
+    EndProcess(kAnsweredExitCode);
+  }
+  if (!QuietRun()) ConsoleWrite(texts.banner);
 }

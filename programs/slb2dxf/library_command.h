@@ -14,10 +14,11 @@ struct LibraryCommand {
   bool fills = false;              // /F: fill polygons as SOLIDs
   bool list = false;               // /L
   bool extract = false;            // /S
+  bool quiet = false;              // /Q: no banner, no percentage
   bool complete = false;           // false: no library named, or /D without a folder
 };
 
 // Reads the arguments after the program name. The first is the library; after
-// it /A, /F, /L, /S and /D (in either case) are switches wherever they stand, the
+// it /A, /F, /L, /Q, /S and /D (in either case) are switches wherever they stand, the
 // argument after /D is the folder, and every other argument is a slide name.
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments);

@@ -19,6 +19,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/usage.h"
 #include "programs/slb2dxf/library_command.h"
 #include "programs/slb2dxf/slide_drawing.h"
@@ -29,17 +30,19 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
-// What /? shows below the usage line.
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/Q] [/S] [/D ADRESAR]\r\n";
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
     "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
     "  /A          DXF v ASCII misto binarniho\r\n"
     "  /F          vyplne take jako entity SOLID\r\n"
     "  /L          jen vypis slidu, nic se nezapise\r\n"
+    "  /Q          potichu: bez uvodu a bez procent, jen radky o slidech\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
+constexpr ProgramTexts kTexts = {"slb2dxf", kBanner, kUsage, kUsageDetails};
 constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
 constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
 constexpr std::string_view kFillWords = "Vyplni: ";
@@ -226,11 +229,9 @@ void AddFillCounts(const FillCounts& slide) {
 
 // The run itself; RunLibrary catches an allocation that fails anywhere in it.
 [[noreturn]] void RunSteps() {
-  ConsoleWrite(kBanner);
-  if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
-  }
   run.command = ParseLibraryCommand(CommandArguments());
+  SetQuietRun(run.command.quiet);
+  StartRun(kTexts, Argument(1));
   if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   OpenLibrary(run.command.library);
   run.shownLibrary = ShownName(FileNamePart(run.libraryName));

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dxf/dxf_writer.h"
-#include "platform/console.h"
 #include "programs/common/progress.h"
+#include "programs/common/quiet_run.h"
 #include "programs/slb2dxf/fill_solids.h"
 #include "slide/slide_reader.h"
 
@@ -67,7 +67,7 @@ class LibraryDxfOutput final : public SlideOutput {
     shown_ = percent;
     char output[kProgressOutputSize];
     FormatProgressOutput(percent, output);
-    ConsoleWrite(std::string_view(output, sizeof output));
+    ShowProgressOutput(std::string_view(output, sizeof output));
   }
 
  private:

@@ -10,6 +10,7 @@
 #include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/slb2dxf/slide_drawing.h"
@@ -72,7 +73,7 @@ bool OutputNamesFile(const std::string& fileName, FileHandle file) {
 bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::string& shownSlide,
                    const std::string& fileName, const std::string& shownPath) {
   ConsoleWrite(std::string(kConvertingWords) + shownSlide + std::string(kIntoDxfWords) +
-               shownPath + std::string(kConversionLineEnd));
+               shownPath + std::string(ConversionLineEnd()));
   if (SeekFile(library, entry.address) != kFileOk) {
     ShowSlideReport(kSlideReadError);
     return false;

@@ -13,10 +13,12 @@ struct UpdateCommand {
   bool newLibrary = false;             // /N
   // false: no library named, /X without a name after it, or /X beside /N.
   bool complete = false;
+  bool keepGoing = false;  // /K: a slide whose name cannot stand is skipped
+  bool quiet = false;      // /Q: no banner
 };
 
 // Reads the arguments after the program name. The first is the library; after
-// it /N and /X (in either case, and only in these forms) are switches wherever
-// they stand; the arguments after /X up to the next switch are names to
+// it /K, /N, /Q and /X (in either case, and only in these forms) are switches
+// wherever they stand; the arguments after /X up to the next switch are names to
 // delete, every other argument is a slide file.
 UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments);

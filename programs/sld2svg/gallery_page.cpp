@@ -155,7 +155,7 @@ int GalleryPage::Begin(ByteSink& sink, SvgPaper paper) {
   groupShown_ = false;
   tileCount_ = 0;
   pending_ += kPageStart;
-  pending_ += paper == SvgPaper::kWhite ? kWhitePaperColors : kBlackPaperColors;
+  pending_ += paper == SvgPaper::kBlack ? kBlackPaperColors : kWhitePaperColors;
   pending_ += kHeadEnd;
   FlushWhenFull();
   return result_;

@@ -13,6 +13,10 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
       command.gallery = true;
     } else if (IsSwitch(argument, 'W')) {
       command.whitePaper = true;
+    } else if (IsSwitch(argument, 'M')) {
+      command.monochrome = true;
+    } else if (IsSwitch(argument, 'Q')) {
+      command.quiet = true;
     } else if (IsSwitch(argument, 'D')) {
       // An empty folder would put the files at the root.
       if (index + 1 >= arguments.size() || arguments[index + 1].empty()) folderMissing = true;

@@ -11,10 +11,12 @@ struct PictureCommand {
   std::string directory;           // after /D; empty: each picture beside its slide
   bool gallery = false;            // /H
   bool whitePaper = false;         // /W
+  bool monochrome = false;         // /M: every colour but 0 black on white paper
+  bool quiet = false;              // /Q: no banner
   bool complete = false;           // false: no name, or /D without a folder
 };
 
-// Reads the arguments after the program name: /D, /H and /W (in either case)
+// Reads the arguments after the program name: /D, /H, /M, /Q and /W (in either case)
 // are switches wherever they stand, the argument after /D is the folder, and
 // every other argument is a name.
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments);

@@ -19,6 +19,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
@@ -32,14 +33,18 @@ namespace {
 
 constexpr std::string_view kPictureBanner =
     "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage = "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
-// What /? shows below the usage line.
+constexpr std::string_view kUsage =
+    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/Q]\r\n";
 constexpr std::string_view kUsageDetails =
     "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
+constexpr ProgramTexts kTexts = {"sld2svg", kPictureBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
@@ -413,15 +418,16 @@ void FinishGallery() {
 }
 
 [[noreturn]] void RunSteps() {
-  ConsoleWrite(kPictureBanner);
-  if (IsHelpRequest(Argument(1)))
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   run.command = ParsePictureCommand(CommandArguments());
+  SetQuietRun(run.command.quiet);
+  StartRun(kTexts, Argument(1));
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);
   }
-  run.paper = run.command.whitePaper ? SvgPaper::kWhite : SvgPaper::kBlack;
+  run.paper = run.command.monochrome   ? SvgPaper::kMonochrome
+              : run.command.whitePaper ? SvgPaper::kWhite
+                                       : SvgPaper::kBlack;
   PrepareRunOutput();
   KeepInputsNamedLikeOutputs();
   if (run.command.gallery) StartGallery();

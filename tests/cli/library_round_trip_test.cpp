@@ -88,9 +88,9 @@ std::vector<LibraryCase> LibrariesWithoutGaps() {
       {"EveryFormAndName",
        LibraryBuilder()
            .Slide("OLD", SlideBuilder().Vector(1, 2, 3, 4).End().OldFormBytes())
-           .Slide("HighByte_First",
+           .Slide("HIGHBYTE_FIRST",
                   SlideBuilder().Color(2).CommonEndpoint(3, 3).End().HighByteFirstBytes())
-           .Slide("lower-case", line)
+           .Slide("WITH-DASH", line)
            .Slide(std::string(31, 'N'), line)
            .Slide("TAIL", line + "bytes after the end record")
            .Bytes()},
@@ -180,11 +180,12 @@ TEST(Sldtoppm, ReadsTheDirectoryAndEverySlide) {
   const ProgramResult listing = RunTool(scratch, SLDTOPPM_PROGRAM, {"-dir", "NEW.SLB"});
   EXPECT_EQ(listing.exitCode, 0) << listing.errors;
   std::string expectedListing = "sldtoppm: Slides in library:\n";
-  expectedListing += "sldtoppm:   Mixed\n";
+  // Stored in upper case, where sldtoppm looks a name up.
+  expectedListing += "sldtoppm:   MIXED\n";
   for (const std::string& name : names) expectedListing += "sldtoppm:   " + name + "\n";
   EXPECT_EQ(listing.errors, expectedListing);
 
-  std::vector<std::pair<std::string, std::string>> slides = {{"Mixed", "Mixed.sld"}};
+  std::vector<std::pair<std::string, std::string>> slides = {{"MIXED", "Mixed.sld"}};
   for (const std::string& name : names) slides.push_back({name, "out/" + name + ".SLD"});
   for (const auto& [name, file] : slides) {
     const ProgramResult fromLibrary =

@@ -143,7 +143,8 @@ TEST(BreakInTheMiddleOfAnUpdate, LeavesTheOldLibrary) {
   ASSERT_TRUE(result.actionTaken);
   EXPECT_EQ(result.exitCode, kBreakExitCode);
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.output, std::string(kBanner) + run.actionTrigger + std::string(kBreakShown));
+  EXPECT_EQ(result.output,
+            std::string(kLibraryBanner) + run.actionTrigger + std::string(kBreakShown));
   EXPECT_EQ(scratch.Snapshot(), before);
 }
 
@@ -188,7 +189,7 @@ TEST_P(Refused, TouchesNothing) {
   const FileTree after = scratch.Snapshot();
   if (locked >= 0) close(locked);
   ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.output, std::string(kBanner) + refused.console);
+  EXPECT_EQ(result.output, std::string(kLibraryBanner) + refused.console);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.exitCode, refused.exitCode);
   EXPECT_EQ(after, before);

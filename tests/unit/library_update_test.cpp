@@ -33,11 +33,20 @@ TEST_P(CommandLine, GivesLibrarySlidesDeletionsAndSwitches) {
   EXPECT_EQ(command.slides, expected.slides);
   EXPECT_EQ(command.deletions, expected.deletions);
   EXPECT_EQ(command.newLibrary, expected.newLibrary);
+  EXPECT_EQ(command.keepGoing, expected.keepGoing);
+  EXPECT_EQ(command.quiet, expected.quiet);
 }
 
 UpdateCommand Complete(std::string library, std::vector<std::string> slides,
                        std::vector<std::string> deletions = {}, bool newLibrary = false) {
   return {std::move(library), std::move(slides), std::move(deletions), newLibrary, true};
+}
+
+UpdateCommand KeepingGoingQuietly(std::string library, std::vector<std::string> slides,
+                                  std::vector<std::string> deletions = {}) {
+  UpdateCommand command = Complete(std::move(library), std::move(slides), std::move(deletions));
+  command.keepGoing = command.quiet = true;
+  return command;
 }
 
 const UpdateCommand kIncomplete{};
@@ -61,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ICONS", "a", "/n", "b"},
                     Complete("ICONS", {"a", "b"}, {}, true)},
         CommandCase{"NewLibraryAlone", {"ICONS", "/N"}, Complete("ICONS", {}, {}, true)},
+        CommandCase{"KeepGoingAndQuietAnywhere",
+                    {"ICONS", "/q", "a", "/K", "b=NAME"},
+                    KeepingGoingQuietly("ICONS", {"a", "b=NAME"})},
+        // Like every switch, they end the names to delete.
+        CommandCase{"KeepGoingEndsTheDeletions",
+                    {"ICONS", "/X", "A", "/K", "b", "/Q"},
+                    KeepingGoingQuietly("ICONS", {"b"}, {"A"})},
+        CommandCase{"DeletionCutByKeepGoing", {"ICONS", "/X", "/K", "A"}, kIncomplete},
         // Only the exact forms are switches: the rest name files.
         CommandCase{"PathsThatLookLikeSwitches",
                     {"ICONS", "/XY", "/n.sld", "/tmp/x"},
@@ -94,17 +111,51 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SlideName,
     testing::Values(
         NameCase{"DOOR.SLD", "DOOR", SlideNameFault::kNone},
-        NameCase{"symbols/door.v2.sld", "door", SlideNameFault::kNone},
-        NameCase{"dir.x\\Mixed_Case-1", "Mixed_Case-1", SlideNameFault::kNone},
+        // In upper case, as libraries store names; other bytes as they are.
+        NameCase{"symbols/door.v2.sld", "DOOR", SlideNameFault::kNone},
+        NameCase{"dir.x\\Mixed_Case-1", "MIXED_CASE-1", SlideNameFault::kNone},
         NameCase{std::string(31, 'L') + ".sld", std::string(31, 'L'), SlideNameFault::kNone},
         NameCase{std::string(32, 'L') + ".sld", std::string(32, 'L'), SlideNameFault::kTooLong},
         NameCase{".hidden.sld", "", SlideNameFault::kUnsafe},
         NameCase{"dir/", "", SlideNameFault::kUnsafe},
         NameCase{"CON.sld", "CON", SlideNameFault::kUnsafe},
-        NameCase{"lpt1", "lpt1", SlideNameFault::kUnsafe},
+        NameCase{"lpt1", "LPT1", SlideNameFault::kUnsafe},
         NameCase{"A|B.sld", "A|B", SlideNameFault::kUnsafe},
-        NameCase{"tab\there.sld", "tab\there", SlideNameFault::kUnsafe},
+        NameCase{"tab\there.sld", "TAB\tHERE", SlideNameFault::kUnsafe},
         NameCase{"\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kUnsafe}),
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
+
+// ---- FILE=NAME.
+
+struct GivenCase {
+  std::string given;
+  bool existsWhole;
+  std::string file;
+  std::string name;
+};
+
+void PrintTo(const GivenCase& givenCase, std::ostream* out) { *out << givenCase.given; }
+
+class GivenSlideText : public testing::TestWithParam<GivenCase> {};
+
+TEST_P(GivenSlideText, NamesTheFileAndItsSlide) {
+  static bool existsWhole = false;
+  existsWhole = GetParam().existsWhole;
+  const GivenSlide slide =
+      ReadGivenSlide(GetParam().given, [](std::string_view) { return existsWhole; });
+  EXPECT_EQ(slide.file, GetParam().file);
+  EXPECT_EQ(slide.name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GivenSlideText,
+    testing::Values(GivenCase{"dwg/plan.sld", false, "dwg/plan.sld", "PLAN"},
+                    GivenCase{"dwg/a_very_long_name.sld=Plan_1", false,
+                              "dwg/a_very_long_name.sld", "PLAN_1"},
+                    // The last "=" parts them: the file's own name may hold one.
+                    GivenCase{"a=b.sld=C", false, "a=b.sld", "C"},
+                    GivenCase{"a=b.sld", true, "a=b.sld", "A=B"},
+                    GivenCase{"plan=", false, "plan", ""}),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(NameClashes, PairEachLaterNameWithTheFirstOfItsNameIgnoringCase) {
