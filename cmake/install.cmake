@@ -5,10 +5,11 @@ include(CMakePackageConfigHelpers)
 set(SLD2DXF_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/sld2dxf)
 set(SLD2DXF_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/sld2dxf)
 
-install(TARGETS sld2dxf slb2dxf sld2slb sld2svg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${SLD2DXF_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The pages carry the project's version in their headers.
-foreach(page sld2dxf.1 slb2dxf.1 sld2slb.1 sld2svg.1)
+foreach(program IN LISTS SLD2DXF_MANUAL_PAGES)
+  set(page ${program}.1)
   configure_file(${PROJECT_SOURCE_DIR}/docs/${page}.in ${PROJECT_BINARY_DIR}/${page} @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()

@@ -7,14 +7,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sld2dxf)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "sld2dxf turns an AutoCAD slide file into a DXF drawing: every vector of the
-slide becomes one LINE entity in its colour, in binary or ASCII DXF. slb2dxf
-lists, extracts or converts every slide of an AutoCAD slide library (.SLB)
-the same way, and sld2slb makes slide libraries from slide files and adds,
-replaces and deletes their slides. sld2svg draws slides, libraries and folders
-of them as SVG pictures that any web browser shows, with an HTML gallery of
-them all. The package also holds the DXF writer as a static C++ library
+# The long description lists every program with its line, each shown as it stands.
+set(CPACK_PACKAGE_DESCRIPTION "Programs for AutoCAD slides (.SLD) and slide libraries (.SLB): \
+they convert slides into DXF drawings, in binary or ASCII DXF, draw them as SVG pictures \
+that any web browser shows, and make slide libraries and mend them. The programs:")
+foreach(program IN LISTS SLD2DXF_PROGRAMS)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "\n ${program}: ${SLD2DXF_${program}_DESCRIPTION}")
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "\n\nThe package also holds the DXF writer as a static C++ library \
 with its CMake package (find_package(sld2dxf CONFIG), target sld2dxf::dxf).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -38,8 +38,10 @@ int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes);
 int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::size_t* count);
 
 // Creates a file for writing, or empties an existing one once it holds an
-// exclusive lock on it; a file locked by another process is refused, untouched,
-// with EWOULDBLOCK. Where the file system has no locks, the file is used unlocked.
+// exclusive lock on it and the name still leads to the locked file (opened
+// again when another run put a file in place meanwhile); a file locked by
+// another process is refused, untouched, with EWOULDBLOCK. Where the file
+// system has no locks, the file is used unlocked.
 int CreateForWriting(const std::string& name, FileHandle* file);
 
 // Writes size bytes; a write that stores fewer gives kShortWrite. A write
@@ -101,7 +103,9 @@ enum class FoundFile {
 };
 
 // Takes the lock of the regular file at name in the folder without following
-// a link, and keeps it through *file, which also reads the file. A file whose
+// a link, and keeps it through *file, which also reads the file; once the
+// lock is held, the name must still lead to the locked file, or the name is
+// looked at afresh (another run put its file in place meanwhile). A file whose
 // lock another process holds is refused, untouched, with the system's error
 // (EWOULDBLOCK on POSIX, ERROR_SHARING_VIOLATION on Windows); where the file
 // system has no locks the file is held unlocked. A folder at name is refused

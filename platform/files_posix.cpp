@@ -30,19 +30,26 @@ int ClearNonBlocking(int descriptor, int openFlags) {
   return ResultOf(fcntl(descriptor, F_SETFL, openFlags & ~O_NONBLOCK));
 }
 
+// How often a name is opened again when the file locked has lost it.
+constexpr int kMostLockAttempts = 64;
+
 // The lock is taken without waiting: a file that another run is writing is
 // refused (EWOULDBLOCK) instead of being written by two at once; a file system
 // without locks leaves the file to this run. Only a regular file is locked and
 // emptied: pipes and devices (/dev/null, shared by any number of runs) have no
 // blocks to keep apart and nothing to empty. Emptied only once the lock is
-// held, so a refused file keeps its bytes.
-int LockAndEmptyIfRegular(int descriptor) {
+// held and the name still leads to the locked file, so a refused file keeps
+// its bytes, and a file that another run put in place between the open and
+// the lock is never the one written: kNameTaken sends the caller back to the
+// name.
+int LockAndEmptyIfRegular(const std::string& name, int descriptor) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0) return errno;
   if (!S_ISREG(status.st_mode)) return kFileOk;
   if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EOPNOTSUPP) {
     return errno;
   }
+  if (!NamesOpenFile(name, descriptor)) return kNameTaken;
   return ResultOf(ftruncate(descriptor, 0));
 }
 
@@ -100,18 +107,22 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
 }
 
 int CreateForWriting(const std::string& name, FileHandle* file) {
-  // O_NONBLOCK: a pipe with no reader at that name refuses (ENXIO) instead of
-  // holding the run forever.
-  int descriptor = open(name.c_str(), kWritingFlags, kNewFilePermissions);
-  if (descriptor < 0) return errno;
-  int result = LockAndEmptyIfRegular(descriptor);
-  if (result == kFileOk) result = ClearNonBlocking(descriptor, kWritingFlags);
-  if (result != kFileOk) {
+  for (int attempt = 0; attempt < kMostLockAttempts; ++attempt) {
+    // O_NONBLOCK: a pipe with no reader at that name refuses (ENXIO) instead
+    // of holding the run forever.
+    const int descriptor = open(name.c_str(), kWritingFlags, kNewFilePermissions);
+    if (descriptor < 0) return errno;
+    int result = LockAndEmptyIfRegular(name, descriptor);
+    if (result == kFileOk) result = ClearNonBlocking(descriptor, kWritingFlags);
+    if (result == kFileOk) {
+      *file = descriptor;
+      return kFileOk;
+    }
     close(descriptor);
-    return result;
+    if (result != kNameTaken) return result;
   }
-  *file = descriptor;
-  return kFileOk;
+  // A name that other runs keep putting files at is as good as held by them.
+  return EWOULDBLOCK;
 }
 
 int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size) {

@@ -21,6 +21,8 @@ namespace {
 constexpr std::wstring_view kDeviceNamespace = L"\\\\.\\";
 // ReadFile and WriteFile take a 32-bit count; larger blocks go in parts.
 constexpr std::size_t kLargestTransferSize = 1u << 30;
+// How often a name is opened again when the file held has lost it.
+constexpr int kMostLockAttempts = 64;
 
 // The full form of a DOS device name is in the \\.\ namespace, whatever the
 // directory or extension it was given with.
@@ -103,22 +105,32 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
   }
 }
 
+// The open is the lock: the name is looked at again once it is held, and a
+// file that another run put in place before the open took hold is never the
+// one written.
 int CreateForWriting(const std::string& name, FileHandle* file) {
   const std::wstring wideName = SystemFileName(name);
   // A device would take the drawing (CON shows it, COM1 may wait on a line):
   // refused as a file the program may not write.
   if (NamesDevice(wideName)) return ERROR_ACCESS_DENIED;
-  // Opened without truncating, so that a file that another writer holds is
-  // refused before anything in it is lost.
-  const HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  if (!IsDiskFile(handle)) return Accept(handle, false, ERROR_ACCESS_DENIED, file);
-  if (!SetEndOfFile(handle)) {
-    const int result = LastError();
-    return Accept(handle, false, result, file);
+  for (int attempt = 0; attempt < kMostLockAttempts; ++attempt) {
+    // Opened without truncating, so that a file that another writer holds is
+    // refused before anything in it is lost.
+    const HANDLE handle = CreateFileW(wideName.c_str(), GENERIC_WRITE, kShareWithoutWriters,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    if (!IsDiskFile(handle)) return Accept(handle, false, ERROR_ACCESS_DENIED, file);
+    if (!NamesOpenFile(name, FileHandleOf(handle))) {
+      CloseHandle(handle);
+      continue;
+    }
+    if (!SetEndOfFile(handle)) {
+      const int result = LastError();
+      return Accept(handle, false, result, file);
+    }
+    return Accept(handle, true, kFileOk, file);
   }
-  return Accept(handle, true, kFileOk, file);
+  return ERROR_SHARING_VIOLATION;
 }
 
 int WriteBlock(FileHandle file, const std::uint8_t* bytes, std::size_t size) {

@@ -19,6 +19,8 @@ constexpr std::string_view kCurrentFolderTail = "/.";
 constexpr mode_t kNewFilePermissions = 0666;
 constexpr mode_t kNewFolderPermissions = 0777;
 constexpr mode_t kPermissionBits = 0777;
+// How often a name is looked at again when the file locked has lost it.
+constexpr int kMostLockAttempts = 64;
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -99,6 +101,16 @@ int OpenAndLock(int folder, const char* name, int* descriptor) {
   return kFileOk;
 }
 
+// True when name in the folder still leads to the open file itself, not
+// through a link.
+bool StillNamed(const FolderHandle& folder, const std::string& name, int descriptor) {
+  FileFacts opened;
+  FileFacts byName;
+  return QueryFileFacts(descriptor, &opened) == kFileOk &&
+         QueryFactsInFolder(folder, name, AT_SYMLINK_NOFOLLOW, &byName) == kFileOk &&
+         SameFile(opened, byName);
+}
+
 // The rename that refuses a taken target. Where the file system knows no such
 // rename, a hard link does the same; where it has no hard links either, the
 // plain rename is the best there is.
@@ -154,14 +166,7 @@ int CreateLockedInFolder(const FolderHandle& folder, const std::string& name,
       openat(folder.handle, name.c_str(), kNewFileFlags, kNewFilePermissions);
   if (descriptor < 0) return errno == EEXIST ? kNameTaken : errno;
   int result = TakeLock(descriptor);
-  FileFacts opened;
-  FileFacts byName;
-  if (result == kFileOk &&
-      (QueryFileFacts(descriptor, &opened) != kFileOk ||
-       QueryFactsInFolder(folder, name, AT_SYMLINK_NOFOLLOW, &byName) != kFileOk ||
-       !SameFile(opened, byName))) {
-    result = kNameTaken;
-  }
+  if (result == kFileOk && !StillNamed(folder, name, descriptor)) result = kNameTaken;
   if (result == EWOULDBLOCK) result = kNameTaken;
   if (result != kFileOk) {
     // A file that this call made and that no one else took goes again.
@@ -173,8 +178,13 @@ int CreateLockedInFolder(const FolderHandle& folder, const std::string& name,
   return kFileOk;
 }
 
-int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundFile* found,
-                     FileHandle* file) {
+namespace {
+
+// One look at the name: what is there, and the lock of a regular file.
+// kNameTaken when the file locked is no longer the one the name leads to:
+// another run put its file in place between the open and the lock.
+int LockFileOnce(const FolderHandle& folder, const std::string& name, FoundFile* found,
+                 FileHandle* file) {
   struct stat byName {};
   if (fstatat(folder.handle, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return errno;
@@ -192,14 +202,33 @@ int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundF
   }
   int descriptor = -1;
   const int result = OpenAndLock(folder.handle, name.c_str(), &descriptor);
-  if (result == ENOENT) {
-    *found = FoundFile::kNothing;
+  if (result == ENOENT) return kNameTaken;
+  if (result != kFileOk) return result;
+  if (descriptor < 0) {
+    *found = FoundFile::kOther;
     return kFileOk;
   }
-  if (result != kFileOk) return result;
-  *found = descriptor < 0 ? FoundFile::kOther : FoundFile::kLockedFile;
+  if (!StillNamed(folder, name, descriptor)) {
+    close(descriptor);
+    return kNameTaken;
+  }
+  *found = FoundFile::kLockedFile;
   *file = descriptor;
   return kFileOk;
+}
+
+}  // namespace
+
+// Each new look follows another run's rename, so the looks end once the runs
+// that put files at the name do; a name that keeps changing for this long
+// is as good as held by another run.
+int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundFile* found,
+                     FileHandle* file) {
+  for (int attempt = 0; attempt < kMostLockAttempts; ++attempt) {
+    const int result = LockFileOnce(folder, name, found, file);
+    if (result != kNameTaken) return result;
+  }
+  return EWOULDBLOCK;
 }
 
 int ReplaceInFolder(const FolderHandle& folder, const std::string& source,
@@ -221,10 +250,8 @@ int RemoveUnheldInFolder(const FolderHandle& folder, const std::string& name,
   if (result != kFileOk) return result;
   if (descriptor < 0) return kNameTaken;
   FileFacts held;
-  FileFacts byName;
-  bool removable = QueryFileFacts(descriptor, &held) == kFileOk &&
-                   QueryFactsInFolder(folder, name, AT_SYMLINK_NOFOLLOW, &byName) == kFileOk &&
-                   SameFile(held, byName);
+  bool removable =
+      QueryFileFacts(descriptor, &held) == kFileOk && StillNamed(folder, name, descriptor);
   for (FileHandle keptFile : kept) {
     FileFacts keptFacts;
     if (QueryFileFacts(keptFile, &keptFacts) == kFileOk && SameFile(keptFacts, held))

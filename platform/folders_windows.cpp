@@ -26,6 +26,8 @@ constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_
 // The reparse point itself, never what it leads to.
 constexpr DWORD kNoFollowing = FILE_FLAG_OPEN_REPARSE_POINT;
 constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+// How often a name is looked at again when the file held has lost it.
+constexpr int kMostLockAttempts = 64;
 
 // True at a separator that the name needs: the root's, or the one after a drive.
 bool IsRootSeparator(const std::string& name, std::size_t position) {
@@ -147,14 +149,14 @@ int CreateLockedInFolder(const FolderHandle& folder, const std::string& name,
   return kFileOk;
 }
 
+namespace {
+
 // Opened for writing too, so that the open conflicts with every other
 // writer's; a file that may only be read is held for reading, which still
-// keeps writers out.
-int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundFile* found,
-                     FileHandle* file) {
-  const int checked = CheckFolder(folder);
-  if (checked != kFileOk) return checked;
-  const std::wstring path = PathIn(folder, name);
+// keeps writers out. kNameTaken when the file held is no longer the one the
+// name leads to.
+int LockFileOnce(const std::string& joinedPath, FoundFile* found, FileHandle* file) {
+  const std::wstring path = SystemFileName(joinedPath);
   *found = FoundFile::kOther;
   if (EndsInDeviceName(path)) return kFileOk;
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -175,19 +177,33 @@ int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundF
   }
   if (handle == INVALID_HANDLE_VALUE) {
     const int error = LastError();
-    if (IsMissing(error)) {
-      *found = FoundFile::kNothing;
-      return kFileOk;
-    }
+    if (IsMissing(error)) return kNameTaken;
     return error == ERROR_ACCESS_DENIED ? kFileOk : error;
   }
   if (!IsDiskFile(handle)) {
     CloseHandle(handle);
     return kFileOk;
   }
+  if (!NamesOpenFile(joinedPath, FileHandleOf(handle))) {
+    CloseHandle(handle);
+    return kNameTaken;
+  }
   *found = FoundFile::kLockedFile;
   *file = FileHandleOf(handle);
   return kFileOk;
+}
+
+}  // namespace
+
+int LockFileInFolder(const FolderHandle& folder, const std::string& name, FoundFile* found,
+                     FileHandle* file) {
+  const int checked = CheckFolder(folder);
+  if (checked != kFileOk) return checked;
+  for (int attempt = 0; attempt < kMostLockAttempts; ++attempt) {
+    const int result = LockFileOnce(JoinedPath(folder, name), found, file);
+    if (result != kNameTaken) return result;
+  }
+  return ERROR_SHARING_VIOLATION;
 }
 
 // The system replaces no file that is open, the lock's own handle included.

@@ -104,6 +104,10 @@ void OutputFile::Delist() {
   previous_ = next_ = nullptr;
 }
 
+bool OutputFile::StaysFree() const {
+  return options_.onlyWhileFree && targetFound_ == FoundFile::kNothing;
+}
+
 void OutputFile::ReleaseTarget() {
   if (target_ != kNoFile) CloseFile(target_);
   target_ = kNoFile;
@@ -164,7 +168,7 @@ int OutputFile::Write(const std::uint8_t* bytes, std::size_t size) {
 OutputResult OutputFile::Complete() {
   const int closed = CloseKeepingHold(&temporary_);
   if (closed != kFileOk) return {OutputStep::kClose, closed};
-  if (targetFound_ != FoundFile::kLockedFile) {
+  if (targetFound_ != FoundFile::kLockedFile && !StaysFree()) {
     const OutputResult locked = LockFoundTarget();
     if (locked.Failed()) return locked;
   }
@@ -179,10 +183,11 @@ OutputResult OutputFile::Complete() {
 
 // Where nothing was at the target, the rename must find it free still: a
 // file that another run or sld2dxf made meanwhile is locked (or refused) like
-// any target before it is replaced.
+// any target before it is replaced, or with onlyWhileFree kept.
 OutputResult OutputFile::PutInPlace() {
   int result = kNameTaken;
   for (int attempt = 0; attempt < kMostReplaceAttempts && result == kNameTaken; ++attempt) {
+    if (attempt > 0 && StaysFree()) break;
     if (attempt > 0) {
       const OutputResult locked = LockFoundTarget();
       if (locked.Failed()) return locked;

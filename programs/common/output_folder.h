@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The one way a program writes an output file: into a folder opened once,
 // under a temporary name of the run's own, created exclusively and locked
-// while written, and renamed over the target, whose lock it holds, when
-// complete. Nothing that is an input or another live run's file is removed
-// or replaced.
+// while written, and renamed over the target, whose lock it holds (taken,
+// then checked to be the file the name leads to), when complete; a rename to
+// a name that was free refuses to replace whatever came there meanwhile. Nothing that is an
+// input or another live run's file is removed or replaced.
 #pragma once
 
 #include <cstddef>
@@ -76,6 +77,10 @@ struct OutputResult {
 struct OutputOptions {
   // The new file gets the permission bits of the file it replaces.
   bool keepTargetPermissions = false;
+  // Where nothing was at the target when the file started, it goes in place
+  // only while the name is still free: a file that appeared there meanwhile
+  // is another run's work and is never replaced (kReplace, kNameTaken).
+  bool onlyWhileFree = false;
 };
 
 // One output file, from Start through PutInPlace (or Abandon); one at a time
@@ -111,14 +116,13 @@ class OutputFile final : public ByteSink {
 
   // Makes the file ready to go in place, everything that can fail but the
   // rename itself: the close's report, the target's lock (a file that
-  // appeared meanwhile), its permission bits, a folder at the target. The
-  // program shows that the file is done after this and before PutInPlace, so
-  // that the screen and the files agree whenever a break comes. A failure
-  // leaves the file for Abandon.
+  // appeared meanwhile), its permission bits, a folder at the target. A
+  // failure leaves the file for Abandon.
   OutputResult Complete();
 
   // Renames the file over the target while both locks are held, then closes
-  // both. A failure leaves the file for Abandon.
+  // both; the program shows that the file is done only after this. A failure
+  // leaves the file for Abandon.
   OutputResult PutInPlace();
 
   // Removes the temporary file and lets go of every lock; nothing when no
@@ -134,6 +138,8 @@ class OutputFile final : public ByteSink {
   void Delist();
   OutputResult LockFoundTarget();
   void ReleaseTarget();
+  // True when the target was free at the start and must stay so.
+  bool StaysFree() const;
 
   OutputFolder* folder_ = nullptr;
   std::string targetName_;

@@ -50,10 +50,10 @@ void RunFile::EndWithWriteFailure(int ioCode) const {
   EndWriteFailed(shownPath_, ioCode, kFileWriteFailedExitCode);
 }
 
-// done goes out between the last check and the rename: a break before it
-// leaves the previous file, one after it finds the file in place, so the
-// screen and the files agree. Should the rename itself fail, the report
-// follows.
+// done goes out once the file is in place, so that the screen never shows a
+// file done that is not there; a break or an ending signal that comes before
+// the rename leaves the previous file, one that comes while done is shown
+// leaves the new file in place.
 bool RunFile::Finish(std::string_view done) {
   const OutputResult completed = file_.Complete();
   if (completed.step == OutputStep::kClose) {
@@ -65,10 +65,13 @@ bool RunFile::Finish(std::string_view done) {
     ShowFileNotReplaced(shownPath_, completed.code);
     return false;
   }
-  ConsoleWrite(done);
+  EndIfBreakPending();
   const OutputResult placed = file_.PutInPlace();
-  if (!placed.Failed()) return true;
-  file_.Abandon();
-  ShowFileNotReplaced(shownPath_, placed.code);
-  return false;
+  if (placed.Failed()) {
+    file_.Abandon();
+    ShowFileNotReplaced(shownPath_, placed.code);
+    return false;
+  }
+  ConsoleWrite(done);
+  return true;
 }

@@ -58,8 +58,8 @@ class RunFile {
   // Ends the run with the report on a failed write of this file (82).
   [[noreturn]] void EndWithWriteFailure(int ioCode) const;
 
-  // Closes the file (a failed close ends the run, 83), shows done, and puts
-  // the file in place; false, with the report and the file abandoned, when it
+  // Closes the file (a failed close ends the run, 83), puts it in place, and
+  // then shows done; false, with the report and the file abandoned, when it
   // cannot go there.
   bool Finish(std::string_view done);
 

@@ -177,6 +177,7 @@ void StartNewLibrary(const std::string& fileName, const std::string& shownLibrar
   state.folder.RemoveLeftovers({state.file.Target()});
   OutputOptions options;
   options.keepTargetPermissions = true;
+  options.onlyWhileFree = true;
   const OutputResult started = state.file.Start(state.folder, fileName, options);
   if (started.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotCreate, started.code, kLibraryNotCreatedExitCode);
@@ -232,12 +233,13 @@ void FinishNewLibrary(const std::string& summary) {
     EndWithLibraryReport(kFileWord, kCannotReplace, completed.code,
                          kLibraryCloseFailedExitCode);
   }
-  ConsoleWrite(summary);
+  EndIfBreakPending();
   const OutputResult placed = state.file.PutInPlace();
   if (placed.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotReplace, placed.code, kLibraryCloseFailedExitCode);
   }
   SetProcessEndCleanup(nullptr);
+  ConsoleWrite(summary);
 }
 
 // Declared for tests in programs/sld2slb/update_test_hooks.h.

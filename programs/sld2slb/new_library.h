@@ -45,8 +45,8 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry);
 void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
                      std::int64_t slideSize, const std::string& line);
 
-// Completes the new library (with the old one's permission bits), shows
-// summary, and puts it in the old one's place, or, with none, at the name
-// while no file has it. The summary goes out before the rename: a break
-// before it leaves the old library, one after it finds the new one in place.
+// Completes the new library (with the old one's permission bits), puts it in
+// the old one's place, or, with none, at the name while no file has it, and
+// then shows summary: a break before the rename leaves the old library, one
+// while the summary is shown leaves the new one in place.
 void FinishNewLibrary(const std::string& summary);

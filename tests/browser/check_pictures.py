@@ -354,15 +354,45 @@ def tile_origins(image, paper, count_wanted):
     return origins
 
 
+# ---- The library's slides, cut out here.
+
+# sldtoppm -lib fails now and then to find a slide whose name is short (D90:
+# "not in library" in about one run of five), so it is given each slide of the
+# library as a file of its own, cut out by the directory's own rule.
+def library_extents(library):
+    """{name: slide bytes} of every slide of the library: each extent runs to
+    the next higher address of another slide, the last to the end of the file."""
+    with open(library, "rb") as source:
+        data = source.read()
+    entries = []
+    offset = 32
+    while data[offset] != 0:
+        name = data[offset:offset + 32].split(b"\0", 1)[0].decode("ascii")
+        entries.append((name, int.from_bytes(data[offset + 32:offset + 36], "little")))
+        offset += 36
+    addresses = sorted({address for _, address in entries} | {len(data)})
+    return {name: data[address:addresses[addresses.index(address) + 1]]
+            for name, address in entries}
+
+
+def library_slide_file(name, extent, folder):
+    path = os.path.join(folder, name + ".sld")
+    os.makedirs(folder, exist_ok=True)
+    with open(path, "wb") as slide:
+        slide.write(extent)
+    return path
+
+
 # ---- The checks.
 
-def slide_sources(examples, corpus):
+def slide_sources(examples, corpus, scratch):
     """(label, picture path relative to the run's folder, sldtoppm's
     arguments for the slide) for the examples, then the fuzz seeds."""
     sources = [("house.sld", "house.svg", ["house.sld"])]
-    for name in ("D90", "WINDOW", "NORTH", "STAIR"):
+    for name, extent in library_extents(os.path.join(examples, "symbols.slb")).items():
         sources.append((f"symbols.slb({name})", f"symbols/{name}.svg",
-                        ["-lib", name, "symbols.slb"]))
+                        [library_slide_file(name, extent,
+                                            os.path.join(scratch, "library-slides"))]))
     for file_name in sorted(os.listdir(corpus)) if corpus else []:
         if file_name.endswith(".sld") and file_name not in CORPUS_LEFT_OUT:
             sources.append((file_name, os.path.join("corpus", file_name[:-4] + ".svg"),
@@ -383,7 +413,7 @@ def check_drawn_items(program, examples, corpus, scratch):
         # Damaged seeds make the run end with 1; their pictures are not there.
         subprocess.run([program, corpus, "/D", "corpus"] + switches, cwd=work,
                        stdout=subprocess.DEVNULL, timeout=TIMEOUT_SECONDS)
-        for label, picture, slide in slide_sources(examples, corpus):
+        for label, picture, slide in slide_sources(examples, corpus, scratch):
             if not os.path.exists(os.path.join(work, picture)):
                 continue
             listed = sldtoppm_items(slide, work)
@@ -415,7 +445,7 @@ def check_renderings(program, examples, scratch, gallery_png):
         switches = ["/W"] if paper == "white" else []
         run([program, "house.sld", "symbols.slb", "/H", "/D", "out"] + switches, cwd=work,
             stdout=subprocess.DEVNULL)
-        sources = slide_sources(examples, None)
+        sources = slide_sources(examples, None, scratch)
         # Single pictures at their natural size.
         for label, picture, slide in sources:
             svg = os.path.join(work, "out", picture)

@@ -21,9 +21,11 @@
 #include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -141,6 +143,7 @@ struct StartFailure {
     kLimitFileSize,
     kLimitAddressSpace,
     kDropPrivileges,
+    kTrace,
     kExecute
   };
   Step step;
@@ -154,6 +157,7 @@ const char* StepName(StartFailure::Step step) {
     case StartFailure::Step::kLimitFileSize: return "setting the file-size limit";
     case StartFailure::Step::kLimitAddressSpace: return "setting the address-space limit";
     case StartFailure::Step::kDropPrivileges: return "becoming the unprivileged user";
+    case StartFailure::Step::kTrace: return "becoming traced";
     case StartFailure::Step::kExecute: return "executing the program";
   }
   return "starting the program";
@@ -328,6 +332,10 @@ bool SameModes(const termios& one, const termios& other) {
       FailStart(statusPipe, Step::kDropPrivileges);
     }
   }
+  // Traced from the exec on, which stops the program before its first step.
+  if (run.stopAtSystemCall >= 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+    FailStart(statusPipe, Step::kTrace);
+  }
   execv(program, argumentValues);
   FailStart(statusPipe, Step::kExecute);
 }
@@ -347,6 +355,54 @@ void AwaitStart(pid_t child, int statusPipe, const std::string& program) {
   throw std::runtime_error(std::string("cannot run ") + program + ": " +
                            StepName(failure.step) +
                            " failed: " + std::strerror(failure.errorNumber));
+}
+
+// True when the system call that the traced program enters writes text, or
+// bytes that begin with it, to standard output.
+bool WritesConsoleText(pid_t child, const __ptrace_syscall_info& call,
+                       const std::string& text) {
+  if (call.entry.args[0] != STDOUT_FILENO || call.entry.args[2] < text.size()) return false;
+  std::string bytes(text.size(), '\0');
+  iovec local{bytes.data(), bytes.size()};
+  iovec remote{reinterpret_cast<void*>(call.entry.args[1]), bytes.size()};
+  return process_vm_readv(child, &local, 1, &remote, 1, 0) ==
+             static_cast<ssize_t>(bytes.size()) &&
+         bytes == text;
+}
+
+// Runs the traced program, stopped at its exec, from system call to system
+// call until it enters the wanted call for the wanted time; signals that it
+// meets on the way are passed on. True with the program held stopped there,
+// false with it ended and *status its end.
+bool TraceToSystemCall(pid_t child, const ProgramRun& run, int* status) {
+  if (waitpid(child, status, 0) != child || !WIFSTOPPED(*status)) return false;
+  if (ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+    Fail("PTRACE_SETOPTIONS");
+  constexpr int kSystemCallStop = SIGTRAP | 0x80;
+  int passedSignal = 0;
+  int seenCount = 0;
+  while (true) {
+    if (ptrace(PTRACE_SYSCALL, child, nullptr, passedSignal) != 0) Fail("PTRACE_SYSCALL");
+    passedSignal = 0;
+    if (waitpid(child, status, 0) != child) Fail("waitpid");
+    if (WIFEXITED(*status) || WIFSIGNALED(*status)) return false;
+    if (WSTOPSIG(*status) != kSystemCallStop) {
+      passedSignal = WSTOPSIG(*status);
+      continue;
+    }
+    __ptrace_syscall_info call{};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0) {
+      Fail("PTRACE_GET_SYSCALL_INFO");
+    }
+    if (call.op != PTRACE_SYSCALL_INFO_ENTRY ||
+        static_cast<long>(call.entry.nr) != run.stopAtSystemCall) {
+      continue;
+    }
+    if (!run.stopAtConsoleText.empty() &&
+        !WritesConsoleText(child, call, run.stopAtConsoleText))
+      continue;
+    if (++seenCount == run.stopAtCallCount) return true;
+  }
 }
 
 }  // namespace
@@ -597,6 +653,14 @@ ProgramResult RunProgram(const ProgramRun& run) {
   // consoleUnreadToEnd until the program has ended.
   int status = 0;
   bool ended = false;
+  if (run.stopAtSystemCall >= 0) {
+    if (TraceToSystemCall(child, run, &status)) {
+      takeAction();
+      if (ptrace(PTRACE_DETACH, child, nullptr, 0) != 0) Fail("PTRACE_DETACH");
+    } else {
+      ended = true;
+    }
+  }
   auto consoleHeld = [&] {
     return run.consoleRoom >= 0 && (!result.actionTaken || (run.consoleUnreadToEnd && !ended));
   };
@@ -659,6 +723,7 @@ ProgramResult RunProgram(const ProgramRun& run) {
       }
       result.output.append(chunk.data(), static_cast<std::size_t>(got));
       if (run.action != ConsoleAction::kNone && !result.actionTaken && run.consoleRoom < 0 &&
+          run.stopAtSystemCall < 0 &&
           result.output.find(run.actionTrigger) != std::string::npos) {
         takeAction();
       }

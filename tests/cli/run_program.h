@@ -131,6 +131,16 @@ struct ProgramRun {
   // trigger (actionTrigger is not used). A signal that the action sends is
   // taken before the harness reads on. The filler is not in the output.
   long long consoleRoom = -1;
+  // Not negative: the action's trigger is the program entering its
+  // stopAtCallCount-th call of this system call (a number of
+  // <sys/syscall.h>); the harness holds it there, stopped, through the action
+  // and then lets it make the call and go on (actionTrigger is not used). A
+  // program that ends before leaves the action undone. Not with consoleRoom.
+  long stopAtSystemCall = -1;
+  int stopAtCallCount = 1;
+  // Not empty: only calls that write to standard output bytes that begin
+  // with this text count (stopAtSystemCall a write).
+  std::string stopAtConsoleText;
   // With consoleRoom: after the action, the harness still reads nothing until
   // the program has ended, as a console that nobody reads.
   bool consoleUnreadToEnd = false;

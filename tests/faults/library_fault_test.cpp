@@ -303,24 +303,20 @@ TEST(BreakInBlockedConsoleWrite, EndsWith255LeavingNoTemporaryFile) {
   ExpectFolder(scratch.Snapshot(), HeldSlides(), 1, Form::kBinary);
 }
 
-// ---- The break around the rename: whatever the screen says of the slide,
-// the files say too. The console takes the slide's line up to its last field,
-// or up to " Hotovo.", and the break comes while the run waits to write on,
-// before the rename or after it.
+// ---- The break around " Hotovo.": the screen never shows a file done that
+// is not in place. The console takes the slide's line up to its last field,
+// or up to " Hotovo.", and the break comes while the run waits to write on:
+// the file went in place before " Hotovo." was written.
 
-struct AroundTheRename {
-  const char* name;
-  bool doneShown;
-};
+class BreakAroundDone : public testing::TestWithParam<bool> {};
 
-class BreakAroundTheRename : public testing::TestWithParam<AroundTheRename> {};
-
-TEST_P(BreakAroundTheRename, ScreenAndFilesAgree) {
+TEST_P(BreakAroundDone, FindsTheFileInPlace) {
+  const bool doneShown = GetParam();
   const std::vector<LibrarySlide> slides = {SlideOfLines("ONE", 3)};
   ScratchDirectory scratch;
   for (const Placed& placed : LibraryWithPreviousFiles(slides)) scratch.Place(placed);
   std::string shown = std::string(kBanner) + ConvertedLine(slides[0], "LIB");
-  if (!GetParam().doneShown) shown.resize(shown.size() - kDone.size());
+  if (!doneShown) shown.resize(shown.size() - kDone.size());
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
   run.arguments = {"LIB"};
@@ -335,14 +331,12 @@ TEST_P(BreakAroundTheRename, ScreenAndFilesAgree) {
   ASSERT_EQ(result.output.substr(0, shown.size()), shown);
   const std::string after = result.output.substr(shown.size());
   EXPECT_TRUE(after.empty() || after == kBreakShown) << after;
-  ExpectFolder(scratch.Snapshot(), slides, GetParam().doneShown ? 1 : 0, Form::kBinary);
+  ExpectFolder(scratch.Snapshot(), slides, 1, Form::kBinary);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, BreakAroundTheRename,
-                         testing::Values(AroundTheRename{"BeforeDone", false},
-                                         AroundTheRename{"AfterDone", true}),
-                         [](const testing::TestParamInfo<AroundTheRename>& testInfo) {
-                           return testInfo.param.name;
+INSTANTIATE_TEST_SUITE_P(Moments, BreakAroundDone, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& testInfo) {
+                           return testInfo.param ? "AfterDone" : "WhileDoneWaits";
                          });
 
 // ---- A library larger than the memory the run may have: a report and an

@@ -3,8 +3,9 @@
 # of it, the installed layout, runs of the installed programs, a project built
 # against the installed package and renderings of the manual pages. The test
 # sets in the environment: SLD2DXF_VERSION; SLD2DXF_LICENSE, the licence file;
-# the install dirs SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR,
-# SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
+# SLD2DXF_PROGRAMS and SLD2DXF_MANUAL_PAGES, the family's programs and those
+# of them with a manual page, blank-separated; the install dirs
+# SLD2DXF_BINDIR, SLD2DXF_LIBDIR, SLD2DXF_INCLUDEDIR, SLD2DXF_MANDIR and SLD2DXF_DOCDIR, relative to the prefix; SLD2DXF_CMAKE,
 # SLD2DXF_CPACK, and the build's SLD2DXF_GENERATOR, SLD2DXF_CXX_COMPILER,
 # SLD2DXF_BUILD_TYPE and SLD2DXF_CONSUMER_FLAGS for the consumer project;
 # SLD2DXF_PROGRAM_LINKAGE, static or dynamic, as the program is linked.
@@ -40,16 +41,16 @@ write_library() {
 
 # The files that an install under prefix $1 must hold.
 check_layout() {
-  local prefix=$1 file
+  local prefix=$1 file program files=()
+  [ -n "$SLD2DXF_PROGRAMS" ] || fail "SLD2DXF_PROGRAMS names no program"
+  for program in $SLD2DXF_PROGRAMS; do
+    files+=("$SLD2DXF_BINDIR/$program")
+  done
+  for program in $SLD2DXF_MANUAL_PAGES; do
+    files+=("$SLD2DXF_MANDIR/man1/$program.1")
+  done
   for file in \
-    "$SLD2DXF_BINDIR/sld2dxf" \
-    "$SLD2DXF_BINDIR/slb2dxf" \
-    "$SLD2DXF_BINDIR/sld2slb" \
-    "$SLD2DXF_BINDIR/sld2svg" \
-    "$SLD2DXF_MANDIR/man1/sld2dxf.1" \
-    "$SLD2DXF_MANDIR/man1/slb2dxf.1" \
-    "$SLD2DXF_MANDIR/man1/sld2slb.1" \
-    "$SLD2DXF_MANDIR/man1/sld2svg.1" \
+    "${files[@]}" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
@@ -60,8 +61,12 @@ check_layout() {
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfTargets.cmake"; do
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
-  for file in sld2dxf slb2dxf sld2slb sld2svg; do
-    [ -x "$prefix/$SLD2DXF_BINDIR/$file" ] || fail "the installed $file is not executable"
+  local installed
+  installed=$(cd "$prefix/$SLD2DXF_BINDIR" && ls | sort | xargs)
+  [ "$installed" = "$(printf '%s\n' $SLD2DXF_PROGRAMS | sort | xargs)" ] ||
+    fail "$prefix/$SLD2DXF_BINDIR holds $installed, not the programs $SLD2DXF_PROGRAMS"
+  for program in $SLD2DXF_PROGRAMS; do
+    [ -x "$prefix/$SLD2DXF_BINDIR/$program" ] || fail "the installed $program is not executable"
   done
   cmp -s "$SLD2DXF_LICENSE" "$prefix/$SLD2DXF_DOCDIR/copyright" ||
     fail "$prefix/$SLD2DXF_DOCDIR/copyright is not the licence"
@@ -172,7 +177,7 @@ check_installed() {
   check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
   check_builder_program "$prefix/$SLD2DXF_BINDIR/sld2slb" "$scratch.builder-run"
   check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
-  for program in sld2dxf slb2dxf sld2slb sld2svg; do
+  for program in $SLD2DXF_PROGRAMS; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
 }
@@ -267,12 +272,25 @@ check_rendered_page() {
   done
 }
 
-# Renders the manual page of sld2dxf, $1, and checks what it shows.
-check_man_page() {
-  render_man_page "$1" "$2"
+# Renders every manual page installed under the root $1 into the scratch
+# directory $2 and checks what it shows: each has the sections every page
+# has, and a program that has its own check below passes it too.
+check_man_pages() {
+  local root=$1 scratch=$2 program page_texts page_sections=(NAME SYNOPSIS DESCRIPTION 'EXIT STATUS')
+  for program in $SLD2DXF_MANUAL_PAGES; do
+    local page=$root/$SLD2DXF_MANDIR/man1/$program.1 rendered=$scratch/$program.1
+    render_man_page "$page" "$rendered"
+    page_texts=("${program^^}(1)" "sld2dxf $SLD2DXF_VERSION")
+    check_rendered_page "$rendered.txt" page_texts page_sections
+    if declare -F "check_${program}_man_page" >/dev/null; then
+      "check_${program}_man_page" "$rendered.txt"
+    fi
+  done
+}
+
+# Checks what the manual page of sld2dxf shows, rendered into the text file $1.
+check_sld2dxf_man_page() {
   local page_texts=(
-    'SLD2DXF(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'sld2dxf - convert an AutoCAD slide into a DXF drawing'
     'sld2dxf [slide [dxf|/A] [/A]]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
@@ -281,15 +299,12 @@ check_man_page() {
     'SlideName:')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT'
     'EXIT STATUS' FILES EXAMPLES NOTES)
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }
 
-# Renders the manual page of slb2dxf, $1, and checks what it shows.
-check_library_man_page() {
-  render_man_page "$1" "$2"
+# Checks what the manual page of slb2dxf shows, rendered into the text file $1.
+check_slb2dxf_man_page() {
   local page_texts=(
-    'SLB2DXF(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'slb2dxf - list, extract or convert the slides of a slide library'
     'slb2dxf library [name ...] [/A] [/F] [/L] [/S] [/D dir]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
@@ -300,15 +315,12 @@ check_library_man_page() {
     'Vyplni: 12, SOLIDu: 17, vynechano v barve 0: 1')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS FILLS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }
 
-# Renders the manual page of sld2slb, $1, and checks what it shows.
-check_builder_man_page() {
-  render_man_page "$1" "$2"
+# Checks what the manual page of sld2slb shows, rendered into the text file $1.
+check_sld2slb_man_page() {
   local page_texts=(
-    'SLD2SLB(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'sld2slb - make a slide library, or add, replace and delete its slides'
     'sld2slb library [slide ...] [/X name ...] [/N]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
@@ -318,15 +330,12 @@ check_builder_man_page() {
     'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }
 
-# Renders the manual page of sld2svg, $1, and checks what it shows.
-check_picture_man_page() {
-  render_man_page "$1" "$2"
+# Checks what the manual page of sld2svg shows, rendered into the text file $1.
+check_sld2svg_man_page() {
   local page_texts=(
-    'SLD2SVG(1)'
-    "sld2dxf $SLD2DXF_VERSION"
     'sld2svg - draw AutoCAD slides and slide libraries as SVG pictures'
     'sld2svg name [name ...] [/D dir] [/H] [/W]'
     'AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125'
@@ -336,5 +345,5 @@ check_picture_man_page() {
     'Chyba pri zapisu do souboru PATH! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'THE GALLERY'
     'CONSOLE OUTPUT' 'EXIT STATUS' FILES EXAMPLES 'SEE ALSO')
-  check_rendered_page "$2.txt" page_texts page_sections
+  check_rendered_page "$1" page_texts page_sections
 }

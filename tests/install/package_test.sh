@@ -32,9 +32,6 @@ fi
 
 dpkg -x "$package" "$scratch/root"
 check_installed "$scratch/root/usr" "$scratch/root"
-check_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2dxf.1" "$scratch/sld2dxf.1"
-check_library_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/slb2dxf.1" "$scratch/slb2dxf.1"
-check_builder_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2slb.1" "$scratch/sld2slb.1"
-check_picture_man_page "$scratch/root/usr/$SLD2DXF_MANDIR/man1/sld2svg.1" "$scratch/sld2svg.1"
+check_man_pages "$scratch/root/usr" "$scratch"
 check_consumer "$scratch/root/usr" "$scratch/consumer"
-echo "$(basename "$package") installs a working sld2dxf, slb2dxf, sld2slb and sld2svg"
+echo "$(basename "$package") installs working programs: $SLD2DXF_PROGRAMS"

@@ -86,7 +86,8 @@ def main():
         sys.exit(f"the build made {len(archives)} ZIPs: {archives}")
     checked = subprocess.run(
         [sys.executable, os.path.join(os.path.dirname(__file__), "check_zip.py"), archives[0],
-         "--license", os.path.join(options.source, "LICENSE"), "--without-manuals"])
+         "--license", os.path.join(options.source, "LICENSE"),
+         "--programs", os.path.join(build, "programs.txt"), "--without-manuals"])
     if checked.returncode != 0:
         return 1
     print("cmake --preset windows without groff and Wine: configured, said so, ZIP made")

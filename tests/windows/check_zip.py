@@ -5,7 +5,10 @@ written for Windows users, LICENSE, and each program's manual page as text in
 its Windows form, every text with CR LF line ends and in plain ASCII, which
 any Windows editor shows in any code page.
 
-check_zip.py ZIP --license LICENSE [--without-manuals]
+check_zip.py ZIP --license LICENSE --programs PROGRAMS [--without-manuals]
+
+PROGRAMS is the build's programs.txt: one program a line, followed by
+" manual" when it has a manual page.
 """
 import argparse
 import posixpath
@@ -74,7 +77,14 @@ def text_failures(name, data):
     return failures
 
 
-def check(zip_path, license_path, without_manuals):
+def read_programs(path):
+    """The programs of the list, and those of them with a manual page."""
+    with open(path, encoding="ascii") as listing:
+        lines = [line.split() for line in listing if line.strip()]
+    return [line[0] for line in lines], [line[0] for line in lines if "manual" in line[1:]]
+
+
+def check(zip_path, license_path, programs_path, without_manuals):
     with zipfile.ZipFile(zip_path) as archive:
         members = {info.filename: archive.read(info) for info in archive.infolist()
                    if not info.is_dir()}
@@ -83,12 +93,9 @@ def check(zip_path, license_path, without_manuals):
     if len(folders) != 1:
         return [f"the ZIP's files lie in {len(folders)} folders, not one: {sorted(folders)}"]
     files = {posixpath.basename(name): data for name, data in members.items()}
-    programs = sorted(name[:-4] for name in files if name.endswith(".exe"))
+    programs, manual_pages = read_programs(programs_path)
     failures = []
-    for program in ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg"):
-        if program not in programs:
-            failures.append(f"no {program}.exe")
-    manuals = [] if without_manuals else [program + ".txt" for program in programs]
+    manuals = [] if without_manuals else [program + ".txt" for program in manual_pages]
     expected = {program + ".exe" for program in programs} | {"README.txt", "LICENSE"}
     expected |= set(manuals)
     if set(files) != expected:
@@ -130,10 +137,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("zip")
     parser.add_argument("--license", required=True, help="the project's LICENSE")
+    parser.add_argument("--programs", required=True, help="the build's programs.txt")
     parser.add_argument("--without-manuals", action="store_true",
                         help="the ZIP of a build without groff, which leaves them out")
     options = parser.parse_args()
-    failures = check(options.zip, options.license, options.without_manuals)
+    failures = check(options.zip, options.license, options.programs, options.without_manuals)
     for failure in failures:
         print(f"{options.zip}: {failure}")
     if not failures:
