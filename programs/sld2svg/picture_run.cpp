@@ -319,9 +319,13 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   }
 }
 
+// A library's tiles stand under its name; loose slides under their folder's,
+// so that the slides of one folder, given one by one or as the folder, share
+// one grid.
 void DrawFile(const std::string& name, FileHandle file) {
-  if (run.galleryStarted) run.gallery.StartGroup(ShownPath(name));
-  if (KindOf(file, name) == InputKind::kLibrary) {
+  const bool isLibrary = KindOf(file, name) == InputKind::kLibrary;
+  if (run.galleryStarted) run.gallery.StartGroup(ShownPath(isLibrary ? name : FolderOf(name)));
+  if (isLibrary) {
     DrawLibrary(name, file);
   } else {
     DrawSingleSlide(name, file);
