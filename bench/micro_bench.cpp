@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/bench_slide.h"
-#include "driver/driver_test_hooks.h"
-#include "driver/run.h"
-#include "dxf/dxf_writer.h"
+#include "programs/sld2dxf/driver_test_hooks.h"
+#include "programs/sld2dxf/run.h"
+#include "programs/common/dxf_file.h"
 #include "dxf/number_text.h"
 #include "platform/arguments.h"
 #include "slide/slide_output.h"

@@ -17,28 +17,32 @@ endforeach()
 # The licence, where Debian keeps a package's copyright and licence.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-# The writer is static, so the platform layer it ends processes and writes
-# files through goes along with it. Users see them as sld2dxf::dxf and
+# The writer is static, so the platform layer it writes through goes along
+# with it, and so does the DXF file with its fatal report, which ends the
+# process. Users see them as sld2dxf::dxf, sld2dxf::dxf_file and
 # sld2dxf::platform, the names the build tree's aliases already give them.
 set_target_properties(sld2dxf_dxf PROPERTIES EXPORT_NAME dxf)
+set_target_properties(sld2dxf_dxf_file PROPERTIES EXPORT_NAME dxf_file)
 set_target_properties(sld2dxf_platform PROPERTIES EXPORT_NAME platform)
 # Link-time optimisation leaves only GCC's intermediate code in an object
 # unless told otherwise: the installed archives hold machine code as well, so
 # that a program built without it, or by another compiler, links them as ever.
 if(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  foreach(library sld2dxf_dxf sld2dxf_platform)
+  foreach(library sld2dxf_dxf sld2dxf_dxf_file sld2dxf_platform)
     target_compile_options(${library} PRIVATE $<$<CONFIG:Release>:-ffat-lto-objects>)
   endforeach()
 endif()
-install(TARGETS sld2dxf_dxf sld2dxf_platform
+install(TARGETS sld2dxf_dxf sld2dxf_dxf_file sld2dxf_platform
   EXPORT sld2dxfTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # Headers keep their module folder, so users write #include "dxf/dxf_writer.h"
 # as the project itself does. process_end.h lets a program that embeds the
-# writer take over the process end of a failed DXF file; byte_sink.h, which
-# the writer's header includes, lets it choose where the drawing goes.
+# DXF file take over the process end of a failed one; byte_sink.h, which the
+# writer's header includes, lets it choose where the drawing goes.
 install(FILES ${PROJECT_SOURCE_DIR}/dxf/dxf_writer.h DESTINATION ${SLD2DXF_HEADER_DIR}/dxf)
+install(FILES ${PROJECT_SOURCE_DIR}/programs/common/dxf_file.h
+  DESTINATION ${SLD2DXF_HEADER_DIR}/programs/common)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/process_end.h
   ${PROJECT_SOURCE_DIR}/platform/byte_sink.h DESTINATION ${SLD2DXF_HEADER_DIR}/platform)
 

@@ -31,7 +31,7 @@ endfunction()
 
 set(SLD2DXF_PROGRAMS)
 set(SLD2DXF_MANUAL_PAGES)
-sld2dxf_program(sld2dxf FOLDER driver MANUAL
+sld2dxf_program(sld2dxf MANUAL
   DESCRIPTION "AutoCAD slide (.SLD) to DXF converter")
 sld2dxf_program(slb2dxf MANUAL
   DESCRIPTION "AutoCAD slide library (.SLB): list, extract or convert to DXF")

@@ -1,32 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The DXF writer as one object: groups placed in its buffer in both forms, blocks sent to
-// its sink, the file frame, the entities and the pen, the fatal report.
+// The DXF writer: groups placed in its buffer in both forms, blocks sent to its
+// sink, the file frame, the entities and the pen.
 #include "dxf/dxf_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <new>
-#include <string>
 
 #include "dxf/number_text.h"
 #include "platform/byte_sink.h"
-#include "platform/console.h"
 #include "platform/files.h"
-#include "platform/process_end.h"
 
 namespace {
 
 // ---- Texts and codes.
-
-constexpr std::string_view kCannotCreateStart = "Soubor ";
-constexpr std::string_view kCannotCreateEnd = " nelze otevrit!";
-constexpr std::string_view kWriteFailed = "Chyba pri zapisu do DXF souboru!";
-constexpr std::string_view kCloseFailed = "Chyba pri uzavirani DXF-souboru!";
-
-constexpr std::string_view kReportStart = "\r\n\aDXFerror/";
-constexpr std::string_view kMessageStart = ": ";
-constexpr std::string_view kIoCodeStart = " @";
-constexpr std::string_view kReportEnd = "\r\n\r\n";
 
 // The first 22 bytes of every binary file: the words, CR LF, SUB and NUL.
 constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
@@ -57,12 +44,6 @@ constexpr std::string_view kDxfLineEnd = "\r\n";
 
 // ---- Sizes.
 
-// The output goes to the sink in blocks of this size, unless DXFblockSize
-// chose another, and at the close, so a failing write shows at the piece that
-// completes a block, or at the close.
-constexpr std::size_t kOutputBufferSize = 128;
-constexpr std::size_t kLargestBlockSize = std::size_t{64} * 1024;
-
 // Pieces are bounded texts: longer ones keep their first bytes.
 constexpr std::size_t kMaxPieceSize = 255;
 // A binary text keeps room for its code byte and the NUL that ends it.
@@ -75,7 +56,6 @@ constexpr std::size_t kMaxBinaryTextSize = kMaxPieceSize - 2;
 constexpr std::size_t kMostGroupsAtOnce = 12;
 constexpr std::size_t kCodeLineCapacity = 16;
 constexpr std::size_t kLargestGroupSize = kCodeLineCapacity + kMaxPieceSize + 2;
-constexpr std::size_t kPlacingRoom = kMostGroupsAtOnce * kLargestGroupSize;
 
 // ---- ASCII code lines: a blank, the code and the line end.
 
@@ -113,6 +93,9 @@ constexpr DXFcodeLines DXFmakeCodeLines() {
 
 constexpr DXFcodeLines kDxfCodeLines = DXFmakeCodeLines();
 
+// What SendFullBlocks gives for a block that failed: no buffer is this large.
+constexpr std::size_t kBlockFailed = SIZE_MAX;
+
 // ---- Binary values: least significant byte first.
 
 char DXFbyte(std::uint64_t value, int byteIndex) {
@@ -132,245 +115,16 @@ char* DXFplaceBinaryReal(double value, char* tail) {
   return tail + kByteCount;
 }
 
-// The result code as DxfIoCode keeps it.
-std::int16_t DXFioCodeOf(int result) { return static_cast<std::int16_t>(result); }
-
-// The file that DXFopen creates. While none is open it holds
-// kNoFile, so that an operation out of order fails like a closed file instead
-// of reaching a descriptor another file now has.
-class DXFfileSink final : public ByteSink {
- public:
-  DXFfileSink() = default;
-  DXFfileSink(const DXFfileSink&) = delete;
-  DXFfileSink& operator=(const DXFfileSink&) = delete;
-  ~DXFfileSink() = default;
-
-  int Create(std::string_view name) {
-    FileHandle file = kNoFile;
-    const int result = CreateForWriting(std::string(name), &file);
-    if (result == kFileOk) file_ = file;
-    return result;
-  }
-
-  int Write(const std::uint8_t* bytes, std::size_t size) override {
-    return WriteBlock(file_, bytes, size);
-  }
-
-  bool IsOpen() const { return file_ != kNoFile; }
-
-  // Releases the handle whatever the result, also when none is open.
-  int Close() {
-    const int result = CloseFile(file_);
-    file_ = kNoFile;
-    return result;
-  }
-
- private:
-  FileHandle file_ = kNoFile;
-};
-
-// The writer's whole state: the form, the output and its buffer, the count,
-// the pen. The program has one, at module level.
-class DXFwriter {
- public:
-  DXFwriter() = default;
-  DXFwriter(const DXFwriter&) = delete;
-  DXFwriter& operator=(const DXFwriter&) = delete;
-
-  // Groups of one entity, or one public group, placed together and then sent.
-  class Placer;
-
-  void SetMode(std::uint8_t mode) {
-    // Points are always two-dimensional; mode 1 also brings the ASCII comment.
-    if (mode == kTwoDimensionalMode) comment_ = true;
-  }
-
-  void SetBinary() {
-    binary_ = true;
-    comment_ = false;
-  }
-
-  void SetBlockSize(std::size_t blockSize) {
-    blockSize_ = std::clamp<std::size_t>(blockSize, 1, kLargestBlockSize);
-  }
-
-  void OpenFile(std::string_view name) {
-    // A program that embeds the writer may never have prepared its files.
-    PrepareFiles();
-    count_ = 0;
-    const int result = file_.Create(name);
-    ioCode_ = DXFioCodeOf(result);
-    if (result != kFileOk) CannotCreate(name);
-    StartOutput(file_);
-  }
-
-  void OpenSink(ByteSink& sink) {
-    count_ = 0;
-    ioCode_ = DXFioCodeOf(kFileOk);
-    StartOutput(sink);
-  }
-
-  void SetColor(std::int16_t color) { color_ = color; }
-
-  void MoveTo(double x, double y) {
-    penX_ = x;
-    penY_ = y;
-  }
-
-  inline void LineTo(double x, double y);
-  inline void Solid(const double (&corners)[8]);
-  inline void Write(std::string_view piece);
-  inline void Group(std::int16_t code, std::string_view value);
-  inline void Integer(std::int16_t code, std::int16_t value);
-  inline void Real(std::int16_t code, double value);
-
-  void Close() {
-    Group(kTypeCode, kEndSectionWord);
-    Group(kTypeCode, kEndOfFileWord);
-    const int result = EndOutput();
-    ioCode_ = DXFioCodeOf(result);
-    if (result != kFileOk) Fail(kCloseFailed, kDxfCloseFailedExitCode);
-  }
-
-  // The caller's sink is let go untouched; the writer's own file is closed.
-  void Abandon() {
-    if (file_.IsOpen()) file_.Close();
-    bufferedSize_ = 0;
-    ForgetSink();
-  }
-
-  [[noreturn]] void Fail(std::string_view message, int exitCode) {
-    Report(message);
-    // The report is out: a failure of this close has nowhere left to go.
-    if (UsesCallerSink() || file_.IsOpen()) EndOutput();
-    EndProcess(exitCode);
-  }
-
-  std::int32_t Count() const { return count_; }
-  std::int16_t IoCode() const { return ioCode_; }
-
- private:
-  // The start of the output up to the opened ENTITIES section, every output
-  // counted from 0.
-  void StartOutput(ByteSink& sink) {
-    sink_ = &sink;
-    bufferedSize_ = 0;
-    if (binary_) {
-      Write(kBinarySentinel);
-    } else if (comment_) {
-      Group(kCommentCode, kComment);
-    }
-    Group(kTypeCode, kSectionWord);
-    Group(kNameCode, kEntitiesWord);
-  }
-
-  // Sends what the buffer holds and closes the writer's own file, which is
-  // released whatever the result; a caller's sink stays as it is. Returns the
-  // code of the first failure.
-  int EndOutput() {
-    const std::size_t bufferedSize = bufferedSize_;
-    // The last block is dropped whether or not it is written.
-    bufferedSize_ = 0;
-    const int sendResult = bufferedSize > 0 ? SendBlock(0, bufferedSize) : kFileOk;
-    const int closeResult = UsesCallerSink() ? kFileOk : file_.Close();
-    ForgetSink();
-    return sendResult != kFileOk ? sendResult : closeResult;
-  }
-
-  // Back to the writer's own file, closed, so that an operation out of order
-  // fails as on a closed file.
-  void ForgetSink() { sink_ = &file_; }
-
-  bool UsesCallerSink() const { return sink_ != &file_; }
-
-  int SendBlock(std::size_t start, std::size_t size) {
-    return sink_->Write(reinterpret_cast<const std::uint8_t*>(buffer_ + start), size);
-  }
-
-  // Sends the full blocks of the bytes buffered up to end, keeps the rest at
-  // the buffer's start and returns its size. A failed block ends the process
-  // (82), reported with the count up to the piece that holds its last byte, of
-  // the pieces ending at pieceEnds.
-  std::size_t SendFullBlocks(std::size_t end, const char* const* pieceEnds,
-                             std::size_t pieceCount) {
-    const std::size_t blockSize = blockSize_;
-    std::size_t sent = 0;
-    for (; end - sent >= blockSize; sent += blockSize) {
-      const int result = SendBlock(sent, blockSize);
-      if (result != kFileOk) BlockFailed(sent + blockSize, pieceEnds, pieceCount, result);
-    }
-    std::memmove(buffer_, buffer_ + sent, end - sent);
-    return end - sent;
-  }
-
-  // The count goes up to the piece that holds the block's last byte: lines in
-  // ASCII form, bytes in binary form. A failed block is never written again,
-  // and the bytes after it are dropped with it, so the close in the report
-  // writes nothing more of them.
-  [[noreturn]] void BlockFailed(std::size_t blockEnd, const char* const* pieceEnds,
-                                std::size_t pieceCount, int result) {
-    std::size_t piece = 0;
-    while (piece + 1 < pieceCount && pieceEnds[piece] < buffer_ + blockEnd) ++piece;
-    const char* placedStart = buffer_ + bufferedSize_;
-    AddToCount(binary_ ? static_cast<std::size_t>(pieceEnds[piece] - placedStart) : piece + 1);
-    bufferedSize_ = 0;
-    ioCode_ = DXFioCodeOf(result);
-    Fail(kWriteFailed, kDxfWriteFailedExitCode);
-  }
-
-  // Unsigned arithmetic, so that a count past 2^31 wraps instead of overflowing.
-  void AddToCount(std::size_t added) {
-    count_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(count_) +
-                                       static_cast<std::uint32_t>(added));
-  }
-
-  // The name stays whole in the report, however long: a cut name would point
-  // the user at another file.
-  [[noreturn]] void CannotCreate(std::string_view name) {
-    std::string message(kCannotCreateStart);
-    message.append(name).append(kCannotCreateEnd);
-    Fail(message, kDxfNotCreatedExitCode);
-  }
-
-  static void AppendInteger(std::string& report, std::int32_t value) {
-    char text[kIntegerTextCapacity];
-    report.append(text, DXFintegerText(value, text));
-  }
-
-  // Built whole, so that the console takes the report in one write.
-  void Report(std::string_view message) const {
-    std::string report(kReportStart);
-    AppendInteger(report, count_);
-    report.append(kMessageStart).append(message);
-    if (ioCode_ != kFileOk) {
-      report.append(kIoCodeStart);
-      AppendInteger(report, ioCode_);
-    }
-    report.append(kReportEnd);
-    ConsoleWrite(report);
-  }
-
-  DXFfileSink file_;
-  // The output: file_, or the caller's sink.
-  ByteSink* sink_ = &file_;
-  bool binary_ = false;
-  bool comment_ = true;
-  std::int32_t count_ = 0;
-  std::int16_t ioCode_ = 0;
-  std::size_t blockSize_ = kOutputBufferSize;
-  std::size_t bufferedSize_ = 0;
-  char buffer_[kLargestBlockSize + kPlacingRoom] = {};
-  double penX_ = 0.0;
-  double penY_ = 0.0;
-  std::int16_t color_ = 0;
-};
+}  // namespace
 
 // Places groups past the buffered bytes without a look at the block, each
 // line of an ASCII group and each binary group a piece whose end is kept, and
 // sends them together: an entity takes one look at its block, not one for
-// each group. Groups come out as the public group calls write them, and any
-// number can be placed: every kMostGroupsAtOnce, the placed ones go out.
+// each group. Groups come out as the public group calls write them; no call
+// places more than kMostGroupsAtOnce.
 class DXFwriter::Placer {
+  static_assert(kMostGroupsAtOnce * kLargestGroupSize <= kPlacingRoom);
+
  public:
   explicit Placer(DXFwriter& writer)
       : writer_(writer),
@@ -420,9 +174,8 @@ class DXFwriter::Placer {
     if (writer_.color_ != 0) Integer(kColorCode, writer_.color_);
   }
 
-  // A piece of output as DXFwrite takes it: the bytes, and in ASCII form the line end.
+  // A piece of output as Write takes it: the bytes, and in ASCII form the line end.
   void Piece(std::string_view piece) {
-    MakeRoom();
     char* end = PlaceText(piece, tail_);
     if (binary_) {
       EndPiece(end);
@@ -431,27 +184,23 @@ class DXFwriter::Placer {
     }
   }
 
-  // Counts the placed groups and hands the sink every block they complete.
-  void Send() {
+  // Counts the placed groups and hands the sink every block they complete;
+  // gives the result of the first block that failed.
+  int Send() {
     const std::size_t start = writer_.bufferedSize_;
     std::size_t end = static_cast<std::size_t>(tail_ - writer_.buffer_);
     const std::size_t added = binary_ ? end - start : pieceCount_;
-    if (end >= writer_.blockSize_) end = writer_.SendFullBlocks(end, pieceEnds_, pieceCount_);
+    if (end >= writer_.blockSize_) {
+      end = writer_.SendFullBlocks(end, pieceEnds_, pieceCount_);
+      if (end == kBlockFailed) return writer_.failedResult_;
+    }
     writer_.AddToCount(added);
-    writer_.ioCode_ = DXFioCodeOf(kFileOk);
     writer_.bufferedSize_ = end;
-    tail_ = writer_.buffer_ + end;
-    groupCount_ = 0;
-    pieceCount_ = 0;
+    return kFileOk;
   }
 
  private:
   static constexpr std::size_t kMostPieces = 2 * kMostGroupsAtOnce;
-
-  void MakeRoom() {
-    if (groupCount_ == kMostGroupsAtOnce) Send();
-    ++groupCount_;
-  }
 
   void EndPiece(char* end) {
     pieceEnds_[pieceCount_++] = end;
@@ -465,7 +214,6 @@ class DXFwriter::Placer {
 
   // The code line, a piece of its own; returns where the value starts.
   char* PlaceCode(std::int16_t code) {
-    MakeRoom();
     const bool made = code >= 0 && code < kMadeCodeLineCount;
     const DXFcodeLine line = made ? kDxfCodeLines.lines[code] : DXFmakeCodeLine(code);
     std::memcpy(tail_, line.text, kCodeLineCapacity);
@@ -474,7 +222,6 @@ class DXFwriter::Placer {
   }
 
   char* PlaceCodeByte(std::int16_t code) {
-    MakeRoom();
     *tail_ = DXFbyte(static_cast<std::uint16_t>(code), 0);
     return tail_ + 1;
   }
@@ -495,102 +242,142 @@ class DXFwriter::Placer {
   DXFwriter& writer_;
   bool binary_;
   char* tail_;
-  std::size_t groupCount_ = 0;
   std::size_t pieceCount_ = 0;
   // Only the first pieceCount_ are set.
   const char* pieceEnds_[kMostPieces];
 };
 
-void DXFwriter::LineTo(double x, double y) {
+void DXFwriter::SetMode(std::uint8_t mode) {
+  // Points are always two-dimensional; mode 1 also brings the ASCII comment.
+  if (mode == kTwoDimensionalMode) comment_ = true;
+}
+
+void DXFwriter::SetBinary() {
+  binary_ = true;
+  comment_ = false;
+}
+
+void DXFwriter::SetBlockSize(std::size_t blockSize) {
+  blockSize_ = std::clamp<std::size_t>(blockSize, 1, kLargestBlockSize);
+}
+
+int DXFwriter::Start(ByteSink& sink) {
+  sink_ = &sink;
+  count_ = 0;
+  bufferedSize_ = 0;
+  int result = kFileOk;
+  if (binary_) {
+    result = Write(kBinarySentinel);
+  } else if (comment_) {
+    result = Group(kCommentCode, kComment);
+  }
+  if (result == kFileOk) result = Group(kTypeCode, kSectionWord);
+  if (result == kFileOk) result = Group(kNameCode, kEntitiesWord);
+  return result;
+}
+
+int DXFwriter::LineTo(double x, double y) {
   Placer entity(*this);
   entity.EntityHead(kLineWord);
   entity.Point(kFirstPointCode, penX_, penY_);
   entity.Point(kSecondPointCode, x, y);
-  entity.Send();
   MoveTo(x, y);
+  return entity.Send();
 }
 
-void DXFwriter::Solid(const double (&corners)[8]) {
+int DXFwriter::Solid(const double (&corners)[8]) {
   Placer entity(*this);
   entity.EntityHead(kSolidWord);
   entity.Point(kFirstPointCode, corners[0], corners[1]);
   entity.Point(kSecondPointCode, corners[2], corners[3]);
   entity.Point(kThirdPointCode, corners[4], corners[5]);
   entity.Point(kFourthPointCode, corners[6], corners[7]);
-  entity.Send();
+  return entity.Send();
 }
 
-void DXFwriter::Write(std::string_view piece) {
+int DXFwriter::Write(std::string_view piece) {
   Placer placer(*this);
   placer.Piece(piece);
-  placer.Send();
+  return placer.Send();
 }
 
-void DXFwriter::Group(std::int16_t code, std::string_view value) {
+int DXFwriter::Group(std::int16_t code, std::string_view value) {
   Placer placer(*this);
   placer.Text(code, value);
-  placer.Send();
+  return placer.Send();
 }
 
-void DXFwriter::Integer(std::int16_t code, std::int16_t value) {
+int DXFwriter::Integer(std::int16_t code, std::int16_t value) {
   Placer placer(*this);
   placer.Integer(code, value);
-  placer.Send();
+  return placer.Send();
 }
 
-void DXFwriter::Real(std::int16_t code, double value) {
+int DXFwriter::Real(std::int16_t code, double value) {
   Placer placer(*this);
   placer.Real(code, value);
-  placer.Send();
+  return placer.Send();
 }
 
-DXFwriter writer;
-
-}  // namespace
-
-void DXFmode(std::uint8_t mode) { writer.SetMode(mode); }
-
-void DXFbinary() { writer.SetBinary(); }
-
-void DXFblockSize(std::size_t blockSize) { writer.SetBlockSize(blockSize); }
-
-void DXFopen(std::string_view name) { writer.OpenFile(name); }
-
-void DXFopenSink(ByteSink& sink) { writer.OpenSink(sink); }
-
-void DXFcolor(std::int16_t color) { writer.SetColor(color); }
-
-void DXFmoveTo(double x, double y) { writer.MoveTo(x, y); }
-
-void DXFlineTo(double x, double y) { writer.LineTo(x, y); }
-
-void DXFsolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-              double y4) {
-  writer.Solid({x1, y1, x2, y2, x3, y3, x4, y4});
+int DXFwriter::End() {
+  const int result = Group(kTypeCode, kEndSectionWord);
+  return result != kFileOk ? result : Group(kTypeCode, kEndOfFileWord);
 }
 
-void DXFclose() { writer.Close(); }
-
-void DXFabandon() { writer.Abandon(); }
-
-void DXFnewWriter() {
-  writer.Abandon();
-  // The writer holds no resource once abandoned, and its sink pointer points
-  // into itself, so it is made anew in its place rather than assigned.
-  writer.~DXFwriter();
-  new (&writer) DXFwriter();
+// The last block is dropped whether or not it is written.
+int DXFwriter::Flush() {
+  const std::size_t bufferedSize = bufferedSize_;
+  bufferedSize_ = 0;
+  const int result =
+      bufferedSize > 0 && sink_ != nullptr ? SendBlock(0, bufferedSize) : kFileOk;
+  sink_ = nullptr;
+  return result;
 }
 
-void DXFwrite(std::string_view piece) { writer.Write(piece); }
+void DXFwriter::Abandon() {
+  bufferedSize_ = 0;
+  sink_ = nullptr;
+}
 
-void DXFgroup(std::int16_t code, std::string_view value) { writer.Group(code, value); }
+inline int DXFwriter::SendBlock(std::size_t start, std::size_t size) {
+  return sink_->Write(reinterpret_cast<const std::uint8_t*>(buffer_ + start), size);
+}
 
-void DXFint(std::int16_t code, std::int16_t value) { writer.Integer(code, value); }
+// Sends the full blocks of the bytes buffered up to end, keeps the rest at
+// the buffer's start and returns its size. A failed block gives kBlockFailed,
+// its result kept in failedResult_, counted up to the piece that holds its
+// last byte, of the pieces ending at pieceEnds.
+inline std::size_t DXFwriter::SendFullBlocks(std::size_t end, const char* const* pieceEnds,
+                                             std::size_t pieceCount) {
+  const std::size_t blockSize = blockSize_;
+  std::size_t sent = 0;
+  for (; end - sent >= blockSize; sent += blockSize) {
+    const int result = SendBlock(sent, blockSize);
+    if (result != kFileOk) {
+      failedResult_ = result;
+      CountFailedBlock(sent + blockSize, pieceEnds, pieceCount);
+      return kBlockFailed;
+    }
+  }
+  std::memmove(buffer_, buffer_ + sent, end - sent);
+  return end - sent;
+}
 
-void DXFreal(std::int16_t code, double value) { writer.Real(code, value); }
+// The count goes up to the piece that holds the block's last byte: lines in
+// ASCII form, bytes in binary form. A failed block is never written again,
+// and the bytes after it are dropped with it, so that a Flush writes nothing
+// more of them.
+void DXFwriter::CountFailedBlock(std::size_t blockEnd, const char* const* pieceEnds,
+                                 std::size_t pieceCount) {
+  std::size_t piece = 0;
+  while (piece + 1 < pieceCount && pieceEnds[piece] < buffer_ + blockEnd) ++piece;
+  const char* placedStart = buffer_ + bufferedSize_;
+  AddToCount(binary_ ? static_cast<std::size_t>(pieceEnds[piece] - placedStart) : piece + 1);
+  bufferedSize_ = 0;
+}
 
-void DXFerror(std::string_view message, int exitCode) { writer.Fail(message, exitCode); }
-
-std::int32_t DxfCount() { return writer.Count(); }
-
-std::int16_t DxfIoCode() { return writer.IoCode(); }
+// Unsigned arithmetic, so that a count past 2^31 wraps instead of overflowing.
+inline void DXFwriter::AddToCount(std::size_t added) {
+  count_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(count_) +
+                                     static_cast<std::uint32_t>(added));
+}

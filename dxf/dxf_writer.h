@@ -1,25 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The DXF writer: a minimal DXF drawing (one ENTITIES section of LINE and
-// SOLID entities) in ASCII or binary form, written through a pen, to a file
-// of its own or to a byte sink that the caller chooses.
-//
-// What the writer needs from the program that links it:
-// - C++17, and one drawing at a time from one thread: the writer keeps its
-//   output and its state in a single module-level object.
-// - Standard output (descriptor 1) as the console for its reports.
-//
-// What it does to the process:
-// - DXFopen makes SIGXFSZ (a file-size limit) and SIGPIPE (a pipe without a
-//   reader) be ignored, unless the program has already set a handler or an
-//   ignore for them, so that they fail a write (exit code 82) instead of
-//   killing the process; SIGPIPE stays ignored for the program's own pipes
-//   and sockets too.
-// - A failure writes "DXFerror/..." to standard output and ends the process
-//   through EndProcess (platform/process_end.h) with exit code 81, 82 or 83,
-//   after flushing the program's C and C++ standard streams. A program that
-//   must end its own way sets SetProcessEndHandler before DXFopen.
-// - A console write that fails ends the process with its error number after
-//   "Runtime error N" on standard error.
+// SOLID entities) in ASCII or binary form, written through a pen to a byte
+// sink that its caller chooses. It never ends the process and never throws:
+// every write gives back the sink's result code.
 #pragma once
 
 #include <cstddef>
@@ -28,94 +11,110 @@
 
 #include "platform/byte_sink.h"
 
-// ---- Drawing writer, called in this order: DXFmode, DXFbinary (binary output
-// only), DXFopen (or DXFopenSink), any number of DXFcolor /
-// DXFmoveTo / DXFlineTo / DXFsolid, DXFclose. A program that writes many files
-// repeats DXFopen ... DXFclose (or DXFabandon) for each, in the one form it chose.
-
 // The mode of two-dimensional points, the only one the writer knows.
 constexpr std::uint8_t kTwoDimensionalMode = 1;
 
-// The exit codes with which a failure ends the process: the file could not
-// be created, a write failed, the close failed.
-constexpr int kDxfNotCreatedExitCode = 81;
-constexpr int kDxfWriteFailedExitCode = 82;
-constexpr int kDxfCloseFailedExitCode = 83;
+// The size of the blocks that go to the sink unless SetBlockSize chose another.
+constexpr std::size_t kDefaultDxfBlockSize = 128;
 
-// kTwoDimensionalMode selects two-dimensional points and the ASCII comment.
-// Writes nothing.
-void DXFmode(std::uint8_t mode);
+// One drawing at a time: SetMode, SetBinary (binary output only) and
+// SetBlockSize first, then Start, any number of SetColor / MoveTo / LineTo /
+// Solid, then End and Flush (or Abandon). A program that writes many drawings
+// repeats Start ... Flush for each, in the one form it chose. Output goes to
+// the sink in whole blocks and at Flush, so a failed write shows at the piece
+// that completes a block. Every call that writes returns kFileOk (0) or the
+// result code of the block that failed; the drawing is then incomplete, and
+// what the buffer held after that block is dropped. The writer holds its
+// buffer (some 68 KiB), so programs keep one for the whole run.
+class DXFwriter final {
+ public:
+  DXFwriter() = default;
+  DXFwriter(const DXFwriter&) = delete;
+  DXFwriter& operator=(const DXFwriter&) = delete;
 
-// Selects binary output (and drops the ASCII comment). Writes nothing.
-void DXFbinary();
+  // kTwoDimensionalMode selects two-dimensional points and the ASCII comment.
+  void SetMode(std::uint8_t mode);
 
-// Output goes to the system in blocks of blockSize bytes (1 to 65,536; 128
-// unless chosen here) and at the close, so a failed write shows at the piece
-// that completes a block. Writes nothing; call before DXFopen.
-void DXFblockSize(std::size_t blockSize);
+  // Selects binary output (and drops the ASCII comment).
+  void SetBinary();
 
-// Creates (or empties) the file and writes its start up to the opened
-// ENTITIES section; a file that cannot be created, or that another process
-// holds locked, ends the process (81). The file stays locked until it is
-// closed. Every file counts its output from 0.
-void DXFopen(std::string_view name);
+  // Blocks of blockSize bytes, 1 to 65,536 (kDefaultDxfBlockSize unless chosen here).
+  void SetBlockSize(std::size_t blockSize);
 
-// As DXFopen, but the output goes to sink, which the caller owns and keeps
-// open until DXFclose or DXFabandon; the writer never closes it. A failed write
-// to it is reported as a failed file write (82, or 83 at DXFclose).
-void DXFopenSink(ByteSink& sink);
+  // Starts a drawing into sink, which the caller keeps until Flush or Abandon,
+  // counted from 0: the start of the output up to the opened ENTITIES section.
+  int Start(ByteSink& sink);
 
-// Colour of every following entity; 0 writes entities without a colour group.
-void DXFcolor(std::int16_t color);
+  // Colour of every following entity; 0 writes entities without a colour group.
+  void SetColor(std::int16_t color) { color_ = color; }
 
-// Moves the pen to (x, y). Writes nothing.
-void DXFmoveTo(double x, double y);
+  // Moves the pen to (x, y). Writes nothing.
+  void MoveTo(double x, double y) {
+    penX_ = x;
+    penY_ = y;
+  }
 
-// Writes one LINE from the pen to (x, y) and moves the pen there.
-void DXFlineTo(double x, double y);
+  // Writes one LINE from the pen to (x, y) and moves the pen there.
+  int LineTo(double x, double y);
 
-// Writes one SOLID in the current colour with the four corners in the order
-// given, which is DXF's, not the outline's: a quadrilateral is passed as
-// corners 1, 2, 4, 3 of its outline, a triangle with its third corner twice.
-// Does not move the pen.
-void DXFsolid(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-              double y4);
+  // Writes one SOLID in the current colour with the four corners (x, y in
+  // turn) in the order given, which is DXF's, not the outline's: a
+  // quadrilateral is passed as corners 1, 2, 4, 3 of its outline, a triangle
+  // with its third corner twice. Does not move the pen.
+  int Solid(const double (&corners)[8]);
 
-// Ends the section, writes EOF and closes the file (a sink gets what the buffer
-// holds and stays open); a failure ends the process (83).
-void DXFclose();
+  // Appends one piece of output: raw bytes in binary form, one line in ASCII
+  // form; longer than 255 bytes, its first 255.
+  int Write(std::string_view piece);
 
-// Closes the open file as it stands, without its end and without what the
-// buffer still holds, for a program that then removes it (a sink is left
-// untouched); the next DXFopen starts afresh. Never fails.
-void DXFabandon();
+  // Writes a group with a text value.
+  int Group(std::int16_t code, std::string_view value);
 
-// Makes the writer as it is when the process starts (form, block size, pen,
-// count), for a process that runs independent conversions one after another:
-// an open file is abandoned, a sink let go untouched. Never fails.
-void DXFnewWriter();
+  // Writes a group with a 16-bit integer value.
+  int Integer(std::int16_t code, std::int16_t value);
 
-// ---- Group encoder. A failed write never returns: it ends the process (82).
+  // Writes a group with a real value (six decimals in ASCII, a double in binary).
+  int Real(std::int16_t code, double value);
 
-// Appends one piece of output: raw bytes in binary form, one line in ASCII form.
-void DXFwrite(std::string_view piece);
+  // Ends the section and writes EOF; what completes no block stays buffered.
+  int End();
 
-// Writes a group with a text value.
-void DXFgroup(std::int16_t code, std::string_view value);
+  // Hands the sink what the buffer holds and lets the sink go.
+  int Flush();
 
-// Writes a group with a 16-bit integer value.
-void DXFint(std::int16_t code, std::int16_t value);
+  // Lets the sink go untouched, dropping what the buffer holds.
+  void Abandon();
 
-// Writes a group with a real value (six decimals in ASCII, a double in binary).
-void DXFreal(std::int16_t code, double value);
+  // Output of the drawing so far, lines in ASCII form, bytes in binary form;
+  // after a failed block, up to the piece that holds its last byte.
+  std::int32_t Count() const { return count_; }
 
-// Reports "DXFerror/<count>: <message> @<code>" on the console, closes the
-// file (a sink gets what the buffer holds) and ends the process with exitCode.
-// Never returns.
-[[noreturn]] void DXFerror(std::string_view message, int exitCode);
+ private:
+  static constexpr std::size_t kLargestBlockSize = std::size_t{64} * 1024;
+  // Groups are placed past the buffered bytes before any block goes out, up
+  // to 12 at a time (a SOLID's eleven among them), each at most a code line
+  // of 16 bytes, a value of 255 and a line end.
+  static constexpr std::size_t kPlacingRoom = 12 * (16 + 255 + 2);
 
-// Output so far: lines in ASCII form, bytes in binary form.
-std::int32_t DxfCount();
+  // Groups of one entity, or one public group, placed together and then sent.
+  class Placer;
 
-// Result code of the latest file operation of the writer.
-std::int16_t DxfIoCode();
+  int SendBlock(std::size_t start, std::size_t size);
+  std::size_t SendFullBlocks(std::size_t end, const char* const* pieceEnds,
+                             std::size_t pieceCount);
+  void CountFailedBlock(std::size_t blockEnd, const char* const* pieceEnds,
+                        std::size_t pieceCount);
+  void AddToCount(std::size_t added);
+
+  ByteSink* sink_ = nullptr;
+  bool binary_ = false;
+  bool comment_ = true;
+  std::int32_t count_ = 0;
+  std::size_t blockSize_ = kDefaultDxfBlockSize;
+  std::size_t bufferedSize_ = 0;
+  int failedResult_ = 0;
+  double penX_ = 0.0;
+  double penY_ = 0.0;
+  std::int16_t color_ = 0;
+  char buffer_[kLargestBlockSize + kPlacingRoom] = {};
+};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The names derived from what the user gave: slides, drawings, library folders.
+// The names derived from what the user gave: slides, library folders, paths.
 #pragma once
 
 #include <cstddef>
@@ -55,17 +55,3 @@ std::string DefaultDirectoryFor(std::string_view libraryName);
 
 // The slide name as given, with ".SLD" appended when its file-name part holds no ".".
 std::string SlideNameFor(std::string_view given);
-
-// The name up to the first "." of its file-name part (all of it when there is
-// none), followed by ".DXF".
-std::string DxfNameFor(std::string_view name);
-
-// The DXF name and output form that the second and third arguments choose. A
-// second argument whose file-name part is empty names a folder (out/, or
-// nothing at all): the DXF file goes there under the name derived from the slide.
-struct DxfChoice {
-  std::string dxfName;
-  bool asciiDxf = false;
-};
-DxfChoice ChooseDxf(std::string_view slideName, int argumentCount,
-                    std::string_view secondArgument, std::string_view thirdArgument);

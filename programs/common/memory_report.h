@@ -2,8 +2,7 @@
 // The end of a run that ran out of memory, the same in every program.
 #pragma once
 
-// The exit code of a run that ran out of memory.
-constexpr int kOutOfMemoryExitCode = 84;
+#include "programs/common/exit_codes.h"
 
 // Shows "Nedostatek pameti!" as a report (BEL first, CR LF) and ends the run
 // with kOutOfMemoryExitCode; allocates nothing. The process end's clean-up

@@ -4,11 +4,7 @@
 
 #include <string>
 
-// The exit codes of a run that an output file ends: it could not be created,
-// a write failed, the close failed.
-constexpr int kFileNotCreatedExitCode = 81;
-constexpr int kFileWriteFailedExitCode = 82;
-constexpr int kFileCloseFailedExitCode = 83;
+#include "programs/common/exit_codes.h"
 
 // Shows text, the system's ioCode and an empty line as a report on its own
 // line, then ends the process with exitCode.

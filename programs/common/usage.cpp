@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/quiet_run.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view kHelpRequests[] = {"/?", "-h", "--help"};
 constexpr std::string_view kVersionRequest = "--version";
 constexpr std::string_view kVersion = SLD2DXF_VERSION;
-constexpr int kAnsweredExitCode = 0;
 
 }  // namespace
 
@@ -33,12 +33,12 @@ bool IsVersionRequest(std::string_view firstArgument) {
 void StartRun(const ProgramTexts& texts, std::string_view firstArgument) {
   if (IsVersionRequest(firstArgument)) {
     ConsoleWrite(std::string(texts.name) + " " + std::string(kVersion) + std::string(kLineEnd));
-    EndProcess(kAnsweredExitCode);
+    EndProcess(kSuccessExitCode);
   }
   if (IsHelpRequest(firstArgument)) {
     ConsoleWrite(std::string(texts.banner) + std::string(texts.usage) +
                  std::string(texts.usageDetails));
-    EndProcess(kAnsweredExitCode);
+    EndProcess(kSuccessExitCode);
   }
   if (!QuietRun()) ConsoleWrite(texts.banner);
 }

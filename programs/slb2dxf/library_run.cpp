@@ -7,14 +7,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
@@ -56,8 +57,6 @@ constexpr std::string_view kListCountWords = "Pocet slidu: ";
 constexpr std::size_t kListNameWidth = 32;
 constexpr std::size_t kListNumberWidth = 10;
 
-constexpr int kSuccessExitCode = 0;
-constexpr int kFailureExitCode = 1;
 // A partial file never stays, so the block size shows in nothing but speed:
 // large blocks spare the system hundreds of writes per slide.
 constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dxf/dxf_writer.h"
 #include "platform/console.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
 #include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
@@ -26,11 +26,6 @@ constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
-
-// A drawing's file ends the run as the DXF writer's own failures do.
-static_assert(kFileNotCreatedExitCode == kDxfNotCreatedExitCode);
-static_assert(kFileWriteFailedExitCode == kDxfWriteFailedExitCode);
-static_assert(kFileCloseFailedExitCode == kDxfCloseFailedExitCode);
 
 struct OutputState {
   RunFolder folder;
@@ -79,7 +74,7 @@ bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::str
     return false;
   }
   if (!output.file.Start(output.folder, fileName, shownPath, kDxfReportStart)) return false;
-  const SlideResult drawn = DrawSlide(library, entry.extentSize, output.file.Sink());
+  const SlideResult drawn = DrawLibrarySlide(library, entry.extentSize, output.file.Sink());
   if (drawn.Failed()) {
     ShowSlideReport(drawn.failure);
     DXFabandon();

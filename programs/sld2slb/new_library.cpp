@@ -9,12 +9,12 @@
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/library_report.h"
 #include "programs/common/output_folder.h"
 #include "programs/common/output_report.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
-#include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/update_test_hooks.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
@@ -72,7 +72,7 @@ void ShowPendingLine() {
 void WriteToLibrary(const std::uint8_t* bytes, std::size_t size) {
   const int result = state.file.Write(bytes, size);
   if (result != kFileOk) {
-    EndWithLibraryReport(kWriteFailed, kCodeStart, result, kLibraryWriteFailedExitCode);
+    EndWithLibraryReport(kWriteFailed, kCodeStart, result, kFileWriteFailedExitCode);
   }
 }
 
@@ -126,7 +126,7 @@ void StageFromFile(FileHandle file, std::int64_t size, OnFailure onFailure, OnSh
 [[noreturn]] void EndWithSlideReport(std::string_view message) {
   ShowPendingLine();
   ShowSlideReport(message);
-  EndProcess(kRefusedExitCode);
+  EndProcess(kFailureExitCode);
 }
 
 void EndIfFailed(const SlideResult& result) {
@@ -136,7 +136,7 @@ void EndIfFailed(const SlideResult& result) {
 const auto kSlideReadFailed = [](int) { EndWithSlideReport(kSlideReadError); };
 
 [[noreturn]] void EndChanged(const std::string& shownFile) {
-  EndWithReport(std::string(kFileWord) + shownFile + std::string(kChanged), kRefusedExitCode);
+  EndWithReport(std::string(kFileWord) + shownFile + std::string(kChanged), kFailureExitCode);
 }
 
 // The slide has the size it was found with, the one the directory gives it.
@@ -180,7 +180,7 @@ void StartNewLibrary(const std::string& fileName, const std::string& shownLibrar
   options.onlyWhileFree = true;
   const OutputResult started = state.file.Start(state.folder, fileName, options);
   if (started.Failed()) {
-    EndWithLibraryReport(kFileWord, kCannotCreate, started.code, kLibraryNotCreatedExitCode);
+    EndWithLibraryReport(kFileWord, kCannotCreate, started.code, kFileNotCreatedExitCode);
   }
   WriteToLibrary(directory.data(), directory.size());
 }
@@ -192,7 +192,7 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
     check.ioCode = ioCode;
     ConsoleWrite(std::string(kLineEnd) + DirectoryReport(check, state.shownLibrary) +
                  std::string(kLineEnd));
-    EndProcess(kRefusedExitCode);
+    EndProcess(kFailureExitCode);
   };
   if (const int result = SeekFile(library, entry.address); result != kFileOk)
     readFailed(result);
@@ -227,16 +227,15 @@ void FinishNewLibrary(const std::string& summary) {
   FlushStage();
   const OutputResult completed = state.file.Complete();
   if (completed.step == OutputStep::kClose) {
-    EndWithLibraryReport(kCloseFailed, kCodeStart, completed.code, kLibraryCloseFailedExitCode);
+    EndWithLibraryReport(kCloseFailed, kCodeStart, completed.code, kFileCloseFailedExitCode);
   }
   if (completed.Failed()) {
-    EndWithLibraryReport(kFileWord, kCannotReplace, completed.code,
-                         kLibraryCloseFailedExitCode);
+    EndWithLibraryReport(kFileWord, kCannotReplace, completed.code, kFileCloseFailedExitCode);
   }
   EndIfBreakPending();
   const OutputResult placed = state.file.PutInPlace();
   if (placed.Failed()) {
-    EndWithLibraryReport(kFileWord, kCannotReplace, placed.code, kLibraryCloseFailedExitCode);
+    EndWithLibraryReport(kFileWord, kCannotReplace, placed.code, kFileCloseFailedExitCode);
   }
   SetProcessEndCleanup(nullptr);
   ConsoleWrite(summary);

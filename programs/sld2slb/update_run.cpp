@@ -14,12 +14,12 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/quiet_run.h"
 #include "programs/common/usage.h"
-#include "programs/sld2slb/exit_codes.h"
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
 #include "programs/sld2slb/update_plan.h"
@@ -96,7 +96,7 @@ struct RunState {
 };
 RunState run;
 
-[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kRefusedExitCode) {
+[[noreturn]] void EndWithReport(const std::string& report, int exitCode = kFailureExitCode) {
   ConsoleWrite(report);
   EndProcess(exitCode);
 }
@@ -175,7 +175,7 @@ void CheckSlideNames() {
                  std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
   }
   const bool anyRefused = std::find(refused.begin(), refused.end(), true) != refused.end();
-  if (anyRefused && !keepGoing) EndProcess(kRefusedExitCode);
+  if (anyRefused && !keepGoing) EndProcess(kFailureExitCode);
   KeepUnmarkedSlides(refused);
   const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
   std::vector<bool> clashing(run.slideNames.size(), false);
@@ -186,7 +186,7 @@ void CheckSlideNames() {
         skipped + std::string(kSameNameAs) +
         ShownPath(SlideNameFor(run.slideFiles[clash.first])) + std::string(kReportLineEnd));
   }
-  if (!clashes.empty() && !keepGoing) EndProcess(kRefusedExitCode);
+  if (!clashes.empty() && !keepGoing) EndProcess(kFailureExitCode);
   KeepUnmarkedSlides(clashing);
 }
 
@@ -206,7 +206,7 @@ void FindSlideFiles() {
     run.foundFiles.push_back(name);
     run.foundSizes.push_back(size);
   }
-  if (missing) EndProcess(kRefusedExitCode);
+  if (missing) EndProcess(kFailureExitCode);
 }
 
 // As the slides are found: the extension appended when the name has none,
@@ -235,11 +235,11 @@ void OpenLibrary() {
   if (lock.ioCode != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kCannotOpen) +
                       std::to_string(lock.ioCode) + std::string(kLineEnd),
-                  kLibraryNotCreatedExitCode);
+                  kFileNotCreatedExitCode);
   }
   if (!lock.regularFile) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kNotAFile),
-                  kLibraryNotCreatedExitCode);
+                  kFileNotCreatedExitCode);
   }
 }
 
@@ -275,7 +275,7 @@ void PlanTheUpdate() {
                  std::string(kAddedAndDeleted));
   }
   if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
-    EndProcess(kRefusedExitCode);
+    EndProcess(kFailureExitCode);
   }
 }
 
@@ -385,7 +385,7 @@ std::string SkippedCountWords() {
                    std::string(kReplacedWords) + std::to_string(run.replacedCount) +
                    std::string(kDeletedWords) + std::to_string(run.deletedCount) +
                    SkippedCountWords() + std::string(kLineEnd));
-  EndProcess(run.skippedCount == 0 ? kSuccessExitCode : kSlidesSkippedExitCode);
+  EndProcess(run.skippedCount == 0 ? kSuccessExitCode : kFailureExitCode);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
@@ -62,9 +63,6 @@ constexpr std::string_view kWrittenEndings[] = {".svg", ".html"};
 // A library's first bytes, and a slide's.
 constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
 constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
-
-constexpr int kSuccessExitCode = 0;
-constexpr int kFailureExitCode = 1;
 
 enum class InputKind { kSlide, kLibrary };
 

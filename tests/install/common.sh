@@ -53,8 +53,10 @@ check_layout() {
     "${files[@]}" \
     "$SLD2DXF_DOCDIR/copyright" \
     "$SLD2DXF_LIBDIR/libsld2dxf_dxf.a" \
+    "$SLD2DXF_LIBDIR/libsld2dxf_dxf_file.a" \
     "$SLD2DXF_LIBDIR/libsld2dxf_platform.a" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/dxf/dxf_writer.h" \
+    "$SLD2DXF_INCLUDEDIR/sld2dxf/programs/common/dxf_file.h" \
     "$SLD2DXF_INCLUDEDIR/sld2dxf/platform/process_end.h" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfConfig.cmake" \
     "$SLD2DXF_LIBDIR/cmake/sld2dxf/sld2dxfConfigVersion.cmake" \

@@ -7,4 +7,4 @@ set -euo pipefail
 prefix=$1 scratch=$2
 
 check_consumer "$prefix" "$scratch"
-echo "the consumer drew its line through sld2dxf::dxf"
+echo "the consumer drew its line through sld2dxf::dxf_file"

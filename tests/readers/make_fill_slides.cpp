@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/slb2dxf/fill_solids.h"
+#include "programs/common/fill_solids.h"
 #include "tests/support/library_builder.h"
 #include "tests/support/slide_builder.h"
 #include "tests/support/slide_format_facts.h"

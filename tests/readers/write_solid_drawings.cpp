@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 #include "programs/slb2dxf/library_run.h"
 #include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "tests/support/in_process_run.h"

@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "driver/driver_test_hooks.h"
-#include "driver/run.h"
-#include "dxf/dxf_writer.h"
+#include "programs/sld2dxf/driver_test_hooks.h"
+#include "programs/sld2dxf/run.h"
+#include "programs/common/dxf_file.h"
 #include "tests/support/in_process_run.h"
 
 namespace {

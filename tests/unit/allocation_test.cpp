@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_test_hooks.h"
-#include "driver/run.h"
-#include "dxf/dxf_writer.h"
+#include "programs/sld2dxf/driver_test_hooks.h"
+#include "programs/sld2dxf/run.h"
+#include "programs/common/dxf_file.h"
 #include "platform/arguments.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/process_ended.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 
 int main() {
   // Both kinds of standard stream hold their text in their own buffers.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The DXF writer: groups in both forms, the drawing and its pen, the file and the
+// The DXF writer and its file: groups in both forms, the drawing and its pen, the file and the
 // caller's sink, the failure reports.
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,11 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dxf/dxf_writer.h"
 #include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "tests/support/process_ended.h"
@@ -642,6 +644,28 @@ TEST_P(FullDevice, RefusingSinkEndsAlike) {
   EXPECT_EQ(DxfIoCode(), kSinkRefusal);
   EXPECT_EQ(sink_.AttemptCount(), 1);
   EXPECT_EQ(sink_.Bytes(), "");
+}
+
+// The writer itself ends nothing: the call that completes the refused block
+// gives the sink's code back, the count up to the piece that failed, and
+// nothing of the drawing is offered again at the flush.
+TEST_P(FullDevice, WriterGivesTheRefusalBack) {
+  const FullDeviceCase& deviceCase = GetParam();
+  auto writer = std::make_unique<DXFwriter>();
+  writer->SetMode(kTwoDimensionalMode);
+  if (deviceCase.form == Form::kBinary) writer->SetBinary();
+  if (deviceCase.blockSize != 0) writer->SetBlockSize(deviceCase.blockSize);
+  sink_.RefuseBeyond(0, kSinkRefusal);
+  int result = writer->Start(sink_);
+  writer->SetColor(7);
+  writer->MoveTo(0.0, 0.0);
+  for (int line = 0; line < deviceCase.lineCount && result == kFileOk; ++line) {
+    result = writer->LineTo(1.0, 0.5);
+  }
+  EXPECT_EQ(result, kSinkRefusal);
+  EXPECT_EQ(writer->Count(), deviceCase.failingCount);
+  EXPECT_EQ(writer->Flush(), kFileOk);
+  EXPECT_EQ(sink_.AttemptCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "programs/common/file_names.h"
+#include "programs/sld2dxf/dxf_name.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The names and output form derived from the command line.
 #include "programs/common/file_names.h"
+#include "programs/sld2dxf/dxf_name.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/slb2dxf/fill_solids.h"
+#include "programs/common/fill_solids.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "dxf/dxf_writer.h"
+#include "programs/common/dxf_file.h"
 #include "platform/process_end.h"
 
 namespace {

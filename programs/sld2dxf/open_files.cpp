@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
 // Opening the slide and creating the DXF file for the run.
-#include "driver/open_files.h"
-#include "driver/driver_test_hooks.h"
+#include "programs/sld2dxf/open_files.h"
+#include "programs/sld2dxf/driver_test_hooks.h"
 
-#include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
+#include "programs/sld2dxf/dxf_name.h"
 #include "slide/slide_reader.h"
 
 namespace {
 
 constexpr std::string_view kPrompt = "SlideName: ";
-// A slide that cannot be opened, or a DXF name that designates the slide.
-constexpr int kRefusedExitCode = 1;
 
 struct OpenFilesState {
   // Open to the end of the process: the run never closes it.
@@ -37,7 +37,8 @@ std::string GivenSlideName() {
 
 [[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
   ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
-  EndProcess(kRefusedExitCode);
+  // A slide that cannot be opened, or a DXF name that designates the slide.
+  EndProcess(kFailureExitCode);
 }
 
 FileHandle OpenSlide(const std::string& given) {

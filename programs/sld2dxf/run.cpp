@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The conversion run from the banner to the exit code.
-#include "driver/run.h"
+#include "programs/sld2dxf/run.h"
 
 #include <string>
 
-#include "driver/dxf_output.h"
-#include "driver/open_files.h"
-#include "dxf/dxf_writer.h"
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/dxf_file.h"
+#include "programs/common/dxf_output.h"
+#include "programs/common/exit_codes.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/usage.h"
+#include "programs/sld2dxf/open_files.h"
+#include "programs/sld2dxf/slide_error.h"
 #include "slide/slide_reader.h"
 
 namespace {
@@ -24,7 +27,6 @@ constexpr std::string_view kUsage =
     "  /?         tato napoveda (take -h, --help)\r\n"
     "  --version  verze programu\r\n";
 constexpr ProgramTexts kTexts = {"sld2dxf", kBanner, kUsage, ""};
-constexpr int kSuccessExitCode = 0;
 
 DxfOutput dxfOutput;
 SlideReader slideReader(dxfOutput);
@@ -35,7 +37,7 @@ void EndOnFailure(const SlideResult& result) {
 
 void ShowConversionLine() {
   ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoDxfWords) +
-               DxfName() + std::string(kConversionLineEnd));
+               DxfName() + std::string(ConversionLineEnd()));
 }
 
 }  // namespace
@@ -43,6 +45,7 @@ void ShowConversionLine() {
 void RunConversion() {
   StartRun(kTexts, Argument(1));
   OpenFiles(slideReader);
+  dxfOutput.StartSlide(SlideSize());
   EndOnFailure(slideReader.ReadSlideHeader());
   CreateDxfFile();
   slideReader.SetSlideColor(kStartColor);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A slide's fill polygon cut into the triangles and four-cornered pieces that
 // DXF SOLID entities draw: crossings first, then ears, then pairs.
-#include "programs/slb2dxf/fill_solids.h"
+#include "programs/common/fill_solids.h"
 
 #include <algorithm>
 #include <cmath>
