@@ -44,11 +44,6 @@ constexpr std::string_view kUsageDetails =
     "  /?          tato napoveda (take -h, --help)\r\n"
     "  --version   verze programu\r\n";
 constexpr ProgramTexts kTexts = {"slb2dxf", kBanner, kUsage, kUsageDetails};
-constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
-constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
-constexpr std::string_view kFillWords = "Vyplni: ";
-constexpr std::string_view kSolidWords = ", SOLIDu: ";
-constexpr std::string_view kBackgroundFillWords = ", vynechano v barve 0: ";
 
 constexpr std::string_view kListNameHeading = "Jmeno";
 constexpr std::string_view kListAddressHeading = "Adresa";
@@ -193,12 +188,6 @@ bool WriteSlide(const LibraryEntry& entry) {
   return WriteSlideDxf(run.library, entry, ShownSlide(entry.name), fileName, path);
 }
 
-void AddFillCounts(const FillCounts& slide) {
-  run.fills.fillCount += slide.fillCount;
-  run.fills.solidCount += slide.solidCount;
-  run.fills.backgroundCount += slide.backgroundCount;
-}
-
 [[noreturn]] void WriteSlides() {
   DXFmode(kTwoDimensionalMode);
   if (!run.command.asciiDxf) DXFbinary();
@@ -211,17 +200,10 @@ void AddFillCounts(const FillCounts& slide) {
     if (!run.selected[index]) continue;
     const bool written = MayWrite(index, firstByName) && WriteSlide(run.entries[index]);
     ++(written ? run.writtenCount : run.notWrittenCount);
-    if (written && drawFills) AddFillCounts(SlideFillCounts());
+    if (written && drawFills) run.fills += SlideFillCounts();
   }
-  ConsoleWrite(std::string(kWrittenWords) + std::to_string(run.writtenCount) +
-               std::string(kNotWrittenWords) + std::to_string(run.notWrittenCount) +
-               std::string(kLineEnd));
-  if (drawFills) {
-    ConsoleWrite(std::string(kFillWords) + std::to_string(run.fills.fillCount) +
-                 std::string(kSolidWords) + std::to_string(run.fills.solidCount) +
-                 std::string(kBackgroundFillWords) + std::to_string(run.fills.backgroundCount) +
-                 std::string(kLineEnd));
-  }
+  ConsoleWrite(WrittenSummary(run.writtenCount, run.notWrittenCount));
+  if (drawFills) ConsoleWrite(FillSummary(run.fills));
   const bool allWritten = run.notWrittenCount == 0 && !run.nameUnknown;
   EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
 }

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr std::string_view kPrompt = "SlideName: ";
+constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
 
 struct OpenFilesState {
   // Open to the end of the process: the run never closes it.
@@ -26,6 +27,8 @@ struct OpenFilesState {
   std::string dxfName;
   std::int64_t slideSize = 0;
   bool asciiDxf = false;
+  // The form is chosen once for every file of the run.
+  bool formChosen = false;
 };
 OpenFilesState state;
 
@@ -35,39 +38,84 @@ std::string GivenSlideName() {
   return ReadKeyboardLine();
 }
 
-[[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
+// A slide that cannot be opened, or a DXF name that designates the slide.
+void ReportFile(const std::string& name, std::string_view reason) {
   ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
-  // A slide that cannot be opened, or a DXF name that designates the slide.
-  EndProcess(kFailureExitCode);
 }
 
-FileHandle OpenSlide(const std::string& given) {
+// The slide given, open and handed to reader; false after its report when it
+// cannot be opened.
+bool OpenSlide(std::string_view given, SlideReader& reader) {
   FileHandle slideFile = kNoFile;
   if (OpenNamedFile(given, kSlideExtension, &state.slideName, &slideFile) != kFileOk) {
-    RefuseFile(state.slideName, kNotFound);
+    ReportFile(state.slideName, kNotFound);
+    return false;
   }
-  return slideFile;
+  state.slideFile = slideFile;
+  const int sizeResult = QueryFileSize(slideFile, &state.slideSize);
+  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
+  reader.UseSlideFile(slideFile);
+  return true;
+}
+
+// Creating the DXF file would empty the slide before it is read.
+bool DxfNameIsTheSlide() {
+  if (!NamesOpenFile(state.dxfName, state.slideFile)) return false;
+  ReportFile(state.dxfName, kIsTheSourceSlide);
+  return true;
 }
 
 }  // namespace
 
-void OpenFiles(SlideReader& reader) {
-  FileHandle slideFile = OpenSlide(GivenSlideName());
-  state.slideFile = slideFile;
-  int sizeResult = QueryFileSize(slideFile, &state.slideSize);
-  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
-  reader.UseSlideFile(slideFile);
+void OpenFiles(SlideReader& reader, bool asciiDxf) {
+  if (!OpenSlide(GivenSlideName(), reader)) EndProcess(kFailureExitCode);
+  state.dxfName = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3)).dxfName;
+  state.asciiDxf = asciiDxf;
+  if (DxfNameIsTheSlide()) EndProcess(kFailureExitCode);
+}
 
-  DxfChoice dxf = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3));
-  state.dxfName = dxf.dxfName;
-  state.asciiDxf = dxf.asciiDxf;
-  // Creating the DXF file would empty the slide before it is read.
-  if (NamesOpenFile(state.dxfName, slideFile)) RefuseFile(state.dxfName, kIsTheSourceSlide);
+bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
+  if (arguments.size() < 2) return false;
+  // Only a regular file is looked into: a pipe there is a DXF name to write.
+  const std::string name(arguments[1]);
+  std::int64_t size = 0;
+  FileHandle file = kNoFile;
+  FileFacts facts;
+  if (QueryNamedFileSize(name, &size) != kFileOk ||
+      size < static_cast<std::int64_t>(kSlideSignature.size()) ||
+      OpenFoundFileForReading(name, &file, &facts) != kFileOk) {
+    return false;
+  }
+  char start[kSlideSignature.size()] = {};
+  std::size_t startSize = 0;
+  while (startSize < sizeof start) {
+    std::size_t count = 0;
+    if (ReadBlock(file, reinterpret_cast<std::uint8_t*>(start) + startSize,
+                  sizeof start - startSize, &count) != kFileOk ||
+        count == 0) {
+      break;
+    }
+    startSize += count;
+  }
+  CloseFile(file);
+  return std::string_view(start, startSize) == kSlideSignature;
+}
+
+bool OpenSlideOfSeveral(std::string_view given, SlideReader& reader, bool asciiDxf) {
+  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
+  state.slideFile = kNoFile;
+  if (!OpenSlide(given, reader)) return false;
+  state.dxfName = DxfNameFor(state.slideName);
+  state.asciiDxf = asciiDxf;
+  return !DxfNameIsTheSlide();
 }
 
 void CreateDxfFile() {
-  DXFmode(kTwoDimensionalMode);
-  if (!state.asciiDxf) DXFbinary();
+  if (!state.formChosen) {
+    DXFmode(kTwoDimensionalMode);
+    if (!state.asciiDxf) DXFbinary();
+    state.formChosen = true;
+  }
   DXFopen(state.dxfName);
 }
 

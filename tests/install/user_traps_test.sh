@@ -49,6 +49,31 @@ for program in sld2dxf slb2dxf sld2slb sld2svg; do
     fail "$program wrote files for a request: $(ls "$work")"
 done
 
+# sld2dxf *.SLD: each slide to its own drawing, none over another's; a
+# switch a user expects is no file at the root; /F keeps a slide's fills.
+work=$scratch/several
+mkdir -p "$work"
+for name in CHAIR DESK PIANO SOFA; do write_slide "$work/$name.SLD"; done
+printf 'the desk drawing' >"$work/DESK.DXF"
+(cd "$work" && "$bin/sld2dxf" *.SLD /A >console.txt 2>errors.txt) && status=0 || status=$?
+expect_status 0 "sld2dxf *.SLD" "$work"
+for name in CHAIR DESK PIANO SOFA; do check_corner_line "$work/$name.DXF"; done
+check_console "$work" 'Zapsano slidu: 4, nezapsano: 0'
+# A slide of one fill polygon, a triangle in colour 7: its opening record,
+# three vertices, its closing record, then the end record.
+printf 'AutoCAD Slide\r\n\032\000\126\002\177\002\337\001\125\163\313\000\000\000\064\022' >"$work/FILL.SLD"
+printf '\000\375\000\000\377\377\000\375\000\000\000\000\000\375\177\002\000\000\000\375\000\000\337\001\000\375\000\000\377\377\000\374' >>"$work/FILL.SLD"
+run sld2dxf "$work" FILL /F /A
+expect_status 0 "sld2dxf FILL /F" "$work"
+tr -d '\r' <"$work/FILL.DXF" | grep -qx 'SOLID' ||
+  fail "sld2dxf /F wrote no SOLID of the fill: $(cat "$work/FILL.DXF")"
+check_console "$work" 'Vyplni: 1, SOLIDu: 1, vynechano v barve 0: 0'
+run sld2dxf "$work" CHAIR /F /Q
+expect_status 0 "sld2dxf CHAIR /F /Q" "$work"
+[ ! -e /F.DXF ] && [ ! -e /Q.DXF ] || fail "sld2dxf wrote a file at the root for a switch"
+[ "$(head -1 "$work/console.txt")" = "$(printf 'Prevadim Slide CHAIR.SLD do DXF-souboru CHAIR.DXF ... Hotovo.\r')" ] ||
+  fail "sld2dxf /Q shows: $(od -c "$work/console.txt" | head)"
+
 # /Q: the report lines alone, no banner, no backspace of a percentage field.
 work=$scratch/quiet
 mkdir -p "$work"
