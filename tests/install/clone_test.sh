@@ -30,7 +30,9 @@ quick_start=$(awk '/^## Quick start/ { section = 1 } section && /^```sh$/ { bloc
   fail "the README's quick start fails in the clone: $(tail -30 "$scratch/quick-start.log")"
 grep -q 'Prevadim Slide examples/house.sld do DXF-souboru examples/house.DXF \.\.\..*100% Hotovo\.' \
   "$scratch/quick-start.log" || fail "the quick start converts nothing: $(tail -5 "$scratch/quick-start.log")"
-tr -d '\r' <"$clone/examples/house.DXF" | grep -qx LINE ||
+# grep reads the whole drawing: with -q it would stop at the first LINE, and
+# tr's next write would end it by SIGPIPE, which pipefail counts as a failure.
+tr -d '\r' <"$clone/examples/house.DXF" | grep -x LINE >/dev/null ||
   fail "the quick start's examples/house.DXF holds no LINE"
 [ ! -e "$clone/build/tests" ] || fail "the quick start configured the tests too"
 

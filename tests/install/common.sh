@@ -274,16 +274,32 @@ check_rendered_page() {
   done
 }
 
+# Checks that the SEE ALSO section of the rendered page $1, of the program
+# $2, names every other program of the family that has a page.
+check_family_named() {
+  local rendered=$1 program=$2 other see_also
+  see_also=$(awk '/^SEE ALSO$/ { section = 1; next } section && /^[^ ]/ { exit }
+    section { print }' "$rendered" | xargs)
+  for other in $SLD2DXF_MANUAL_PAGES; do
+    [ "$other" = "$program" ] && continue
+    [[ " $see_also" == *" $other(1)"* ]] ||
+      fail "the page of $program does not name $other(1) under SEE ALSO: '$see_also'"
+  done
+}
+
 # Renders every manual page installed under the root $1 into the scratch
 # directory $2 and checks what it shows: each has the sections every page
-# has, and a program that has its own check below passes it too.
+# has and names the family, and a program that has its own check below
+# passes it too.
 check_man_pages() {
-  local root=$1 scratch=$2 program page_texts page_sections=(NAME SYNOPSIS DESCRIPTION 'EXIT STATUS')
+  local root=$1 scratch=$2 program page_texts
+  local page_sections=(NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' 'SEE ALSO')
   for program in $SLD2DXF_MANUAL_PAGES; do
     local page=$root/$SLD2DXF_MANDIR/man1/$program.1 rendered=$scratch/$program.1
     render_man_page "$page" "$rendered"
     page_texts=("${program^^}(1)" "sld2dxf $SLD2DXF_VERSION")
     check_rendered_page "$rendered.txt" page_texts page_sections
+    check_family_named "$rendered.txt" "$program"
     if declare -F "check_${program}_man_page" >/dev/null; then
       "check_${program}_man_page" "$rendered.txt"
     fi
@@ -294,7 +310,7 @@ check_man_pages() {
 check_sld2dxf_man_page() {
   local page_texts=(
     'sld2dxf - convert an AutoCAD slide into a DXF drawing'
-    'sld2dxf [slide [dxf|/A] [/A]]'
+    'sld2dxf [slide [dxf|/A|/F|/Q] [/A] [/F] [/Q]]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
     'Prevadim Slide PLAN.SLD do DXF-souboru PLAN.DXF ... 100% Hotovo.'
     'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'
@@ -328,7 +344,7 @@ check_sld2slb_man_page() {
     'AutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125'
     'Pridavam Slide ARROW.SLD do SYMBOLS.SLB(ARROW) ... Hotovo.'
     'V knihovne slidu: 4, pridano: 1, nahrazeno: 1, smazano: 1'
-    'Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N]'
+    'sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...]'
     'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')

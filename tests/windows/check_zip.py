@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Checks the Windows ZIP as its user meets it: the programs, README.txt
 written for Windows users, LICENSE, and each program's manual page as text in
-its Windows form, every text with CR LF line ends and in plain ASCII, which
-any Windows editor shows in any code page.
+its Windows form, which tells every report, every text with CR LF line ends
+and in plain ASCII, which any Windows editor shows in any code page.
 
 check_zip.py ZIP --license LICENSE --programs PROGRAMS [--without-manuals]
 
@@ -21,14 +21,23 @@ README_TEXTS = [
     "Extract All", "PATH", "Edit the", "New", "sld2dxf /?",
     # cmd recipes: a folder, a batch file, a tree.
     'for %f in (*.sld) do sld2dxf "%f" /A', 'for %%f in (*.sld) do sld2dxf "%%f" /A',
-    'for /r C:\\DWG %f in (*.sld) do sld2dxf "%f" /A',
+    'for /r C:\\DWG %f in (*.sld) do sld2dxf "%f" /A', "dir /b *.sld | sld2slb ICONS",
     # Dropping files, and the window that waits.
     "drag a slide onto sld2dxf.exe", "Stiskni libovolnou klavesu ...",
     # The mistyped switch.
     "sld2dxf PLAN /ASCII", "\\ASCII.DXF at the root of the drive",
     # Drives and folders.
     "C: alone is the current folder of drive C", "in \\ is a folder",
-    # Every report the programs show.
+    # Where every report is told: the manuals, and the Windows error numbers.
+    "sld2dxf.txt", "CONSOLE OUTPUT", "EXIT STATUS", "32 another program has the file open",
+    "101 the disk is full",
+    # Pictures.
+    "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
+    "LICENSE",
+]
+
+# Every report the programs show, each in the manual of a program that shows it.
+MANUAL_TEXTS = [
     "Soubor NAME nenalezen!", "Read error", "Soubor neni AutoCAD-slide!",
     "Nespr.struktura AutoCAD-slide!", "Slozity SOLID!", "Trasko abort.",
     "DXFerror/N: Soubor PATH nelze otevrit! @E",
@@ -48,13 +57,10 @@ README_TEXTS = [
     "Soubor PATH nelze nahradit! @E", "Adresar DIR nelze vytvorit! @E",
     "Soubor PATH nelze otevrit! @E", "Chyba pri zapisu do souboru PATH! @E",
     "Chyba pri uzavirani souboru PATH! @E",
-    "Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]", "dir /b *.sld | sld2slb ICONS",
-    "Soubor NAME je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
-    # Pictures: the recipes and sld2svg's own reports.
-    "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
+    "Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]",
+    "Soubor SLIDE je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
     "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/Q]", "Adresar NAME nelze cist! @E",
     "Slide SLIDE vynechan: stejne jmeno jako FIRST!", "Soubor PATH je zdrojovy slide!",
-    "LICENSE",
 ]
 
 # What only POSIX systems have; no manual page of the ZIP speaks of it.
@@ -117,6 +123,12 @@ def check(zip_path, license_path, programs_path, without_manuals):
     for wanted in README_TEXTS:
         if " ".join(wanted.split()) not in readme:
             failures.append(f"README.txt lacks {wanted!r}")
+
+    all_manuals = " ".join(" ".join(files.get(manual, b"").decode("ascii", "replace").split())
+                           for manual in manuals)
+    for wanted in MANUAL_TEXTS if manuals else []:
+        if " ".join(wanted.split()) not in all_manuals:
+            failures.append(f"no manual of the ZIP shows {wanted!r}")
 
     for manual in manuals:
         text = files.get(manual, b"").replace(b"\r\n", b"\n").decode("ascii", "replace")
