@@ -10,8 +10,8 @@ TEST(HelpRequest, IsExactlyOneOfTheThreeForms) {
   for (const char* request : {"/?", "-h", "--help"}) {
     EXPECT_TRUE(IsHelpRequest(request)) << '"' << request << '"';
   }
-  for (const char* other : {"", "?", "/", "-?", "/h", "/?/", "/? ", " /?", "/??", "/?.SLD", "-H",
-                            "--HELP", "--help=x", "-help", "--version"}) {
+  for (const char* other : {"", "?", "/", "-?", "/h", "/?/", "/? ", " /?", "/??", "/?.SLD",
+                            "-H", "--HELP", "--help=x", "-help", "--version"}) {
     EXPECT_FALSE(IsHelpRequest(other)) << '"' << other << '"';
   }
 }
