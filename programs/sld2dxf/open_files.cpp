@@ -65,19 +65,10 @@ bool DxfNameIsTheSlide() {
   return true;
 }
 
-}  // namespace
-
-void OpenFiles(SlideReader& reader, bool asciiDxf) {
-  if (!OpenSlide(GivenSlideName(), reader)) EndProcess(kFailureExitCode);
-  state.dxfName = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3)).dxfName;
-  state.asciiDxf = asciiDxf;
-  if (DxfNameIsTheSlide()) EndProcess(kFailureExitCode);
-}
-
-bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
-  if (arguments.size() < 2) return false;
-  // Only a regular file is looked into: a pipe there is a DXF name to write.
-  const std::string name(arguments[1]);
+// True when the name, exactly as given, is a regular file that starts with
+// the slide signature. Only a regular file is looked into: a pipe there is a
+// DXF name to write.
+bool IsSlideFile(const std::string& name) {
   std::int64_t size = 0;
   FileHandle file = kNoFile;
   FileFacts facts;
@@ -101,13 +92,31 @@ bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
   return std::string_view(start, startSize) == kSlideSignature;
 }
 
+}  // namespace
+
+void OpenFiles(SlideReader& reader, bool asciiDxf) {
+  if (!OpenSlide(GivenSlideName(), reader)) EndProcess(kFailureExitCode);
+  state.dxfName = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3)).dxfName;
+  state.asciiDxf = asciiDxf;
+  if (DxfNameIsTheSlide()) EndProcess(kFailureExitCode);
+}
+
+bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
+  return arguments.size() >= 2 && IsSlideFile(std::string(arguments[1]));
+}
+
 bool OpenSlideOfSeveral(std::string_view given, SlideReader& reader, bool asciiDxf) {
   if (state.slideFile != kNoFile) CloseFile(state.slideFile);
   state.slideFile = kNoFile;
   if (!OpenSlide(given, reader)) return false;
   state.dxfName = DxfNameFor(state.slideName);
   state.asciiDxf = asciiDxf;
-  return !DxfNameIsTheSlide();
+  // Of several slides, one may be named as another's drawing (PLAN.SLD and a
+  // slide PLAN.DXF): no slide is ever written over.
+  if (DxfNameIsTheSlide()) return false;
+  if (!IsSlideFile(state.dxfName)) return true;
+  ReportFile(state.dxfName, kIsTheSourceSlide);
+  return false;
 }
 
 void CreateDxfFile() {

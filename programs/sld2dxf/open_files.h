@@ -22,7 +22,8 @@ bool NamesSeveralSlides(const std::vector<std::string_view>& arguments);
 
 // For one slide of a run of several: opens the slide given as OpenFiles does,
 // closing the one before, and derives its own DXF name. False, after its
-// report, when it cannot be opened or the DXF name designates it.
+// report, when it cannot be opened, or the DXF name designates it or another
+// slide.
 bool OpenSlideOfSeveral(std::string_view given, SlideReader& reader, bool asciiDxf);
 
 // Has the DXF writer create the file that OpenFiles named, in its form, with

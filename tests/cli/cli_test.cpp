@@ -455,6 +455,12 @@ std::vector<CliCase> SeveralSlideCases() {
            NotFoundReport("GONE.SLD") + SlideErrorReport("Soubor neni AutoCAD-slide!") +
            Summary(2, 2),
        1, {{"CHAIR.DXF", kTinyAsciiDxf}, {"DESK.DXF", kTinyAsciiDxf}}, true},
+      // A slide named as another's drawing is neither written over nor lost.
+      {"NoSlideWrittenOver", {File("PLAN.SLD", kTinySlide), File("PLAN.DXF", kTinySlide)},
+       {"PLAN.SLD", "PLAN.DXF"}, "",
+       "\aSoubor PLAN.DXF je zdrojovy slide!\r\n\aSoubor PLAN.DXF je zdrojovy slide!\r\n" +
+           Summary(0, 2),
+       1, {}},
       // A second argument that is no slide keeps the two-name form.
       {"SecondArgumentNoSlide", {File("PLAN.SLD", kTinySlide), File("OUT.SLD", kOldDxf)},
        {"PLAN", "OUT.SLD"}, "", Converted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyBinaryDxf}}},
