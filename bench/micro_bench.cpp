@@ -7,15 +7,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_slide.h"
-#include "programs/sld2dxf/driver_test_hooks.h"
-#include "programs/sld2dxf/run.h"
-#include "programs/common/dxf_file.h"
 #include "dxf/number_text.h"
 #include "platform/arguments.h"
+#include "programs/common/dxf_file.h"
+#include "programs/sld2dxf/run.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 #include "tests/support/process_ended.h"
@@ -58,13 +58,13 @@ BENCHMARK(BM_FixedText);
 // One real group after another through the 128-byte buffer into /dev/null.
 void BM_RealGroup(benchmark::State& state, bool binary) {
   const std::vector<double>& values = DrawingCoordinates();
-  DXFnewWriter();
-  DXFmode(kTwoDimensionalMode);
-  if (binary) DXFbinary();
-  DXFopen("/dev/null");
+  const auto dxf = std::make_unique<DxfFile>();
+  dxf->DXFmode(kTwoDimensionalMode);
+  if (binary) dxf->DXFbinary();
+  dxf->DXFopen("/dev/null");
   std::size_t index = 0;
-  for (auto _ : state) DXFreal(kStartPointCode, values[index++ % kCoordinateCount]);
-  DXFclose();
+  for (auto _ : state) dxf->DXFreal(kStartPointCode, values[index++ % kCoordinateCount]);
+  dxf->DXFclose();
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_RealGroup, ascii, false);
@@ -94,19 +94,17 @@ void BM_Conversion(benchmark::State& state, bool ascii) {
   dup2(null, 1);
   int exitCode = 0;
   for (auto _ : state) {
-    OpenFilesResetForTest();
-    DXFnewWriter();
+    // A fresh run each time, as a process starts with; it lets go of its
+    // slide when it goes.
+    const auto run = std::make_unique<ConversionRun>();
     KeepArguments(argumentCount, arguments);
     try {
-      RunConversion();
+      run->RunConversion();
     } catch (const ProcessEnded& ended) {
       exitCode = ended.exitCode;
     }
     if (exitCode != 0) break;
   }
-  // The run keeps its slide open to the end of the process, which goes on here.
-  OpenFilesResetForTest();
-  DXFnewWriter();
   dup2(console, 1);
   close(console);
   close(null);

@@ -39,12 +39,16 @@ install(TARGETS sld2dxf_dxf sld2dxf_dxf_file sld2dxf_platform
 # Headers keep their module folder, so users write #include "dxf/dxf_writer.h"
 # as the project itself does. process_end.h lets a program that embeds the
 # DXF file take over the process end of a failed one; byte_sink.h, which the
-# writer's header includes, lets it choose where the drawing goes.
+# writer's header includes, lets it choose where the drawing goes; the DXF
+# file's header holds its file's handle (files.h, paths.h) and names its exit
+# codes (exit_codes.h).
 install(FILES ${PROJECT_SOURCE_DIR}/dxf/dxf_writer.h DESTINATION ${SLD2DXF_HEADER_DIR}/dxf)
 install(FILES ${PROJECT_SOURCE_DIR}/programs/common/dxf_file.h
-  DESTINATION ${SLD2DXF_HEADER_DIR}/programs/common)
+  ${PROJECT_SOURCE_DIR}/programs/common/exit_codes.h DESTINATION ${SLD2DXF_HEADER_DIR}/programs/common)
 install(FILES ${PROJECT_SOURCE_DIR}/platform/process_end.h
-  ${PROJECT_SOURCE_DIR}/platform/byte_sink.h DESTINATION ${SLD2DXF_HEADER_DIR}/platform)
+  ${PROJECT_SOURCE_DIR}/platform/byte_sink.h ${PROJECT_SOURCE_DIR}/platform/files.h
+  ${PROJECT_SOURCE_DIR}/platform/paths.h
+  DESTINATION ${SLD2DXF_HEADER_DIR}/platform)
 
 install(EXPORT sld2dxfTargets
   NAMESPACE sld2dxf::

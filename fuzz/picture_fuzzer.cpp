@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "platform/byte_sink.h"
+#include "programs/common/screen_colors.h"
 #include "slide/slide_reader.h"
 #include "svg/svg_writer.h"
 #include "tests/support/picture_reader.h"
@@ -33,7 +34,7 @@ struct Handed {
 // Draws what the reader hands over and keeps a list of it.
 class RecordingPictureOutput final : public SlideOutput {
  public:
-  void Start(SvgPaper paper) {
+  void Start(Paper paper) {
     paper_ = paper;
     sink.text.clear();
     handed.clear();
@@ -43,11 +44,12 @@ class RecordingPictureOutput final : public SlideOutput {
   void Header(const SlideHeader& header) override {
     header_ = header;
     started = true;
-    writer_.Begin(sink, {header.highX, header.highY, header.aspect}, paper_);
+    writer_.Begin(sink, {header.highX, header.highY, header.aspect}, PaperRgb(paper_));
   }
   void Vector(const SlideVector& vector) override {
     handed.push_back({false, {vector.from, vector.to}});
-    writer_.Line({vector.from.x, vector.from.y}, {vector.to.x, vector.to.y}, vector.color);
+    writer_.Line({vector.from.x, vector.from.y}, {vector.to.x, vector.to.y},
+                 ScreenRgb(vector.color, paper_));
   }
   void Fill(const SlideFill& fill) override {
     std::vector<SvgPoint> vertices;
@@ -57,7 +59,7 @@ class RecordingPictureOutput final : public SlideOutput {
       polygon.points.push_back(fill.vertices[index]);
     }
     if (!polygon.points.empty()) handed.push_back(polygon);
-    writer_.Polygon(vertices.data(), vertices.size(), fill.color);
+    writer_.Polygon(vertices.data(), vertices.size(), ScreenRgb(fill.color, paper_));
   }
   void Progress(std::int64_t) override {}
 
@@ -73,7 +75,7 @@ class RecordingPictureOutput final : public SlideOutput {
 
  private:
   SlideHeader header_;
-  SvgPaper paper_ = SvgPaper::kBlack;
+  Paper paper_ = Paper::kBlack;
   std::uint8_t buffer_[kLongestSvgPiece * 2] = {};
   SvgWriter writer_{buffer_, sizeof buffer_};
 };
@@ -127,7 +129,7 @@ void CheckPicture() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (SvgPaper paper : {SvgPaper::kBlack, SvgPaper::kWhite}) {
+  for (Paper paper : {Paper::kBlack, Paper::kWhite}) {
     output.Start(paper);
     reader.UseSlideBytes(data, size);
     reader.ReadSlide();

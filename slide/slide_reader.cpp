@@ -22,6 +22,7 @@ constexpr std::string_view kComplexSolid =
 constexpr std::uint8_t kSignature[] = {'A', 'u', 't', 'o', 'C', 'A',  'D',  ' ',
                                        'S', 'l', 'i', 'd', 'e', '\r', '\n', 0x1A};
 constexpr std::size_t kSignatureSize = sizeof kSignature;
+static_assert(kSignatureSize == kSlideSignatureSize);
 constexpr std::size_t kIdentificationSize = kSignatureSize + 3;
 
 constexpr double kAspectDivisor = 10000000.0;
@@ -565,6 +566,10 @@ struct SlideReader::Steps {
     return kSucceeded;
   }
 };
+
+bool StartsAsSlide(const std::uint8_t* bytes, std::size_t size) {
+  return size >= kSignatureSize && std::memcmp(bytes, kSignature, kSignatureSize) == 0;
+}
 
 void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
   slideFile_ = slideFile;

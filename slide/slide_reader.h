@@ -19,6 +19,13 @@ constexpr std::string_view kSlideReadError = "Read error";
 // No bound on the bytes of a slide but the end of its file.
 constexpr std::int64_t kWholeFile = INT64_MAX;
 
+// The signature a slide starts with; a file that starts with it is taken for
+// a slide, whatever it is named.
+constexpr std::size_t kSlideSignatureSize = 16;
+
+// True when the size bytes at bytes start with the slide's signature.
+bool StartsAsSlide(const std::uint8_t* bytes, std::size_t size);
+
 // The colour of the vectors before the slide's first colour record.
 constexpr std::uint16_t kStartColor = 7;
 

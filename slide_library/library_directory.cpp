@@ -223,3 +223,8 @@ EntryFault LibraryDirectoryWriter::Add(std::string_view name, std::int64_t slide
   nextAddress_ += slideSize;
   return EntryFault::kNone;
 }
+
+bool StartsAsLibrary(const std::uint8_t* bytes, std::size_t size) {
+  static_assert(kLibraryWordsSize <= kHeaderSize);
+  return size >= kLibraryWordsSize && std::memcmp(bytes, kHeader, kLibraryWordsSize) == 0;
+}

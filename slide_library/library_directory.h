@@ -10,6 +10,13 @@
 
 #include "platform/files.h"
 
+// The words a library starts with; a file that starts with them is taken for a
+// library, whatever it is named.
+constexpr std::size_t kLibraryWordsSize = 25;
+
+// True when the size bytes at bytes start with the library's words.
+bool StartsAsLibrary(const std::uint8_t* bytes, std::size_t size);
+
 // One slide of a library.
 struct LibraryEntry {
   std::string name;  // the bytes before the NUL of its name field

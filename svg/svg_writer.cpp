@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "svg/screen_colors.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ char ContinuedCommand(char command) {
 
 }  // namespace
 
-SvgSize PictureSize(const SvgScreen& screen) {
+SvgSize SvgPictureSize(const SvgScreen& screen) {
   SvgSize size;
   size.width = std::abs(static_cast<std::int64_t>(screen.highX)) + 1;
   double height = static_cast<double>(size.width) / screen.aspect;
@@ -212,17 +211,16 @@ void SvgWriter::AppendHalfBefore(std::int64_t lowest) {
   Append(kHalfPixel.data(), kHalfPixel.size());
 }
 
-int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
+int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, std::uint32_t backgroundRgb) {
   sink_ = &sink;
   result_ = kFileOk;
   used_ = 0;
   writtenSize_ = 0;
-  paper_ = paper;
   highY_ = screen.highY;
   pathOpen_ = false;
   command_ = 0;
 
-  const SvgSize size = PictureSize(screen);
+  const SvgSize size = SvgPictureSize(screen);
   const std::int64_t highX = screen.highX;
   const std::int64_t highY = screen.highY;
   const std::int64_t screenWidth = std::abs(highX) + 1;
@@ -255,18 +253,17 @@ int SvgWriter::Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper) {
   Append(kBackgroundHeight.data(), kBackgroundHeight.size());
   AppendNumber(screenHeight);
   Append(kBackgroundFill.data(), kBackgroundFill.size());
-  AppendRgb(PaperRgb(paper));
+  AppendRgb(backgroundRgb);
   Append(kElementEnd.data(), kElementEnd.size());
   return result_;
 }
 
-int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint16_t color) {
+int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint32_t rgb) {
   MakeRoom();
   const std::int64_t fromX = from.x;
   const std::int64_t fromY = std::int64_t{highY_} - from.y;
   const std::int64_t toX = to.x;
   const std::int64_t toY = std::int64_t{highY_} - to.y;
-  const std::uint32_t rgb = PaperColorRgb(color, paper_);
   if (!pathOpen_ || rgb != pathRgb_) {
     EndPath();
     Append(kLinesStart.data(), kLinesStart.size());
@@ -289,11 +286,10 @@ int SvgWriter::Line(SvgPoint from, SvgPoint to, std::uint16_t color) {
   return result_;
 }
 
-int SvgWriter::Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint16_t color) {
+int SvgWriter::Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint32_t rgb) {
   if (vertexCount == 0) return result_;
   MakeRoom();
   EndPath();
-  const std::uint32_t rgb = PaperColorRgb(color, paper_);
   Append(kPolygonStart.data(), kPolygonStart.size());
   AppendRgb(rgb);
   Append(kPolygonStroke.data(), kPolygonStroke.size());

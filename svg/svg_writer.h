@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "platform/byte_sink.h"
-#include "svg/screen_colors.h"
 
 // The screen that a picture shows: its highest pixels, as a slide records
 // them, and its physical width / height.
@@ -29,7 +28,7 @@ struct SvgSize {
   std::int64_t width = 0;
   std::int64_t height = 0;
 };
-SvgSize PictureSize(const SvgScreen& screen);
+SvgSize SvgPictureSize(const SvgScreen& screen);
 
 // The longest piece the writer ever appends at once, and so the smallest
 // buffer that it may be given.
@@ -47,17 +46,18 @@ class SvgWriter {
   // which the writer uses for as long as it lives.
   SvgWriter(std::uint8_t* buffer, std::size_t bufferSize);
 
-  // Starts a picture into sink: the document element, the background.
-  int Begin(ByteSink& sink, const SvgScreen& screen, SvgPaper paper);
+  // Starts a picture into sink: the document element, the background in its
+  // colour (0xRRGGBB).
+  int Begin(ByteSink& sink, const SvgScreen& screen, std::uint32_t backgroundRgb);
 
-  // One straight segment from one pixel to another in the colour (0-255),
+  // One straight segment from one pixel to another in the colour (0xRRGGBB),
   // one pixel wide at the picture's natural size, whatever its scale.
-  int Line(SvgPoint from, SvgPoint to, std::uint16_t color);
+  int Line(SvgPoint from, SvgPoint to, std::uint32_t rgb);
 
   // A filled polygon of vertexCount vertices (none draws nothing) in the
-  // colour, its outline drawn as a line is, so that a polygon lights at least
-  // the pixels of its edges, as on the screen.
-  int Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint16_t color);
+  // colour (0xRRGGBB), its outline drawn as a line is, so that a polygon
+  // lights at least the pixels of its edges, as on the screen.
+  int Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint32_t rgb);
 
   // Ends the document and hands the sink what the buffer still holds.
   int End();
@@ -90,7 +90,6 @@ class SvgWriter {
   std::int64_t writtenSize_ = 0;
   ByteSink* sink_ = nullptr;
   int result_ = 0;
-  SvgPaper paper_ = SvgPaper::kBlack;
   std::int16_t highY_ = 0;
   // The open path of lines: its colour (0xRRGGBB), its current point (in the picture's
   // coordinates, y downwards) and the command that bare numbers continue.

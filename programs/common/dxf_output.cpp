@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "programs/common/console_texts.h"
-#include "programs/common/dxf_file.h"
 #include "programs/common/quiet_run.h"
 
 namespace {
@@ -26,9 +25,9 @@ void DxfOutput::StartSlide(std::int64_t slideSize) {
 }
 
 void DxfOutput::EmitVector(const SlideVector& vector) {
-  DXFcolor(static_cast<std::int16_t>(vector.color));
-  DXFmoveTo(vector.fromX, vector.fromY);
-  DXFlineTo(vector.toX, vector.toY);
+  file_.DXFcolor(static_cast<std::int16_t>(vector.color));
+  file_.DXFmoveTo(vector.fromX, vector.fromY);
+  file_.DXFlineTo(vector.toX, vector.toY);
 }
 
 // Colour 0 is the screen's background: a SOLID in it would hide the drawing
@@ -41,12 +40,12 @@ void DxfOutput::Fill(const SlideFill& fill) {
     return;
   }
   const std::size_t solidCount = CutFill(fill, solids_);
-  DXFcolor(static_cast<std::int16_t>(fill.color));
+  file_.DXFcolor(static_cast<std::int16_t>(fill.color));
   for (std::size_t index = 0; index < solidCount; ++index) {
     const SolidCorner* corners = solids_[index].corners;
-    DXFsolid(corners[0].x * scaleX_, corners[0].y * scaleY_, corners[1].x * scaleX_,
-             corners[1].y * scaleY_, corners[2].x * scaleX_, corners[2].y * scaleY_,
-             corners[3].x * scaleX_, corners[3].y * scaleY_);
+    file_.DXFsolid(corners[0].x * scaleX_, corners[0].y * scaleY_, corners[1].x * scaleX_,
+                   corners[1].y * scaleY_, corners[2].x * scaleX_, corners[2].y * scaleY_,
+                   corners[3].x * scaleX_, corners[3].y * scaleY_);
   }
   fillCounts_.solidCount += solidCount;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "programs/common/dxf_file.h"
 #include "programs/common/fill_solids.h"
 #include "programs/common/progress.h"
 #include "slide/slide_output.h"
@@ -42,10 +43,12 @@ std::string WrittenSummary(std::size_t writtenCount, std::size_t notWrittenCount
 // vynechano v barve 0: 1".
 std::string FillSummary(const FillCounts& counts);
 
-// Draws into the DXF file that the program has opened (programs/common/dxf_file.h).
+// Draws into its DXF file, which the program opens and closes.
 class DxfOutput final : public SlideOutput {
  public:
   explicit DxfOutput(DxfOutputOptions options = {}) : options_(options) {}
+
+  DxfFile& File() { return file_; }
 
   void SetOptions(DxfOutputOptions options) { options_ = options; }
 
@@ -74,6 +77,7 @@ class DxfOutput final : public SlideOutput {
   void ShowProgress(std::int64_t bytesRead);
 
  private:
+  DxfFile file_;
   DxfOutputOptions options_;
   std::int64_t slideSize_ = 1;
   RememberedPercent percent_;

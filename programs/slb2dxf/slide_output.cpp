@@ -9,12 +9,8 @@
 
 #include "platform/console.h"
 #include "programs/common/console_texts.h"
-#include "programs/common/dxf_file.h"
 #include "programs/common/quiet_run.h"
-#include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
-#include "programs/slb2dxf/slide_drawing.h"
-#include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "slide/slide_reader.h"
 
 namespace {
@@ -25,84 +21,92 @@ constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 // it, before it has written anything.
 constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
 
-constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
+// A partial file never stays, so the block size shows in nothing but speed:
+// large blocks spare the system hundreds of writes per slide.
+constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
 
-struct OutputState {
-  RunFolder folder;
-  // The file being written.
-  RunFile file;
-  std::uint8_t copyBuffer[kCopyBufferSize] = {};
-};
-OutputState output;
+}  // namespace
+
+void SlideFiles::Prepare(bool asciiDxf, bool fills) {
+  PrepareRunOutput();
+  DxfFile& dxf = output_.File();
+  dxf.DXFmode(kTwoDimensionalMode);
+  if (!asciiDxf) dxf.DXFbinary();
+  dxf.DXFblockSize(kDxfBlockSize);
+  output_.SetOptions({fills, ProgressShown::kWhenChanged});
+}
 
 // The extent as it stands in the library; false when it cannot be read whole.
-bool CopyExtent(FileHandle library, const LibraryEntry& entry) {
+bool SlideFiles::CopyExtent(FileHandle library, const LibraryEntry& entry) {
   if (SeekFile(library, entry.address) != kFileOk) return false;
   std::int64_t left = entry.extentSize;
   while (left > 0) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::int64_t>(left, static_cast<std::int64_t>(kCopyBufferSize)));
     std::size_t count = 0;
-    if (ReadBlock(library, output.copyBuffer, wanted, &count) != kFileOk || count == 0) {
+    if (ReadBlock(library, copyBuffer_, wanted, &count) != kFileOk || count == 0) {
       return false;
     }
-    const int result = output.file.Sink().Write(output.copyBuffer, count);
-    if (result != kFileOk) output.file.EndWithWriteFailure(result);
+    const int result = file_.Sink().Write(copyBuffer_, count);
+    if (result != kFileOk) file_.EndWithWriteFailure(result);
     left -= static_cast<std::int64_t>(count);
   }
   return true;
 }
 
-}  // namespace
-
-void PrepareSlideOutput() { PrepareRunOutput(); }
-
-void UseOutputDirectory(const std::string& directory, FileHandle library) {
-  output.folder.Use(directory, true, {library});
+// The slide of extentSize bytes at the library's current position; the DXF
+// file starts once its header has passed. A failure comes back with no
+// report shown, the DXF file the caller's to abandon.
+SlideResult SlideFiles::DrawLibrarySlide(FileHandle library, std::int64_t extentSize) {
+  reader_.UseSlideFile(library, extentSize);
+  output_.StartSlide(extentSize);
+  const SlideResult result = reader_.ReadSlideHeader();
+  if (result.Failed()) return result;
+  output_.File().DXFopenSink(file_.Sink());
+  return reader_.ReadSlideRecords();
 }
 
-bool OutputNamesFile(const std::string& fileName, FileHandle file) {
-  return output.folder.Names(fileName, file);
+void SlideFiles::UseOutputDirectory(const std::string& directory, FileHandle library) {
+  folder_.Use(directory, true, {library});
 }
 
-bool WriteSlideDxf(FileHandle library, const LibraryEntry& entry, const std::string& shownSlide,
-                   const std::string& fileName, const std::string& shownPath) {
+bool SlideFiles::OutputNamesFile(const std::string& fileName, FileHandle file) const {
+  return folder_.Names(fileName, file);
+}
+
+bool SlideFiles::WriteSlideDxf(FileHandle library, const LibraryEntry& entry,
+                               const std::string& shownSlide, const std::string& fileName,
+                               const std::string& shownPath) {
   ConsoleWrite(std::string(kConvertingWords) + shownSlide + std::string(kIntoDxfWords) +
                shownPath + std::string(ConversionLineEnd()));
   if (SeekFile(library, entry.address) != kFileOk) {
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  if (!output.file.Start(output.folder, fileName, shownPath, kDxfReportStart)) return false;
-  const SlideResult drawn = DrawLibrarySlide(library, entry.extentSize, output.file.Sink());
+  if (!file_.Start(folder_, fileName, shownPath, kDxfReportStart)) return false;
+  const SlideResult drawn = DrawLibrarySlide(library, entry.extentSize);
   if (drawn.Failed()) {
     ShowSlideReport(drawn.failure);
-    DXFabandon();
-    output.file.Abandon();
+    output_.File().DXFabandon();
+    file_.Abandon();
     return false;
   }
-  DXFclose();
+  output_.File().DXFclose();
   // " Hotovo." goes out before the rename; should the rename fail, the slide
   // is not counted.
-  return output.file.Finish(kDone);
+  return file_.Finish(kDone);
 }
 
-bool WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
-                    const std::string& shownSlide, const std::string& fileName,
-                    const std::string& shownPath) {
+bool SlideFiles::WriteSlideCopy(FileHandle library, const LibraryEntry& entry,
+                                const std::string& shownSlide, const std::string& fileName,
+                                const std::string& shownPath) {
   ConsoleWrite(std::string(kCopyingWords) + shownSlide + std::string(kIntoFileWords) +
                shownPath + std::string(kStepLineEnd));
-  if (!output.file.Start(output.folder, fileName, shownPath)) return false;
+  if (!file_.Start(folder_, fileName, shownPath)) return false;
   if (!CopyExtent(library, entry)) {
-    output.file.Abandon();
+    file_.Abandon();
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  return output.file.Finish(kDone);
-}
-
-// Declared for tests in slide_library/slide_library_test_hooks.h.
-void SlideOutputResetForTest() {
-  output.file.Abandon();
-  output.folder.Close();
+  return file_.Finish(kDone);
 }

@@ -5,9 +5,15 @@
 #include "platform/files.h"
 #include "programs/sld2dxf/run.h"
 
+namespace {
+
+ConversionRun run;
+
+}  // namespace
+
 int main(int argumentCount, char** argumentValues) {
   KeepArguments(argumentCount, argumentValues);
   PrepareConsole();
   PrepareFiles();
-  RunConversion();
+  run.RunConversion();
 }

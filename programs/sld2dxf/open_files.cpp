@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Opening the slide and creating the DXF file for the run.
 #include "programs/sld2dxf/open_files.h"
-#include "programs/sld2dxf/driver_test_hooks.h"
 
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
-#include "programs/common/dxf_file.h"
 #include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
@@ -20,49 +18,15 @@ namespace {
 constexpr std::string_view kPrompt = "SlideName: ";
 constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
 
-struct OpenFilesState {
-  // Open to the end of the process: the run never closes it.
-  FileHandle slideFile = kNoFile;
-  std::string slideName;
-  std::string dxfName;
-  std::int64_t slideSize = 0;
-  bool asciiDxf = false;
-  // The form is chosen once for every file of the run.
-  bool formChosen = false;
-};
-OpenFilesState state;
-
 std::string GivenSlideName() {
   if (ArgumentCount() >= 1) return std::string(Argument(1));
   ConsoleWrite(kPrompt);
   return ReadKeyboardLine();
 }
 
-// A slide that cannot be opened, or a DXF name that designates the slide.
+// A slide that cannot be opened, or a DXF name that designates a slide.
 void ReportFile(const std::string& name, std::string_view reason) {
   ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
-}
-
-// The slide given, open and handed to reader; false after its report when it
-// cannot be opened.
-bool OpenSlide(std::string_view given, SlideReader& reader) {
-  FileHandle slideFile = kNoFile;
-  if (OpenNamedFile(given, kSlideExtension, &state.slideName, &slideFile) != kFileOk) {
-    ReportFile(state.slideName, kNotFound);
-    return false;
-  }
-  state.slideFile = slideFile;
-  const int sizeResult = QueryFileSize(slideFile, &state.slideSize);
-  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
-  reader.UseSlideFile(slideFile);
-  return true;
-}
-
-// Creating the DXF file would empty the slide before it is read.
-bool DxfNameIsTheSlide() {
-  if (!NamesOpenFile(state.dxfName, state.slideFile)) return false;
-  ReportFile(state.dxfName, kIsTheSourceSlide);
-  return true;
 }
 
 // True when the name, exactly as given, is a regular file that starts with
@@ -94,46 +58,59 @@ bool IsSlideFile(const std::string& name) {
 
 }  // namespace
 
-void OpenFiles(SlideReader& reader, bool asciiDxf) {
-  if (!OpenSlide(GivenSlideName(), reader)) EndProcess(kFailureExitCode);
-  state.dxfName = ChooseDxf(state.slideName, ArgumentCount(), Argument(2), Argument(3)).dxfName;
-  state.asciiDxf = asciiDxf;
-  if (DxfNameIsTheSlide()) EndProcess(kFailureExitCode);
-}
-
 bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
   return arguments.size() >= 2 && IsSlideFile(std::string(arguments[1]));
 }
 
-bool OpenSlideOfSeveral(std::string_view given, SlideReader& reader, bool asciiDxf) {
-  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
-  state.slideFile = kNoFile;
+// The run itself never closes the slide; a run made in process lets go of it here.
+OpenedFiles::~OpenedFiles() {
+  if (slideFile_ != kNoFile) CloseFile(slideFile_);
+}
+
+bool OpenedFiles::OpenSlide(std::string_view given, SlideReader& reader) {
+  if (OpenNamedFile(given, kSlideExtension, &slideName_, &slideFile_) != kFileOk) {
+    ReportFile(slideName_, kNotFound);
+    return false;
+  }
+  const int sizeResult = QueryFileSize(slideFile_, &slideSize_);
+  if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
+  reader.UseSlideFile(slideFile_);
+  return true;
+}
+
+bool OpenedFiles::DxfNameIsTheSlide() const {
+  if (!NamesOpenFile(dxfName_, slideFile_)) return false;
+  ReportFile(dxfName_, kIsTheSourceSlide);
+  return true;
+}
+
+void OpenedFiles::OpenFiles(SlideReader& reader, bool asciiDxf) {
+  if (!OpenSlide(GivenSlideName(), reader)) EndProcess(kFailureExitCode);
+  dxfName_ = ChooseDxf(slideName_, ArgumentCount(), Argument(2), Argument(3)).dxfName;
+  asciiDxf_ = asciiDxf;
+  if (DxfNameIsTheSlide()) EndProcess(kFailureExitCode);
+}
+
+bool OpenedFiles::OpenSlideOfSeveral(std::string_view given, SlideReader& reader,
+                                     bool asciiDxf) {
+  if (slideFile_ != kNoFile) CloseFile(slideFile_);
+  slideFile_ = kNoFile;
   if (!OpenSlide(given, reader)) return false;
-  state.dxfName = DxfNameFor(state.slideName);
-  state.asciiDxf = asciiDxf;
+  dxfName_ = DxfNameFor(slideName_);
+  asciiDxf_ = asciiDxf;
+  if (DxfNameIsTheSlide()) return false;
   // Of several slides, one may be named as another's drawing (PLAN.SLD and a
   // slide PLAN.DXF): no slide is ever written over.
-  if (DxfNameIsTheSlide()) return false;
-  if (!IsSlideFile(state.dxfName)) return true;
-  ReportFile(state.dxfName, kIsTheSourceSlide);
+  if (!IsSlideFile(dxfName_)) return true;
+  ReportFile(dxfName_, kIsTheSourceSlide);
   return false;
 }
 
-void CreateDxfFile() {
-  if (!state.formChosen) {
-    DXFmode(kTwoDimensionalMode);
-    if (!state.asciiDxf) DXFbinary();
-    state.formChosen = true;
+void OpenedFiles::CreateDxfFile(DxfFile& dxf) {
+  if (!formChosen_) {
+    dxf.DXFmode(kTwoDimensionalMode);
+    if (!asciiDxf_) dxf.DXFbinary();
+    formChosen_ = true;
   }
-  DXFopen(state.dxfName);
-}
-
-const std::string& SlideName() { return state.slideName; }
-const std::string& DxfName() { return state.dxfName; }
-std::int64_t SlideSize() { return state.slideSize; }
-
-// Declared for tests in driver/driver_test_hooks.h.
-void OpenFilesResetForTest() {
-  if (state.slideFile != kNoFile) CloseFile(state.slideFile);
-  state = OpenFilesState{};
+  dxf.DXFopen(dxfName_);
 }

@@ -3,21 +3,16 @@
 #include "programs/sld2dxf/run.h"
 
 #include <string>
-#include <vector>
 
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
-#include "programs/common/dxf_file.h"
-#include "programs/common/dxf_output.h"
 #include "programs/common/exit_codes.h"
 #include "programs/common/quiet_run.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
-#include "programs/sld2dxf/dxf_name.h"
-#include "programs/sld2dxf/open_files.h"
 #include "programs/sld2dxf/slide_error.h"
 #include "slide/slide_reader.h"
 
@@ -35,65 +30,63 @@ constexpr std::string_view kUsage =
     "  --version  verze programu\r\n";
 constexpr ProgramTexts kTexts = {"sld2dxf", kBanner, kUsage, ""};
 
-DxfOutput dxfOutput;
-SlideReader slideReader(dxfOutput);
-
 void EndOnFailure(const SlideResult& result) {
   if (result.Failed()) SlideError(result.failure);
 }
 
-void ShowConversionLine() {
-  ConsoleWrite(std::string(kConvertingWords) + SlideName() + std::string(kIntoDxfWords) +
-               DxfName() + std::string(ConversionLineEnd()));
+}  // namespace
+
+void ConversionRun::ShowConversionLine() const {
+  ConsoleWrite(std::string(kConvertingWords) + files_.SlideName() + std::string(kIntoDxfWords) +
+               files_.DxfName() + std::string(ConversionLineEnd()));
 }
 
-[[noreturn]] void ConvertOneSlide(const DxfSwitches& switches) {
-  OpenFiles(slideReader, switches.asciiDxf);
-  dxfOutput.StartSlide(SlideSize());
-  EndOnFailure(slideReader.ReadSlideHeader());
-  CreateDxfFile();
-  slideReader.SetSlideColor(kStartColor);
+void ConversionRun::ConvertOneSlide(const DxfSwitches& switches) {
+  files_.OpenFiles(reader_, switches.asciiDxf);
+  output_.StartSlide(files_.SlideSize());
+  EndOnFailure(reader_.ReadSlideHeader());
+  files_.CreateDxfFile(output_.File());
+  reader_.SetSlideColor(kStartColor);
   ShowConversionLine();
   do {
-    EndOnFailure(slideReader.ReadSlideRecord());
-  } while (slideReader.RecordKind() != kEndOfSlide);
-  DXFclose();
+    EndOnFailure(reader_.ReadSlideRecord());
+  } while (reader_.RecordKind() != kEndOfSlide);
+  output_.File().DXFclose();
   ConsoleWrite(kDone);
-  if (switches.fills) ConsoleWrite(FillSummary(dxfOutput.SlideFillCounts()));
+  if (switches.fills) ConsoleWrite(FillSummary(output_.SlideFillCounts()));
   EndProcess(kSuccessExitCode);
 }
 
-// One slide of several, as a run of one converts it; a damaged slide is
-// reported and its DXF file left as far as it was written, as a run of one
-// leaves it, and the run goes on.
-bool ConvertSlideOfSeveral(std::string_view given, bool asciiDxf) {
-  if (!OpenSlideOfSeveral(given, slideReader, asciiDxf)) return false;
-  dxfOutput.StartSlide(SlideSize());
-  SlideResult result = slideReader.ReadSlideHeader();
+// A damaged slide is reported and its DXF file left as far as it was
+// written, as a run of one leaves it, and the run goes on.
+bool ConversionRun::ConvertSlideOfSeveral(std::string_view given, bool asciiDxf) {
+  if (!files_.OpenSlideOfSeveral(given, reader_, asciiDxf)) return false;
+  output_.StartSlide(files_.SlideSize());
+  SlideResult result = reader_.ReadSlideHeader();
   if (result.Failed()) {
     ShowSlideReport(result.failure);
     return false;
   }
-  CreateDxfFile();
-  slideReader.SetSlideColor(kStartColor);
+  files_.CreateDxfFile(output_.File());
+  reader_.SetSlideColor(kStartColor);
   ShowConversionLine();
   do {
-    result = slideReader.ReadSlideRecord();
+    result = reader_.ReadSlideRecord();
     if (result.Failed()) {
       ShowSlideReport(result.failure);
-      DXFabandon();
+      output_.File().DXFabandon();
       return false;
     }
-  } while (slideReader.RecordKind() != kEndOfSlide);
-  DXFclose();
+  } while (reader_.RecordKind() != kEndOfSlide);
+  output_.File().DXFclose();
   ConsoleWrite(kDone);
   return true;
 }
 
 // Every argument but the switches is a slide, converted to its own derived
 // DXF name in the order given; the summary counts them.
-[[noreturn]] void ConvertSeveralSlides(const std::vector<std::string_view>& arguments,
-                                       const DxfSwitches& switches) {
+void ConversionRun::ConvertSeveralSlides(const std::vector<std::string_view>& arguments,
+                                         const DxfSwitches& switches) {
   std::size_t writtenCount = 0;
   std::size_t notWrittenCount = 0;
   FillCounts fills;
@@ -101,7 +94,7 @@ bool ConvertSlideOfSeveral(std::string_view given, bool asciiDxf) {
     if (index > 0 && IsDxfSwitch(arguments[index])) continue;
     if (ConvertSlideOfSeveral(arguments[index], switches.asciiDxf)) {
       ++writtenCount;
-      fills += dxfOutput.SlideFillCounts();
+      fills += output_.SlideFillCounts();
     } else {
       ++notWrittenCount;
     }
@@ -111,16 +104,14 @@ bool ConvertSlideOfSeveral(std::string_view given, bool asciiDxf) {
   EndProcess(notWrittenCount == 0 ? kSuccessExitCode : kFailureExitCode);
 }
 
-}  // namespace
-
-void RunConversion() {
+void ConversionRun::RunConversion() {
   const std::vector<std::string_view> arguments = CommandArguments();
   const bool several = NamesSeveralSlides(arguments);
   const DxfSwitches switches =
       several ? ReadSwitchesAnywhere(arguments) : ReadDxfSwitches(arguments);
   SetQuietRun(switches.quiet);
   StartRun(kTexts, Argument(1));
-  dxfOutput.SetOptions({switches.fills, ProgressShown::kEveryRecord});
+  output_.SetOptions({switches.fills, ProgressShown::kEveryRecord});
   if (several) ConvertSeveralSlides(arguments, switches);
   ConvertOneSlide(switches);
 }

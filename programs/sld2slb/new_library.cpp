@@ -3,6 +3,8 @@
 // every given slide checked as it is stored, and put in place when complete.
 #include "programs/sld2slb/new_library.h"
 
+#include <memory>
+
 #include <algorithm>
 
 #include "platform/console.h"
@@ -15,7 +17,6 @@
 #include "programs/common/output_report.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
-#include "programs/sld2slb/update_test_hooks.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 
@@ -30,7 +31,9 @@ constexpr std::string_view kChanged = " se zmenil!";
 // file must not have changed meanwhile.
 constexpr std::size_t kStageSize = std::size_t{256} * 1024;
 
-struct NewLibraryState {
+}  // namespace
+
+struct NewLibraryFile::State {
   std::string shownLibrary;
   OutputFolder folder;
   OutputFile file;
@@ -40,7 +43,11 @@ struct NewLibraryState {
   std::size_t stagedSize = 0;
   std::uint8_t stage[kStageSize] = {};
 };
-NewLibraryState state;
+
+namespace {
+
+// The state of the run's NewLibraryFile.
+NewLibraryFile::State* state = nullptr;
 
 NoSlideOutput noOutput;
 SlideReader reader(noOutput);
@@ -49,9 +56,9 @@ SlideReader reader(noOutput);
 
 // A report follows the line of the slide it concerns.
 void ShowPendingLine() {
-  if (state.pendingLine.empty()) return;
-  const std::string line = std::move(state.pendingLine);
-  state.pendingLine.clear();
+  if (state->pendingLine.empty()) return;
+  const std::string line = std::move(state->pendingLine);
+  state->pendingLine.clear();
   ConsoleWrite(line);
 }
 
@@ -65,28 +72,29 @@ void ShowPendingLine() {
 [[noreturn]] void EndWithLibraryReport(std::string_view textStart, std::string_view textEnd,
                                        int ioCode, int exitCode) {
   ShowPendingLine();
-  EndWithOutputReport(std::string(textStart) + state.shownLibrary + std::string(textEnd),
+  EndWithOutputReport(std::string(textStart) + state->shownLibrary + std::string(textEnd),
                       ioCode, exitCode);
 }
 
 void WriteToLibrary(const std::uint8_t* bytes, std::size_t size) {
-  const int result = state.file.Write(bytes, size);
+  const int result = state->file.Write(bytes, size);
   if (result != kFileOk) {
     EndWithLibraryReport(kWriteFailed, kCodeStart, result, kFileWriteFailedExitCode);
   }
 }
 
 void FlushStage() {
-  if (state.stagedSize == 0) return;
-  WriteToLibrary(state.stage, state.stagedSize);
-  state.stagedSize = 0;
+  if (state->stagedSize == 0) return;
+  WriteToLibrary(state->stage, state->stagedSize);
+  state->stagedSize = 0;
 }
 
 // Room in the stage for up to wanted bytes, flushing it first when it is full.
 std::size_t StageRoom(std::int64_t wanted) {
-  if (state.stagedSize == kStageSize) FlushStage();
+  if (state->stagedSize == kStageSize) FlushStage();
   return static_cast<std::size_t>(
-      std::min<std::int64_t>(wanted, static_cast<std::int64_t>(kStageSize - state.stagedSize)));
+      std::min<std::int64_t>(wanted,
+                             static_cast<std::int64_t>(kStageSize - state->stagedSize)));
 }
 
 // ---- Reading what is stored.
@@ -116,9 +124,9 @@ void StageFromFile(FileHandle file, std::int64_t size, OnFailure onFailure, OnSh
   while (left > 0) {
     EndIfBreakPending();
     const std::size_t wanted = StageRoom(left);
-    const std::size_t got = ReadUpTo(file, state.stage + state.stagedSize, wanted, onFailure);
+    const std::size_t got = ReadUpTo(file, state->stage + state->stagedSize, wanted, onFailure);
     if (got < wanted) onShort();
-    state.stagedSize += got;
+    state->stagedSize += got;
     left -= static_cast<std::int64_t>(got);
   }
 }
@@ -158,27 +166,27 @@ void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_
 
 LibraryLock LockLibrary(const std::string& folder, const std::string& fileName) {
   LibraryLock lock;
-  if (!state.folder.IsOpen()) lock.ioCode = state.folder.Open(folder, false);
+  if (!state->folder.IsOpen()) lock.ioCode = state->folder.Open(folder, false);
   if (lock.ioCode != kFileOk) return lock;
-  const OutputResult locked = state.file.LockTarget(state.folder, fileName);
+  const OutputResult locked = state->file.LockTarget(state->folder, fileName);
   lock.ioCode = locked.code;
-  lock.library = state.file.Target();
-  lock.nothingThere = state.file.TargetFound() == FoundFile::kNothing;
-  lock.regularFile = state.file.TargetFound() != FoundFile::kOther;
+  lock.library = state->file.Target();
+  lock.nothingThere = state->file.TargetFound() == FoundFile::kNothing;
+  lock.regularFile = state->file.TargetFound() != FoundFile::kOther;
   return lock;
 }
 
 void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
                      const std::vector<std::uint8_t>& directory) {
-  state.shownLibrary = shownLibrary;
-  state.stagedSize = 0;
+  state->shownLibrary = shownLibrary;
+  state->stagedSize = 0;
   PrepareRunOutput();
   // A killed run's leftover goes, never the library, whatever its name.
-  state.folder.RemoveLeftovers({state.file.Target()});
+  state->folder.RemoveLeftovers({state->file.Target()});
   OutputOptions options;
   options.keepTargetPermissions = true;
   options.onlyWhileFree = true;
-  const OutputResult started = state.file.Start(state.folder, fileName, options);
+  const OutputResult started = state->file.Start(state->folder, fileName, options);
   if (started.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotCreate, started.code, kFileNotCreatedExitCode);
   }
@@ -190,7 +198,7 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
     DirectoryCheck check;
     check.fault = DirectoryFault::kReadFailed;
     check.ioCode = ioCode;
-    ConsoleWrite(std::string(kLineEnd) + DirectoryReport(check, state.shownLibrary) +
+    ConsoleWrite(std::string(kLineEnd) + DirectoryReport(check, state->shownLibrary) +
                  std::string(kLineEnd));
     EndProcess(kFailureExitCode);
   };
@@ -202,7 +210,7 @@ void StoreKeptSlide(FileHandle library, const LibraryEntry& entry) {
 
 void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string& shownFile,
                      std::int64_t slideSize, const std::string& line) {
-  state.pendingLine = line;
+  state->pendingLine = line;
   if (facts.size != slideSize) EndChanged(shownFile);
   if (slideSize > static_cast<std::int64_t>(kStageSize)) {
     ShowPendingLine();
@@ -211,21 +219,21 @@ void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string
     return;
   }
   const auto size = static_cast<std::size_t>(slideSize);
-  if (state.stagedSize + size > kStageSize) FlushStage();
-  std::uint8_t* bytes = state.stage + state.stagedSize;
+  if (state->stagedSize + size > kStageSize) FlushStage();
+  std::uint8_t* bytes = state->stage + state->stagedSize;
   const std::size_t got = ReadUpTo(slide, bytes, size, kSlideReadFailed);
   // Fewer bytes than the file had a moment ago: it was cut meanwhile.
   if (got < size) EndChanged(shownFile);
   reader.UseSlideBytes(bytes, size);
   EndIfFailed(reader.CheckSlide());
-  state.stagedSize += size;
-  state.pendingLine.clear();
+  state->stagedSize += size;
+  state->pendingLine.clear();
   ConsoleWrite(line + std::string(kDone));
 }
 
 void FinishNewLibrary(const std::string& summary) {
   FlushStage();
-  const OutputResult completed = state.file.Complete();
+  const OutputResult completed = state->file.Complete();
   if (completed.step == OutputStep::kClose) {
     EndWithLibraryReport(kCloseFailed, kCodeStart, completed.code, kFileCloseFailedExitCode);
   }
@@ -233,7 +241,7 @@ void FinishNewLibrary(const std::string& summary) {
     EndWithLibraryReport(kFileWord, kCannotReplace, completed.code, kFileCloseFailedExitCode);
   }
   EndIfBreakPending();
-  const OutputResult placed = state.file.PutInPlace();
+  const OutputResult placed = state->file.PutInPlace();
   if (placed.Failed()) {
     EndWithLibraryReport(kFileWord, kCannotReplace, placed.code, kFileCloseFailedExitCode);
   }
@@ -241,10 +249,12 @@ void FinishNewLibrary(const std::string& summary) {
   ConsoleWrite(summary);
 }
 
-// Declared for tests in programs/sld2slb/update_test_hooks.h.
-void NewLibraryResetForTest() {
-  state.file.Abandon();
-  state.folder.Close();
-  state.pendingLine.clear();
-  state.stagedSize = 0;
+NewLibraryFile::NewLibraryFile() : state_(std::make_unique<State>()) { state = state_.get(); }
+
+// A run made in process leaves nothing behind: the file it was writing goes,
+// the folder is let go of.
+NewLibraryFile::~NewLibraryFile() {
+  state_->file.Abandon();
+  state_->folder.Close();
+  state = nullptr;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,18 @@ void StoreGivenSlide(FileHandle slide, const FileFacts& facts, const std::string
 // then shows summary: a break before the rename leaves the old library, one
 // while the summary is shown leaves the new one in place.
 void FinishNewLibrary(const std::string& summary);
+
+// The new library file of one run: the run makes one before its first call
+// above and keeps it to its end; it lets go of the files when it goes.
+class NewLibraryFile {
+ public:
+  NewLibraryFile();
+  ~NewLibraryFile();
+  NewLibraryFile(const NewLibraryFile&) = delete;
+  NewLibraryFile& operator=(const NewLibraryFile&) = delete;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};

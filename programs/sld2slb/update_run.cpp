@@ -3,6 +3,7 @@
 #include "programs/sld2slb/update_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,6 @@
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
 #include "programs/sld2slb/update_plan.h"
-#include "programs/sld2slb/update_test_hooks.h"
 #include "slide_library/library_directory.h"
 
 namespace {
@@ -69,6 +69,17 @@ constexpr std::string_view kDeletedWords = ", smazano: ";
 constexpr std::string_view kSkippedWords = ", vynechano: ";
 
 struct RunState {
+  RunState() = default;
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+  // A run made in process lets go of the slide it was storing; the new
+  // library's file lets go of the old library.
+  ~RunState() {
+    if (slide != kNoFile) CloseFile(slide);
+  }
+
+  // Made first, gone last.
+  NewLibraryFile newLibrary;
   UpdateCommand command;
   // The slide files as given (without "=NAME"), and the name each gives its slide.
   std::vector<std::string> slideFiles;
@@ -94,7 +105,8 @@ struct RunState {
   // With /K: the slides left out for their names.
   std::size_t skippedCount = 0;
 };
-RunState run;
+// The run in progress: one at a time.
+RunState* run = nullptr;
 
 [[noreturn]] void EndWithReport(const std::string& report, int exitCode = kFailureExitCode) {
   ConsoleWrite(report);
@@ -103,7 +115,7 @@ RunState run;
 
 // "LIB.SLB(NAME)", as the family names a slide of a library.
 std::string ShownSlide(std::string_view name) {
-  return ShownLibrarySlide(run.shownLibrary, name);
+  return ShownLibrarySlide(run->shownLibrary, name);
 }
 
 // The slide file as the converter finds its slide: the extension appended
@@ -130,8 +142,8 @@ bool SlideFileExists(std::string_view given) {
 // deletion either, the lines of standard input that is not a terminal, one
 // slide a line, blank lines skipped; each as its file and its name.
 void GatherSlideFiles() {
-  std::vector<std::string> given = std::move(run.command.slides);
-  if (given.empty() && run.command.deletions.empty() && !InputIsTerminal()) {
+  std::vector<std::string> given = std::move(run->command.slides);
+  if (given.empty() && run->command.deletions.empty() && !InputIsTerminal()) {
     std::string line;
     while (ReadInputLine(&line)) {
       if (!line.empty()) given.push_back(line);
@@ -139,8 +151,8 @@ void GatherSlideFiles() {
   }
   for (const std::string& slide : given) {
     GivenSlide read = ReadGivenSlide(slide, SlideFileExists);
-    run.slideFiles.push_back(std::move(read.file));
-    run.slideNames.push_back(std::move(read.name));
+    run->slideFiles.push_back(std::move(read.file));
+    run->slideNames.push_back(std::move(read.name));
   }
 }
 
@@ -150,41 +162,41 @@ void KeepUnmarkedSlides(const std::vector<bool>& marked) {
   for (std::size_t index = 0; index < marked.size(); ++index) {
     if (marked[index]) continue;
     if (kept != index) {
-      run.slideFiles[kept] = std::move(run.slideFiles[index]);
-      run.slideNames[kept] = std::move(run.slideNames[index]);
+      run->slideFiles[kept] = std::move(run->slideFiles[index]);
+      run->slideNames[kept] = std::move(run->slideNames[index]);
     }
     ++kept;
   }
-  run.skippedCount += marked.size() - kept;
-  run.slideFiles.resize(kept);
-  run.slideNames.resize(kept);
+  run->skippedCount += marked.size() - kept;
+  run->slideFiles.resize(kept);
+  run->slideNames.resize(kept);
 }
 
 // Every name that cannot stand in the library is reported, then every clash:
 // the run ends, or with /K goes on without those slides.
 void CheckSlideNames() {
-  const bool keepGoing = run.command.keepGoing;
+  const bool keepGoing = run->command.keepGoing;
   const std::string skipped(keepGoing ? kSkippedWord : "");
-  std::vector<bool> refused(run.slideNames.size(), false);
-  for (std::size_t index = 0; index < run.slideNames.size(); ++index) {
-    const SlideNameFault fault = CheckSlideName(run.slideNames[index]);
+  std::vector<bool> refused(run->slideNames.size(), false);
+  for (std::size_t index = 0; index < run->slideNames.size(); ++index) {
+    const SlideNameFault fault = CheckSlideName(run->slideNames[index]);
     if (fault == SlideNameFault::kNone) continue;
     refused[index] = true;
     ConsoleWrite(std::string(kFileReportStart) +
-                 ShownPath(SlideNameFor(run.slideFiles[index])) + skipped +
+                 ShownPath(SlideNameFor(run->slideFiles[index])) + skipped +
                  std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
   }
   const bool anyRefused = std::find(refused.begin(), refused.end(), true) != refused.end();
   if (anyRefused && !keepGoing) EndProcess(kFailureExitCode);
   KeepUnmarkedSlides(refused);
-  const std::vector<NameClash> clashes = FindNameClashes(run.slideNames);
-  std::vector<bool> clashing(run.slideNames.size(), false);
+  const std::vector<NameClash> clashes = FindNameClashes(run->slideNames);
+  std::vector<bool> clashing(run->slideNames.size(), false);
   for (const NameClash& clash : clashes) {
     clashing[clash.later] = true;
     ConsoleWrite(
-        std::string(kFileReportStart) + ShownPath(SlideNameFor(run.slideFiles[clash.later])) +
+        std::string(kFileReportStart) + ShownPath(SlideNameFor(run->slideFiles[clash.later])) +
         skipped + std::string(kSameNameAs) +
-        ShownPath(SlideNameFor(run.slideFiles[clash.first])) + std::string(kReportLineEnd));
+        ShownPath(SlideNameFor(run->slideFiles[clash.first])) + std::string(kReportLineEnd));
   }
   if (!clashes.empty() && !keepGoing) EndProcess(kFailureExitCode);
   KeepUnmarkedSlides(clashing);
@@ -194,7 +206,7 @@ void CheckSlideNames() {
 // opened.
 void FindSlideFiles() {
   bool missing = false;
-  for (const std::string& given : run.slideFiles) {
+  for (const std::string& given : run->slideFiles) {
     std::string name;
     std::int64_t size = 0;
     const int result = FindSlideFile(given, &name, &size);
@@ -203,8 +215,8 @@ void FindSlideFiles() {
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(given)) +
                    std::string(kNotFound));
     }
-    run.foundFiles.push_back(name);
-    run.foundSizes.push_back(size);
+    run->foundFiles.push_back(name);
+    run->foundSizes.push_back(size);
   }
   if (missing) EndProcess(kFailureExitCode);
 }
@@ -214,24 +226,24 @@ void FindSlideFiles() {
 // name is a library still to be made, under the first. The library is locked
 // from here until the new one is in place.
 void OpenLibrary() {
-  const std::string& given = run.command.library;
-  run.libraryName = NameWithDefaultExtension(given, kLibraryExtension);
-  const std::string folder = FolderOf(run.libraryName);
-  run.libraryFileName = std::string(FileNamePart(run.libraryName));
-  LibraryLock lock = LockLibrary(folder, run.libraryFileName);
+  const std::string& given = run->command.library;
+  run->libraryName = NameWithDefaultExtension(given, kLibraryExtension);
+  const std::string folder = FolderOf(run->libraryName);
+  run->libraryFileName = std::string(FileNamePart(run->libraryName));
+  LibraryLock lock = LockLibrary(folder, run->libraryFileName);
   if (lock.ioCode == kFileOk && lock.nothingThere && LacksExtension(given)) {
     const std::string lowerCaseName =
-        WithLowerCaseExtension(run.libraryFileName, kLibraryExtension.size());
+        WithLowerCaseExtension(run->libraryFileName, kLibraryExtension.size());
     const LibraryLock lowerCase = LockLibrary(folder, lowerCaseName);
     if (lowerCase.ioCode != kFileOk || !lowerCase.nothingThere) {
       lock = lowerCase;
-      run.libraryName = WithLowerCaseExtension(run.libraryName, kLibraryExtension.size());
-      run.libraryFileName = lowerCaseName;
+      run->libraryName = WithLowerCaseExtension(run->libraryName, kLibraryExtension.size());
+      run->libraryFileName = lowerCaseName;
     }
   }
-  run.shownLibrary = ShownName(run.libraryFileName);
-  run.library = lock.library;
-  const std::string shownPath = ShownPath(run.libraryName);
+  run->shownLibrary = ShownName(run->libraryFileName);
+  run->library = lock.library;
+  const std::string shownPath = ShownPath(run->libraryName);
   if (lock.ioCode != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + shownPath + std::string(kCannotOpen) +
                       std::to_string(lock.ioCode) + std::string(kLineEnd),
@@ -246,35 +258,35 @@ void OpenLibrary() {
 // A new library replaces only a library: a mistyped name must not cost a
 // drawing or a slide. Its directory may be damaged; nothing of it is kept.
 void ReadDirectory() {
-  if (run.library == kNoFile) {
-    if (!run.command.deletions.empty()) {
-      EndWithReport(std::string(kFileReportStart) + ShownPath(run.libraryName) +
+  if (run->library == kNoFile) {
+    if (!run->command.deletions.empty()) {
+      EndWithReport(std::string(kFileReportStart) + ShownPath(run->libraryName) +
                     std::string(kNotFound));
     }
     return;
   }
-  const int queried = QueryFileFacts(run.library, &run.libraryFacts);
+  const int queried = QueryFileFacts(run->library, &run->libraryFacts);
   if (queried != kFileOk) EndWithRuntimeError(queried);
   const DirectoryCheck check =
-      ReadLibraryDirectory(run.library, run.libraryFacts.size, run.entries);
-  const bool refused = run.command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
-                                                    check.fault == DirectoryFault::kReadFailed
-                                              : check.fault != DirectoryFault::kNone;
-  if (refused) EndWithReport(DirectoryReport(check, run.shownLibrary));
-  if (run.command.newLibrary) run.entries.clear();
+      ReadLibraryDirectory(run->library, run->libraryFacts.size, run->entries);
+  const bool refused = run->command.newLibrary ? check.fault == DirectoryFault::kNotALibrary ||
+                                                     check.fault == DirectoryFault::kReadFailed
+                                               : check.fault != DirectoryFault::kNone;
+  if (refused) EndWithReport(DirectoryReport(check, run->shownLibrary));
+  if (run->command.newLibrary) run->entries.clear();
 }
 
 void PlanTheUpdate() {
-  run.plan = PlanUpdate(run.entries, run.slideNames, run.command.deletions);
-  for (std::size_t index : run.plan.unknownDeletions) {
-    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
+  run->plan = PlanUpdate(run->entries, run->slideNames, run->command.deletions);
+  for (std::size_t index : run->plan.unknownDeletions) {
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run->command.deletions[index]) +
                  std::string(kNotFound));
   }
-  for (std::size_t index : run.plan.deletionsOfGivenSlides) {
-    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run.command.deletions[index]) +
+  for (std::size_t index : run->plan.deletionsOfGivenSlides) {
+    ConsoleWrite(std::string(kSlideReportStart) + ShownSlide(run->command.deletions[index]) +
                  std::string(kAddedAndDeleted));
   }
-  if (!run.plan.unknownDeletions.empty() || !run.plan.deletionsOfGivenSlides.empty()) {
+  if (!run->plan.unknownDeletions.empty() || !run->plan.deletionsOfGivenSlides.empty()) {
     EndProcess(kFailureExitCode);
   }
 }
@@ -283,19 +295,19 @@ void PlanTheUpdate() {
 // were found with: every byte of the new library must lie at a 32-bit
 // address, or nothing is written.
 std::vector<std::uint8_t> BuildDirectory() {
-  LibraryDirectoryWriter directory(run.plan.entryCount);
-  for (const UpdateStep& step : run.plan.steps) {
+  LibraryDirectoryWriter directory(run->plan.entryCount);
+  for (const UpdateStep& step : run->plan.steps) {
     EntryFault fault = EntryFault::kNone;
     if (step.kind == StepKind::kKeep) {
-      const LibraryEntry& entry = run.entries[step.entry];
+      const LibraryEntry& entry = run->entries[step.entry];
       fault = directory.Add(entry.name, entry.extentSize);
     } else if (step.kind != StepKind::kDelete) {
       // An empty slide file holds no slide: the reader says so when it is stored.
-      const std::int64_t size = run.foundSizes[step.slide];
-      fault = directory.Add(run.slideNames[step.slide], size > 0 ? size : 1);
+      const std::int64_t size = run->foundSizes[step.slide];
+      fault = directory.Add(run->slideNames[step.slide], size > 0 ? size : 1);
     }
     if (fault != EntryFault::kNone) {
-      EndWithReport(std::string(kLibraryWord) + run.shownLibrary +
+      EndWithReport(std::string(kLibraryWord) + run->shownLibrary +
                     std::string(kPastAddressRange));
     }
   }
@@ -304,13 +316,13 @@ std::vector<std::uint8_t> BuildDirectory() {
 
 // The slide file where it was found; one that has gone since is not found.
 FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
-  const std::string& name = run.foundFiles[slide];
+  const std::string& name = run->foundFiles[slide];
   FileHandle file = kNoFile;
   if (OpenFoundFileForReading(name, &file, facts) != kFileOk) {
     EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
   }
-  run.slide = file;
-  if (run.library != kNoFile && SameFile(*facts, run.libraryFacts)) {
+  run->slide = file;
+  if (run->library != kNoFile && SameFile(*facts, run->libraryFacts)) {
     EndWithReport(std::string(kFileReportStart) + ShownPath(name) + std::string(kIsTheLibrary));
   }
   return file;
@@ -318,37 +330,37 @@ FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
 
 void StoreSlide(std::size_t slide, FileHandle file, const FileFacts& facts,
                 const std::string& line) {
-  StoreGivenSlide(file, facts, ShownPath(run.foundFiles[slide]), run.foundSizes[slide], line);
-  run.slide = kNoFile;
+  StoreGivenSlide(file, facts, ShownPath(run->foundFiles[slide]), run->foundSizes[slide], line);
+  run->slide = kNoFile;
   CloseFile(file);
 }
 
 void RunStep(const UpdateStep& step) {
   switch (step.kind) {
-    case StepKind::kKeep: StoreKeptSlide(run.library, run.entries[step.entry]); break;
+    case StepKind::kKeep: StoreKeptSlide(run->library, run->entries[step.entry]); break;
     case StepKind::kReplace: {
       FileFacts facts;
       const FileHandle file = OpenSlide(step.slide, &facts);
       StoreSlide(step.slide, file, facts,
-                 std::string(kReplacingWords) + ShownSlide(run.entries[step.entry].name) +
-                     std::string(kWithFileWords) + ShownPath(run.foundFiles[step.slide]) +
+                 std::string(kReplacingWords) + ShownSlide(run->entries[step.entry].name) +
+                     std::string(kWithFileWords) + ShownPath(run->foundFiles[step.slide]) +
                      std::string(kStepLineEnd));
-      ++run.replacedCount;
+      ++run->replacedCount;
       break;
     }
     case StepKind::kDelete:
-      ConsoleWrite(std::string(kDeletingWords) + ShownSlide(run.entries[step.entry].name) +
+      ConsoleWrite(std::string(kDeletingWords) + ShownSlide(run->entries[step.entry].name) +
                    std::string(kStepLineEnd) + std::string(kDone));
-      ++run.deletedCount;
+      ++run->deletedCount;
       break;
     case StepKind::kAdd: {
       FileFacts facts;
       const FileHandle file = OpenSlide(step.slide, &facts);
       StoreSlide(step.slide, file, facts,
-                 std::string(kAddingWords) + ShownPath(run.foundFiles[step.slide]) +
-                     std::string(kIntoWords) + ShownSlide(run.slideNames[step.slide]) +
+                 std::string(kAddingWords) + ShownPath(run->foundFiles[step.slide]) +
+                     std::string(kIntoWords) + ShownSlide(run->slideNames[step.slide]) +
                      std::string(kStepLineEnd));
-      ++run.addedCount;
+      ++run->addedCount;
       break;
     }
   }
@@ -356,18 +368,20 @@ void RunStep(const UpdateStep& step) {
 
 // The summary counts the slides left out only in a run that may leave some out.
 std::string SkippedCountWords() {
-  if (!run.command.keepGoing) return {};
-  return std::string(kSkippedWords) + std::to_string(run.skippedCount);
+  if (!run->command.keepGoing) return {};
+  return std::string(kSkippedWords) + std::to_string(run->skippedCount);
 }
 
 [[noreturn]] void RunSteps() {
-  run.command = ParseUpdateCommand(CommandArguments());
-  SetQuietRun(run.command.quiet);
+  const auto state = std::make_unique<RunState>();
+  run = state.get();
+  run->command = ParseUpdateCommand(CommandArguments());
+  SetQuietRun(run->command.quiet);
   StartRun(kTexts, Argument(1));
-  if (!run.command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
+  if (!run->command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
-  if (run.slideFiles.empty() && run.command.deletions.empty() && !run.command.newLibrary) {
+  if (run->slideFiles.empty() && run->command.deletions.empty() && !run->command.newLibrary) {
     EndWithReport(std::string(kNoSlideGiven));
   }
   CheckSlideNames();
@@ -375,28 +389,23 @@ std::string SkippedCountWords() {
   OpenLibrary();
   ReadDirectory();
   PlanTheUpdate();
-  StartNewLibrary(run.libraryFileName, ShownPath(run.libraryName), BuildDirectory());
-  for (const UpdateStep& step : run.plan.steps) {
+  StartNewLibrary(run->libraryFileName, ShownPath(run->libraryName), BuildDirectory());
+  for (const UpdateStep& step : run->plan.steps) {
     EndIfBreakPending();
     RunStep(step);
   }
-  FinishNewLibrary(std::string(kSlideCountWords) + std::to_string(run.plan.entryCount) +
-                   std::string(kAddedWords) + std::to_string(run.addedCount) +
-                   std::string(kReplacedWords) + std::to_string(run.replacedCount) +
-                   std::string(kDeletedWords) + std::to_string(run.deletedCount) +
+  FinishNewLibrary(std::string(kSlideCountWords) + std::to_string(run->plan.entryCount) +
+                   std::string(kAddedWords) + std::to_string(run->addedCount) +
+                   std::string(kReplacedWords) + std::to_string(run->replacedCount) +
+                   std::string(kDeletedWords) + std::to_string(run->deletedCount) +
                    SkippedCountWords() + std::string(kLineEnd));
-  EndProcess(run.skippedCount == 0 ? kSuccessExitCode : kFailureExitCode);
+  EndProcess(run->skippedCount == 0 ? kSuccessExitCode : kFailureExitCode);
 }
 
 }  // namespace
 
 // A run that cannot have the memory its names and directory take ends with a
-// report, not a crash, and the process end removes its temporary file.
+// report, not a crash, and the process end removes its temporary file. The
+// run's state, the new library's stage among it, lives on the heap and goes
+// with a run made in process.
 void RunUpdate() { RunReportingOutOfMemory(RunSteps); }
-
-// Declared for tests in programs/sld2slb/update_test_hooks.h. The old
-// library is the new library file's to let go of.
-void UpdateRunResetForTest() {
-  if (run.slide != kNoFile) CloseFile(run.slide);
-  run = RunState{};
-}

@@ -3,11 +3,11 @@
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "programs/sld2svg/picture_run.h"
+#include "programs/sld2svg/svg_program.h"
 
 int main(int argumentCount, char** argumentValues) {
   KeepArguments(argumentCount, argumentValues);
   PrepareConsole();
   PrepareFiles();
-  RunPictures();
+  RunSvgPictures();
 }

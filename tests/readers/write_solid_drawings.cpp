@@ -8,6 +8,7 @@
 // x1 y1", the coordinates as hexadecimal floating-point literals, in file order.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "programs/common/dxf_file.h"
@@ -36,24 +37,24 @@ constexpr double kLineEndX = 5.0;
 constexpr double kLineEndY = 6.0;
 constexpr std::int16_t kLineColor = 3;
 
-void DrawAll() {
-  DXFmoveTo(kPenX, kPenY);
+void DrawAll(DxfFile& dxf) {
+  dxf.DXFmoveTo(kPenX, kPenY);
   for (const Solid& solid : kSolids) {
     const double* c = solid.corners;
-    DXFcolor(solid.color);
-    DXFsolid(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+    dxf.DXFcolor(solid.color);
+    dxf.DXFsolid(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
   }
-  DXFcolor(kLineColor);
-  DXFlineTo(kLineEndX, kLineEndY);
+  dxf.DXFcolor(kLineColor);
+  dxf.DXFlineTo(kLineEndX, kLineEndY);
 }
 
 void WriteDrawing(const std::string& name, bool binary) {
-  DXFnewWriter();
-  DXFmode(kTwoDimensionalMode);
-  if (binary) DXFbinary();
-  DXFopen(name);
-  DrawAll();
-  DXFclose();
+  const auto dxf = std::make_unique<DxfFile>();
+  dxf->DXFmode(kTwoDimensionalMode);
+  if (binary) dxf->DXFbinary();
+  dxf->DXFopen(name);
+  DrawAll(*dxf);
+  dxf->DXFclose();
 }
 
 bool WriteEntities(const std::string& name) {

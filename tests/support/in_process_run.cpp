@@ -63,7 +63,7 @@ void PrepareInProcessRuns() {
   InterceptProcessEnd();
 }
 
-int RunInProcess(int argumentCount, char** argumentValues, void (*run)()) {
+int RunInProcess(int argumentCount, char** argumentValues, const std::function<void()>& run) {
   KeepArguments(argumentCount, argumentValues);
   int exitCode = kRunReturned;
   try {

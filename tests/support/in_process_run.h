@@ -3,6 +3,7 @@
 // their input file, their console and the process end that returns to them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@ void PrepareInProcessRuns();
 
 // Runs run as the program would with these arguments and returns the exit
 // code that the process would have ended with (-1 when run returns).
-int RunInProcess(int argumentCount, char** argumentValues, void (*run)());
+int RunInProcess(int argumentCount, char** argumentValues, const std::function<void()>& run);
 
 // Sends the console, descriptor 1, to /dev/null for the rest of the process;
 // aborts when the system refuses.

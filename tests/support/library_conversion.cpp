@@ -11,9 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "programs/common/dxf_file.h"
 #include "programs/slb2dxf/library_run.h"
-#include "programs/slb2dxf/slide_library_test_hooks.h"
 #include "tests/support/in_process_run.h"
 
 namespace {
@@ -71,11 +69,7 @@ int ConvertLibrary(std::string_view library, LibraryOutput output) {
     harness.argumentValues[argumentCount++] = harness.fillSwitch.data();
   }
   harness.argumentValues[argumentCount] = nullptr;
-  const int exitCode = RunInProcess(argumentCount, harness.argumentValues, RunLibrary);
-  LibraryRunResetForTest();
-  SlideOutputResetForTest();
-  DXFnewWriter();
-  return exitCode;
+  return RunInProcess(argumentCount, harness.argumentValues, RunLibrary);
 }
 
 const std::string& ConvertedFolderPath() { return harness.folderPath; }

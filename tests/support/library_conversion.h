@@ -15,8 +15,9 @@ void PrepareLibraryConversions();
 
 // Runs "slb2dxf LIBRARY /D FOLDER" (with /A, /S or /F for the other outputs) on
 // the bytes and returns the exit code the process would have ended with. The
-// console is whatever descriptor 1 is. Every module is reset afterwards; the
-// folder keeps what the run left until ClearConvertedFolder.
+// console is whatever descriptor 1 is. Each run starts afresh and lets go of
+// its files when it is done; the folder keeps what the run left until
+// ClearConvertedFolder.
 int ConvertLibrary(std::string_view library, LibraryOutput output);
 
 // The output folder of the runs.

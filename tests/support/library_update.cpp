@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "programs/sld2slb/update_run.h"
-#include "programs/sld2slb/update_test_hooks.h"
 #include "tests/support/in_process_run.h"
 
 namespace {
@@ -65,10 +64,7 @@ int RunLibraryUpdate(const std::vector<std::string>& arguments) {
   std::vector<char*> values;
   for (std::string& text : texts) values.push_back(text.data());
   values.push_back(nullptr);
-  const int exitCode = RunInProcess(static_cast<int>(texts.size()), values.data(), RunUpdate);
-  UpdateRunResetForTest();
-  NewLibraryResetForTest();
-  return exitCode;
+  return RunInProcess(static_cast<int>(texts.size()), values.data(), RunUpdate);
 }
 
 void ClearUpdateFolder() {

@@ -25,8 +25,8 @@ std::string UpdateFileBytes(const std::string& name);
 std::vector<std::string> UpdateFolderNames();
 
 // Runs "sld2slb ARGUMENTS ..." and returns the exit code the process would
-// have ended with. The console is whatever descriptor 1 is. Every module is
-// reset afterwards.
+// have ended with. The console is whatever descriptor 1 is. Each run starts
+// afresh and lets go of its files when it is done.
 int RunLibraryUpdate(const std::vector<std::string>& arguments);
 
 // Removes every file from the folder.

@@ -3,12 +3,11 @@
 #include "tests/support/slide_conversion.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include <unistd.h>
 
-#include "programs/sld2dxf/driver_test_hooks.h"
 #include "programs/sld2dxf/run.h"
-#include "programs/common/dxf_file.h"
 #include "tests/support/in_process_run.h"
 
 namespace {
@@ -57,10 +56,10 @@ int ConvertSlide(std::string_view slide, DxfForm form) {
   unlink(harness.dxfPath.c_str());
   const bool ascii = form == DxfForm::kAscii;
   harness.argumentValues[3] = ascii ? harness.asciiSwitch.data() : nullptr;
-  const int exitCode = RunInProcess(ascii ? 4 : 3, harness.argumentValues, RunConversion);
-  OpenFilesResetForTest();
-  DXFnewWriter();
-  return exitCode;
+  // A fresh run each time, as a process starts with; it lets go of its files
+  // when it goes.
+  const auto run = std::make_unique<ConversionRun>();
+  return RunInProcess(ascii ? 4 : 3, harness.argumentValues, [&] { run->RunConversion(); });
 }
 
 const std::string& ConvertedSlidePath() { return harness.slidePath; }

@@ -15,8 +15,8 @@ void PrepareSlideConversions();
 
 // Converts the slide as "sld2dxf SLIDE DXF" (binary) or "sld2dxf SLIDE DXF /A"
 // would and returns the exit code the process would have ended with. The
-// console is whatever descriptor 1 is. Every module is reset afterwards, the
-// files the run left open closed.
+// console is whatever descriptor 1 is. Each conversion is a fresh run, which
+// closes the files it left open when it goes.
 int ConvertSlide(std::string_view slide, DxfForm form);
 
 // The slide and the DXF file of the last conversion, by the names the run

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "programs/sld2dxf/driver_test_hooks.h"
-#include "programs/sld2dxf/run.h"
-#include "programs/common/dxf_file.h"
 #include "platform/arguments.h"
+#include "programs/sld2dxf/run.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/process_ended.h"
 #include "tests/support/slide_builder.h"
@@ -59,7 +58,6 @@ Conversion Convert(const SlideBuilder& slide, DxfForm form) {
   const std::string slideName = stem + ".sld";
   const std::string dxfStem = stem + "_output";
   slide.WriteTo(slideName);
-  DXFnewWriter();
   std::vector<std::string> texts = {"sld2dxf", slideName, dxfStem};
   if (form == DxfForm::kAscii) texts.push_back("/A");
   std::vector<char*> arguments;
@@ -68,18 +66,19 @@ Conversion Convert(const SlideBuilder& slide, DxfForm form) {
   KeepArguments(static_cast<int>(texts.size()), arguments.data());
 
   Conversion conversion;
+  // A fresh run, made before the count; it keeps its slide open to its end,
+  // here when it goes.
+  auto run = std::make_unique<ConversionRun>();
   DiscardConsole([&] {
     StartCountingAllocations();
     try {
-      RunConversion();
+      run->RunConversion();
     } catch (const ProcessEnded& ended) {
       conversion.exitCode = ended.exitCode;
     }
     conversion.allocationCount = StopCountingAllocations();
   });
-  // The run keeps its slide open to the end of the process, which goes on here.
-  OpenFilesResetForTest();
-  DXFnewWriter();
+  run.reset();
 
   const std::string dxfName = dxfStem + ".DXF";
   std::error_code missing;

@@ -11,6 +11,7 @@ int main() {
   std::ios::sync_with_stdio(false);
   std::printf("text of the C stream;");
   std::cout << "text of the C++ stream;";
-  DXFmode(1);
-  DXFopen("no such directory/PLAN.DXF");
+  static DxfFile dxf;
+  dxf.DXFmode(1);
+  dxf.DXFopen("no such directory/PLAN.DXF");
 }

@@ -117,6 +117,18 @@ constexpr int kSinkRefusal = 77;
 
 // ---- Driving the writer.
 
+// The DXF file of the test; a fresh one is the writer as the process starts
+// with it. Its 68 KiB buffer lives on the heap.
+std::unique_ptr<DxfFile> theDxfFile;
+DxfFile* dxf = nullptr;
+
+// The old file, if any, goes as a run's does: abandoned, a sink let go.
+void NewDxfFile() {
+  theDxfFile.reset();
+  theDxfFile = std::make_unique<DxfFile>();
+  dxf = theDxfFile.get();
+}
+
 enum class Form { kAscii, kBinary };
 
 std::ostream& operator<<(std::ostream& out, Form form) {
@@ -129,22 +141,22 @@ const std::string& StartOf(Form form) {
 const std::string& EndOf(Form form) { return form == Form::kAscii ? kAsciiEnd : kBinaryEnd; }
 
 void OpenDrawing(Form form, const std::string& path) {
-  DXFmode(kTwoDimensionalMode);
-  if (form == Form::kBinary) DXFbinary();
-  DXFopen(path);
+  dxf->DXFmode(kTwoDimensionalMode);
+  if (form == Form::kBinary) dxf->DXFbinary();
+  dxf->DXFopen(path);
 }
 
 void OpenDrawing(Form form, MemorySink& sink) {
-  DXFmode(kTwoDimensionalMode);
-  if (form == Form::kBinary) DXFbinary();
-  DXFopenSink(sink);
+  dxf->DXFmode(kTwoDimensionalMode);
+  if (form == Form::kBinary) dxf->DXFbinary();
+  dxf->DXFopenSink(sink);
 }
 
 // The worked example's calls, with lineCount line-tos to (1, 0.5).
 void DrawLines(int lineCount) {
-  DXFcolor(7);
-  DXFmoveTo(0.0, 0.0);
-  for (int i = 0; i < lineCount; ++i) DXFlineTo(1.0, 0.5);
+  dxf->DXFcolor(7);
+  dxf->DXFmoveTo(0.0, 0.0);
+  for (int i = 0; i < lineCount; ++i) dxf->DXFlineTo(1.0, 0.5);
 }
 
 // ---- Fixture: a fresh writer and a scratch directory for each test.
@@ -153,13 +165,13 @@ class DxfWriterTest : public testing::Test {
  protected:
   void SetUp() override {
     InterceptProcessEnd();
-    DXFnewWriter();
+    NewDxfFile();
     directory_ = MakeScratchDirectory("dxf_writer_test");
     path_ = directory_ + "/OUT.DXF";
   }
 
   void TearDown() override {
-    DXFnewWriter();
+    NewDxfFile();
     std::filesystem::remove_all(directory_);
   }
 
@@ -193,12 +205,12 @@ class WorkedExampleTest : public DxfWriterTest,
 TEST_P(WorkedExampleTest, ByteForByte) {
   const WorkedExample& example = GetParam();
   OpenDrawing(example.form, path_);
-  EXPECT_EQ(DxfCount(), example.countAfterOpen);
+  EXPECT_EQ(dxf->DxfCount(), example.countAfterOpen);
   DrawLines(1);
-  EXPECT_EQ(DxfCount(), example.countAfterLine);
-  DXFclose();
-  EXPECT_EQ(DxfCount(), example.countAfterClose);
-  EXPECT_EQ(DxfIoCode(), 0);
+  EXPECT_EQ(dxf->DxfCount(), example.countAfterLine);
+  dxf->DXFclose();
+  EXPECT_EQ(dxf->DxfCount(), example.countAfterClose);
+  EXPECT_EQ(dxf->DxfIoCode(), 0);
   EXPECT_EQ(FileBytes(), example.bytes);
 }
 
@@ -207,12 +219,12 @@ TEST_P(WorkedExampleTest, ByteForByte) {
 TEST_P(WorkedExampleTest, ByteForByteToASink) {
   const WorkedExample& example = GetParam();
   OpenDrawing(example.form, sink_);
-  EXPECT_EQ(DxfCount(), example.countAfterOpen);
+  EXPECT_EQ(dxf->DxfCount(), example.countAfterOpen);
   DrawLines(1);
-  EXPECT_EQ(DxfCount(), example.countAfterLine);
-  DXFclose();
-  EXPECT_EQ(DxfCount(), example.countAfterClose);
-  EXPECT_EQ(DxfIoCode(), 0);
+  EXPECT_EQ(dxf->DxfCount(), example.countAfterLine);
+  dxf->DXFclose();
+  EXPECT_EQ(dxf->DxfCount(), example.countAfterClose);
+  EXPECT_EQ(dxf->DxfIoCode(), 0);
   EXPECT_EQ(sink_.Bytes(), example.bytes);
   const std::size_t size = example.bytes.size();
   std::vector<std::size_t> blocks(size / 128, 128);
@@ -221,7 +233,7 @@ TEST_P(WorkedExampleTest, ByteForByteToASink) {
 
   OpenDrawing(example.form, path_);
   DrawLines(1);
-  DXFclose();
+  dxf->DXFclose();
   EXPECT_EQ(FileBytes(), example.bytes);
   EXPECT_EQ(sink_.Bytes(), example.bytes);
 }
@@ -254,10 +266,10 @@ class GroupTable : public DxfWriterTest, public testing::WithParamInterface<Grou
   // and what the group added to the count.
   std::string OutputWithGroup(Form form, std::int32_t* countAdded) {
     OpenDrawing(form, sink_);
-    const std::int32_t countAtStart = DxfCount();
+    const std::int32_t countAtStart = dxf->DxfCount();
     GetParam().write();
-    *countAdded = DxfCount() - countAtStart;
-    DXFclose();
+    *countAdded = dxf->DxfCount() - countAtStart;
+    dxf->DXFclose();
     return sink_.Bytes();
   }
 };
@@ -282,54 +294,55 @@ constexpr std::size_t kLargestDxfBlockSize = std::size_t{64} * 1024;
 // With a block larger than a group, a long text goes into the buffer whole
 // at once; it must be cut as a piece written on its own is.
 TEST_F(DxfWriterTest, LongTextIsCutInLargeBlocksToo) {
-  DXFblockSize(kLargestDxfBlockSize);
+  dxf->DXFblockSize(kLargestDxfBlockSize);
   OpenDrawing(Form::kAscii, sink_);
-  DXFgroup(1, kLongText);
-  DXFclose();
+  dxf->DXFgroup(1, kLongText);
+  dxf->DXFclose();
   EXPECT_EQ(sink_.Bytes(), kAsciiStart + Lines({" 1", kLongText.substr(0, 255)}) + kAsciiEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, GroupTable,
     testing::Values(
-        GroupCase{"TextLine", [] { DXFgroup(0, "LINE"); }, Lines({" 0", "LINE"}), 2,
+        GroupCase{"TextLine", [] { dxf->DXFgroup(0, "LINE"); }, Lines({" 0", "LINE"}), 2,
                   Bytes({0x00, 0x4C, 0x49, 0x4E, 0x45, 0x00})},
-        GroupCase{"TextLayer", [] { DXFgroup(8, "0"); }, Lines({" 8", "0"}), 2,
+        GroupCase{"TextLayer", [] { dxf->DXFgroup(8, "0"); }, Lines({" 8", "0"}), 2,
                   Bytes({0x08, 0x30, 0x00})},
-        GroupCase{"IntegerColor", [] { DXFint(62, 7); }, Lines({" 62", "7"}), 2,
+        GroupCase{"IntegerColor", [] { dxf->DXFint(62, 7); }, Lines({" 62", "7"}), 2,
                   Bytes({0x3E, 0x07, 0x00})},
-        GroupCase{"RealQuarter", [] { DXFreal(10, 0.25); }, Lines({" 10", "0.250000"}), 2,
+        GroupCase{"RealQuarter", [] { dxf->DXFreal(10, 0.25); }, Lines({" 10", "0.250000"}), 2,
                   Bytes({0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0x3F})},
-        GroupCase{"RealNegative", [] { DXFreal(21, -1.5); }, Lines({" 21", "-1.500000"}), 2,
-                  Bytes({0x15, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0xBF})},
-        GroupCase{"IntegerMinusOne", [] { DXFint(62, -1); }, Lines({" 62", "-1"}), 2,
+        GroupCase{"RealNegative", [] { dxf->DXFreal(21, -1.5); }, Lines({" 21", "-1.500000"}),
+                  2, Bytes({0x15, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0xBF})},
+        GroupCase{"IntegerMinusOne", [] { dxf->DXFint(62, -1); }, Lines({" 62", "-1"}), 2,
                   Bytes({0x3E, 0xFF, 0xFF})},
-        GroupCase{"IntegerLowByteFirst", [] { DXFint(70, 0x1234); }, Lines({" 70", "4660"}), 2,
-                  Bytes({0x46, 0x34, 0x12})},
-        GroupCase{"IntegerLowest", [] { DXFint(62, -32768); }, Lines({" 62", "-32768"}), 2,
+        GroupCase{"IntegerLowByteFirst", [] { dxf->DXFint(70, 0x1234); },
+                  Lines({" 70", "4660"}), 2, Bytes({0x46, 0x34, 0x12})},
+        GroupCase{"IntegerLowest", [] { dxf->DXFint(62, -32768); }, Lines({" 62", "-32768"}), 2,
                   Bytes({0x3E, 0x00, 0x80})},
-        GroupCase{"RealLowByteFirst", [] { DXFreal(10, 3.141592653589793); },
+        GroupCase{"RealLowByteFirst", [] { dxf->DXFreal(10, 3.141592653589793); },
                   Lines({" 10", "3.141593"}), 2,
                   Bytes({0x0A, 0x18, 0x2D, 0x44, 0x54, 0xFB, 0x21, 0x09, 0x40})},
-        GroupCase{"RealNegativeZeroHasNoSign", [] { DXFreal(20, -0.0); },
+        GroupCase{"RealNegativeZeroHasNoSign", [] { dxf->DXFreal(20, -0.0); },
                   Lines({" 20", "0.000000"}), 2,
                   Bytes({0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00})},
-        GroupCase{"EmptyText", [] { DXFgroup(1, ""); }, Lines({" 1", ""}), 2,
+        GroupCase{"EmptyText", [] { dxf->DXFgroup(1, ""); }, Lines({" 1", ""}), 2,
                   Bytes({0x01, 0x00})},
-        GroupCase{"CodeAbove255KeepsItsLowByte", [] { DXFgroup(999, "x"); },
+        GroupCase{"CodeAbove255KeepsItsLowByte", [] { dxf->DXFgroup(999, "x"); },
                   Lines({" 999", "x"}), 2, Bytes({0xE7, 0x78, 0x00})},
         // Code lines are made ahead for 0 to 1071 and as written for the others.
-        GroupCase{"HighestDxfCode", [] { DXFgroup(1071, "x"); }, Lines({" 1071", "x"}), 2,
+        GroupCase{"HighestDxfCode", [] { dxf->DXFgroup(1071, "x"); }, Lines({" 1071", "x"}), 2,
                   Bytes({0x2F, 0x78, 0x00})},
-        GroupCase{"CodeAboveDxfCodes", [] { DXFgroup(1072, "x"); }, Lines({" 1072", "x"}), 2,
-                  Bytes({0x30, 0x78, 0x00})},
-        GroupCase{"NegativeCode", [] { DXFgroup(-5, "x"); }, Lines({" -5", "x"}), 2,
+        GroupCase{"CodeAboveDxfCodes", [] { dxf->DXFgroup(1072, "x"); }, Lines({" 1072", "x"}),
+                  2, Bytes({0x30, 0x78, 0x00})},
+        GroupCase{"NegativeCode", [] { dxf->DXFgroup(-5, "x"); }, Lines({" -5", "x"}), 2,
                   Bytes({0xFB, 0x78, 0x00})},
-        GroupCase{"PieceWithControlBytes", [] { DXFwrite(std::string_view("\r\n\x1a\0", 4)); },
+        GroupCase{"PieceWithControlBytes",
+                  [] { dxf->DXFwrite(std::string_view("\r\n\x1a\0", 4)); },
                   Bytes({0x0D, 0x0A, 0x1A, 0x00, 0x0D, 0x0A}), 1,
                   Bytes({0x0D, 0x0A, 0x1A, 0x00})},
         // Longer texts than a group holds keep their first characters.
-        GroupCase{"LongTextIsCut", [] { DXFgroup(1, kLongText); },
+        GroupCase{"LongTextIsCut", [] { dxf->DXFgroup(1, kLongText); },
                   Lines({" 1", kLongText.substr(0, 255)}), 2,
                   Bytes({0x01}) + kLongText.substr(0, 253) + Bytes({0x00})}),
     [](const testing::TestParamInfo<GroupCase>& testInfo) {
@@ -342,10 +355,10 @@ class DrawingForms : public DxfWriterTest, public testing::WithParamInterface<Fo
 
 TEST_P(DrawingForms, EmptyDrawingHasOnlyItsFrame) {
   OpenDrawing(GetParam(), sink_);
-  DXFclose();
+  dxf->DXFclose();
   const std::string expected = StartOf(GetParam()) + EndOf(GetParam());
   EXPECT_EQ(sink_.Bytes(), expected);
-  EXPECT_EQ(DxfCount(), GetParam() == Form::kAscii ? 10 : 54);
+  EXPECT_EQ(dxf->DxfCount(), GetParam() == Form::kAscii ? 10 : 54);
 }
 
 // A LINE's groups in pieces: its head, a colour 5 group, and its points from
@@ -378,16 +391,16 @@ LinePieces LinePiecesOf(Form form) {
 TEST_P(DrawingForms, ColourZeroWritesNoColourGroup) {
   const std::int32_t lineCount = GetParam() == Form::kAscii ? 12 : 45;
   OpenDrawing(GetParam(), sink_);
-  std::int32_t countBefore = DxfCount();
-  DXFlineTo(1.0, 0.5);
-  EXPECT_EQ(DxfCount() - countBefore, lineCount);
-  DXFcolor(5);
-  DXFlineTo(1.0, 0.5);
-  DXFcolor(0);
-  countBefore = DxfCount();
-  DXFlineTo(1.0, 0.5);
-  EXPECT_EQ(DxfCount() - countBefore, lineCount);
-  DXFclose();
+  std::int32_t countBefore = dxf->DxfCount();
+  dxf->DXFlineTo(1.0, 0.5);
+  EXPECT_EQ(dxf->DxfCount() - countBefore, lineCount);
+  dxf->DXFcolor(5);
+  dxf->DXFlineTo(1.0, 0.5);
+  dxf->DXFcolor(0);
+  countBefore = dxf->DxfCount();
+  dxf->DXFlineTo(1.0, 0.5);
+  EXPECT_EQ(dxf->DxfCount() - countBefore, lineCount);
+  dxf->DXFclose();
   const LinePieces line = LinePiecesOf(GetParam());
   EXPECT_EQ(sink_.Bytes(), StartOf(GetParam()) + line.head + line.pointsFromOrigin + line.head +
                                line.colourFive + line.pointsFromEnd + line.head +
@@ -426,17 +439,17 @@ SolidPieces SolidPiecesOf(Form form) {
 TEST_P(DrawingForms, SolidsKeepTheirCornerOrderAndLeaveThePen) {
   const bool ascii = GetParam() == Form::kAscii;
   OpenDrawing(GetParam(), sink_);
-  DXFmoveTo(1.0, 0.5);
-  DXFcolor(1);
-  std::int32_t countBefore = DxfCount();
-  DXFsolid(0.0, 0.0, 1.0, 0.0, 0.0, 0.5, 0.25, -1.5);
-  EXPECT_EQ(DxfCount() - countBefore, ascii ? 22 : 85);
-  DXFcolor(0);
-  countBefore = DxfCount();
-  DXFsolid(0.0, 0.0, 1.0, 0.0, 0.0, 0.5, 0.25, -1.5);
-  EXPECT_EQ(DxfCount() - countBefore, ascii ? 20 : 82);
-  DXFlineTo(1.0, 0.5);
-  DXFclose();
+  dxf->DXFmoveTo(1.0, 0.5);
+  dxf->DXFcolor(1);
+  std::int32_t countBefore = dxf->DxfCount();
+  dxf->DXFsolid(0.0, 0.0, 1.0, 0.0, 0.0, 0.5, 0.25, -1.5);
+  EXPECT_EQ(dxf->DxfCount() - countBefore, ascii ? 22 : 85);
+  dxf->DXFcolor(0);
+  countBefore = dxf->DxfCount();
+  dxf->DXFsolid(0.0, 0.0, 1.0, 0.0, 0.0, 0.5, 0.25, -1.5);
+  EXPECT_EQ(dxf->DxfCount() - countBefore, ascii ? 20 : 82);
+  dxf->DXFlineTo(1.0, 0.5);
+  dxf->DXFclose();
   const SolidPieces solid = SolidPiecesOf(GetParam());
   const LinePieces line = LinePiecesOf(GetParam());
   EXPECT_EQ(sink_.Bytes(), StartOf(GetParam()) + solid.head + solid.colourOne + solid.corners +
@@ -453,13 +466,13 @@ INSTANTIATE_TEST_SUITE_P(BothForms, DrawingForms, testing::Values(Form::kAscii, 
 // move-tos only the second counts; a colour holds until the next one.
 TEST_F(DxfWriterTest, PenStartsAtOriginAndFollowsEveryLine) {
   OpenDrawing(Form::kAscii, sink_);
-  DXFcolor(3);
-  DXFlineTo(0.5, -0.25);
-  DXFlineTo(-32768.0, 32767.0);
-  DXFmoveTo(3.0, 3.0);
-  DXFmoveTo(0.0078125, -2.0 / 3.0);
-  DXFlineTo(0.0078125, -2.0 / 3.0);
-  DXFclose();
+  dxf->DXFcolor(3);
+  dxf->DXFlineTo(0.5, -0.25);
+  dxf->DXFlineTo(-32768.0, 32767.0);
+  dxf->DXFmoveTo(3.0, 3.0);
+  dxf->DXFmoveTo(0.0078125, -2.0 / 3.0);
+  dxf->DXFlineTo(0.0078125, -2.0 / 3.0);
+  dxf->DXFclose();
   auto line = [](const char* x0, const char* y0, const char* x1, const char* y1) {
     return Lines(
         {" 0", "LINE", " 8", "0", " 62", "3", " 10", x0, " 20", y0, " 11", x1, " 21", y1});
@@ -468,13 +481,13 @@ TEST_F(DxfWriterTest, PenStartsAtOriginAndFollowsEveryLine) {
                                line("0.500000", "-0.250000", "-32768.000000", "32767.000000") +
                                line("0.007813", "-0.666667", "0.007813", "-0.666667") +
                                kAsciiEnd);
-  EXPECT_EQ(DxfCount(), 10 + 3 * 14);
+  EXPECT_EQ(dxf->DxfCount(), 10 + 3 * 14);
 }
 
 TEST_F(DxfWriterTest, OpenReplacesAnExistingFile) {
   std::ofstream(path_, std::ios::binary) << std::string(1000, 'x');
   OpenDrawing(Form::kBinary, path_);
-  DXFclose();
+  dxf->DXFclose();
   EXPECT_EQ(FileBytes(), kBinaryStart + kBinaryEnd);
 }
 
@@ -485,12 +498,12 @@ TEST_F(DxfWriterTest, EveryFileOfARunStartsAfresh) {
   const std::string second = directory_ + "/SECOND.DXF";
   OpenDrawing(Form::kAscii, path_);
   DrawLines(1);
-  DXFclose();
-  DXFopen(second);
-  EXPECT_EQ(DxfCount(), 6);
+  dxf->DXFclose();
+  dxf->DXFopen(second);
+  EXPECT_EQ(dxf->DxfCount(), 6);
   DrawLines(1);
-  DXFclose();
-  EXPECT_EQ(DxfCount(), 24);
+  dxf->DXFclose();
+  EXPECT_EQ(dxf->DxfCount(), 24);
   std::ifstream file(second, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
             kAsciiWorkedExample);
@@ -502,21 +515,21 @@ TEST_F(DxfWriterTest, AbandonDropsWhatIsBuffered) {
   const std::string whole = directory_ + "/WHOLE.DXF";
   OpenDrawing(Form::kBinary, whole);
   DrawLines(3);
-  DXFclose();
+  dxf->DXFclose();
   std::ifstream wholeFile(whole, std::ios::binary);
   const std::string wholeBytes((std::istreambuf_iterator<char>(wholeFile)),
                                std::istreambuf_iterator<char>());
   ASSERT_GT(wholeBytes.size(), 128u + 128u / 2);
 
-  DXFopen(path_);
+  dxf->DXFopen(path_);
   DrawLines(3);
-  DXFabandon();
+  dxf->DXFabandon();
   EXPECT_EQ(FileBytes(), wholeBytes.substr(0, 128));
 
   const std::string second = directory_ + "/SECOND.DXF";
-  DXFopen(second);
+  dxf->DXFopen(second);
   DrawLines(1);
-  DXFclose();
+  dxf->DXFclose();
   std::ifstream file(second, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
             kBinaryWorkedExample);
@@ -528,39 +541,39 @@ TEST_F(DxfWriterTest, AbandonLeavesTheSinkItsWholeBlocks) {
   MemorySink whole;
   OpenDrawing(Form::kBinary, whole);
   DrawLines(3);
-  DXFclose();
+  dxf->DXFclose();
   ASSERT_GT(whole.Bytes().size(), 128u + 128u / 2);
 
-  DXFopenSink(sink_);
+  dxf->DXFopenSink(sink_);
   DrawLines(3);
-  DXFabandon();
+  dxf->DXFabandon();
   EXPECT_EQ(sink_.Bytes(), whole.Bytes().substr(0, 128));
 
   MemorySink second;
-  DXFopenSink(second);
+  dxf->DXFopenSink(second);
   DrawLines(1);
-  DXFclose();
+  dxf->DXFclose();
   EXPECT_EQ(second.Bytes(), kBinaryWorkedExample);
   EXPECT_EQ(sink_.Bytes(), whole.Bytes().substr(0, 128));
 }
 
-// Form, block size, pen and colour all as when the process started; the open
-// sink is let go with what it had.
+// A new DXF file has form, block size, pen and colour all as when the process
+// started; the old one's open sink is let go with what it had.
 TEST_F(DxfWriterTest, NewWriterIsTheWriterAtStart) {
-  DXFbinary();
-  DXFblockSize(1);
-  DXFopenSink(sink_);
-  DXFcolor(5);
-  DXFmoveTo(3.0, 3.0);
-  DXFlineTo(2.0, 2.0);
-  DXFnewWriter();
-  EXPECT_EQ(DxfCount(), 0);
+  dxf->DXFbinary();
+  dxf->DXFblockSize(1);
+  dxf->DXFopenSink(sink_);
+  dxf->DXFcolor(5);
+  dxf->DXFmoveTo(3.0, 3.0);
+  dxf->DXFlineTo(2.0, 2.0);
+  NewDxfFile();
+  EXPECT_EQ(dxf->DxfCount(), 0);
   EXPECT_EQ(sink_.Bytes().size(), kBinaryStart.size() + 48);
 
   MemorySink fresh;
-  DXFopenSink(fresh);
-  DXFlineTo(1.0, 0.5);
-  DXFclose();
+  dxf->DXFopenSink(fresh);
+  dxf->DXFlineTo(1.0, 0.5);
+  dxf->DXFclose();
   const LinePieces line = LinePiecesOf(Form::kAscii);
   const std::string expected = kAsciiStart + line.head + line.pointsFromOrigin + kAsciiEnd;
   EXPECT_EQ(fresh.Bytes(), expected);
@@ -576,14 +589,14 @@ TEST_F(DxfWriterTest, NameThatCannotBeCreatedEndsWith81) {
   EXPECT_EQ(outcome.exitCode, 81);
   const int missing = MissingDirectoryErrorNumber();
   EXPECT_EQ(outcome.console, Report(0, "Soubor " + name + " nelze otevrit!", missing));
-  EXPECT_EQ(DxfCount(), 0);
-  EXPECT_EQ(DxfIoCode(), missing);
+  EXPECT_EQ(dxf->DxfCount(), 0);
+  EXPECT_EQ(dxf->DxfIoCode(), missing);
 }
 
 TEST_F(DxfWriterTest, ReportWithoutIoCodeWritesWhatIsBuffered) {
   OpenDrawing(Form::kAscii, path_);
-  DXFgroup(0, "LINE");
-  ConsoleOutcome outcome = RunCapturingConsole([] { DXFerror("Zkouska", 5); });
+  dxf->DXFgroup(0, "LINE");
+  ConsoleOutcome outcome = RunCapturingConsole([] { dxf->DXFerror("Zkouska", 5); });
   EXPECT_EQ(outcome.exitCode, 5);
   EXPECT_EQ(outcome.console, Report(8, "Zkouska", 0));
   EXPECT_EQ(FileBytes(), kAsciiStart + Lines({" 0", "LINE"}));
@@ -591,8 +604,8 @@ TEST_F(DxfWriterTest, ReportWithoutIoCodeWritesWhatIsBuffered) {
 
 TEST_F(DxfWriterTest, ReportSendsWhatIsBufferedToTheSink) {
   OpenDrawing(Form::kAscii, sink_);
-  DXFgroup(0, "LINE");
-  ConsoleOutcome outcome = RunCapturingConsole([] { DXFerror("Zkouska", 5); });
+  dxf->DXFgroup(0, "LINE");
+  ConsoleOutcome outcome = RunCapturingConsole([] { dxf->DXFerror("Zkouska", 5); });
   EXPECT_EQ(outcome.exitCode, 5);
   EXPECT_EQ(outcome.console, Report(8, "Zkouska", 0));
   EXPECT_EQ(sink_.Bytes(), kAsciiStart + Lines({" 0", "LINE"}));
@@ -618,22 +631,22 @@ TEST_P(FullDevice, FirstFullBlockEndsWith82) {
   const FullDeviceCase& deviceCase = GetParam();
   const std::string device = FullDeviceName();
   if (device.empty()) GTEST_SKIP() << "no full device on this system";
-  if (deviceCase.blockSize != 0) DXFblockSize(deviceCase.blockSize);
+  if (deviceCase.blockSize != 0) dxf->DXFblockSize(deviceCase.blockSize);
   ConsoleOutcome outcome = RunCapturingConsole([&] {
     OpenDrawing(deviceCase.form, device);
     DrawLines(deviceCase.lineCount);
   });
   EXPECT_EQ(outcome.exitCode, 82);
   EXPECT_EQ(outcome.console, Report(deviceCase.failingCount, kWriteFailed, kShortWrite));
-  EXPECT_EQ(DxfCount(), deviceCase.failingCount);
-  EXPECT_EQ(DxfIoCode(), kShortWrite);
+  EXPECT_EQ(dxf->DxfCount(), deviceCase.failingCount);
+  EXPECT_EQ(dxf->DxfIoCode(), kShortWrite);
 }
 
 // A sink that refuses its first block fails where the full device does,
 // reported alike with the sink's code, and the block is not offered again.
 TEST_P(FullDevice, RefusingSinkEndsAlike) {
   const FullDeviceCase& deviceCase = GetParam();
-  if (deviceCase.blockSize != 0) DXFblockSize(deviceCase.blockSize);
+  if (deviceCase.blockSize != 0) dxf->DXFblockSize(deviceCase.blockSize);
   sink_.RefuseBeyond(0, kSinkRefusal);
   ConsoleOutcome outcome = RunCapturingConsole([&] {
     OpenDrawing(deviceCase.form, sink_);
@@ -641,7 +654,7 @@ TEST_P(FullDevice, RefusingSinkEndsAlike) {
   });
   EXPECT_EQ(outcome.exitCode, 82);
   EXPECT_EQ(outcome.console, Report(deviceCase.failingCount, kWriteFailed, kSinkRefusal));
-  EXPECT_EQ(DxfIoCode(), kSinkRefusal);
+  EXPECT_EQ(dxf->DxfIoCode(), kSinkRefusal);
   EXPECT_EQ(sink_.AttemptCount(), 1);
   EXPECT_EQ(sink_.Bytes(), "");
 }
@@ -706,11 +719,11 @@ TEST_P(SinkRefusal, ReportsAsAFileDoes) {
   auto convert = [&](MemorySink& sink) {
     OpenDrawing(refusalCase.form, sink);
     DrawLines(refusalCase.lineCount);
-    DXFclose();
+    dxf->DXFclose();
   };
   MemorySink complete;
   convert(complete);
-  DXFnewWriter();
+  NewDxfFile();
 
   sink_.RefuseBeyond(refusalCase.capacity, kSinkRefusal);
   ConsoleOutcome outcome = RunCapturingConsole([&] { convert(sink_); });
@@ -758,12 +771,12 @@ TEST_P(WriterFileSizeLimit, ReportsAndKeepsWhatWasStored) {
   auto convert = [&] {
     OpenDrawing(limitCase.form, path_);
     DrawLines(limitCase.lineCount);
-    DXFclose();
+    dxf->DXFclose();
   };
   convert();
   const std::string complete = FileBytes();
   ASSERT_GT(complete.size(), static_cast<std::size_t>(limitCase.limitSize));
-  DXFnewWriter();
+  NewDxfFile();
 
   const ChildOutcome outcome = RunWithFileSizeLimit(limitCase.limitSize, convert);
   const char* message = limitCase.exitCode == 82 ? kWriteFailed : kCloseFailed;

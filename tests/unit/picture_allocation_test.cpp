@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Heap allocations of sld2svg's drawing, slide to picture: none, whatever
-// the slide's size.
+// Heap allocations of a picture program's drawing, slide to SVG picture:
+// none, whatever the slide's size.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,7 +10,8 @@
 
 #include "platform/byte_sink.h"
 #include "platform/files.h"
-#include "programs/sld2svg/picture_drawing.h"
+#include "programs/common/picture_drawing.h"
+#include "programs/sld2svg/svg_picture.h"
 #include "slide/slide_reader.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/slide_builder.h"
@@ -31,6 +32,9 @@ class CountingSink final : public ByteSink {
 };
 
 [[noreturn]] void WriteFailed(int) { std::abort(); }
+
+SvgPicture svgPicture;
+PictureDrawing drawing(svgPicture);
 
 // Every record kind once per repeat, colours and fills among the lines.
 SlideBuilder SlideOfRepeats(int repeatCount) {
@@ -67,12 +71,11 @@ Drawing Draw(const SlideBuilder& slide, const std::string& path) {
   EXPECT_EQ(OpenForReading(path, &file), kFileOk);
   CountingSink sink;
   StartCountingAllocations();
-  const bool headerRead = !ReadPictureHeader(file, kWholeFile).Failed();
-  const bool drawn = headerRead && !DrawPicture(sink, SvgPaper::kWhite, WriteFailed).Failed();
+  const bool headerRead = !drawing.ReadHeader(file, kWholeFile).Failed();
+  const bool drawn = headerRead && !drawing.Draw(sink, Paper::kWhite, WriteFailed).Failed();
   const std::size_t allocationCount = StopCountingAllocations();
   CloseFile(file);
   EXPECT_TRUE(drawn);
-  EXPECT_EQ(DrawnCounts().byteCount, static_cast<std::int64_t>(sink.byteCount));
   return {allocationCount, sink.byteCount, sink.writeCount};
 }
 

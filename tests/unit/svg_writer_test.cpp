@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The picture writer and its colour table: the document, the paths read back
-// segment for segment, the sizes, the paper, a sink that fails.
+// The picture writer with the screen's colour table and paper rule: the
+// document, the paths read back segment for segment, the sizes, the paper, a
+// sink that fails.
 #include "svg/svg_writer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "platform/byte_sink.h"
-#include "svg/screen_colors.h"
+#include "programs/common/screen_colors.h"
 #include "tests/support/picture_reader.h"
 
 namespace {
@@ -36,17 +37,40 @@ class MemorySink final : public ByteSink {
   int failure = kShortWriteCode;
 };
 
-// A writer with its own buffer of the given size.
-class Writer {
+// A writer as a picture program drives it: colour numbers drawn on a paper
+// through the screen's table, with its own buffer of the given size.
+class PaperWriter {
  public:
-  explicit Writer(std::size_t bufferSize = kLargeBuffer)
+  explicit PaperWriter(std::size_t bufferSize)
       : buffer_(bufferSize), writer_(buffer_.data(), buffer_.size()) {}
-  SvgWriter& operator*() { return writer_; }
-  SvgWriter* operator->() { return &writer_; }
+
+  int Begin(ByteSink& sink, const SvgScreen& screen, Paper paper) {
+    paper_ = paper;
+    return writer_.Begin(sink, screen, PaperRgb(paper));
+  }
+  int Line(SvgPoint from, SvgPoint to, std::uint16_t color) {
+    return writer_.Line(from, to, ScreenRgb(color, paper_));
+  }
+  int Polygon(const SvgPoint* vertices, std::size_t vertexCount, std::uint16_t color) {
+    return writer_.Polygon(vertices, vertexCount, ScreenRgb(color, paper_));
+  }
+  int End() { return writer_.End(); }
+  std::int64_t ByteCount() const { return writer_.ByteCount(); }
 
  private:
   std::vector<std::uint8_t> buffer_;
   SvgWriter writer_;
+  Paper paper_ = Paper::kBlack;
+};
+
+class Writer {
+ public:
+  explicit Writer(std::size_t bufferSize = kLargeBuffer) : writer_(bufferSize) {}
+  PaperWriter& operator*() { return writer_; }
+  PaperWriter* operator->() { return &writer_; }
+
+ private:
+  PaperWriter writer_;
 };
 
 const SvgScreen kVgaScreen{639, 479, 1.3333333};
@@ -121,7 +145,7 @@ TEST(ScreenColors, FollowTheSchemeOfTwentyFourHuesInTenShades) {
 
 // ---- The document.
 
-std::string DrawLines(SvgWriter& writer, const SvgScreen& screen, SvgPaper paper,
+std::string DrawLines(PaperWriter& writer, const SvgScreen& screen, Paper paper,
                       const std::vector<std::vector<SvgPoint>>& lines,
                       std::uint16_t color = 7) {
   MemorySink sink;
@@ -143,7 +167,7 @@ const std::string kVgaStart =
 // downwards in the picture, then a lone diagonal far from it.
 TEST(SvgDocument, IsTheScreenWithOnePathOfShortestSteps) {
   Writer writer;
-  const std::string picture = DrawLines(*writer, kVgaScreen, SvgPaper::kBlack,
+  const std::string picture = DrawLines(*writer, kVgaScreen, Paper::kBlack,
                                         {{{10, 10}, {20, 10}},
                                          {{20, 10}, {20, 20}},
                                          {{20, 20}, {10, 20}},
@@ -159,7 +183,7 @@ TEST(SvgDocument, IsTheScreenWithOnePathOfShortestSteps) {
 TEST(SvgDocument, OnWhitePaperDrawsColourSevenBlackAndColourZeroWhite) {
   Writer writer;
   MemorySink sink;
-  writer->Begin(sink, kVgaScreen, SvgPaper::kWhite);
+  writer->Begin(sink, kVgaScreen, Paper::kWhite);
   writer->Line({0, 0}, {1, 1}, 7);
   writer->Line({0, 0}, {1, 1}, 0);
   writer->Line({0, 0}, {1, 1}, 255);
@@ -172,7 +196,7 @@ TEST(SvgDocument, OnWhitePaperDrawsColourSevenBlackAndColourZeroWhite) {
   EXPECT_EQ(read.elements[1].segments.size(), 2u);
 
   MemorySink black;
-  writer->Begin(black, kVgaScreen, SvgPaper::kBlack);
+  writer->Begin(black, kVgaScreen, Paper::kBlack);
   writer->Line({0, 0}, {1, 1}, 7);
   writer->Line({0, 0}, {1, 1}, 0);
   writer->Line({0, 0}, {1, 1}, 255);
@@ -198,11 +222,11 @@ class ScreenFrame : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ScreenFrame, GivesNaturalSizeAndViewBox) {
   const ScreenCase& screenCase = GetParam();
-  const SvgSize size = PictureSize(screenCase.screen);
+  const SvgSize size = SvgPictureSize(screenCase.screen);
   EXPECT_EQ(size.width, screenCase.width);
   EXPECT_EQ(size.height, screenCase.height);
   Writer writer;
-  const Picture read = ReadPicture(DrawLines(*writer, screenCase.screen, SvgPaper::kBlack, {}),
+  const Picture read = ReadPicture(DrawLines(*writer, screenCase.screen, Paper::kBlack, {}),
                                    screenCase.screen.highY);
   EXPECT_EQ(read.width, std::to_string(screenCase.width));
   EXPECT_EQ(read.height, std::to_string(screenCase.height));
@@ -292,10 +316,10 @@ std::vector<Drawn> RandomDrawing(std::mt19937& random, int count) {
   return drawing;
 }
 
-std::string Draw(SvgWriter& writer, const SvgScreen& screen,
+std::string Draw(PaperWriter& writer, const SvgScreen& screen,
                  const std::vector<Drawn>& drawing) {
   MemorySink sink;
-  EXPECT_EQ(writer.Begin(sink, screen, SvgPaper::kBlack), 0);
+  EXPECT_EQ(writer.Begin(sink, screen, Paper::kBlack), 0);
   for (const Drawn& drawn : drawing) {
     if (drawn.polygon) {
       EXPECT_EQ(writer.Polygon(drawn.points.data(), drawn.points.size(), drawn.color), 0);
@@ -369,7 +393,7 @@ TEST(SvgPaths, AreTheSameBytesWhateverTheBufferSize) {
   for (std::size_t bufferSize : {kLongestSvgPiece, kLongestSvgPiece + 1, std::size_t{1000}}) {
     Writer small(bufferSize);
     MemorySink sink;
-    small->Begin(sink, kVgaScreen, SvgPaper::kBlack);
+    small->Begin(sink, kVgaScreen, Paper::kBlack);
     for (const Drawn& drawn : drawing) {
       if (drawn.polygon) {
         small->Polygon(drawn.points.data(), drawn.points.size(), drawn.color);
@@ -397,7 +421,7 @@ TEST(SvgPaths, DrawAChainOfShortStepsWithoutMoves) {
     chain.push_back({point, next});
     point = next;
   }
-  const std::string picture = DrawLines(*writer, kVgaScreen, SvgPaper::kBlack, chain);
+  const std::string picture = DrawLines(*writer, kVgaScreen, Paper::kBlack, chain);
   const Picture read = ReadPicture(picture, kVgaScreen.highY);
   ASSERT_EQ(read.elements.size(), 1u);
   EXPECT_EQ(read.elements[0].segments.size(), 100u);
@@ -410,7 +434,7 @@ TEST(SvgPaths, DrawAChainOfShortStepsWithoutMoves) {
 TEST(SvgPaths, DrawPolygonsOfEveryVertexCount) {
   Writer writer;
   MemorySink sink;
-  writer->Begin(sink, kVgaScreen, SvgPaper::kBlack);
+  writer->Begin(sink, kVgaScreen, Paper::kBlack);
   const SvgPoint vertices[] = {{1, 1}, {5, 1}, {5, 5}};
   writer->Polygon(vertices, 0, 1);
   writer->Polygon(vertices, 1, 1);
@@ -433,7 +457,7 @@ TEST(SvgSink, FailureIsReturnedFromThenOnAndNothingMoreIsWritten) {
   MemorySink sink;
   sink.failingWrite = 3;
   sink.failure = 28;
-  EXPECT_EQ(writer->Begin(sink, kVgaScreen, SvgPaper::kBlack), 0);
+  EXPECT_EQ(writer->Begin(sink, kVgaScreen, Paper::kBlack), 0);
   int firstFailure = 0;
   std::size_t failedAt = 0;
   for (std::size_t index = 0; index < drawing.size(); ++index) {
@@ -453,7 +477,7 @@ TEST(SvgSink, FailureIsReturnedFromThenOnAndNothingMoreIsWritten) {
 
   // The next picture starts afresh.
   MemorySink good;
-  EXPECT_EQ(writer->Begin(good, kVgaScreen, SvgPaper::kBlack), 0);
+  EXPECT_EQ(writer->Begin(good, kVgaScreen, Paper::kBlack), 0);
   EXPECT_EQ(writer->End(), 0);
   EXPECT_NO_THROW(ReadPicture(good.bytes, kVgaScreen.highY));
 }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "programs/common/dxf_file.h"
 #include "platform/process_end.h"
+#include "programs/common/dxf_file.h"
 
 namespace {
 
@@ -22,11 +22,12 @@ int main(int argumentCount, char** argumentValues) {
   const bool ownEnd = argumentCount == 3 && argumentValues[1] == kOwnEndOption;
   if (argumentCount != (ownEnd ? 3 : 2)) return EXIT_FAILURE;
   if (ownEnd) SetProcessEndHandler(EndOwnWay);
-  DXFmode(kTwoDimensionalMode);
-  DXFopen(argumentValues[argumentCount - 1]);
-  DXFcolor(7);
-  DXFmoveTo(0.0, 0.0);
-  DXFlineTo(1.0, 0.5);
-  DXFclose();
+  static DxfFile dxf;
+  dxf.DXFmode(kTwoDimensionalMode);
+  dxf.DXFopen(argumentValues[argumentCount - 1]);
+  dxf.DXFcolor(7);
+  dxf.DXFmoveTo(0.0, 0.0);
+  dxf.DXFlineTo(1.0, 0.5);
+  dxf.DXFclose();
   return EXIT_SUCCESS;
 }

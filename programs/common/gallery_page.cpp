@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The gallery: one HTML page with every picture of the run as a tile.
-#include "programs/sld2svg/gallery_page.h"
+#include "programs/common/gallery_page.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,12 +91,12 @@ std::string AspectText(double aspect) {
 
 // The picture scaled to fit the tile's box, never larger than it is; the
 // tile no shorter than kShortestTileSide either way.
-SvgSize ThumbnailSize(SvgSize size) {
+PictureSize ThumbnailSize(PictureSize size) {
   const double width = static_cast<double>(size.width);
   const double height = static_cast<double>(size.height);
   double scale = std::fmin(kTileWidth / width, kTileHeight / height);
   if (scale > 1.0) scale = 1.0;
-  SvgSize thumbnail;
+  PictureSize thumbnail;
   thumbnail.width = std::max<std::int64_t>(kShortestTileSide, std::llround(width * scale));
   thumbnail.height = std::max<std::int64_t>(kShortestTileSide, std::llround(height * scale));
   return thumbnail;
@@ -152,7 +152,7 @@ std::string HtmlText(std::string_view text) {
   return html;
 }
 
-int GalleryPage::Begin(ByteSink& sink, SvgPaper paper) {
+int GalleryPage::Begin(ByteSink& sink, Paper paper) {
   sink_ = &sink;
   result_ = kFileOk;
   pending_.clear();
@@ -161,7 +161,7 @@ int GalleryPage::Begin(ByteSink& sink, SvgPaper paper) {
   groupShown_ = false;
   tileCount_ = 0;
   pending_ += kPageStart;
-  pending_ += paper == SvgPaper::kBlack ? kBlackPaperColors : kWhitePaperColors;
+  pending_ += paper == Paper::kBlack ? kBlackPaperColors : kWhitePaperColors;
   pending_ += kHeadEnd;
   FlushWhenFull();
   return result_;
@@ -185,8 +185,7 @@ int GalleryPage::Tile(const GalleryTile& tile) {
   const std::string link = HtmlText(PathAsLink(tile.picturePath));
   const std::string name = HtmlText(tile.slideName);
   const SlideHeader& header = tile.header;
-  const SvgSize thumbnail =
-      ThumbnailSize(PictureSize({header.highX, header.highY, header.aspect}));
+  const PictureSize thumbnail = ThumbnailSize(tile.pictureSize);
   pending_ += kTileStart;
   pending_ += link;
   pending_ += kImageStart;

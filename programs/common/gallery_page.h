@@ -9,16 +9,18 @@
 #include <string_view>
 
 #include "platform/byte_sink.h"
+#include "programs/common/picture_writer.h"
+#include "programs/common/screen_colors.h"
 #include "slide/slide_output.h"
-#include "svg/svg_writer.h"
 
 // What a tile says of its picture.
 struct GalleryTile {
   std::string_view slideName;  // as the console shows it
   // The picture's path from the page's folder, as the system names it.
   std::string_view picturePath;
-  // Its header, which also gives the picture's size.
+  // Its header, and the picture's natural size.
   SlideHeader header;
+  PictureSize pictureSize;
   std::size_t vectorCount = 0;
   std::size_t fillCount = 0;
 };
@@ -30,7 +32,7 @@ struct GalleryTile {
 class GalleryPage {
  public:
   // Starts the page into sink; the tiles show the paper the pictures are drawn on.
-  int Begin(ByteSink& sink, SvgPaper paper);
+  int Begin(ByteSink& sink, Paper paper);
 
   // The heading of the tiles that follow: the library they come from, or the
   // folder of loose slides, as the console shows it. It appears with the

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line of sld2svg.
-#include "programs/sld2svg/picture_command.h"
+#include "programs/common/picture_command.h"
 
 #include "programs/common/command_line.h"
 

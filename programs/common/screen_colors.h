@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The AutoCAD Colour Index as AutoCAD draws it on screen: each colour number
-// (0-255) as red, green and blue, and what each draws as on the papers a
-// picture may have.
+// The AutoCAD Colour Index as AutoCAD draws it on screen, each colour number
+// (0-255) as red, green and blue, and the paper a picture is drawn on: what
+// every picture writer's caller gives it.
 #pragma once
 
 #include <cstdint>
@@ -102,18 +102,21 @@ constexpr std::uint8_t kForegroundColorNumber = 7;
 // What a picture is drawn on: the black screen, colour 7 white; white paper,
 // colour 7 black, as plotted; or white paper with every colour black, as a
 // monochrome plot. Colour 0 always draws in the paper's colour.
-enum class SvgPaper { kBlack, kWhite, kMonochrome };
+enum class Paper { kBlack, kWhite, kMonochrome };
 
-// 0xRRGGBB of the paper.
-constexpr std::uint32_t PaperRgb(SvgPaper paper) {
-  return paper == SvgPaper::kBlack ? 0x000000 : 0xFFFFFF;
+constexpr std::uint32_t kBlackRgb = 0x000000;
+constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
+
+// The paper's colour, 0xRRGGBB.
+constexpr std::uint32_t PaperRgb(Paper paper) {
+  return paper == Paper::kBlack ? kBlackRgb : kWhiteRgb;
 }
 
-// 0xRRGGBB of the colour number (its low byte) on the paper.
-constexpr std::uint32_t PaperColorRgb(std::uint16_t color, SvgPaper paper) {
+// The colour number (its low byte) as drawn on the paper, 0xRRGGBB.
+constexpr std::uint32_t ScreenRgb(std::uint16_t color, Paper paper) {
   const auto number = static_cast<std::uint8_t>(color & 0xFF);
   if (number == kBackgroundColorNumber) return PaperRgb(paper);
-  if (paper == SvgPaper::kMonochrome) return 0x000000;
-  if (number == kForegroundColorNumber) return paper == SvgPaper::kWhite ? 0x000000 : 0xFFFFFF;
+  if (paper == Paper::kMonochrome) return kBlackRgb;
+  if (number == kForegroundColorNumber) return paper == Paper::kWhite ? kBlackRgb : kWhiteRgb;
   return kScreenColors[number];
 }

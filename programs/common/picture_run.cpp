@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The run of sld2svg from the banner to the exit code.
-#include "programs/sld2svg/picture_run.h"
+// The run of a picture program from the banner to the exit code.
+#include "programs/common/picture_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,35 +18,20 @@
 #include "programs/common/entry_names.h"
 #include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
+#include "programs/common/gallery_page.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/picture_command.h"
+#include "programs/common/picture_drawing.h"
 #include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
-#include "programs/sld2svg/gallery_page.h"
-#include "programs/sld2svg/picture_command.h"
-#include "programs/sld2svg/picture_drawing.h"
 #include "slide/slide_reader.h"
 #include "slide_library/library_directory.h"
 
 namespace {
-
-constexpr std::string_view kPictureBanner =
-    "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage =
-    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/Q]\r\n";
-constexpr std::string_view kUsageDetails =
-    "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
-    "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
-    "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
-    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
-    "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
-    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
-    "  /?          tato napoveda (take -h, --help)\r\n"
-    "  --version   verze programu\r\n";
-constexpr ProgramTexts kTexts = {"sld2svg", kPictureBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
@@ -54,15 +40,8 @@ constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
 
-constexpr std::string_view kPictureExtension = ".svg";
 constexpr std::string_view kGalleryName = "index.html";
-// The file-name endings that a picture or the gallery may have, compared
-// ignoring case: an input named so may stand where the run writes.
-constexpr std::string_view kWrittenEndings[] = {".svg", ".html"};
-
-// A library's first bytes, and a slide's.
-constexpr std::string_view kLibrarySignature = "AutoCAD Slide Library 1.0";
-constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
+constexpr std::string_view kGalleryExtension = ".html";
 
 enum class InputKind { kSlide, kLibrary };
 
@@ -74,8 +53,19 @@ struct KeptInput {
 };
 
 struct RunState {
+  explicit RunState(const PictureProgram& given) : program(given), drawing(given.writer) {}
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+  // An in-process run's inputs are closed when it is done; a process that
+  // ends takes them with it.
+  ~RunState() {
+    for (const KeptInput& kept : keptInputs) CloseFile(kept.file);
+  }
+
+  const PictureProgram& program;
+  PictureDrawing drawing;
   PictureCommand command;
-  SvgPaper paper = SvgPaper::kBlack;
+  Paper paper = Paper::kBlack;
   // A name was not found, a library or folder could not be read.
   bool somethingMissed = false;
   std::size_t drawnCount = 0;
@@ -93,7 +83,8 @@ struct RunState {
   GalleryPage gallery;
   std::string galleryPath;
 };
-RunState run;
+// The run in progress: one at a time.
+RunState* run = nullptr;
 
 bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
   return text.size() >= ending.size() &&
@@ -110,7 +101,7 @@ std::string_view ExtensionOf(std::string_view name) {
 // Told by the first bytes; a file that is neither goes by its extension, so
 // that it gets the report of what it was named as.
 InputKind KindOf(FileHandle file, std::string_view name) {
-  std::uint8_t start[kLibrarySignature.size()] = {};
+  std::uint8_t start[kLibraryWordsSize] = {};
   std::size_t startSize = 0;
   while (startSize < sizeof start) {
     std::size_t count = 0;
@@ -120,11 +111,10 @@ InputKind KindOf(FileHandle file, std::string_view name) {
     }
     startSize += count;
   }
-  const std::string_view bytes(reinterpret_cast<const char*>(start), startSize);
   InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtension) ? InputKind::kLibrary
                                                                           : InputKind::kSlide;
-  if (bytes == kLibrarySignature) kind = InputKind::kLibrary;
-  if (bytes.substr(0, kSlideSignature.size()) == kSlideSignature) kind = InputKind::kSlide;
+  if (StartsAsLibrary(start, startSize)) kind = InputKind::kLibrary;
+  if (StartsAsSlide(start, startSize)) kind = InputKind::kSlide;
   // A file that cannot be read back from its start reads as a damaged slide.
   if (SeekFile(file, 0) != kFileOk) kind = InputKind::kSlide;
   return kind;
@@ -132,15 +122,15 @@ InputKind KindOf(FileHandle file, std::string_view name) {
 
 // Names that the run could write over are opened before anything is written.
 void KeepInputsNamedLikeOutputs() {
-  for (const std::string& name : run.command.names) {
-    const bool likeOutput =
-        std::any_of(std::begin(kWrittenEndings), std::end(kWrittenEndings),
-                    [&](std::string_view ending) { return EndsIgnoringCase(name, ending); });
+  for (const std::string& name : run->command.names) {
+    // The endings a picture or the gallery has, compared ignoring case.
+    const bool likeOutput = EndsIgnoringCase(name, run->program.extension) ||
+                            EndsIgnoringCase(name, kGalleryExtension);
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
     if (OpenForReading(name, &kept.file) != kFileOk) continue;
     kept.kind = KindOf(kept.file, name);
-    run.keptInputs.push_back(kept);
+    run->keptInputs.push_back(kept);
   }
 }
 
@@ -149,7 +139,7 @@ void KeepInputsNamedLikeOutputs() {
 std::vector<FileHandle> InputFiles(FileHandle input) {
   std::vector<FileHandle> inputs;
   if (input != kNoFile) inputs.push_back(input);
-  for (const KeptInput& kept : run.keptInputs) inputs.push_back(kept.file);
+  for (const KeptInput& kept : run->keptInputs) inputs.push_back(kept.file);
   return inputs;
 }
 
@@ -163,18 +153,18 @@ std::string InputAt(const RunFolder& folder, const std::string& fileName,
                                                         : kIsTheSourceSlide);
   };
   if (input != kNoFile && folder.Names(fileName, input)) return report(kind);
-  for (const KeptInput& kept : run.keptInputs) {
+  for (const KeptInput& kept : run->keptInputs) {
     if (folder.Names(fileName, kept.file)) return report(kept.kind);
   }
   return {};
 }
 
 [[noreturn]] void PictureWriteFailed(int ioCode) {
-  run.pictureFile.EndWithWriteFailure(ioCode);
+  run->pictureFile.EndWithWriteFailure(ioCode);
 }
 
 [[noreturn]] void GalleryWriteFailed(int ioCode) {
-  run.galleryFile.EndWithWriteFailure(ioCode);
+  run->galleryFile.EndWithWriteFailure(ioCode);
 }
 
 // Where a picture goes: its folder (made first when missing unless it lies
@@ -191,45 +181,46 @@ struct PictureTarget {
 // The folder given is made before the first folder in it.
 void UsePictureFolder(const PictureTarget& target, FileHandle input) {
   const std::vector<FileHandle> inputs = InputFiles(input);
-  const std::string& directory = run.command.directory;
-  if (!directory.empty() && !run.directoryMade && target.folder != directory) {
-    run.pictureFolder.Use(directory, true, inputs);
+  const std::string& directory = run->command.directory;
+  if (!directory.empty() && !run->directoryMade && target.folder != directory) {
+    run->pictureFolder.Use(directory, true, inputs);
   }
-  run.directoryMade = run.directoryMade || !directory.empty();
-  run.pictureFolder.Use(target.folder, target.makeFolder, inputs);
+  run->directoryMade = run->directoryMade || !directory.empty();
+  run->pictureFolder.Use(target.folder, target.makeFolder, inputs);
 }
 
 void AddTile(std::string_view slideName, const PictureTarget& target) {
-  const PictureCounts counts = DrawnCounts();
+  const PictureCounts& counts = run->drawing.Counts();
   GalleryTile tile;
   const std::string shownName = ShownName(slideName);
   tile.slideName = shownName;
   tile.picturePath = target.link;
-  tile.header = PictureHeader();
+  tile.header = run->drawing.Header();
+  tile.pictureSize = run->program.writer.NaturalSize(tile.header);
   tile.vectorCount = counts.vectorCount;
   tile.fillCount = counts.fillCount;
-  const int written = run.gallery.Tile(tile);
+  const int written = run->gallery.Tile(tile);
   if (written != kFileOk) GalleryWriteFailed(written);
 }
 
 // One slide, at address in the file, drawn into its picture: never over an
-// input of the run, and each target once in a run.
+// input of the run, and each target once in a run->
 void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHandle file,
                InputKind inputKind, std::int64_t address, std::int64_t extentSize,
                const PictureTarget& target) {
   const auto notDrawn = [](const std::string& report) {
     if (!report.empty()) ConsoleWrite(report);
-    ++run.notDrawnCount;
+    ++run->notDrawnCount;
   };
   UsePictureFolder(target, file);
   const std::string shownPath = ShownPath(target.path);
   if (const std::string report =
-          InputAt(run.pictureFolder, target.fileName, shownPath, file, inputKind);
+          InputAt(run->pictureFolder, target.fileName, shownPath, file, inputKind);
       !report.empty()) {
     return notDrawn(report);
   }
   const auto [first, isFirst] =
-      run.slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
+      run->slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
   if (!isFirst) {
     return notDrawn(std::string(kSlideReportStart) + shownSlide +
                     std::string(kSkippedSameNameAs) + first->second +
@@ -241,38 +232,38 @@ void DrawSlide(const std::string& shownSlide, std::string_view slideName, FileHa
     ShowSlideReport(kSlideReadError);
     return notDrawn({});
   }
-  SlideResult result = ReadPictureHeader(file, extentSize);
+  SlideResult result = run->drawing.ReadHeader(file, extentSize);
   if (result.Failed()) {
     ShowSlideReport(result.failure);
     return notDrawn({});
   }
-  if (!run.pictureFile.Start(run.pictureFolder, target.fileName, shownPath)) {
+  if (!run->pictureFile.Start(run->pictureFolder, target.fileName, shownPath)) {
     return notDrawn({});
   }
-  result = DrawPicture(run.pictureFile.Sink(), run.paper, PictureWriteFailed);
+  result = run->drawing.Draw(run->pictureFile.Sink(), run->paper, PictureWriteFailed);
   if (result.Failed()) {
-    run.pictureFile.Abandon();
+    run->pictureFile.Abandon();
     ShowSlideReport(result.failure);
     return notDrawn({});
   }
-  if (!run.pictureFile.Finish(kDone)) return notDrawn({});
-  ++run.drawnCount;
-  if (run.galleryStarted) AddTile(slideName, target);
+  if (!run->pictureFile.Finish(kDone)) return notDrawn({});
+  ++run->drawnCount;
+  if (run->galleryStarted) AddTile(slideName, target);
 }
 
 // PLAN.SLD becomes PLAN.svg beside it, or in the folder given.
 void DrawSingleSlide(const std::string& name, FileHandle file) {
   PictureTarget target;
-  target.fileName =
-      std::string(NameBeforeExtension(FileNamePart(name))) + std::string(kPictureExtension);
-  if (run.command.directory.empty()) {
+  target.fileName = std::string(NameBeforeExtension(FileNamePart(name))) +
+                    std::string(run->program.extension);
+  if (run->command.directory.empty()) {
     target.folder = FolderOf(name);
     target.makeFolder = false;
-    target.path = std::string(NameBeforeExtension(name)) + std::string(kPictureExtension);
+    target.path = std::string(NameBeforeExtension(name)) + std::string(run->program.extension);
     target.link = target.path;
   } else {
-    target.folder = run.command.directory;
-    target.path = PathInFolder(run.command.directory, target.fileName);
+    target.folder = run->command.directory;
+    target.path = PathInFolder(run->command.directory, target.fileName);
     target.link = target.fileName;
   }
   DrawSlide(ShownPath(name), FileNamePart(name), file, InputKind::kSlide, 0, kWholeFile,
@@ -289,27 +280,27 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   const DirectoryCheck check = ReadLibraryDirectory(file, librarySize, entries);
   if (check.fault != DirectoryFault::kNone) {
     ConsoleWrite(DirectoryReport(check, ShownPath(name)));
-    run.somethingMissed = true;
+    run->somethingMissed = true;
     return;
   }
   const std::string besideLibrary = DefaultDirectoryFor(name);
   const std::string libraryFolder(FileNamePart(besideLibrary));
-  const std::string folder = run.command.directory.empty()
+  const std::string folder = run->command.directory.empty()
                                  ? besideLibrary
-                                 : PathInFolder(run.command.directory, libraryFolder);
-  const std::string linkFolder = run.command.directory.empty() ? besideLibrary : libraryFolder;
+                                 : PathInFolder(run->command.directory, libraryFolder);
+  const std::string linkFolder = run->command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
   for (const LibraryEntry& entry : entries) {
     const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
                    std::string(kSkippedUnsafeName));
-      ++run.notDrawnCount;
+      ++run->notDrawnCount;
       continue;
     }
     PictureTarget target;
     target.folder = folder;
-    target.fileName = entry.name + std::string(kPictureExtension);
+    target.fileName = entry.name + std::string(run->program.extension);
     target.path = PathInFolder(folder, target.fileName);
     target.link = PathInFolder(linkFolder, target.fileName);
     DrawSlide(shownSlide, entry.name, file, InputKind::kLibrary, entry.address,
@@ -322,7 +313,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
 // one grid.
 void DrawFile(const std::string& name, FileHandle file) {
   const bool isLibrary = KindOf(file, name) == InputKind::kLibrary;
-  if (run.galleryStarted) run.gallery.StartGroup(ShownPath(isLibrary ? name : FolderOf(name)));
+  if (run->galleryStarted)
+    run->gallery.StartGroup(ShownPath(isLibrary ? name : FolderOf(name)));
   if (isLibrary) {
     DrawLibrary(name, file);
   } else {
@@ -345,7 +337,7 @@ void DrawFolder(const std::string& folder) {
     ConsoleWrite(std::string(kFolderReportStart) + ShownPath(folder) +
                  std::string(kCannotReadFolder) + std::to_string(listed) +
                  std::string(kLineEnd));
-    run.somethingMissed = true;
+    run->somethingMissed = true;
     return;
   }
   std::sort(entryNames.begin(), entryNames.end());
@@ -356,7 +348,7 @@ void DrawFolder(const std::string& folder) {
     FileHandle file = kNoFile;
     if (OpenForReading(path, &file) != kFileOk) {
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) + std::string(kNotFound));
-      run.somethingMissed = true;
+      run->somethingMissed = true;
       continue;
     }
     DrawFile(path, file);
@@ -375,7 +367,7 @@ void DrawName(const std::string& given) {
         OpenNamedFile(given, kLibraryExtension, &libraryName, &file) != kFileOk) {
       if (IsFolder(given)) return DrawFolder(given);
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
-      run.somethingMissed = true;
+      run->somethingMissed = true;
       return;
     }
     name = libraryName;
@@ -386,59 +378,65 @@ void DrawName(const std::string& given) {
 
 // A gallery that would replace an input of the run is not written at all.
 void StartGallery() {
-  const std::string& directory = run.command.directory;
+  const std::string& directory = run->command.directory;
   const std::string folder = directory.empty() ? std::string(kCurrentFolder) : directory;
-  run.galleryFolder.Use(folder, !directory.empty(), InputFiles(kNoFile));
-  run.directoryMade = !directory.empty();
-  run.galleryPath =
+  run->galleryFolder.Use(folder, !directory.empty(), InputFiles(kNoFile));
+  run->directoryMade = !directory.empty();
+  run->galleryPath =
       directory.empty() ? std::string(kGalleryName) : PathInFolder(directory, kGalleryName);
-  const std::string shownPath = ShownPath(run.galleryPath);
-  if (const std::string report = InputAt(run.galleryFolder, std::string(kGalleryName),
+  const std::string shownPath = ShownPath(run->galleryPath);
+  if (const std::string report = InputAt(run->galleryFolder, std::string(kGalleryName),
                                          shownPath, kNoFile, InputKind::kSlide);
       !report.empty()) {
     ConsoleWrite(report);
-    run.somethingMissed = true;
-    run.galleryStarted = false;
+    run->somethingMissed = true;
+    run->galleryStarted = false;
     return;
   }
-  run.galleryStarted =
-      run.galleryFile.Start(run.galleryFolder, std::string(kGalleryName), shownPath);
-  if (!run.galleryStarted) {
-    run.somethingMissed = true;
+  run->galleryStarted =
+      run->galleryFile.Start(run->galleryFolder, std::string(kGalleryName), shownPath);
+  if (!run->galleryStarted) {
+    run->somethingMissed = true;
     return;
   }
-  const int written = run.gallery.Begin(run.galleryFile.Sink(), run.paper);
+  const int written = run->gallery.Begin(run->galleryFile.Sink(), run->paper);
   if (written != kFileOk) GalleryWriteFailed(written);
 }
 
 void FinishGallery() {
-  const int written = run.gallery.End();
+  const int written = run->gallery.End();
   if (written != kFileOk) GalleryWriteFailed(written);
-  ConsoleWrite(std::string(kGalleryWords) + ShownPath(run.galleryPath) +
+  ConsoleWrite(std::string(kGalleryWords) + ShownPath(run->galleryPath) +
                std::string(kStepLineEnd));
-  if (!run.galleryFile.Finish(kDone)) run.somethingMissed = true;
+  if (!run->galleryFile.Finish(kDone)) run->somethingMissed = true;
 }
 
+// The program of the run that RunPictures starts.
+const PictureProgram* startedProgram = nullptr;
+
 [[noreturn]] void RunSteps() {
-  run.command = ParsePictureCommand(CommandArguments());
-  SetQuietRun(run.command.quiet);
-  StartRun(kTexts, Argument(1));
-  if (!run.command.complete) {
-    ConsoleWrite(std::string(kBell) + std::string(kUsage));
+  const auto state = std::make_unique<RunState>(*startedProgram);
+  run = state.get();
+  run->command = ParsePictureCommand(CommandArguments());
+  SetQuietRun(run->command.quiet);
+  const PictureProgram& program = run->program;
+  StartRun({program.name, program.banner, program.usage, program.usageDetails}, Argument(1));
+  if (!run->command.complete) {
+    ConsoleWrite(std::string(kBell) + std::string(program.usage));
     EndProcess(kFailureExitCode);
   }
-  run.paper = run.command.monochrome   ? SvgPaper::kMonochrome
-              : run.command.whitePaper ? SvgPaper::kWhite
-                                       : SvgPaper::kBlack;
+  run->paper = run->command.monochrome   ? Paper::kMonochrome
+               : run->command.whitePaper ? Paper::kWhite
+                                         : Paper::kBlack;
   PrepareRunOutput();
   KeepInputsNamedLikeOutputs();
-  if (run.command.gallery) StartGallery();
-  for (const std::string& name : run.command.names) DrawName(name);
-  if (run.galleryStarted) FinishGallery();
-  ConsoleWrite(std::string(kDrawnWords) + std::to_string(run.drawnCount) +
-               std::string(kNotDrawnWords) + std::to_string(run.notDrawnCount) +
+  if (run->command.gallery) StartGallery();
+  for (const std::string& name : run->command.names) DrawName(name);
+  if (run->galleryStarted) FinishGallery();
+  ConsoleWrite(std::string(kDrawnWords) + std::to_string(run->drawnCount) +
+               std::string(kNotDrawnWords) + std::to_string(run->notDrawnCount) +
                std::string(kLineEnd));
-  const bool allDrawn = run.notDrawnCount == 0 && !run.somethingMissed;
+  const bool allDrawn = run->notDrawnCount == 0 && !run->somethingMissed;
   EndProcess(allDrawn ? kSuccessExitCode : kFailureExitCode);
 }
 
@@ -446,5 +444,9 @@ void FinishGallery() {
 
 // A run of very many slides holds their pictures' names: a run that cannot
 // have the memory for them ends with a report, not a crash, and the process
-// end removes its temporary files.
-void RunPictures() { RunReportingOutOfMemory(RunSteps); }
+// end removes its temporary files. The run's state, the slide reader's buffer
+// among it, lives on the heap and goes with a run made in process.
+void RunPictures(const PictureProgram& program) {
+  startedProgram = &program;
+  RunReportingOutOfMemory(RunSteps);
+}
