@@ -308,13 +308,21 @@ void DrawLibrary(const std::string& name, FileHandle file) {
   }
 }
 
+// The folder part of a slide's name as given, separator included: ./ for
+// none, so that the heading reads as a folder.
+std::string FolderHeading(const std::string& name) {
+  const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
+  return folder.empty() ? PathInFolder(kCurrentFolder, "") : folder;
+}
+
 // A library's tiles stand under its name; loose slides under their folder's,
 // so that the slides of one folder, given one by one or as the folder, share
 // one grid.
 void DrawFile(const std::string& name, FileHandle file) {
   const bool isLibrary = KindOf(file, name) == InputKind::kLibrary;
-  if (run->galleryStarted)
-    run->gallery.StartGroup(ShownPath(isLibrary ? name : FolderOf(name)));
+  if (run->galleryStarted) {
+    run->gallery.StartGroup(ShownPath(isLibrary ? name : FolderHeading(name)));
+  }
   if (isLibrary) {
     DrawLibrary(name, file);
   } else {

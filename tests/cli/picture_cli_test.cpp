@@ -256,11 +256,11 @@ std::vector<PictureCase> GalleryCases() {
   const Placed plan = File("PLAN.SLD", kPlan);
   const Placed door = File("lib/DOOR.SLB", DoorLibrary());
   const std::vector<ExpectedGroup> beside = {
-      {".", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
+      {"./", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
       {"lib/DOOR.SLB", {{"lib/DOOR/DOOR.svg", "DOOR", VgaCaption(2)},
                         {"lib/DOOR/WINDOW.svg", "WINDOW", VgaCaption(2)}}}};
   const std::vector<ExpectedGroup> inFolder = {
-      {".", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
+      {"./", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
       {"lib/DOOR.SLB", {{"DOOR/DOOR.svg", "DOOR", VgaCaption(2)},
                         {"DOOR/WINDOW.svg", "WINDOW", VgaCaption(2)}}}};
   const std::string console = Drawn("PLAN.SLD", "PLAN.svg") +
@@ -300,7 +300,7 @@ std::vector<PictureCase> GalleryCases() {
         {"HIGH.svg", PictureOf(PlanBuilder())},
         {"index.html",
          // Loose slides of one folder share one grid under its name.
-         Gallery({{".", {{"A%26B%20C%25.svg", "A&amp;B C%.SLD", VgaCaption(3)},
+         Gallery({{"./", {{"A%26B%20C%25.svg", "A&amp;B C%.SLD", VgaCaption(3)},
                          {"OLD.svg", "OLD.SLD", TileCaption("640 x 480", "1.333", 1, false, 3, 0)},
                          {"HIGH.svg", "HIGH.SLD", TileCaption("640 x 480", "1.333", 2, true, 3, 0)}}}})}}},
       // A folder's loose slides under the folder's name, a library in it
