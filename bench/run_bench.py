@@ -40,6 +40,13 @@ pictures of them (for each slide, Netpbm's sldtoppm -lib piped into
 pnmtopng), after checking that both draw every slide; the peak resident set
 of sld2svg for few, many and larger slides; and the bytes per vector of its
 pictures.
+With --text it times sld2txt writing the text of a drawing-like slide of
+1,000,000 bytes (the one slide of make_picture_library 1 1000000, every point
+on the screen) against `sldtoppm -verbose` listing its vectors, both to
+/dev/null, after checking that the text's vectors are sldtoppm's and that
+txt2sld makes the slide back from the text; the target is 4. sld2txt on the
+1,000,000-byte benchmark slide is timed too, alone: sldtoppm stops at its
+first vector off the screen.
 """
 
 import argparse
@@ -95,7 +102,7 @@ def package_installed(package):
     return subprocess.run(["dpkg", "-s", package], capture_output=True).returncode == 0
 
 
-def build(build_dir, micro, library, builder=False, fills=False, pictures=False):
+def build(build_dir, micro, library, builder=False, fills=False, pictures=False, text=False):
     log(f"building in {build_dir}")
     run(["cmake", "-S", SOURCE_DIR, "-B", build_dir, "-G", "Ninja",
          "-DCMAKE_BUILD_TYPE=Release", "-DSLD2DXF_BUILD_BENCH=ON"], stdout=subprocess.DEVNULL)
@@ -105,6 +112,7 @@ def build(build_dir, micro, library, builder=False, fills=False, pictures=False)
     targets += ["sld2slb", "make_bench_slides"] if builder else []
     targets += ["slb2dxf", "make_fill_library"] if fills else []
     targets += ["sld2svg", "make_picture_library"] if pictures else []
+    targets += ["sld2txt", "txt2sld", "make_picture_library"] if text else []
     run(["cmake", "--build", build_dir, "--target"] + targets, stdout=subprocess.DEVNULL)
     return {
         "converter": os.path.join(build_dir, "sld2dxf"),
@@ -118,6 +126,8 @@ def build(build_dir, micro, library, builder=False, fills=False, pictures=False)
         "fill_generator": os.path.join(build_dir, "bench", "make_fill_library"),
         "picture_program": os.path.join(build_dir, "sld2svg"),
         "picture_generator": os.path.join(build_dir, "bench", "make_picture_library"),
+        "text_program": os.path.join(build_dir, "sld2txt"),
+        "slide_maker": os.path.join(build_dir, "txt2sld"),
     }
 
 
@@ -817,6 +827,77 @@ def picture_benchmark(options, programs, work_dir):
                                              "pictures of {} slides of {} vectors")
 
 
+TEXT_SPEEDUP_TARGET = 4.0
+TEXT_SLIDE_SIZE = 1000000
+TEXT_VECTOR = re.compile(rb"\((-?\d+),(-?\d+)\) \((-?\d+),(-?\d+)\) colour (\d+)$", re.M)
+SLDTOPPM_VECTOR = re.compile(rb"Vector \((-?\d+), (-?\d+)\) - \((-?\d+), (-?\d+)\)\s+Color (\d+)")
+
+
+def unordered_vectors(matches):
+    """Vectors as the pair of their ends in one order, with the colour: sldtoppm lists
+    a common-endpoint vector from its new end."""
+    vectors = []
+    for match in matches:
+        x0, y0, x1, y1, colour = (int(value) for value in match.groups())
+        vectors.append((min((x0, y0), (x1, y1)), max((x0, y0), (x1, y1)), colour))
+    return vectors
+
+
+def drawing_slide(programs, work_dir, size, seed):
+    """The one slide of a generated picture library of one slide, as a file."""
+    library, counts = generate_picture_library(programs, work_dir, 1, size, seed)
+    with open(library, "rb") as source:
+        # The header, the one entry and the end entry come before the slide.
+        library_bytes = source.read()
+    slide = os.path.join(work_dir, f"drawing{size}.sld")
+    with open(slide, "wb") as out:
+        out.write(library_bytes[32 + 36 + 36:])
+    log(f"drawing-like slide of {size} bytes: {counts['vectors']} vectors")
+    return slide
+
+
+def text_benchmark(options, programs, work_dir):
+    """Prints the text table; returns the failures against the target."""
+    if not shutil.which("sldtoppm"):
+        install_packages(["netpbm"])
+    slide = drawing_slide(programs, work_dir, TEXT_SLIDE_SIZE, options.seed)
+    text = run([programs["text_program"], slide], capture_output=True).stdout
+    listing = run(["sldtoppm", "-verbose", slide], capture_output=True).stderr
+    text_vectors = unordered_vectors(TEXT_VECTOR.finditer(text))
+    if text_vectors != unordered_vectors(SLDTOPPM_VECTOR.finditer(listing)):
+        sys.exit("run_bench: the text's vectors are not those sldtoppm lists")
+    text_path = os.path.join(work_dir, "text-slide.txt")
+    with open(text_path, "wb") as out:
+        out.write(text)
+    made_dir = os.path.join(work_dir, "text-made")
+    run([programs["slide_maker"], text_path, "/D", made_dir], stdout=subprocess.DEVNULL)
+    if not same_file(slide, os.path.join(made_dir, "text-slide.SLD")):
+        sys.exit("run_bench: txt2sld does not make the slide back from its text")
+    log(f"{len(text_vectors)} vectors, as sldtoppm lists them; the slide made back")
+    bench_slide = generated_slide(programs, work_dir, TEXT_SLIDE_SIZE, options.seed)
+
+    cpu = pin_to_processor(options.cpu)
+    text_time, listing_time = alternating_medians(
+        [shlex.join([programs["text_program"], slide]), shlex.join(["sldtoppm", "-verbose", slide])],
+        "text", work_dir, options.rounds, 5, 1)
+    bench_time, _ = alternating_medians(
+        [shlex.join([programs["text_program"], bench_slide]),
+         shlex.join([programs["text_program"], slide])],
+        "text of the benchmark slide", work_dir, 2, 5, 1)
+    print(f"\nA drawing-like slide of {TEXT_SLIDE_SIZE:,} bytes, {len(text_vectors):,} vectors "
+          f"({len(text):,} bytes of text); every run on processor {cpu}; medians over "
+          f"{options.rounds} rounds, the two alternating\n")
+    print("| sld2txt | sldtoppm -verbose | Speed-up |")
+    print("|---:|---:|---:|")
+    print(f"| {text_time * 1000:.1f} ms | {listing_time * 1000:.1f} ms "
+          f"| {listing_time / text_time:.1f} |")
+    print(f"\nsld2txt on the benchmark slide of {TEXT_SLIDE_SIZE:,} bytes: "
+          f"{bench_time * 1000:.1f} ms")
+    if listing_time / text_time < TEXT_SPEEDUP_TARGET:
+        return [f"text: speed-up {listing_time / text_time:.1f}"]
+    return []
+
+
 def report_targets(failures, outside, within):
     """Prints after a blank line whether the runs kept to their targets: outside and
     the failures, or within; the exit code, 1 for a failure."""
@@ -865,6 +946,9 @@ def main():
     parser.add_argument("--pictures", action="store_true",
                         help="time sld2svg on a generated library against a loop of sldtoppm "
                         "and pnmtopng over its slides, instead of the slide cases")
+    parser.add_argument("--text", action="store_true",
+                        help="time sld2txt on a generated slide of 1,000,000 bytes against "
+                        "sldtoppm -verbose, instead of the slide cases")
     parser.add_argument("--picture-slide-size", type=int, default=7800,
                         help="bytes per drawing-like slide of --pictures (7,800 give about "
                         "1,600 vectors)")
@@ -896,16 +980,22 @@ def main():
     if not os.path.exists("/usr/bin/time"):
         missing.append("time")
     if (not options.no_trace and not options.library and not options.builder and
-            not options.fills and not options.pictures and
+            not options.fills and not options.pictures and not options.text and
             not shutil.which("strace")):
         missing.append("strace")
     if options.micro and not package_installed("libbenchmark-dev"):
         missing.append("libbenchmark-dev")
     install_packages(missing)
     programs = build(options.build_dir, options.micro, options.library, options.builder,
-                     options.fills, options.pictures)
+                     options.fills, options.pictures, options.text)
     work_dir = options.work_dir or os.path.join(options.build_dir, "bench-work")
     os.makedirs(work_dir, exist_ok=True)
+    if options.text:
+        return report_targets(
+            text_benchmark(options, programs, work_dir),
+            f"Outside the target (speed-up at least {TEXT_SPEEDUP_TARGET:.0f})",
+            f"Within the target: sld2txt at least {TEXT_SPEEDUP_TARGET:.0f} times as fast as "
+            "sldtoppm -verbose.")
     if options.pictures:
         return report_targets(
             picture_benchmark(options, programs, work_dir),

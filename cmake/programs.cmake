@@ -39,6 +39,10 @@ sld2dxf_program(sld2slb MANUAL
   DESCRIPTION "AutoCAD slide library (.SLB): make one, add, replace or delete its slides")
 sld2dxf_program(sld2svg MANUAL
   DESCRIPTION "AutoCAD slides, libraries and folders drawn as SVG pictures, with a gallery")
+sld2dxf_program(sld2txt MANUAL
+  DESCRIPTION "AutoCAD slides and libraries as text: every record, for reading and diffs")
+sld2dxf_program(txt2sld MANUAL
+  DESCRIPTION "AutoCAD slides and libraries made back, byte for byte, from their text")
 
 # The list for the scripts that check what a build made (the Windows ZIP's
 # check): one program a line, followed by " manual" when it has a manual page.

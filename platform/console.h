@@ -5,6 +5,16 @@
 #include <string>
 #include <string_view>
 
+// Appends byte as the console shows a byte it must not show as it is: \xHH,
+// in upper-case hexadecimal digits.
+void AppendByteEscape(std::string& shown, unsigned char byte);
+
+// Text as the console may show it when it must show it as given: every byte
+// as it is, the backslash included, but those that would control the terminal
+// (below 32, 127, and the C1 controls as UTF-8 encodes them, C2 80 to C2 9F),
+// which show as AppendByteEscape shows them.
+std::string ShownWithControlsEscaped(std::string_view text);
+
 // Opens standard input and standard error on /dev/null when they are closed,
 // so that no file of the run takes their descriptors; installs the break
 // handler (SIGINT sets a flag; a waiting read or write returns), and the same
@@ -32,6 +42,14 @@ void EndIfBreakPending();
 // write reports "Runtime error N" on standard error and ends with N. Returns
 // only when every byte has been written.
 void ConsoleWrite(std::string_view text);
+
+// Writes text to standard error as ConsoleWrite writes to standard output:
+// the reports of a program whose standard output carries its result.
+void ReportWrite(std::string_view text);
+
+// The end of a line of a text file that the system's own tools expect: LF,
+// or CR LF on Windows.
+extern const std::string_view kTextLineEnd;
 
 // Reports "Runtime error N" on standard error and ends the process with N:
 // the end of a run whose console or slide size query failed.

@@ -198,11 +198,13 @@ void EndIfBreakPending() {
   if (breakPending) EndWithBreak();
 }
 
-void ConsoleWrite(std::string_view text) {
+namespace {
+
+void WriteStream(int descriptor, std::string_view text) {
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;
-    ssize_t written = write(kConsoleOutput, text.data(), text.size());
+    ssize_t written = write(descriptor, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       // A hang-up fails the write that it interrupts: the signal ends the run.
@@ -213,6 +215,12 @@ void ConsoleWrite(std::string_view text) {
     text.remove_prefix(static_cast<size_t>(written));
   }
 }
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) { WriteStream(kConsoleOutput, text); }
+
+void ReportWrite(std::string_view text) { WriteStream(kErrorOutput, text); }
 
 std::string ReadKeyboardLine() {
   std::string line;
@@ -248,3 +256,5 @@ bool ReadInputLine(std::string* line) {
     input->ended = count == 0;
   });
 }
+
+const std::string_view kTextLineEnd = "\n";

@@ -198,9 +198,11 @@ void EndIfBreakPending() {
   if (state.breakPending) EndWithBreak(true);
 }
 
-void ConsoleWrite(std::string_view text) {
+namespace {
+
+void WriteStream(DWORD stream, std::string_view text) {
   // Looked up at each write: the handle may change under a harness.
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE output = GetStdHandle(stream);
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;
@@ -221,6 +223,12 @@ void ConsoleWrite(std::string_view text) {
     text.remove_prefix(written);
   }
 }
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) { WriteStream(STD_OUTPUT_HANDLE, text); }
+
+void ReportWrite(std::string_view text) { WriteStream(STD_ERROR_HANDLE, text); }
 
 // The line comes in UTF-8 however it arrived, as the arguments do.
 std::string ReadKeyboardLine() {
@@ -291,3 +299,5 @@ void WaitForKeyInOwnConsoleWindow() {
     if (count == 1 && IsKeyPress(event)) return;
   }
 }
+
+const std::string_view kTextLineEnd = "\r\n";

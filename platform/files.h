@@ -26,6 +26,11 @@ constexpr int kShortWrite = 101;
 // ignored unless the process has already chosen how to handle it.
 void PrepareFiles();
 
+// True when result says that no file is at the name (nothing there, or no
+// regular file, as OpenForReading refuses it), not that one could not be
+// opened.
+bool IsMissingFile(int result);
+
 // Opens an existing regular file for reading without blocking on the open.
 // Anything but a regular file (a directory, a device, a pipe) is refused.
 int OpenForReading(const std::string& name, FileHandle* file);
@@ -88,6 +93,9 @@ int OpenFolder(const std::string& name, bool makeMissing, FolderHandle* folder);
 
 // Lets go of the folder; nothing when none is open.
 void CloseFolder(FolderHandle* folder);
+
+// The most bytes that a name in the folder may have.
+std::size_t LongestNameInFolder(const FolderHandle& folder);
 
 // Creates a new file at name in the folder, exclusively and without following
 // a link, and returns it locked, for writing. kNameTaken when anything is at

@@ -67,6 +67,8 @@ void PrepareFiles() {
   IgnoreWhereDefault(SIGPIPE);
 }
 
+bool IsMissingFile(int result) { return result == ENOENT || result == ENOTDIR; }
+
 int OpenForReading(const std::string& name, FileHandle* file) {
   // Checking the name first keeps devices from being opened at all; the check
   // on the open descriptor decides.

@@ -61,6 +61,10 @@ int WriteResultOf(DWORD error) {
 // No file-size limit ends a Windows process.
 void PrepareFiles() {}
 
+bool IsMissingFile(int result) {
+  return result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND;
+}
+
 int OpenForReading(const std::string& name, FileHandle* file) {
   const std::wstring wideName = SystemFileName(name);
   if (NamesDevice(wideName)) return ERROR_FILE_NOT_FOUND;

@@ -19,6 +19,7 @@ constexpr std::string_view kCurrentFolderTail = "/.";
 constexpr mode_t kNewFilePermissions = 0666;
 constexpr mode_t kNewFolderPermissions = 0777;
 constexpr mode_t kPermissionBits = 0777;
+constexpr std::size_t kUsualLongestName = 255;
 // How often a name is looked at again when the file locked has lost it.
 constexpr int kMostLockAttempts = 64;
 
@@ -155,6 +156,12 @@ void CloseFolder(FolderHandle* folder) {
   if (folder->handle != kNoFile) close(folder->handle);
   folder->handle = kNoFile;
   folder->name.clear();
+}
+
+// A file system that does not tell is taken to allow what nearly all do.
+std::size_t LongestNameInFolder(const FolderHandle& folder) {
+  const long longest = fpathconf(folder.handle, _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : kUsualLongestName;
 }
 
 // Another run that removes leftovers may take a new file's lock between its

@@ -26,6 +26,7 @@ constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_
 // The reparse point itself, never what it leads to.
 constexpr DWORD kNoFollowing = FILE_FLAG_OPEN_REPARSE_POINT;
 constexpr DWORD kFolderFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
+constexpr std::size_t kLongestName = 255;
 // How often a name is looked at again when the file held has lost it.
 constexpr int kMostLockAttempts = 64;
 
@@ -130,6 +131,10 @@ void CloseFolder(FolderHandle* folder) {
   folder->handle = kNoFile;
   folder->name.clear();
 }
+
+// NTFS, exFAT and FAT's long names all allow 255 UTF-16 units, and a name
+// has at least as many bytes in UTF-8 as units in UTF-16.
+std::size_t LongestNameInFolder(const FolderHandle& /*folder*/) { return kLongestName; }
 
 int CreateLockedInFolder(const FolderHandle& folder, const std::string& name,
                          FileHandle* file) {

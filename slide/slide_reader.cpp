@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr std::string_view kNotASlide = "Soubor neni AutoCAD-slide!";
-constexpr std::string_view kMalformedSlide = "Nespr.struktura AutoCAD-slide!";
-constexpr std::string_view kComplexSolid =
-    "\x07"
-    "Slozity SOLID!";
-
 constexpr std::uint8_t kSignature[] = {'A', 'u', 't', 'o', 'C', 'A',  'D',  ' ',
                                        'S', 'l', 'i', 'd', 'e', '\r', '\n', 0x1A};
 constexpr std::size_t kSignatureSize = sizeof kSignature;
@@ -130,6 +124,9 @@ struct SlideReader::Steps {
         count == 0) {
       return false;
     }
+    if (reader.readCopy_ != nullptr &&
+        reader.readCopy_->Write(reader.buffer_, count) != kFileOk)
+      return false;
     reader.extentLeft_ -= static_cast<std::int64_t>(count);
     reader.bytes_ = reader.buffer_;
     reader.bufferedSize_ = count;
@@ -239,7 +236,7 @@ struct SlideReader::Steps {
     for (std::uint8_t& byte : identification) {
       if (!ReadByte(reader, byte)) return kReadFailed;
     }
-    if (std::memcmp(identification, kSignature, kSignatureSize) != 0) return {kNotASlide};
+    if (std::memcmp(identification, kSignature, kSignatureSize) != 0) return {kNotASlideError};
     level = identification[kLevelOffset];
     return kSucceeded;
   }
@@ -298,7 +295,7 @@ struct SlideReader::Steps {
     }
     const double aspect = AspectValue(aspectLow, aspectHigh) / kAspectDivisor;
     if (!ScreenUsable(SignedWord(highXWord), SignedWord(highYWord), aspect)) {
-      return {kMalformedSlide};
+      return {kMalformedSlideError};
     }
     if (!ReadByteOrder(reader)) return kReadFailed;
     if (reader.highByteFirst_) {
@@ -318,7 +315,7 @@ struct SlideReader::Steps {
         !ReadAspectDouble(reader, aspect)) {
       return kReadFailed;
     }
-    if (!ScreenUsable(highX, highY, aspect)) return {kMalformedSlide};
+    if (!ScreenUsable(highX, highY, aspect)) return {kMalformedSlideError};
     if (!SkipBytes(reader, 3)) return kReadFailed;
     SetScale(reader, highX, highY, aspect);
     return kSucceeded;
@@ -414,7 +411,7 @@ struct SlideReader::Steps {
     std::int16_t fillX = 0;
     std::int16_t fillY = 0;
     if (!ReadSignedWord(reader, fillX) || !ReadSignedWord(reader, fillY)) return kReadFailed;
-    if (!StepFill(fillY < 0, reader.fillActive_, reader.fillCount_)) return {kComplexSolid};
+    if (!StepFill(fillY < 0, reader.fillActive_, reader.fillCount_)) return {kComplexFillError};
     if (fillY >= 0) {
       if (reader.fillActive_ && reader.fillVertexCount_ < kMostFillVertices) {
         reader.fillVertices_[reader.fillVertexCount_++] = {fillX, fillY};
@@ -466,7 +463,7 @@ struct SlideReader::Steps {
     steps.at += kSolidFillSize;
     const bool negativeY = (record[kFillYHighOffset] & 0x80) != 0;
     if (StepFill(negativeY, steps.fillActive, steps.fillCount)) return true;
-    steps.result = {kComplexSolid};
+    steps.result = {kComplexFillError};
     return false;
   }
 
@@ -571,8 +568,10 @@ bool StartsAsSlide(const std::uint8_t* bytes, std::size_t size) {
   return size >= kSignatureSize && std::memcmp(bytes, kSignature, kSignatureSize) == 0;
 }
 
-void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
+void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize,
+                               ByteSink* readCopy) {
   slideFile_ = slideFile;
+  readCopy_ = readCopy;
   bytesRead_ = 0;
   extentLeft_ = extentSize;
   bytes_ = buffer_;
@@ -582,6 +581,7 @@ void SlideReader::UseSlideFile(FileHandle slideFile, std::int64_t extentSize) {
 
 void SlideReader::UseSlideBytes(const std::uint8_t* bytes, std::size_t size) {
   slideFile_ = kNoFile;
+  readCopy_ = nullptr;
   bytesRead_ = 0;
   extentLeft_ = 0;
   bytes_ = bytes;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/byte_sink.h"
 #include "platform/files.h"
 #include "slide/slide_output.h"
 
@@ -15,6 +16,16 @@ constexpr std::uint8_t kEndOfSlide = 0xFC;
 
 // The report on a slide whose bytes cannot be read, or end within a record.
 constexpr std::string_view kSlideReadError = "Read error";
+
+// The reports on a file that is no slide, and on a header whose screen
+// cannot be drawn on (a zero side, an aspect below 0.1).
+constexpr std::string_view kNotASlideError = "Soubor neni AutoCAD-slide!";
+constexpr std::string_view kMalformedSlideError = "Nespr.struktura AutoCAD-slide!";
+
+// The report on a fill of more vertices than a slide may hold.
+constexpr std::string_view kComplexFillError =
+    "\x07"
+    "Slozity SOLID!";
 
 // No bound on the bytes of a slide but the end of its file.
 constexpr std::int64_t kWholeFile = INT64_MAX;
@@ -41,8 +52,11 @@ class SlideReader {
   // Takes the opened slide at the file's current position; BytesRead becomes
   // 0. The slide ends after extentSize bytes at the latest: a read past them
   // meets the end of the file, never the bytes that follow in it. The file
-  // stays the caller's: the reader never closes it.
-  void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile);
+  // stays the caller's: the reader never closes it. Every block read from
+  // the file also goes to readCopy, when given, before it is read: a failed
+  // write there fails the read.
+  void UseSlideFile(FileHandle slideFile, std::int64_t extentSize = kWholeFile,
+                    ByteSink* readCopy = nullptr);
 
   // Takes the slide held in size bytes at bytes, which must stay valid while
   // the slide is read; BytesRead becomes 0.
@@ -96,6 +110,7 @@ class SlideReader {
 
   SlideOutput& output_;
   FileHandle slideFile_ = kNoFile;
+  ByteSink* readCopy_ = nullptr;
   std::int64_t bytesRead_ = 0;
   std::int64_t extentLeft_ = 0;
   // The bytes being read: the read buffer, or the caller's bytes.

@@ -210,6 +210,6 @@ void SlideWriter::AppendFirstWord(std::uint8_t kind, std::uint8_t field) {
 
 SlideWriteResult SlideWriter::Outcome() const {
   if (sink_ == nullptr) return Refused(SlideWriteFault::kNoSlide);
-  if (ioCode_ != kFileOk) return {SlideWriteFault::kWriteFailed, ioCode_};
+  if (ioCode_ != kFileOk) return {SlideWriteFault::kSinkFailed, ioCode_};
   return kWritten;
 }

@@ -44,12 +44,12 @@ enum class SlideWriteFault {
   kFillVertexY,           // a fill vertex needs a Y of 0 or more
   kNotASkippedKind,       // a record that readers skip is of a kind 0x80..0xFA
   kNoSlide,               // a record before the header
-  kWriteFailed,           // the sink refused bytes (ioCode)
+  kSinkFailed,            // the sink refused bytes (ioCode)
 };
 
 struct SlideWriteResult {
   SlideWriteFault fault = SlideWriteFault::kNone;
-  // For kWriteFailed: the sink's result code of the first write that failed.
+  // For kSinkFailed: the sink's result code of the first write that failed.
   int ioCode = 0;
   bool Failed() const { return fault != SlideWriteFault::kNone; }
 };

@@ -86,11 +86,12 @@ void DxfFile::Fail(std::string_view message, int exitCode, int ioCode) {
 }
 
 // The name stays whole in the report, however long: a cut name would point
-// the user at another file. Nothing is counted yet.
+// the user at another file; only bytes that would control the terminal are
+// escaped. Nothing is counted yet.
 void DxfFile::CannotCreate(std::string_view name, int result) {
   ioCode_ = static_cast<std::int16_t>(result);
   std::string message(kCannotCreateStart);
-  message.append(name).append(kCannotCreateEnd);
+  message.append(ShownWithControlsEscaped(name)).append(kCannotCreateEnd);
   Report(message, 0);
   EndProcess(kFileNotCreatedExitCode);
 }

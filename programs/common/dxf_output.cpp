@@ -24,7 +24,9 @@ void DxfOutput::StartSlide(std::int64_t slideSize) {
   fillCounts_ = FillCounts{};
 }
 
-void DxfOutput::EmitVector(const SlideVector& vector) {
+// Out of line, as a function of its own beside the reader: inlined into the
+// reader's record loop, the LINE's groups leave fewer registers to the loop.
+[[gnu::noinline]] void DxfOutput::EmitVector(const SlideVector& vector) {
   file_.DXFcolor(static_cast<std::int16_t>(vector.color));
   file_.DXFmoveTo(vector.fromX, vector.fromY);
   file_.DXFlineTo(vector.toX, vector.toY);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "programs/common/file_names.h"
 
@@ -42,7 +43,6 @@ bool IsDeviceName(std::string_view name) {
 
 // Every byte as ShownName shows it, but those of keptAsTheyAre.
 std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string shown;
   for (char character : text) {
     const auto byte = static_cast<unsigned char>(character);
@@ -54,9 +54,7 @@ std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
     } else if (IsPrintable(byte)) {
       shown += character;
     } else {
-      shown += "\\x";
-      shown += kHexDigits[byte >> 4];
-      shown += kHexDigits[byte & 0xF];
+      AppendByteEscape(shown, byte);
     }
   }
   return shown;

@@ -47,6 +47,11 @@ std::string AsciiLowerCase(std::string_view text) {
   return lowered;
 }
 
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() &&
+         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
+}
+
 std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize) {
   const std::size_t kept = name.size() > extensionSize ? name.size() - extensionSize : 0;
   return std::string(name.substr(0, kept)) + AsciiLowerCase(name.substr(kept));

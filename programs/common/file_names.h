@@ -39,6 +39,9 @@ std::string NameWithDefaultExtension(std::string_view given, std::string_view ex
 // names compare and extensions turn without a locale.
 std::string AsciiLowerCase(std::string_view text);
 
+// True when text ends in ending, the letters A-Z compared ignoring case.
+bool EndsWithIgnoringCase(std::string_view text, std::string_view ending);
+
 // The name with its last extensionSize characters in lower case, for file
 // systems where case matters.
 std::string WithLowerCaseExtension(std::string_view name, std::size_t extensionSize);

@@ -14,3 +14,15 @@ int OpenNamedFile(std::string_view given, std::string_view extension, std::strin
   if (result == kFileOk) *name = lowerCaseName;
   return result;
 }
+
+std::vector<FileHandle> OpenInputsNamedLike(const std::vector<std::string>& names,
+                                            const std::vector<std::string_view>& endings) {
+  std::vector<FileHandle> opened;
+  for (const std::string& name : names) {
+    bool named = false;
+    for (std::string_view ending : endings) named = named || EndsWithIgnoringCase(name, ending);
+    FileHandle file = kNoFile;
+    if (named && OpenForReading(name, &file) == kFileOk) opened.push_back(file);
+  }
+  return opened;
+}

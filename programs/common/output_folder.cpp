@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::string_view kTemporarySuffix = ".sld2dxf-tmp";
 constexpr char kNumberSeparator = '-';
+constexpr std::size_t kCheckCodeSize = 8;
+constexpr char kHexDigits[] = "0123456789abcdef";
 // Names are taken in turn until one is free; a folder where this many are
 // taken in a row is not one to write into.
 constexpr int kMostNameAttempts = 1000;
@@ -44,18 +46,60 @@ bool CutCharacter(std::string_view& text, char character) {
   return CutEnd(text, std::string_view(&character, 1));
 }
 
-std::string TemporaryNameFor(const std::string& target) {
-  const std::uint32_t count = ++module.nameCount;
-  return target + "." + std::to_string(CurrentProcessNumber()) + kNumberSeparator +
-         std::to_string(count) + std::string(kTemporarySuffix);
+// The check code of a temporary name: the 32-bit FNV-1a hash of what comes
+// before it, in hexadecimal digits. A name that only looks like a temporary
+// one, an input a user named so, fails it.
+std::string CheckCode(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (const char character : text) {
+    hash = (hash ^ static_cast<std::uint8_t>(character)) * 16777619u;
+  }
+  std::string code(kCheckCodeSize, '0');
+  for (std::size_t digit = kCheckCodeSize; digit-- > 0; hash >>= 4) {
+    code[digit] = kHexDigits[hash & 0xF];
+  }
+  return code;
+}
+
+bool CutCheckCode(std::string_view& text, std::string& code) {
+  if (text.size() < kCheckCodeSize) return false;
+  code = std::string(text.substr(text.size() - kCheckCodeSize));
+  text.remove_suffix(kCheckCodeSize);
+  return true;
+}
+
+// The longest start of name of at most size bytes that ends between two
+// characters, never inside one of UTF-8's several bytes.
+std::string_view CutToCharacters(std::string_view name, std::size_t size) {
+  if (name.size() <= size) return name;
+  while (size > 0 && (static_cast<std::uint8_t>(name[size]) & 0xC0) == 0x80) --size;
+  return name.substr(0, size);
 }
 
 }  // namespace
 
+// The target's name is cut, never the numbers or the code, so that the name
+// fits wherever the target does; an empty cut leaves a "_" to stand for it.
+std::string TemporaryFileName(std::string_view target, std::uint32_t processNumber,
+                              std::uint32_t count, std::size_t longestNameSize) {
+  const std::string numbers =
+      "." + std::to_string(processNumber) + kNumberSeparator + std::to_string(count);
+  const std::size_t tailSize = numbers.size() + 1 + kCheckCodeSize + kTemporarySuffix.size();
+  const std::size_t stemRoom = longestNameSize > tailSize ? longestNameSize - tailSize : 0;
+  std::string stem(CutToCharacters(target, stemRoom));
+  if (stem.empty()) stem = "_";
+  const std::string name = stem + numbers;
+  return name + kNumberSeparator + CheckCode(name) + std::string(kTemporarySuffix);
+}
+
 bool IsTemporaryFileName(std::string_view name) {
-  return CutEnd(name, kTemporarySuffix) && CutDigits(name) &&
-         CutCharacter(name, kNumberSeparator) && CutDigits(name) && CutCharacter(name, '.') &&
-         !name.empty();
+  std::string code;
+  if (!CutEnd(name, kTemporarySuffix) || !CutCheckCode(name, code) ||
+      !CutCharacter(name, kNumberSeparator) || code != CheckCode(name)) {
+    return false;
+  }
+  return CutDigits(name) && CutCharacter(name, kNumberSeparator) && CutDigits(name) &&
+         CutCharacter(name, '.') && !name.empty();
 }
 
 void RemoveTemporaryFiles() {
@@ -147,9 +191,11 @@ OutputResult OutputFile::Start(OutputFolder& folder, const std::string& name,
     }
   }
   options_ = options;
+  const std::size_t longestNameSize = LongestNameInFolder(folder_->handle_);
   int result = kNameTaken;
   for (int attempt = 0; attempt < kMostNameAttempts && result == kNameTaken; ++attempt) {
-    temporaryName_ = TemporaryNameFor(targetName_);
+    temporaryName_ = TemporaryFileName(targetName_, CurrentProcessNumber(), ++module.nameCount,
+                                       longestNameSize);
     result = CreateLockedInFolder(folder_->handle_, temporaryName_, &temporary_);
   }
   if (result != kFileOk) {

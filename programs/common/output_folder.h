@@ -16,8 +16,15 @@
 #include "platform/byte_sink.h"
 #include "platform/files.h"
 
+// The temporary name of a run's file for target: "TARGET.P-N-C.sld2dxf-tmp",
+// P the process number, N a count of the process's names and C a check code
+// of what precedes it, TARGET cut (at a character) so that the whole has at
+// most longestNameSize bytes.
+std::string TemporaryFileName(std::string_view target, std::uint32_t processNumber,
+                              std::uint32_t count, std::size_t longestNameSize);
+
 // True when name is a temporary file of this module (any program's, any
-// run's): "TARGET.P-N.sld2dxf-tmp", P the process number and N a count.
+// run's), its check code included.
 bool IsTemporaryFileName(std::string_view name);
 
 // Removes the temporary file of every OutputFile of the process that is still

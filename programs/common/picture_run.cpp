@@ -22,6 +22,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/picture_command.h"
 #include "programs/common/picture_drawing.h"
 #include "programs/common/quiet_run.h"
@@ -39,6 +40,9 @@ constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
 constexpr std::string_view kCannotReadFolder = " nelze cist! @";
+constexpr std::string_view kCannotReadFile = kCannotReadFolder;
+// Between the two names that a name without an extension is tried with.
+constexpr std::string_view kNeitherWords = " ani ";
 
 constexpr std::string_view kGalleryName = "index.html";
 constexpr std::string_view kGalleryExtension = ".html";
@@ -86,11 +90,6 @@ struct RunState {
 // The run in progress: one at a time.
 RunState* run = nullptr;
 
-bool EndsIgnoringCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         AsciiLowerCase(text.substr(text.size() - ending.size())) == AsciiLowerCase(ending);
-}
-
 // The extension after the last "." of the file-name part, with its dot.
 std::string_view ExtensionOf(std::string_view name) {
   const std::string_view fileName = FileNamePart(name);
@@ -111,8 +110,9 @@ InputKind KindOf(FileHandle file, std::string_view name) {
     }
     startSize += count;
   }
-  InputKind kind = EndsIgnoringCase(ExtensionOf(name), kLibraryExtension) ? InputKind::kLibrary
-                                                                          : InputKind::kSlide;
+  InputKind kind = EndsWithIgnoringCase(ExtensionOf(name), kLibraryExtension)
+                       ? InputKind::kLibrary
+                       : InputKind::kSlide;
   if (StartsAsLibrary(start, startSize)) kind = InputKind::kLibrary;
   if (StartsAsSlide(start, startSize)) kind = InputKind::kSlide;
   // A file that cannot be read back from its start reads as a damaged slide.
@@ -120,12 +120,14 @@ InputKind KindOf(FileHandle file, std::string_view name) {
   return kind;
 }
 
-// Names that the run could write over are opened before anything is written.
+// Names that the run could write over, or remove as a killed run's
+// leftover, are opened before anything is written or removed.
 void KeepInputsNamedLikeOutputs() {
   for (const std::string& name : run->command.names) {
     // The endings a picture or the gallery has, compared ignoring case.
-    const bool likeOutput = EndsIgnoringCase(name, run->program.extension) ||
-                            EndsIgnoringCase(name, kGalleryExtension);
+    const bool likeOutput = EndsWithIgnoringCase(name, run->program.extension) ||
+                            EndsWithIgnoringCase(name, kGalleryExtension) ||
+                            IsTemporaryFileName(FileNamePart(name));
     if (!likeOutput || IsFolder(name)) continue;
     KeptInput kept;
     if (OpenForReading(name, &kept.file) != kFileOk) continue;
@@ -354,8 +356,12 @@ void DrawFolder(const std::string& folder) {
     const std::string path = PathInFolder(folder, entryName);
     if (IsFolder(path)) continue;
     FileHandle file = kNoFile;
-    if (OpenForReading(path, &file) != kFileOk) {
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) + std::string(kNotFound));
+    if (const int opened = OpenForReading(path, &file); opened != kFileOk) {
+      ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) +
+                   (IsMissingFile(opened)
+                        ? std::string(kNotFound)
+                        : std::string(kCannotReadFile) + std::to_string(opened) +
+                              std::string(kLineEnd)));
       run->somethingMissed = true;
       continue;
     }
@@ -374,7 +380,12 @@ void DrawName(const std::string& given) {
     if (!LacksExtension(given) ||
         OpenNamedFile(given, kLibraryExtension, &libraryName, &file) != kFileOk) {
       if (IsFolder(given)) return DrawFolder(given);
-      ConsoleWrite(std::string(kFileReportStart) + ShownPath(name) + std::string(kNotFound));
+      // Both names the run looked for, when it looked for a library too.
+      const std::string tried =
+          LacksExtension(given)
+              ? ShownPath(name) + std::string(kNeitherWords) + ShownPath(libraryName)
+              : ShownPath(name);
+      ConsoleWrite(std::string(kFileReportStart) + tried + std::string(kNotFound));
       run->somethingMissed = true;
       return;
     }

@@ -26,6 +26,14 @@ bool RunFolder::Names(const std::string& fileName, FileHandle file) const {
   return folder_.Names(fileName, file);
 }
 
+bool RunFolder::NamesAny(const std::string& fileName,
+                         const std::vector<FileHandle>& files) const {
+  for (FileHandle file : files) {
+    if (folder_.Names(fileName, file)) return true;
+  }
+  return false;
+}
+
 void RunFolder::Close() {
   folder_.Close();
   path_.clear();

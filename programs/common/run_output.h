@@ -30,6 +30,9 @@ class RunFolder {
   // True when fileName in the folder is the open file, by that name or a link.
   bool Names(const std::string& fileName, FileHandle file) const;
 
+  // True when fileName in the folder is any of files, by that name or a link.
+  bool NamesAny(const std::string& fileName, const std::vector<FileHandle>& files) const;
+
   // Closes the folder and forgets the paths it has opened.
   void Close();
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "programs/common/console_texts.h"
 #include "platform/console.h"
+#include "programs/common/console_texts.h"
 
 namespace {
 

@@ -132,13 +132,16 @@ void SelectSlides() {
   }
 }
 
+// A column is at least width wide and always a blank apart from its
+// neighbour: a wider text (a size of ten digits, a name with escapes) pushes
+// the rest of its row along instead of running into it.
 std::string LeftAligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+  text.append(text.size() < width ? width - text.size() : 1, ' ');
   return text;
 }
 
 std::string RightAligned(const std::string& text, std::size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+  return std::string(text.size() < width ? width - text.size() : 1, ' ') + text;
 }
 
 [[noreturn]] void ListSlides() {

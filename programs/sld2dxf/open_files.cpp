@@ -26,7 +26,8 @@ std::string GivenSlideName() {
 
 // A slide that cannot be opened, or a DXF name that designates a slide.
 void ReportFile(const std::string& name, std::string_view reason) {
-  ConsoleWrite(std::string(kFileReportStart) + name + std::string(reason));
+  ConsoleWrite(std::string(kFileReportStart) + ShownWithControlsEscaped(name) +
+               std::string(reason));
 }
 
 // True when the name, exactly as given, is a regular file that starts with

@@ -37,8 +37,9 @@ void EndOnFailure(const SlideResult& result) {
 }  // namespace
 
 void ConversionRun::ShowConversionLine() const {
-  ConsoleWrite(std::string(kConvertingWords) + files_.SlideName() + std::string(kIntoDxfWords) +
-               files_.DxfName() + std::string(ConversionLineEnd()));
+  ConsoleWrite(std::string(kConvertingWords) + ShownWithControlsEscaped(files_.SlideName()) +
+               std::string(kIntoDxfWords) + ShownWithControlsEscaped(files_.DxfName()) +
+               std::string(ConversionLineEnd()));
 }
 
 void ConversionRun::ConvertOneSlide(const DxfSwitches& switches) {

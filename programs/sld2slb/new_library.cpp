@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/console.h"
 #include "platform/process_end.h"
@@ -17,6 +18,7 @@
 #include "programs/common/output_report.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
+#include "programs/sld2slb/slide_fingerprint.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
 
@@ -115,17 +117,20 @@ std::size_t ReadUpTo(FileHandle file, std::uint8_t* bytes, std::size_t size,
   return got;
 }
 
-// Stages size bytes of file from where it stands, block by block: a failed
-// read goes to onFailure with the system's code, fewer bytes than the file
-// should hold to onShort; neither returns.
+// Stages size bytes of file from where it stands, block by block, each also
+// to staged when given: a failed read goes to onFailure with the system's
+// code, fewer bytes than the file should hold to onShort; neither returns.
 template <typename OnFailure, typename OnShort>
-void StageFromFile(FileHandle file, std::int64_t size, OnFailure onFailure, OnShort onShort) {
+void StageFromFile(FileHandle file, std::int64_t size, OnFailure onFailure, OnShort onShort,
+                   SlideFingerprint* staged = nullptr) {
   std::int64_t left = size;
   while (left > 0) {
     EndIfBreakPending();
     const std::size_t wanted = StageRoom(left);
-    const std::size_t got = ReadUpTo(file, state->stage + state->stagedSize, wanted, onFailure);
+    std::uint8_t* bytes = state->stage + state->stagedSize;
+    const std::size_t got = ReadUpTo(file, bytes, wanted, onFailure);
     if (got < wanted) onShort();
+    if (staged != nullptr) staged->Write(bytes, got);
     state->stagedSize += got;
     left -= static_cast<std::int64_t>(got);
   }
@@ -154,12 +159,18 @@ void CheckUnchanged(FileHandle slide, const std::string& shownFile, std::int64_t
   if (facts.size != slideSize) EndChanged(shownFile);
 }
 
+// The bytes copied must be those the reader checked, not only as many: a
+// slide rewritten in place between the two reads is refused.
 void StoreLargeSlide(FileHandle slide, const std::string& shownFile, std::int64_t slideSize) {
-  reader.UseSlideFile(slide, slideSize);
+  SlideFingerprint checked;
+  reader.UseSlideFile(slide, slideSize, &checked);
   EndIfFailed(reader.CheckSlide());
   if (SeekFile(slide, 0) != kFileOk) EndWithSlideReport(kSlideReadError);
-  StageFromFile(slide, slideSize, kSlideReadFailed, [&shownFile] { EndChanged(shownFile); });
+  SlideFingerprint copied(checked.Size());
+  StageFromFile(
+      slide, slideSize, kSlideReadFailed, [&shownFile] { EndChanged(shownFile); }, &copied);
   CheckUnchanged(slide, shownFile, slideSize);
+  if (!copied.SameAs(checked)) EndChanged(shownFile);
 }
 
 }  // namespace
@@ -177,12 +188,14 @@ LibraryLock LockLibrary(const std::string& folder, const std::string& fileName) 
 }
 
 void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
-                     const std::vector<std::uint8_t>& directory) {
+                     const std::vector<std::uint8_t>& directory,
+                     const std::vector<FileHandle>& slides) {
   state->shownLibrary = shownLibrary;
   state->stagedSize = 0;
   PrepareRunOutput();
-  // A killed run's leftover goes, never the library, whatever its name.
-  state->folder.RemoveLeftovers({state->file.Target()});
+  std::vector<FileHandle> inputs = slides;
+  inputs.push_back(state->file.Target());
+  state->folder.RemoveLeftovers(inputs);
   OutputOptions options;
   options.keepTargetPermissions = true;
   options.onlyWhileFree = true;

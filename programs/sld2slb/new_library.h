@@ -29,9 +29,11 @@ LibraryLock LockLibrary(const std::string& folder, const std::string& fileName);
 
 // Starts the new library at fileName in the locked library's folder, shown
 // in reports as shownLibrary (its path), and writes the directory; a file
-// that cannot be created ends the run (81).
+// that cannot be created ends the run (81). A killed run's leftover in the
+// folder goes first, never the old library nor any of the open slides.
 void StartNewLibrary(const std::string& fileName, const std::string& shownLibrary,
-                     const std::vector<std::uint8_t>& directory);
+                     const std::vector<std::uint8_t>& directory,
+                     const std::vector<FileHandle>& slides);
 
 // Stores the slide of the old library, open as library, as it stands: its
 // extent, byte for byte.

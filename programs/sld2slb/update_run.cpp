@@ -19,6 +19,7 @@
 #include "programs/common/file_names.h"
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
+#include "programs/common/output_folder.h"
 #include "programs/common/quiet_run.h"
 #include "programs/common/usage.h"
 #include "programs/sld2slb/new_library.h"
@@ -314,6 +315,19 @@ std::vector<std::uint8_t> BuildDirectory() {
   return directory.Bytes();
 }
 
+// The slide files that the clean-up of leftovers would take for a killed
+// run's, open so that it knows them for inputs.
+std::vector<FileHandle> OpenSlidesNamedLikeLeftovers() {
+  std::vector<FileHandle> slides;
+  for (const std::string& name : run->foundFiles) {
+    FileHandle file = kNoFile;
+    if (IsTemporaryFileName(FileNamePart(name)) && OpenForReading(name, &file) == kFileOk) {
+      slides.push_back(file);
+    }
+  }
+  return slides;
+}
+
 // The slide file where it was found; one that has gone since is not found.
 FileHandle OpenSlide(std::size_t slide, FileFacts* facts) {
   const std::string& name = run->foundFiles[slide];
@@ -378,7 +392,10 @@ std::string SkippedCountWords() {
   run->command = ParseUpdateCommand(CommandArguments());
   SetQuietRun(run->command.quiet);
   StartRun(kTexts, Argument(1));
-  if (!run->command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
+  // A library name must name a file: "" or "dir/" would make a hidden ".SLB".
+  if (!run->command.complete || FileNamePart(run->command.library).empty()) {
+    EndWithReport(std::string(kBell) + std::string(kUsage));
+  }
   GatherSlideFiles();
   // A new library may be empty; an update must change something.
   if (run->slideFiles.empty() && run->command.deletions.empty() && !run->command.newLibrary) {
@@ -389,7 +406,10 @@ std::string SkippedCountWords() {
   OpenLibrary();
   ReadDirectory();
   PlanTheUpdate();
-  StartNewLibrary(run->libraryFileName, ShownPath(run->libraryName), BuildDirectory());
+  const std::vector<FileHandle> slidesNamedLikeLeftovers = OpenSlidesNamedLikeLeftovers();
+  StartNewLibrary(run->libraryFileName, ShownPath(run->libraryName), BuildDirectory(),
+                  slidesNamedLikeLeftovers);
+  for (const FileHandle slide : slidesNamedLikeLeftovers) CloseFile(slide);
   for (const UpdateStep& step : run->plan.steps) {
     EndIfBreakPending();
     RunStep(step);

@@ -214,6 +214,17 @@ std::vector<CliCase> NameCases() {
        Converted("PLAN.SLD", "PLAN.DXF"), 0, {{"PLAN.DXF", kTinyBinaryDxf}}},
       {"DotNameIsNoFolder", {File("PLAN.SLD", kTinySlide), Directory("out")}, {"PLAN", "out/."},
        "", Converted("PLAN.SLD", "out/.DXF"), 0, {{"out/.DXF", kTinyBinaryDxf}}},
+      // Bytes that would control the terminal show escaped, in every line
+      // that shows a name; every other byte, the backslash too, as given.
+      {"ControlBytesShownEscaped", {File("a\x1b[2J\\\xc3\xa1.SLD", kTinySlide)},
+       {"a\x1b[2J\\\xc3\xa1", "b\x7f\xc2\x9b"}, "",
+       Converted("a\\x1B[2J\\\xc3\xa1.SLD", "b\\x7F\\xC2\\x9B.DXF"), 0,
+       {{"b\x7f\xc2\x9b.DXF", kTinyBinaryDxf}}},
+      {"ControlBytesInAMissingSlide", {}, {"x\a"}, "", NotFoundReport("x\\x07.SLD"), 1, {}},
+      {"ControlBytesInADxfNotCreated", {File("PLAN.SLD", kTinySlide)}, {"PLAN", "no/\x1b"}, "",
+       "\r\n\aDXFerror/0: Soubor no/\\x1B.DXF nelze otevrit! @" + std::to_string(ENOENT) +
+           "\r\n\r\n",
+       81, {}},
   };
 }
 // clang-format on

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,10 +193,10 @@ std::vector<LibraryCase> GoodLibraryCases() {
        DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))}}},
       // A leftover temporary file of a killed run does not block the slide.
-      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.4242-7.sld2dxf-tmp", "partial")},
+      {"LeftoverTemporaryFile", {door, File("DOOR/DOOR.DXF.4242-7-aa0c2309.sld2dxf-tmp", "partial")},
        {"DOOR", "DOOR"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
-        {"DOOR/DOOR.DXF.4242-7.sld2dxf-tmp", kRemoved}}},
+        {"DOOR/DOOR.DXF.4242-7-aa0c2309.sld2dxf-tmp", kRemoved}}},
   };
 }
 // clang-format on
@@ -376,17 +378,17 @@ std::vector<LibraryCase> FolderCases() {
       {"LibraryNamedAsAnOldTemporaryFile", {File("WELD1.DXF.slb2dxf-tmp", weld)},
        {"WELD1.DXF.slb2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.slb2dxf-tmp"), 0,
        weldWritten},
-      {"LibraryNamedAsATemporaryFile", {File("WELD1.DXF.12-1.sld2dxf-tmp", weld)},
-       {"WELD1.DXF.12-1.sld2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.12-1.sld2dxf-tmp"),
+      {"LibraryNamedAsATemporaryFile", {File("WELD1.DXF.12-1-f29ccf47.sld2dxf-tmp", weld)},
+       {"WELD1.DXF.12-1-f29ccf47.sld2dxf-tmp", "/D", "."}, weldConverted("WELD1.DXF.12-1-f29ccf47.sld2dxf-tmp"),
        0, weldWritten},
       // A killed run's leftover goes whatever slide this run writes; a file of
       // another kind stays.
       {"LeftoverOfAnotherSlide",
-       {door, File("DOOR/WINDOW.DXF.12-1.sld2dxf-tmp", "partial"),
+       {door, File("DOOR/WINDOW.DXF.12-1-032295e4.sld2dxf-tmp", "partial"),
         File("DOOR/WINDOW.DXF.slb2dxf-tmp", "not this module's")},
        {"DOOR", "door"}, DoorConverted("DOOR/DOOR.DXF") + Summary(1, 0), 0,
        {{"DOOR/DOOR.DXF", RegularFile(DoorDxf(kBinary))},
-        {"DOOR/WINDOW.DXF.12-1.sld2dxf-tmp", kRemoved}}},
+        {"DOOR/WINDOW.DXF.12-1-032295e4.sld2dxf-tmp", kRemoved}}},
       // A link at the folder's name is refused however the name is spelt.
       {"FolderLinkWithASlash", {door, elsewhere, link}, {"DOOR", "/D", "lnk/"},
        linkRefused("lnk/"), 81, {}},
@@ -514,5 +516,26 @@ std::vector<LibraryCase> BadLibraryCases() {
 
 INSTANTIATE_TEST_SUITE_P(BadLibrary, LibraryRun, testing::ValuesIn(BadLibraryCases()),
                          CaseName);
+
+// ---- A listing's columns stay apart however wide their numbers are: a
+// slide whose extent runs to the end of a file past 4 GiB (sparse here).
+
+TEST(ListingOfALargeLibrary, KeepsItsColumnsApart) {
+  ScratchDirectory scratch;
+  const std::string door = DoorLibrary().Bytes().substr(140, 41);
+  scratch.Place(File("BIG.SLB", LibraryBuilder().Slide("A", door).Slide("B", door).Bytes()));
+  constexpr off_t kBigExtentSize = 4294967125;
+  ASSERT_EQ(truncate(scratch.PathOf("BIG.SLB").c_str(), 181 + kBigExtentSize), 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"BIG", "/L"};
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, std::string(kBanner) +
+                               "Jmeno                               Adresa  Velikost\r\n"
+                               "A                                      140        41\r\n"
+                               "B                                      181 4294967125\r\n"
+                               "Pocet slidu: 2\r\n");
+}
 
 }  // namespace

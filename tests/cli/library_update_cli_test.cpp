@@ -45,6 +45,8 @@ std::string LargeSlide() {
   return slide.End().Bytes();
 }
 const std::string kLarge = LargeSlide();
+// With an extension of four bytes, the longest name a file may have here.
+const std::string kLongestStem(251, 'L');
 // A new door, to replace the old.
 const std::string kNewDoor = SlideBuilder(ExactScreen()).Vector(9, 9, 99, 99).End().Bytes();
 
@@ -179,6 +181,18 @@ std::vector<UpdateCase> NewLibraryCases() {
            Added("WINDOW.SLD", "ICONS.SLB(WINDOW)") + Summary(3, 3, 0, 0),
        0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Slide("LARGE", kLarge)
                                          .Slide("WINDOW", kWindow).Bytes())}}},
+      // The longest name that a file may have: the temporary name is cut, never it.
+      {"LongestLibraryName", {File("door.sld", kDoor)}, {kLongestStem + ".SLB", "door"}, "",
+       Added("door.sld", kLongestStem + ".SLB(DOOR)") + Summary(1, 1, 0, 0), 0,
+       {{kLongestStem + ".SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Bytes())}}},
+      // Slides named like temporary files are inputs, never a killed run's
+      // leftovers, with a temporary name's check code or without.
+      {"SlidesNamedAsTemporaryFiles",
+       {File("x.7-7.sld2dxf-tmp", kDoor), File("y.7-7-7e0766af.sld2dxf-tmp", kWindow)},
+       {"ICONS", "x.7-7.sld2dxf-tmp", "y.7-7-7e0766af.sld2dxf-tmp"}, "",
+       Added("x.7-7.sld2dxf-tmp", "ICONS.SLB(X)") +
+           Added("y.7-7-7e0766af.sld2dxf-tmp", "ICONS.SLB(Y)") + Summary(2, 2, 0, 0),
+       0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("X", kDoor).Slide("Y", kWindow).Bytes())}}},
       {"EmptyNewLibrary", {}, {"ICONS", "/N"}, "", Summary(0, 0, 0, 0), 0,
        {{"ICONS.SLB", RegularFile(LibraryBuilder().Bytes())}}},
       // The old slides go, a damaged directory with them.
@@ -241,10 +255,10 @@ std::vector<UpdateCase> UpdateCases() {
        {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kNewDoor).Slide("X", kWindow)
                                       .Bytes())}}},
       // A leftover of a killed run goes; no run holds it.
-      {"LeftoverOfAKilledRun", WithSlides({icons, File("ICONS.SLB.4242-1.sld2dxf-tmp", "partial")}),
+      {"LeftoverOfAKilledRun", WithSlides({icons, File("ICONS.SLB.4242-1-889fbc7c.sld2dxf-tmp", "partial")}),
        {"ICONS", "NORTH"}, "", Added("NORTH.SLD", "ICONS.SLB(NORTH)") + Summary(4, 1, 0, 0), 0,
        {{"ICONS.SLB", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())},
-        {"ICONS.SLB.4242-1.sld2dxf-tmp", kRemoved}}},
+        {"ICONS.SLB.4242-1-889fbc7c.sld2dxf-tmp", kRemoved}}},
       {"LowerCaseLibraryFound", WithSlides({File("icons.slb", Icons().Bytes())}),
        {"icons", "NORTH"}, "", Added("NORTH.SLD", "icons.slb(NORTH)") + Summary(4, 1, 0, 0), 0,
        {{"icons.slb", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())}}},
@@ -274,6 +288,9 @@ std::vector<UpdateCase> RefusedCases() {
   const std::string cut = SlideBuilder(ExactScreen()).Vector(1, 2, 3, 4).End().CutTo(36).Bytes();
   return {
       {"NoArguments", {}, {}, "", kUsage, 1, {}},
+      // A library name that names no file, which would make a hidden ".SLB".
+      {"EmptyLibraryName", WithSlides({}), {"", "DOOR"}, "", kUsage, 1, {}},
+      {"LibraryNameOfAFolder", WithSlides({Directory("dir")}), {"dir/", "DOOR"}, "", kUsage, 1, {}},
       // The usage asked for, whatever follows: nothing read, nothing written.
       {"HelpRequest", {icons}, {"/?", "ICONS", "DOOR"}, "DOOR.SLD\n", kHelp, 0, {}},
       {"DeletionWithoutName", {icons}, {"ICONS", "NORTH", "/X"}, "", kUsage, 1, {}},

@@ -230,14 +230,34 @@ std::vector<PictureCase> DrawnCases() {
       // An existing picture is replaced; a killed run's leftover in the
       // folder goes, whatever it was for; a file of another kind stays.
       {"ExistingPictureAndLeftovers",
-       {plan, File("PLAN.svg", "old"), File("OTHER.svg.4242-7.sld2dxf-tmp", "partial"),
+       {plan, File("PLAN.svg", "old"), File("OTHER.svg.4242-7-61aaf6d9.sld2dxf-tmp", "partial"),
         File("PLAN.svg.sld2svg-tmp", "not the output module's")},
        {"PLAN"}, Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
-       {{"PLAN.svg", PictureOf(PlanBuilder())}, {"OTHER.svg.4242-7.sld2dxf-tmp", kRemoved}}},
+       {{"PLAN.svg", PictureOf(PlanBuilder())}, {"OTHER.svg.4242-7-61aaf6d9.sld2dxf-tmp", kRemoved}}},
+      // Slides named like temporary files are inputs, never a killed run's
+      // leftovers, with a temporary name's check code or without, also when
+      // the run has written into their folder before it reads them.
+      {"LaterSlidesNamedAsTemporaryFiles",
+       {plan, File("x.7-7.sld2dxf-tmp", kPlan), File("y.7-7-7e0766af.sld2dxf-tmp", kPlan)},
+       {"PLAN", "x.7-7.sld2dxf-tmp", "y.7-7-7e0766af.sld2dxf-tmp"},
+       Drawn("PLAN.SLD", "PLAN.svg") + Drawn("x.7-7.sld2dxf-tmp", "x.svg") +
+           Drawn("y.7-7-7e0766af.sld2dxf-tmp", "y.svg") + PictureSummary(3, 0), 0,
+       {{"PLAN.svg", PictureOf(PlanBuilder())}, {"x.svg", PictureOf(PlanBuilder())},
+        {"y.svg", PictureOf(PlanBuilder())}}},
+      // The longest name that a file may have: the temporary name is cut, never it.
+      {"LongestPictureName", {File("dwg/" + std::string(251, 'L') + ".SLD", kPlan)},
+       {"dwg", "/D", "out", "/H"},
+       Drawn("dwg/" + std::string(251, 'L') + ".SLD", "out/" + std::string(251, 'L') + ".svg") +
+           "Zapisuji galerii do souboru out/index.html ..." + std::string(kDone) +
+           PictureSummary(1, 0), 0,
+       {{"out", IsFolder()}, {"out/" + std::string(251, 'L') + ".svg", PictureOf(PlanBuilder())},
+        {"out/index.html", [](const FileEntry& entry) {
+           EXPECT_NE(entry.content.find(std::string(251, 'L') + ".svg"), std::string::npos);
+         }}}},
       // A slide named as a temporary file is the input, and stays.
-      {"SlideNamedAsATemporaryFile", {File("PLAN.svg.12-1.sld2dxf-tmp", kPlan)},
-       {"PLAN.svg.12-1.sld2dxf-tmp"},
-       Drawn("PLAN.svg.12-1.sld2dxf-tmp", "PLAN.svg") + PictureSummary(1, 0), 0,
+      {"SlideNamedAsATemporaryFile", {File("PLAN.svg.12-1-866675b5.sld2dxf-tmp", kPlan)},
+       {"PLAN.svg.12-1-866675b5.sld2dxf-tmp"},
+       Drawn("PLAN.svg.12-1-866675b5.sld2dxf-tmp", "PLAN.svg") + PictureSummary(1, 0), 0,
        {{"PLAN.svg", PictureOf(PlanBuilder())}}},
       // A link at a picture's name is replaced, never followed.
       {"SymbolicLinkAtPicture", {plan, File("../victim", "keep"), SymbolicLink("PLAN.svg", "../victim")},
@@ -367,12 +387,12 @@ std::vector<PictureCase> FaultCases() {
       {"HelpAsked", {plan}, {"/?", "PLAN", "/D"},
        std::string(kPictureUsage) + std::string(kPictureUsageDetails), 0, {}},
       {"HelpAskedLater", {plan}, {"PLAN", "/?"},
-       Drawn("PLAN.SLD", "PLAN.svg") + NotFound("/?.SLD") + PictureSummary(1, 0), 1,
+       Drawn("PLAN.SLD", "PLAN.svg") + NotFound("/?.SLD ani /?.SLB") + PictureSummary(1, 0), 1,
        {{"PLAN.svg", PictureOf(PlanBuilder())}}},
-      // Reported where it stands; the others are drawn.
+      // Reported where it stands, by every name looked for; the others are drawn.
       {"NamesNotFound", {plan}, {"GATE", "PLAN", "gate.slb", "x\ty"},
-       NotFound("GATE.SLD") + Drawn("PLAN.SLD", "PLAN.svg") + NotFound("gate.slb") +
-           NotFound("x\\x09y.SLD") + PictureSummary(1, 0),
+       NotFound("GATE.SLD ani GATE.SLB") + Drawn("PLAN.SLD", "PLAN.svg") + NotFound("gate.slb") +
+           NotFound("x\\x09y.SLD ani x\\x09y.SLB") + PictureSummary(1, 0),
        1, {{"PLAN.svg", PictureOf(PlanBuilder())}}},
       // The converter's reports; no picture, the old one stays.
       {"NotASlide", {File("PLAN.SLD", notASlide), File("PLAN.svg", "old")}, {"PLAN"},
@@ -458,6 +478,27 @@ std::vector<PictureCase> FaultCases() {
 INSTANTIATE_TEST_SUITE_P(Faults, PictureRun, testing::ValuesIn(FaultCases()), CaseName);
 
 // ---- Fills: drawn in the slide's order, so later lines cover them.
+
+// ---- A slide of a folder that the run finds but may not read is reported
+// with the system's error, not as not found.
+
+TEST(UnreadableSlideInAFolder, IsReportedWithItsError) {
+  if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+    GTEST_SKIP() << problem;
+  }
+  ScratchDirectory scratch;
+  scratch.Place(File("dwg/A.SLD", kPlan));
+  scratch.SetMode("dwg/A.SLD", 0);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"dwg"};
+  run.unprivileged = true;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, std::string(kPictureBanner) + "\aSoubor dwg/A.SLD nelze cist! @" +
+                               std::to_string(EACCES) + "\r\n" + PictureSummary(0, 0));
+}
 
 TEST(PictureFills, AreDrawnInTheSlidesOrderInTheirColour) {
   SlideBuilder slide;

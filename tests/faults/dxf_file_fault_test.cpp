@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tests/cli/expected_output.h"
+#include "tests/cli/refused_run.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/dxf_pieces.h"
 #include "tests/faults/fault_codes.h"
@@ -363,23 +364,15 @@ TEST_P(DxfNotCreated, ReportsTheNameAndErrorAndTouchesNothing) {
   for (const Placed& placed : createCase.placed) scratch.Place(placed);
   for (const auto& [path, mode] : createCase.modes) scratch.SetMode(path, mode);
   scratch.SetMode(".", createCase.workingDirectoryMode);
-  const FileTree before = scratch.Snapshot();
-
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
   run.arguments = createCase.arguments;
   run.unprivileged = createCase.unprivileged;
   run.timeoutSeconds = kTimeoutSeconds;
-  const ProgramResult result = RunProgram(run);
-  const FileTree after = scratch.Snapshot();
-
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, kNotCreatedExitCode);
-  EXPECT_EQ(result.output, std::string(kBanner) +
+  ExpectRunTouchingNothing(scratch, run, kNotCreatedExitCode,
+                           std::string(kBanner) +
                                DxfReport(0, "Soubor " + createCase.dxfName + " nelze otevrit!",
                                          createCase.errorNumber));
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(after, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DxfNotCreated, testing::ValuesIn(CreateCases()),

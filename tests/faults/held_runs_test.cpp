@@ -77,13 +77,19 @@ ProgramRun RunOf(const ScratchDirectory& scratch, std::string program,
   return run;
 }
 
-// The run held as it enters its callCount-th flock, while meanwhile runs.
-ProgramRun HeldAtLock(ProgramRun run, int callCount, std::function<void(int)> meanwhile) {
-  run.stopAtSystemCall = SYS_flock;
+// The run held as it enters its callCount-th call of systemCall, while
+// meanwhile runs.
+ProgramRun HeldAt(ProgramRun run, long systemCall, int callCount,
+                  std::function<void(int)> meanwhile) {
+  run.stopAtSystemCall = systemCall;
   run.stopAtCallCount = callCount;
   run.action = ConsoleAction::kCall;
   run.whenTriggered = std::move(meanwhile);
   return run;
+}
+
+ProgramRun HeldAtLock(ProgramRun run, int callCount, std::function<void(int)> meanwhile) {
+  return HeldAt(std::move(run), SYS_flock, callCount, std::move(meanwhile));
 }
 
 const LibrarySlide& Old() {
@@ -201,6 +207,31 @@ TEST(ConverterOpeningADrawingThatIsReplaced, WritesTheFileAtTheName) {
   EXPECT_TRUE(EndsWith(converter.output, " Hotovo.\r\n")) << converter.output;
   const FileTree files = scratch.Snapshot();
   EXPECT_EQ(EntryAt(files, "out/PLAN.DXF"), RegularFile(drawing.asciiDxf));
+  EXPECT_FALSE(LeavesTemporaryFile(files));
+}
+
+// ---- A slide too large to be read whole, rewritten in place at the same
+// size between its check and its copy: the bytes copied are compared with
+// those checked, and the slide is refused.
+
+TEST(LargeSlideRewrittenBeforeItsCopy, IsRefused) {
+  ScratchDirectory scratch;
+  // Larger than sld2slb reads whole at once.
+  const LibrarySlide large = SlideOfLines("LARGE", 40000);
+  scratch.Place(File("LARGE.SLD", large.bytes));
+  std::string rewritten = large.bytes;
+  rewritten[rewritten.size() / 2] = '\x7f';
+  rewritten.replace(0, 6, "No sli");
+  // The first seek of a run that makes a new library is the one back to the
+  // slide's start after its check.
+  const ProgramResult result =
+      RunProgram(HeldAt(RunOf(scratch, SLD2SLB_PROGRAM, {"LIB", "LARGE"}), SYS_lseek, 1,
+                        [&](int) { scratch.Place(File("LARGE.SLD", rewritten)); }));
+  ASSERT_TRUE(result.actionTaken);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(EndsWith(result.output, "Soubor LARGE.SLD se zmenil!\r\n\r\n")) << result.output;
+  const FileTree files = scratch.Snapshot();
+  EXPECT_EQ(files.count("LIB.SLB"), 0u);
   EXPECT_FALSE(LeavesTemporaryFile(files));
 }
 

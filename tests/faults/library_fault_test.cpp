@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "tests/cli/expected_output.h"
+#include "tests/cli/refused_run.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/fault_codes.h"
 #include "tests/faults/full_device.h"
@@ -386,19 +387,13 @@ TEST_P(FolderRefused, EndsTheRunTouchingNothing) {
   ScratchDirectory scratch;
   for (const Placed& placed : folderCase.placed) scratch.Place(placed);
   for (const auto& [path, mode] : folderCase.modes) scratch.SetMode(path, mode);
-  const FileTree before = scratch.Snapshot();
   ProgramRun run;
   run.workingDirectory = scratch.WorkingDirectory();
   run.arguments = folderCase.arguments;
   run.unprivileged = folderCase.unprivileged;
   run.timeoutSeconds = kTimeoutSeconds;
-  const ProgramResult result = RunProgram(run);
-  const FileTree after = scratch.Snapshot();
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, folderCase.exitCode);
-  EXPECT_EQ(result.output, std::string(kBanner) + folderCase.console);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(after, before);
+  ExpectRunTouchingNothing(scratch, run, folderCase.exitCode,
+                           std::string(kBanner) + folderCase.console);
 }
 
 std::vector<FolderCase> FolderCases() {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "tests/cli/expected_output.h"
+#include "tests/cli/refused_run.h"
 #include "tests/cli/run_program.h"
 #include "tests/faults/fault_codes.h"
 #include "tests/faults/full_device.h"
@@ -184,16 +185,15 @@ TEST_P(Refused, TouchesNothing) {
     ASSERT_GE(locked, 0);
     ASSERT_EQ(flock(locked, LOCK_EX | LOCK_NB), 0);
   }
-  const FileTree before = scratch.Snapshot();
-  const ProgramResult result = RunUpdate(scratch, refused.arguments, -1, refused.unprivileged);
-  const FileTree after = scratch.Snapshot();
-  if (locked >= 0) close(locked);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.output, std::string(kLibraryBanner) + refused.console);
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.exitCode, refused.exitCode);
-  EXPECT_EQ(after, before);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = refused.arguments;
+  run.unprivileged = refused.unprivileged;
+  run.timeoutSeconds = kTimeoutSeconds;
+  ExpectRunTouchingNothing(scratch, run, refused.exitCode,
+                           std::string(kLibraryBanner) + refused.console);
   if (locked < 0) return;
+  close(locked);
   // Once the other run lets go, the same update goes through.
   const ProgramResult again = RunUpdate(scratch, refused.arguments, -1, refused.unprivileged);
   EXPECT_EQ(again.exitCode, 0) << again.output;

@@ -365,3 +365,30 @@ check_sld2svg_man_page() {
     'CONSOLE OUTPUT' 'EXIT STATUS' FILES EXAMPLES 'SEE ALSO')
   check_rendered_page "$1" page_texts page_sections
 }
+
+# Checks what the manual page of sld2txt shows, rendered into the text file $1.
+check_sld2txt_man_page() {
+  local page_texts=(
+    'sld2txt - show the records of AutoCAD slides and libraries as text'
+    'sld2txt name [name ...] [/D dir]'
+    'AutoCAD Slide --> Text   (o.o) Marbelo Rev.9125'
+    'git config diff.slide.textconv sld2txt'
+    'vector 320 60 320 420'
+    'Vypsano souboru: 1, poskozenych: 0, nevypsano: 0')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'THE TEXT' 'DIFF DRIVER'
+    'CONSOLE OUTPUT' 'EXIT STATUS' EXAMPLES 'SEE ALSO')
+  check_rendered_page "$1" page_texts page_sections
+}
+
+# Checks what the manual page of txt2sld shows, rendered into the text file $1.
+check_txt2sld_man_page() {
+  local page_texts=(
+    'txt2sld - make AutoCAD slides and slide libraries from their text'
+    'txt2sld text [text ...] [/D dir]'
+    'Text --> AutoCAD Slide   (o.o) Marbelo Rev.9125'
+    'Soubor NAME, radek N: reason!'
+    'hodnota mimo rozsah')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'CONSOLE OUTPUT' 'EXIT STATUS'
+    EXAMPLES 'SEE ALSO')
+  check_rendered_page "$1" page_texts page_sections
+}

@@ -29,8 +29,10 @@ declare -A banners=(
   [sld2dxf]='AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
   [slb2dxf]='AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
   [sld2slb]='AutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125'
-  [sld2svg]='AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125')
-for program in sld2dxf slb2dxf sld2slb sld2svg; do
+  [sld2svg]='AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125'
+  [sld2txt]='AutoCAD Slide --> Text   (o.o) Marbelo Rev.9125'
+  [txt2sld]='Text --> AutoCAD Slide   (o.o) Marbelo Rev.9125')
+for program in $SLD2DXF_PROGRAMS; do
   work=$scratch/help-$program
   mkdir -p "$work"
   for request in --help -h '/?'; do

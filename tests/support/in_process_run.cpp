@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -81,4 +82,23 @@ void SendConsoleNowhere() {
     std::abort();
   }
   close(null);
+}
+
+InProcessProgram::InProcessProgram(std::string program, const std::string& stem,
+                                   const std::string& inputName)
+    : program_(std::move(program)),
+      directory_(MakeRunDirectory(stem)),
+      inputPath_(directory_ + "/" + inputName) {
+  PrepareInProcessRuns();
+}
+
+int InProcessProgram::Run(std::string_view bytes, const std::vector<std::string>& arguments,
+                          const std::function<void()>& run) {
+  WriteRunInput(inputPath_, bytes);
+  std::vector<std::string> texts = {program_, inputPath_};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> values;
+  for (std::string& text : texts) values.push_back(text.data());
+  values.push_back(nullptr);
+  return RunInProcess(static_cast<int>(texts.size()), values.data(), run);
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// What the in-process runs of both programs share: their scratch directory,
-// their input file, their console and the process end that returns to them.
+// What the in-process runs of the programs share: their scratch directory,
+// their input file, their arguments, their console and the process end that
+// returns to them.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Makes a new directory whose name starts with stem, on a memory-backed file
 // system where there is one (a run per input must not wait for a disk), and
@@ -28,3 +30,28 @@ int RunInProcess(int argumentCount, char** argumentValues, const std::function<v
 // Sends the console, descriptor 1, to /dev/null for the rest of the process;
 // aborts when the system refuses.
 void SendConsoleNowhere();
+
+// A program run in process again and again on one input file: a scratch
+// directory of its own, the input's path there, "PROGRAM INPUT ARGUMENTS..."
+// for each run. Making one prepares in-process runs; the directory is the
+// caller's to empty and remove.
+class InProcessProgram {
+ public:
+  // Makes a new directory whose name starts with stem, the input to be
+  // inputName in it. Throws std::runtime_error when the system refuses.
+  InProcessProgram(std::string program, const std::string& stem, const std::string& inputName);
+
+  const std::string& Directory() const { return directory_; }
+  const std::string& InputPath() const { return inputPath_; }
+
+  // Makes the input hold exactly bytes and runs run as the program would with
+  // the input and arguments; returns the exit code that the process would have
+  // ended with.
+  int Run(std::string_view bytes, const std::vector<std::string>& arguments,
+          const std::function<void()>& run);
+
+ private:
+  std::string program_;
+  std::string directory_;
+  std::string inputPath_;
+};

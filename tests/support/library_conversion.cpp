@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -16,60 +19,44 @@
 
 namespace {
 
-constexpr const char* kScratchStem = "slb2dxf-conversion";
-constexpr const char* kLibraryFileName = "/library.SLB";
 constexpr const char* kFolderName = "/out";
 constexpr mode_t kFolderPermissions = 0755;
 
 struct HarnessState {
-  std::string directory;
-  std::string libraryPath;
+  std::unique_ptr<InProcessProgram> program;
   std::string folderPath;
-  std::string program = "slb2dxf";
-  std::string folderSwitch = "/D";
-  std::string asciiSwitch = "/A";
-  std::string extractSwitch = "/S";
-  std::string fillSwitch = "/F";
-  char* argumentValues[6] = {};
 };
 HarnessState harness;
 
 void RemoveScratch() {
   ClearConvertedFolder();
   rmdir(harness.folderPath.c_str());
-  unlink(harness.libraryPath.c_str());
-  rmdir(harness.directory.c_str());
+  unlink(harness.program->InputPath().c_str());
+  rmdir(harness.program->Directory().c_str());
 }
 
 }  // namespace
 
 void PrepareLibraryConversions() {
-  harness.directory = MakeRunDirectory(kScratchStem);
-  harness.libraryPath = harness.directory + kLibraryFileName;
-  harness.folderPath = harness.directory + kFolderName;
+  harness.program =
+      std::make_unique<InProcessProgram>("slb2dxf", "slb2dxf-conversion", "library.SLB");
+  harness.folderPath = harness.program->Directory() + kFolderName;
   if (mkdir(harness.folderPath.c_str(), kFolderPermissions) != 0) {
-    throw std::runtime_error("mkdir " + harness.directory + ": " + std::strerror(errno));
+    throw std::runtime_error("mkdir " + harness.folderPath + ": " + std::strerror(errno));
   }
-  harness.argumentValues[0] = harness.program.data();
-  harness.argumentValues[1] = harness.libraryPath.data();
-  harness.argumentValues[2] = harness.folderSwitch.data();
-  harness.argumentValues[3] = harness.folderPath.data();
   std::atexit(RemoveScratch);
-  PrepareInProcessRuns();
 }
 
 int ConvertLibrary(std::string_view library, LibraryOutput output) {
-  WriteRunInput(harness.libraryPath, library);
-  int argumentCount = 4;
+  std::vector<std::string> arguments = {"/D", harness.folderPath};
   if (output == LibraryOutput::kAsciiDxf) {
-    harness.argumentValues[argumentCount++] = harness.asciiSwitch.data();
+    arguments.emplace_back("/A");
   } else if (output == LibraryOutput::kSlideFiles) {
-    harness.argumentValues[argumentCount++] = harness.extractSwitch.data();
+    arguments.emplace_back("/S");
   } else if (output == LibraryOutput::kBinaryDxfWithFills) {
-    harness.argumentValues[argumentCount++] = harness.fillSwitch.data();
+    arguments.emplace_back("/F");
   }
-  harness.argumentValues[argumentCount] = nullptr;
-  return RunInProcess(argumentCount, harness.argumentValues, RunLibrary);
+  return harness.program->Run(library, arguments, RunLibrary);
 }
 
 const std::string& ConvertedFolderPath() { return harness.folderPath; }

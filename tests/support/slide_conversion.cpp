@@ -12,56 +12,44 @@
 
 namespace {
 
-constexpr const char* kScratchStem = "sld2dxf-conversion";
-constexpr const char* kSlideFileName = "/slide.SLD";
-// The run derives "dxf.DXF" from this.
+// The run derives "dxf.DXF" from the argument "dxf".
 constexpr const char* kDxfArgumentName = "/dxf";
 constexpr const char* kDxfFileName = "/dxf.DXF";
-constexpr const char* kAsciiSwitch = "/A";
 
 struct HarnessState {
-  std::string directory;
-  std::string slidePath;
+  std::unique_ptr<InProcessProgram> program;
   std::string dxfArgument;
   std::string dxfPath;
-  std::string program = "sld2dxf";
-  std::string asciiSwitch = kAsciiSwitch;
-  char* argumentValues[5] = {};
 };
 HarnessState harness;
 
 void RemoveScratch() {
-  unlink(harness.slidePath.c_str());
+  unlink(harness.program->InputPath().c_str());
   unlink(harness.dxfPath.c_str());
-  rmdir(harness.directory.c_str());
+  rmdir(harness.program->Directory().c_str());
 }
 
 }  // namespace
 
 void PrepareSlideConversions() {
-  harness.directory = MakeRunDirectory(kScratchStem);
-  harness.slidePath = harness.directory + kSlideFileName;
-  harness.dxfArgument = harness.directory + kDxfArgumentName;
-  harness.dxfPath = harness.directory + kDxfFileName;
-  harness.argumentValues[0] = harness.program.data();
-  harness.argumentValues[1] = harness.slidePath.data();
-  harness.argumentValues[2] = harness.dxfArgument.data();
+  harness.program =
+      std::make_unique<InProcessProgram>("sld2dxf", "sld2dxf-conversion", "slide.SLD");
+  harness.dxfArgument = harness.program->Directory() + kDxfArgumentName;
+  harness.dxfPath = harness.program->Directory() + kDxfFileName;
   std::atexit(RemoveScratch);
-  PrepareInProcessRuns();
 }
 
 int ConvertSlide(std::string_view slide, DxfForm form) {
-  WriteRunInput(harness.slidePath, slide);
   // A run that creates no DXF file must not leave the previous one to be judged.
   unlink(harness.dxfPath.c_str());
-  const bool ascii = form == DxfForm::kAscii;
-  harness.argumentValues[3] = ascii ? harness.asciiSwitch.data() : nullptr;
+  std::vector<std::string> arguments = {harness.dxfArgument};
+  if (form == DxfForm::kAscii) arguments.emplace_back("/A");
   // A fresh run each time, as a process starts with; it lets go of its files
   // when it goes.
   const auto run = std::make_unique<ConversionRun>();
-  return RunInProcess(ascii ? 4 : 3, harness.argumentValues, [&] { run->RunConversion(); });
+  return harness.program->Run(slide, arguments, [&] { run->RunConversion(); });
 }
 
-const std::string& ConvertedSlidePath() { return harness.slidePath; }
+const std::string& ConvertedSlidePath() { return harness.program->InputPath(); }
 
 const std::string& ConvertedDxfPath() { return harness.dxfPath; }

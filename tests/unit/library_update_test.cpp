@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "programs/sld2slb/slide_fingerprint.h"
 #include "programs/sld2slb/update_command.h"
 #include "programs/sld2slb/update_plan.h"
 
@@ -269,5 +270,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {1},
                  {0, 1}}),
     [](const auto& testInfo) { return testInfo.param.name; });
+
+// ---- The fingerprint of a slide's bytes: the same bytes give the same
+// fingerprint however they come in blocks; one byte changed, one byte more
+// or fewer, gives another.
+
+SlideFingerprint FingerprintInBlocks(const std::vector<std::uint8_t>& bytes,
+                                     std::size_t blockSize, std::int64_t limit = INT64_MAX) {
+  SlideFingerprint fingerprint(limit);
+  for (std::size_t at = 0; at < bytes.size(); at += blockSize) {
+    fingerprint.Write(bytes.data() + at, std::min(blockSize, bytes.size() - at));
+  }
+  return fingerprint;
+}
+
+TEST(SlideFingerprint, DependsOnTheBytesNotOnTheirBlocks) {
+  std::vector<std::uint8_t> bytes(1000);
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    bytes[index] = static_cast<std::uint8_t>(index * 7 + index / 256);
+  }
+  const SlideFingerprint whole = FingerprintInBlocks(bytes, bytes.size());
+  for (std::size_t blockSize : std::vector<std::size_t>{1, 5, 31, 32, 33, 64, 999}) {
+    EXPECT_TRUE(FingerprintInBlocks(bytes, blockSize).SameAs(whole)) << blockSize;
+  }
+  for (std::size_t changed :
+       {std::size_t{0}, std::size_t{500}, std::size_t{991}, std::size_t{999}}) {
+    std::vector<std::uint8_t> other = bytes;
+    other[changed] ^= 0x80;
+    EXPECT_FALSE(FingerprintInBlocks(other, 64).SameAs(whole)) << changed;
+  }
+  std::vector<std::uint8_t> longer = bytes;
+  longer.push_back(0);
+  EXPECT_FALSE(FingerprintInBlocks(longer, 64).SameAs(whole));
+  // Only the first bytes up to the limit count.
+  EXPECT_TRUE(FingerprintInBlocks(longer, 7, 1000).SameAs(whole));
+  EXPECT_EQ(FingerprintInBlocks(longer, 7, 1000).Size(), 1000);
+}
 
 }  // namespace

@@ -88,16 +88,37 @@ void WriteWhole(OutputFile& file, OutputFolder& folder, const std::string& name,
 // ---- The names of temporary files.
 
 TEST(TemporaryFileName, IsTheModulesOwnFormOnly) {
-  for (const char* name :
-       {"A.DXF.12-3.sld2dxf-tmp", "x.0-0.sld2dxf-tmp", "..1-1.sld2dxf-tmp"}) {
+  for (const std::string& name :
+       {TemporaryFileName("A.DXF", 12, 3, 255), TemporaryFileName("x", 0, 0, 255),
+        TemporaryFileName(".", 1, 1, 255), TemporaryFileName("", 1, 1, 255),
+        std::string("A.DXF.12-3-de9b6829.sld2dxf-tmp")}) {
     EXPECT_TRUE(IsTemporaryFileName(name)) << name;
   }
+  EXPECT_EQ(TemporaryFileName("A.DXF", 12, 3, 255), "A.DXF.12-3-de9b6829.sld2dxf-tmp");
+  // Without its check code, or with another's, a name only looks like one:
+  // an input named so is never taken for a leftover.
   for (const char* name :
-       {"A.DXF.slb2dxf-tmp", "A.DXF.sld2dxf-tmp", ".12-3.sld2dxf-tmp", "A.12.sld2dxf-tmp",
-        "A.-3.sld2dxf-tmp", "A.12-.sld2dxf-tmp", "A12-3.sld2dxf-tmp", "A.1x-3.sld2dxf-tmp",
-        "A.12-3.sld2dxf-tmpx", "A.12-3.SLD2DXF-TMP", "sld2dxf-tmp", ""}) {
+       {"A.DXF.12-3.sld2dxf-tmp", "plan.7-7.sld2dxf-tmp", "A.DXF.12-3-de9b6828.sld2dxf-tmp",
+        "B.DXF.12-3-de9b6829.sld2dxf-tmp", "A.DXF.12-3-DE9B6829.sld2dxf-tmp",
+        "A.DXF.12-3de9b6829.sld2dxf-tmp", "A.DXF.12-3-de9b6829.sld2dxf-tmpx",
+        "A.DXF.12-3-de9b6829.SLD2DXF-TMP", "A.DXF.slb2dxf-tmp", "sld2dxf-tmp", ""}) {
     EXPECT_FALSE(IsTemporaryFileName(name)) << name;
   }
+}
+
+// The target's name is cut so that the temporary name fits where the target
+// does, never within a character of several bytes; the numbers stay whole.
+TEST(TemporaryFileName, FitsTheLongestNameByCuttingTheTarget) {
+  const std::string target = std::string(200, 'a') + "\xc5\xa1\xc5\xa1" + std::string(30, 'b');
+  for (std::size_t longest : {std::size_t{255}, std::size_t{244}, std::size_t{243}}) {
+    const std::string name = TemporaryFileName(target, 4294967295u, 4294967295u, longest);
+    EXPECT_LE(name.size(), longest) << name;
+    EXPECT_GE(name.size(), longest - 1) << name;
+    EXPECT_TRUE(IsTemporaryFileName(name)) << name;
+    const std::string stem = name.substr(0, name.find(".4294967295-4294967295-"));
+    EXPECT_EQ(target.rfind(stem, 0), 0u) << name;
+  }
+  EXPECT_EQ(TemporaryFileName("A.DXF", 1, 2, 255).rfind("A.DXF.1-2-", 0), 0u);
 }
 
 // ---- A file from start to its place.
@@ -326,16 +347,20 @@ TEST_F(OutputFolderTest, NamesTheOpenFileByItsNameOnly) {
 
 TEST_F(OutputFolderTest, RemovesOnlyLeftoversThatNoLiveRunHoldsAndNoInput) {
   // Not this module's, held by a live process, or the run's input.
-  const std::vector<std::string> kept = {
-      "A.DXF.slb2dxf-tmp", "B.sld2dxf-tmp", "C.1-.sld2dxf-tmp",
-      ".1-1.sld2dxf-tmp",  "D.DXF",         "input.SLB.8-8.sld2dxf-tmp"};
+  const std::vector<std::string> kept = {"A.DXF.slb2dxf-tmp",
+                                         "B.sld2dxf-tmp",
+                                         "C.1-.sld2dxf-tmp",
+                                         ".1-1.sld2dxf-tmp",
+                                         "D.DXF",
+                                         "plain.7-7.sld2dxf-tmp",
+                                         "input.SLB.8-8-61a91cb5.sld2dxf-tmp"};
   for (const std::string& name : kept) Place("out/" + name, name);
-  HoldAsConverter("out/held.DXF.7-7.sld2dxf-tmp");
-  Place("out/E.DXF.1-1.sld2dxf-tmp", "a killed run's");
-  Place("out/F.SLD.4294967295-99.sld2dxf-tmp", "another killed run's");
-  fs::create_directories(PathOf("out/G.DXF.2-2.sld2dxf-tmp"));
+  HoldAsConverter("out/held.DXF.7-7-5acca55d.sld2dxf-tmp");
+  Place("out/E.DXF.1-1-aaf01e7f.sld2dxf-tmp", "a killed run's");
+  Place("out/F.SLD.4294967295-99-61f5f758.sld2dxf-tmp", "another killed run's");
+  fs::create_directories(PathOf("out/G.DXF.2-2-c0d1d401.sld2dxf-tmp"));
   FileHandle input = kNoFile;
-  ASSERT_EQ(OpenForReading(PathOf("out/input.SLB.8-8.sld2dxf-tmp"), &input), kFileOk);
+  ASSERT_EQ(OpenForReading(PathOf("out/input.SLB.8-8-61a91cb5.sld2dxf-tmp"), &input), kFileOk);
   // A live run's file being written in the same folder.
   OutputFolder liveFolder;
   Open(liveFolder);
@@ -354,8 +379,8 @@ TEST_F(OutputFolderTest, RemovesOnlyLeftoversThatNoLiveRunHoldsAndNoInput) {
   ASSERT_NE(liveFile, left.end()) << "the live run's file was removed";
   left.erase(liveFile);
   std::vector<std::string> expected = kept;
-  expected.push_back("G.DXF.2-2.sld2dxf-tmp");
-  expected.push_back("held.DXF.7-7.sld2dxf-tmp");
+  expected.push_back("G.DXF.2-2-c0d1d401.sld2dxf-tmp");
+  expected.push_back("held.DXF.7-7-5acca55d.sld2dxf-tmp");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
   for (const std::string& name : kept) EXPECT_EQ(Read("out/" + name), name);
@@ -364,13 +389,13 @@ TEST_F(OutputFolderTest, RemovesOnlyLeftoversThatNoLiveRunHoldsAndNoInput) {
 TEST_F(OutputFolderTest, LinkNamedAsALeftoverStays) {
   Place("victim", "keep");
   fs::create_directories(PathOf("out"));
-  if (!MakeSymbolicLink("../victim", PathOf("out/E.DXF.1-1.sld2dxf-tmp"), false)) {
+  if (!MakeSymbolicLink("../victim", PathOf("out/E.DXF.1-1-aaf01e7f.sld2dxf-tmp"), false)) {
     GTEST_SKIP() << "no symbolic link can be made here";
   }
   OutputFolder folder;
   Open(folder);
   folder.RemoveLeftovers({});
-  EXPECT_TRUE(fs::is_symlink(PathOf("out/E.DXF.1-1.sld2dxf-tmp")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("out/E.DXF.1-1-aaf01e7f.sld2dxf-tmp")));
   EXPECT_EQ(Read("victim"), "keep");
 }
 

@@ -350,11 +350,11 @@ TEST(SlideWriterTest, KeepsTheFirstWriteFailure) {
     result = writer->WriteVector(Point(1, 2), Point(3, 4));
     ++written;
   }
-  EXPECT_EQ(result.fault, SlideWriteFault::kWriteFailed);
+  EXPECT_EQ(result.fault, SlideWriteFault::kSinkFailed);
   EXPECT_EQ(result.ioCode, kShortWrite);
   EXPECT_EQ(written, 8189);
   EXPECT_EQ(writer->WriteColor(1).ioCode, kShortWrite);
-  EXPECT_EQ(writer->Flush().fault, SlideWriteFault::kWriteFailed);
+  EXPECT_EQ(writer->Flush().fault, SlideWriteFault::kSinkFailed);
   EXPECT_EQ(sink.stored, "");
 
   MemorySink next;
