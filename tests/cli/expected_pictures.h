@@ -40,7 +40,8 @@ struct DrawnItem {
   std::vector<std::pair<int, int>> points;
 };
 
-enum class Paper { kBlack, kWhite };
+// The papers a picture is drawn on: the screen, white paper, monochrome.
+enum class Paper { kBlack, kWhite, kMonochrome };
 
 struct ExpectedPicture {
   std::int16_t highY = 479;

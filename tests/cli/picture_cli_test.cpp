@@ -227,6 +227,10 @@ std::vector<PictureCase> DrawnCases() {
       {"WhitePaper", {plan}, {"/w", "PLAN"},
        Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
        {{"PLAN.svg", PictureOf(PlanBuilder(), Paper::kWhite)}}},
+      // Yellow, cyan and the light colours legible: every one but 0 black.
+      {"Monochrome", {plan}, {"PLAN", "/m"},
+       Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
+       {{"PLAN.svg", PictureOf(PlanBuilder(), Paper::kMonochrome)}}},
       // An existing picture is replaced; a killed run's leftover in the
       // folder goes, whatever it was for; a file of another kind stays.
       {"ExistingPictureAndLeftovers",
