@@ -35,6 +35,7 @@
 namespace {
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
+constexpr std::string_view kCurrentFolderHeading = "./";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
@@ -311,10 +312,10 @@ void DrawLibrary(const std::string& name, FileHandle file) {
 }
 
 // The folder part of a slide's name as given, separator included: ./ for
-// none, so that the heading reads as a folder.
+// none, as a page's links write it, so that the heading reads as a folder.
 std::string FolderHeading(const std::string& name) {
   const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
-  return folder.empty() ? PathInFolder(kCurrentFolder, "") : folder;
+  return folder.empty() ? std::string(kCurrentFolderHeading) : folder;
 }
 
 // A library's tiles stand under its name; loose slides under their folder's,
