@@ -39,6 +39,7 @@ sld2dxf_program(sld2slb MANUAL
   DESCRIPTION "AutoCAD slide library (.SLB): make one, add, replace or delete its slides")
 sld2dxf_program(sld2svg MANUAL
   DESCRIPTION "AutoCAD slides, libraries and folders drawn as SVG pictures, with a gallery")
+sld2dxf_program(dxf2sld MANUAL DESCRIPTION "DXF drawings (ASCII or binary) made into AutoCAD slides (.SLD)")
 sld2dxf_program(sld2txt MANUAL
   DESCRIPTION "AutoCAD slides and libraries as text: every record, for reading and diffs")
 sld2dxf_program(txt2sld MANUAL

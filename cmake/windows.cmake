@@ -69,8 +69,8 @@ endfunction()
 sld2dxf_zip_text(${PROJECT_SOURCE_DIR}/docs/windows-readme.txt README.txt)
 set(texts ${zip_texts}/README.txt)
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  sld2dxf_zip_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE)
-  list(APPEND texts ${zip_texts}/LICENSE)
+  sld2dxf_zip_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
+  list(APPEND texts ${zip_texts}/LICENSE.txt)
 endif()
 
 # The manual pages as plain text in their Windows form (-rW1: Windows names
@@ -104,4 +104,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_FILE_NAME sld2dxf-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
+# The files at the ZIP's top: "Extract All" into the folder that README.txt
+# puts on PATH leaves the programs in that folder, not one below it.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 include(CPack)

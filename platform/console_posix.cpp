@@ -48,6 +48,8 @@ struct TerminalState {
 TerminalState terminal;
 
 InputState readAhead;
+// The prompt's line, read apart from the lines read ahead.
+InputState promptInput;
 
 extern "C" void NoteBreak(int) { breakPending = 1; }
 
@@ -216,6 +218,19 @@ void WriteStream(int descriptor, std::string_view text) {
   }
 }
 
+// Reads at most size bytes of standard input into the block, once it has some
+// or its end: the count, or -1 when a signal interrupted the read.
+long ReadInputBlock(InputState* input, std::size_t size) {
+  WaitForKeyboard();
+  EndIfBreakPending();
+  const ssize_t count = read(kKeyboardInput, input->block, size);
+  if (count < 0) {
+    if (errno == EINTR) return -1;
+    EndWithRuntimeError(errno);
+  }
+  return static_cast<long>(count);
+}
+
 }  // namespace
 
 void ConsoleWrite(std::string_view text) { WriteStream(kConsoleOutput, text); }
@@ -223,38 +238,16 @@ void ConsoleWrite(std::string_view text) { WriteStream(kConsoleOutput, text); }
 void ReportWrite(std::string_view text) { WriteStream(kErrorOutput, text); }
 
 std::string ReadKeyboardLine() {
+  // A byte at a time: what follows the line stays for whoever reads on.
   std::string line;
-  while (true) {
-    WaitForKeyboard();
-    EndIfBreakPending();
-    char byte;
-    ssize_t count = read(kKeyboardInput, &byte, 1);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      EndWithRuntimeError(errno);
-    }
-    if (count == 0 || byte == '\n') break;
-    line.push_back(byte);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  TakeInputLine(&promptInput, &line, ReadInputBlock, 1);
   return line;
 }
 
 bool InputIsTerminal() { return isatty(kKeyboardInput) == 1; }
 
 bool ReadInputLine(std::string* line) {
-  return TakeInputLine(&readAhead, line, [](InputState* input) {
-    WaitForKeyboard();
-    EndIfBreakPending();
-    const ssize_t count = read(kKeyboardInput, input->block, sizeof input->block);
-    if (count < 0) {
-      if (errno == EINTR) return;
-      EndWithRuntimeError(errno);
-    }
-    input->size = static_cast<std::size_t>(count);
-    input->offset = 0;
-    input->ended = count == 0;
-  });
+  return TakeInputLine(&readAhead, line, ReadInputBlock);
 }
 
 const std::string_view kTextLineEnd = "\n";

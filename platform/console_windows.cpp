@@ -40,8 +40,9 @@ struct ConsoleState {
 };
 ConsoleState state;
 
-// Redirected standard input read ahead.
+// Redirected standard input read ahead, and the prompt's line read apart.
 InputState readAhead;
+InputState promptInput;
 
 // Writes what it can of the report; the process ends with the console's error anyway.
 void WriteRaw(DWORD standardHandle, std::string_view text) {
@@ -66,7 +67,8 @@ struct ConsoleWriting {
 };
 
 // The "^C" goes out in one write at most, which a further break cancels; a
-// console whose write the break cancelled takes nothing, so it gets none.
+// pipe or file whose write the break cancelled takes nothing, so it gets
+// none, while a console window always shows it.
 [[noreturn]] void EndWithBreak(bool consoleTakes) {
   // Out of the read first, so that the handler stops cancelling and leaves the report alone.
   state.readingKeyboard = false;
@@ -94,21 +96,6 @@ void EndUnlessEndOfInput() {
   if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) {
     EndWithRuntimeError(static_cast<int>(error));
   }
-}
-
-// Returns false at the end of the input. A read that the break cancelled ends the run.
-bool ReadRedirectedByte(HANDLE input, char* byte) {
-  DWORD count = 0;
-  if (ReadFile(input, byte, 1, &count, nullptr)) return count == 1;
-  EndUnlessEndOfInput();
-  return false;
-}
-
-std::string ReadRedirectedLine(HANDLE input) {
-  std::string line;
-  char byte;
-  while (ReadRedirectedByte(input, &byte) && byte != '\n') line.push_back(byte);
-  return line;
 }
 
 // The console hands over the typed line with its CR LF once Enter is pressed;
@@ -147,18 +134,35 @@ struct KeyboardRead {
   KeyboardRead& operator=(const KeyboardRead&) = delete;
 };
 
-// Fills the input block; the end of the input (a pipe whose writer has gone
-// included) leaves it empty and ended. A read that the break cancelled ends the run.
-void ReadInputBlock(HANDLE handle) {
+// Reads at most size bytes of redirected input into the block: the count, 0
+// at its end (a pipe whose writer has gone included). A read that the break
+// cancelled ends the run.
+long ReadInputBlock(HANDLE handle, InputState* input, std::size_t size) {
+  KeyboardRead reading;
+  EndIfBreakPending();
   DWORD count = 0;
-  if (!ReadFile(handle, readAhead.block, static_cast<DWORD>(kInputBlockSize), &count,
-                nullptr)) {
+  if (!ReadFile(handle, input->block, static_cast<DWORD>(size), &count, nullptr)) {
     EndUnlessEndOfInput();
     count = 0;
   }
-  readAhead.size = count;
-  readAhead.offset = 0;
-  readAhead.ended = count == 0;
+  return static_cast<long>(count);
+}
+
+// A line of redirected input as text: UTF-8 when the input's mark says it is
+// UTF-8 or UTF-16, and otherwise in the console's input code page, as cmd's
+// own commands read it ("dir /b | sld2slb" gives names in that code page).
+std::string LineAsText(const InputState& input, const std::string& line) {
+  return InputIsUnicode(input) ? line : Utf8FromCodePage(RedirectedInputCodePage(), line);
+}
+
+// A name in double quotes, as a file dropped into the console window pastes
+// it, stands for the name without them: no Windows name holds a quote.
+std::string WithoutQuotes(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  const std::size_t last = line.find_last_not_of(' ');
+  const bool quoted =
+      first != std::string::npos && last > first && line[first] == '"' && line[last] == '"';
+  return quoted ? line.substr(first + 1, last - first - 1) : line;
 }
 
 }  // namespace
@@ -169,9 +173,11 @@ BOOL WINAPI NoteConsoleBreak(DWORD controlType) {
   state.breakPending = true;
   if (state.breakNoted != nullptr) SetEvent(state.breakNoted);
   // The prompt's read and a console write that waits do not return by
-  // themselves; cancel them until the program has left them. One that has not
-  // yet started sees the flag first.
-  while (state.readingKeyboard || state.writingConsole) {
+  // themselves; cancel them until the program has left them or taken the
+  // break, so that the "^C" it then writes is never cancelled by the break it
+  // reports, only by a further one. One that has not yet started sees the
+  // flag first.
+  while ((state.readingKeyboard || state.writingConsole) && state.breakPending) {
     CancelSynchronousIo(state.mainThread);
     Sleep(1);
   }
@@ -200,9 +206,13 @@ void EndIfBreakPending() {
 
 namespace {
 
-void WriteStream(DWORD stream, std::string_view text) {
-  // Looked up at each write: the handle may change under a harness.
-  const HANDLE output = GetStdHandle(stream);
+// Writes every unit of text with write(output, units, count, &written), each
+// call marked for the break. A write that the break cancelled ends the run
+// with the "^C" where the output is a console window, which always takes it,
+// and without it elsewhere, where the output took nothing.
+template <typename Unit, typename Write>
+void WriteAll(HANDLE output, std::basic_string_view<Unit> text, bool consoleWindow,
+              Write write) {
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;
@@ -210,12 +220,11 @@ void WriteStream(DWORD stream, std::string_view text) {
     bool wrote = false;
     {
       ConsoleWriting writing;
-      wrote = WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written,
-                        nullptr) != 0;
+      wrote = write(output, text.data(), static_cast<DWORD>(text.size()), &written) != 0;
     }
     if (!wrote) {
       const DWORD error = GetLastError();
-      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(false);
+      if (error == ERROR_OPERATION_ABORTED && state.breakPending) EndWithBreak(consoleWindow);
       EndIfBreakPending();
       EndWithRuntimeError(static_cast<int>(error));
     }
@@ -224,25 +233,58 @@ void WriteStream(DWORD stream, std::string_view text) {
   }
 }
 
+BOOL WriteBytes(HANDLE output, const char* bytes, DWORD count, DWORD* written) {
+  return WriteFile(output, bytes, count, written, nullptr);
+}
+
+BOOL WriteUnits(HANDLE output, const wchar_t* units, DWORD count, DWORD* written) {
+  return WriteConsoleW(output, units, count, written, nullptr);
+}
+
+// A console window shows UTF-16 whatever its code page, so that every name
+// shows as it is: the text, UTF-8, goes there as UTF-16 units. A file or a
+// pipe gets the bytes.
+void WriteStream(DWORD stream, std::string_view text) {
+  // Looked up at each write: the handle may change under a harness.
+  const HANDLE output = GetStdHandle(stream);
+  // Asked again only when the handle changes: a progress line writes often.
+  static HANDLE knownOutput = INVALID_HANDLE_VALUE;
+  static bool knownIsConsole = false;
+  if (output != knownOutput) {
+    knownIsConsole = IsConsole(output);
+    knownOutput = output;
+  }
+  if (!knownIsConsole) return WriteAll(output, text, false, WriteBytes);
+  const std::wstring units = WideFromUtf8(std::string(text));
+  WriteAll(output, std::wstring_view(units), true, WriteUnits);
+}
+
 }  // namespace
 
 void ConsoleWrite(std::string_view text) { WriteStream(STD_OUTPUT_HANDLE, text); }
 
 void ReportWrite(std::string_view text) { WriteStream(STD_ERROR_HANDLE, text); }
 
-// The line comes in UTF-8 however it arrived, as the arguments do.
+// The line comes in UTF-8 however it arrived, as the arguments do. Redirected
+// input is read a byte at a time, so that what follows the line stays.
 std::string ReadKeyboardLine() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  const bool fromConsole = IsConsole(input);
   std::string line;
-  {
+  if (IsConsole(input)) {
     KeyboardRead reading;
     EndIfBreakPending();
-    line = fromConsole ? ReadConsoleLine(input) : ReadRedirectedLine(input);
+    line = ReadConsoleLine(input);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  } else {
+    TakeInputLine(
+        &promptInput, &line,
+        [input](InputState* state, std::size_t size) {
+          return ReadInputBlock(input, state, size);
+        },
+        1);
+    line = LineAsText(promptInput, line);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!fromConsole) line = Utf8FromCodePage(RedirectedInputCodePage(), line);
-  return line;
+  return WithoutQuotes(line);
 }
 
 bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
@@ -253,14 +295,11 @@ bool ReadInputLine(std::string* line) {
     *line = ReadKeyboardLine();
     return true;
   }
-  const bool readAny = TakeInputLine(&readAhead, line, [handle](InputState*) {
-    KeyboardRead reading;
-    EndIfBreakPending();
-    ReadInputBlock(handle);
-  });
-  // In UTF-8, as a redirected prompt's line: "dir /b | sld2slb" gives names
-  // in the console's code page.
-  *line = Utf8FromCodePage(RedirectedInputCodePage(), *line);
+  const bool readAny =
+      TakeInputLine(&readAhead, line, [handle](InputState* state, std::size_t size) {
+        return ReadInputBlock(handle, state, size);
+      });
+  *line = WithoutQuotes(LineAsText(readAhead, *line));
   return readAny;
 }
 

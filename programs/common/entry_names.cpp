@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "platform/code_pages.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "programs/common/file_names.h"
 
 namespace {
@@ -19,11 +21,36 @@ constexpr char kBackslash = '\\';
 // Reserved with every extension, and in any case.
 constexpr std::string_view kDeviceNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
 constexpr std::string_view kNumberedDeviceNames[] = {"com", "lpt"};
-// A numbered device's name ends in one digit. The superscript digits that
-// Windows takes as well are bytes of 128 and above, refused anyway.
-constexpr std::string_view kDeviceDigits = "0123456789";
+// A numbered device's name ends in one digit, a superscript one of Latin-1
+// (1, 2, 3) included, as UTF-8.
+constexpr std::string_view kDeviceDigits[] = {"0",        "1",        "2",       "3", "4",
+                                              "5",        "6",        "7",       "8", "9",
+                                              "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+// Characters that move the cursor or the text around it: C1 controls, the
+// line and paragraph separators, and the marks that turn the direction of
+// what follows.
+constexpr char32_t kFirstC1Control = 0x80;
+constexpr char32_t kAfterC1Controls = 0xA0;
+constexpr char32_t kFirstLayoutControl = 0x2028;
+constexpr char32_t kAfterLayoutControls = 0x202F;
+constexpr char32_t kFirstIsolateControl = 0x2066;
+constexpr char32_t kAfterIsolateControls = 0x206A;
 
-bool IsPrintable(unsigned char byte) { return byte >= kFirstPrintable && byte < kDelete; }
+bool IsControlCharacter(char32_t code) {
+  return code < kFirstPrintable || code == kDelete ||
+         (code >= kFirstC1Control && code < kAfterC1Controls) ||
+         (code >= kFirstLayoutControl && code < kAfterLayoutControls) ||
+         (code >= kFirstIsolateControl && code < kAfterIsolateControls);
+}
+
+// The size of the character that starts at text[at] when it is one that a
+// name may hold and the console shows as it is; 0 for a byte that is no
+// character, or a control character.
+std::size_t ShowableCharacterSize(std::string_view text, std::size_t at) {
+  char32_t code = 0;
+  const std::size_t size = Utf8CharacterSize(text, at, &code);
+  return size == 0 || IsControlCharacter(code) ? 0 : size;
+}
 
 bool IsDeviceName(std::string_view name) {
   // Windows ignores what follows the first dot, and blanks before it.
@@ -33,47 +60,99 @@ bool IsDeviceName(std::string_view name) {
     if (stem == device) return true;
   }
   for (std::string_view device : kNumberedDeviceNames) {
-    if (stem.size() == device.size() + 1 && stem.compare(0, device.size(), device) == 0 &&
-        kDeviceDigits.find(stem.back()) != std::string_view::npos) {
+    if (stem.compare(0, device.size(), device) != 0) continue;
+    const std::string_view digit = std::string_view(stem).substr(device.size());
+    if (std::find(std::begin(kDeviceDigits), std::end(kDeviceDigits), digit) !=
+        std::end(kDeviceDigits)) {
       return true;
     }
   }
   return false;
 }
 
-// Every byte as ShownName shows it, but those of keptAsTheyAre.
+// Every character as ShownName shows it, but those of keptAsTheyAre.
 std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
   std::string shown;
-  for (char character : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char character = text[at];
     const auto byte = static_cast<unsigned char>(character);
+    const std::size_t size = ShowableCharacterSize(text, at);
     if (keptAsTheyAre.find(character) != std::string_view::npos) {
       shown += character;
     } else if (character == kBackslash) {
       shown += kBackslash;
       shown += kBackslash;
-    } else if (IsPrintable(byte)) {
-      shown += character;
+    } else if (size > 0) {
+      shown.append(text, at, size);
+      at += size;
+      continue;
     } else {
       AppendByteEscape(shown, byte);
     }
+    ++at;
   }
   return shown;
+}
+
+// The lower-case partner of a capital letter of Latin-1, Latin Extended-A,
+// Greek and Cyrillic, as file systems that ignore case pair them; any other
+// character as it is.
+char32_t LowerCase(char32_t code) {
+  if (code >= 'A' && code <= 'Z') return code + 0x20;
+  if (code >= 0xC0 && code <= 0xDE && code != 0xD7) return code + 0x20;
+  if (code == 0x178) return 0xFF;
+  const bool evenCapital =
+      (code >= 0x100 && code <= 0x137 && code != 0x130) || (code >= 0x14A && code <= 0x177);
+  if (evenCapital && code % 2 == 0) return code + 1;
+  const bool oddCapital = (code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E);
+  if (oddCapital && code % 2 == 1) return code + 1;
+  if (code >= 0x391 && code <= 0x3A9 && code != 0x3A2) return code + 0x20;
+  if (code >= 0x410 && code <= 0x42F) return code + 0x20;
+  if (code >= 0x400 && code <= 0x40F) return code + 0x50;
+  return code;
 }
 
 }  // namespace
 
 bool IsSafeFileName(std::string_view name) {
   if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
-  const bool plainBytes = std::all_of(name.begin(), name.end(), [](char character) {
-    return IsPrintable(static_cast<unsigned char>(character)) &&
-           kForbiddenCharacters.find(character) == std::string_view::npos;
-  });
-  return plainBytes && !IsDeviceName(name);
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t size = ShowableCharacterSize(name, at);
+    if (size == 0 || kForbiddenCharacters.find(name[at]) != std::string_view::npos)
+      return false;
+    at += size;
+  }
+  return !IsDeviceName(name);
 }
 
-std::string CaseFoldedName(std::string_view name) { return AsciiLowerCase(name); }
+// Bytes that are no UTF-8 stay as they are, and fold only as ASCII letters.
+std::string CaseFoldedName(std::string_view name) {
+  std::string folded;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t size = Utf8CharacterSize(name, at, &code);
+    if (size == 0) {
+      folded += AsciiLowerCase(name.substr(at, 1));
+      ++at;
+      continue;
+    }
+    AppendUtf8(LowerCase(code), &folded);
+    at += size;
+  }
+  return folded;
+}
 
-std::string StoredSlideName(std::string_view name) {
+std::size_t ShownWidth(std::string_view shown) {
+  std::size_t width = 0;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < shown.size(); ++width) {
+    const std::size_t size = Utf8CharacterSize(shown, at, &code);
+    at += size == 0 ? 1 : size;
+  }
+  return width;
+}
+
+std::string UpperCaseSlideName(std::string_view name) {
   std::string stored(name);
   for (char& character : stored) {
     if (character >= 'a' && character <= 'z')
@@ -89,3 +168,8 @@ std::string ShownLibrarySlide(const std::string& shownLibrary, std::string_view 
 }
 
 std::string ShownPath(std::string_view path) { return Escaped(path, PathSeparators()); }
+
+std::string NameAsText(unsigned codePage, std::string_view stored) {
+  std::string text;
+  return TextFromCodePage(codePage, stored, &text) ? text : std::string(stored);
+}

@@ -20,11 +20,16 @@ std::string_view FileNamePart(std::string_view name) {
   return name.substr(afterFolder > drive ? afterFolder : drive);
 }
 
+// A folder written with '/' keeps it ("C:/Work/q/fs/door.DXF"), so that a
+// path never shows two kinds of separator.
 std::string PathInFolder(std::string_view folder, std::string_view fileName) {
   std::string path(folder);
   const bool separated = folder.empty() || IsPathSeparator(folder.back()) ||
                          DrivePrefixSize(folder) == folder.size();
-  if (!separated) path += PathSeparator();
+  if (!separated) {
+    const std::size_t last = folder.find_last_of(PathSeparators());
+    path += last == std::string_view::npos ? PathSeparator() : folder[last];
+  }
   return path += fileName;
 }
 

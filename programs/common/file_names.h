@@ -25,8 +25,9 @@ std::string_view FileNamePart(std::string_view name);
 std::string FolderOf(std::string_view name);
 
 // The file name inside the folder, as the system writes it: joined by the
-// system's separator ('\' on Windows, '/' elsewhere), with none added after
-// an empty folder, a folder that ends in a separator, or a drive alone ("C:").
+// last separator the folder holds, or by the system's ('\' on Windows, '/'
+// elsewhere) when it holds none, with none added after an empty folder, a
+// folder that ends in a separator, or a drive alone ("C:").
 std::string PathInFolder(std::string_view folder, std::string_view fileName);
 
 // True when the file-name part of the name holds no ".": a default extension goes on.

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ constexpr std::string_view kFillWords = ", vyplni: ";
 constexpr std::string_view kTileEnd = "</figcaption></figure>\n";
 constexpr std::string_view kCountWords = "<p>Obrazku: ";
 constexpr std::string_view kPageEnd = "</p>\n</body>\n</html>\n";
+constexpr std::string_view kFileLinkStart = "file://";
 
 // The box that a tile's picture fits into, in CSS pixels: small enough for
 // six columns and four rows on a screen. However long or tall the slide,
@@ -108,33 +111,63 @@ bool IsLinkByte(unsigned char byte) {
          byte == '~' || byte == '/';
 }
 
-bool StartsWithDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+// Bytes as a URL's path takes them: each separator of the system as '/',
+// every byte but letters, digits and - . _ ~ / as %XX.
+void AppendLinkBytes(std::string_view path, std::string* link) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  for (char character : path) {
+    const auto byte = static_cast<unsigned char>(IsPathSeparator(character) ? '/' : character);
+    if (IsLinkByte(byte)) {
+      *link += static_cast<char>(byte);
+    } else {
+      *link += '%';
+      *link += kHexDigits[byte >> 4];
+      *link += kHexDigits[byte & 0xF];
+    }
+  }
 }
 
 }  // namespace
 
-std::string PathAsLink(std::string_view path) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+// A drive's letter and colon stay as they are after "file:///"; a server's
+// name follows "file:" and its two separators.
+std::string PathAsLink(std::string_view given) {
+  const std::string path = PathForLink(given);
+  std::string_view rest = path;
   std::string link;
-  if (StartsWithDrive(path)) {
-    link = "file:///";
-    link += path[0];
-    link += ':';
-    path.remove_prefix(2);
+  const std::size_t drive = DrivePrefixSize(path);
+  if (drive > 0) {
+    link = kFileLinkStart;
+    link += '/';
+    link += rest.substr(0, drive);
+    rest.remove_prefix(drive);
+  } else if (rest.size() > 2 && IsPathSeparator(rest[0]) && IsPathSeparator(rest[1])) {
+    link = kFileLinkStart;
+    rest.remove_prefix(2);
   }
-  for (char character : path) {
-    const auto byte = static_cast<unsigned char>(character == '\\' ? '/' : character);
-    if (IsLinkByte(byte)) {
-      link += static_cast<char>(byte);
+  AppendLinkBytes(rest, &link);
+  return link;
+}
+
+std::string PageText(std::string_view name) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  constexpr char32_t kFirstPrintable = 0x20;
+  constexpr char32_t kDelete = 0x7F;
+  constexpr char32_t kAfterC1Controls = 0xA0;
+  std::string text;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t size = Utf8CharacterSize(name, at, &code);
+    const bool control = code < kFirstPrintable || (code >= kDelete && code < kAfterC1Controls);
+    if (size == 0 || control) {
+      AppendUtf8(kReplacement, &text);
+      at += size == 0 ? 1 : size;
     } else {
-      link += '%';
-      link += kHexDigits[byte >> 4];
-      link += kHexDigits[byte & 0xF];
+      text.append(name, at, size);
+      at += size;
     }
   }
-  return link;
+  return text;
 }
 
 std::string HtmlText(std::string_view text) {
@@ -178,12 +211,12 @@ void GalleryPage::StartGroup(std::string_view heading) {
 int GalleryPage::Tile(const GalleryTile& tile) {
   if (groupOpen_ && !groupShown_) {
     pending_ += kGroupStart;
-    pending_ += HtmlText(pendingGroup_);
+    pending_ += HtmlText(PageText(pendingGroup_));
     pending_ += kGroupTilesStart;
     groupShown_ = true;
   }
   const std::string link = HtmlText(PathAsLink(tile.picturePath));
-  const std::string name = HtmlText(tile.slideName);
+  const std::string name = HtmlText(PageText(tile.slideName));
   const SlideHeader& header = tile.header;
   const PictureSize thumbnail = ThumbnailSize(tile.pictureSize);
   pending_ += kTileStart;

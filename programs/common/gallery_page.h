@@ -15,7 +15,7 @@
 
 // What a tile says of its picture.
 struct GalleryTile {
-  std::string_view slideName;  // as the console shows it
+  std::string_view slideName;  // the name itself, which the page shows as PageText
   // The picture's path from the page's folder, as the system names it.
   std::string_view picturePath;
   // Its header, and the picture's natural size.
@@ -35,10 +35,10 @@ class GalleryPage {
   int Begin(ByteSink& sink, Paper paper);
 
   // The heading of the tiles that follow: the library they come from, or the
-  // folder of loose slides, as the console shows it. It appears with the
-  // group's first tile, so a file without pictures shows nothing; the heading
-  // of the group open already continues it, so the loose slides of a folder
-  // share one grid.
+  // folder of loose slides, its name as PageText shows it. It appears with
+  // the group's first tile, so a file without pictures shows nothing; the
+  // heading of the group open already continues it, so the loose slides of a
+  // folder share one grid.
   void StartGroup(std::string_view heading);
 
   int Tile(const GalleryTile& tile);
@@ -59,10 +59,17 @@ class GalleryPage {
   std::size_t tileCount_ = 0;
 };
 
-// The path as a relative URL: '\' turned to '/', every byte but letters,
-// digits and - . _ ~ / as %XX, and a path that starts with a drive (C:)
-// made a file URL.
+// The URL that leads to the picture at path (PathForLink's form of it): the
+// system's separators turned to '/', every byte but letters, digits and
+// - . _ ~ / as %XX; a path that starts with a drive (C:\...) or a server
+// (\\server\share\...) made a file URL, where names have them, and any other
+// a relative URL.
 std::string PathAsLink(std::string_view path);
+
+// The name as the page shows it: every UTF-8 character as it is, and each
+// control character and byte that is no UTF-8 as U+FFFD, the replacement
+// character, so that the page is UTF-8 text and no name an escape sequence.
+std::string PageText(std::string_view name);
 
 // The text with & < > " ' as HTML writes them inside an element or an attribute.
 std::string HtmlText(std::string_view text);

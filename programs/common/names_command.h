@@ -6,16 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_pages.h"
+
 struct NamesCommand {
-  std::vector<std::string> names;  // in the order given
-  std::string directory;           // after /D; empty when not given
-  std::string switches;            // the letters of the other switches given, once each
-  bool complete = false;           // false: no name, or /D without a folder
+  std::vector<std::string> names;       // in the order given
+  std::string directory;                // after /D; empty when not given
+  std::string switches;                 // the letters of the other switches given, once each
+  unsigned codePage = kSystemCodePage;  // after /C: the code page of libraries' names
+  bool complete = false;  // false: no name, /D without a folder or /C without a known code page
 };
 
 // Reads the arguments after the program name: /D and the switches of
 // switchLetters (upper-case letters; written in either case) are switches
-// wherever they stand, the argument after /D is the folder, and every other
-// argument is a name.
+// wherever they stand, and /C where readsLibraries says so; the argument after
+// /D is the folder (as the system takes its name: FolderNameAsTaken), the one
+// after /C a code page (ParseCodePage), and every other argument is a name.
 NamesCommand ParseNamesCommand(const std::vector<std::string_view>& arguments,
-                               std::string_view switchLetters = {});
+                               std::string_view switchLetters = {},
+                               bool readsLibraries = false);

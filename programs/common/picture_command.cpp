@@ -8,12 +8,13 @@
 #include "programs/common/names_command.h"
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
-  NamesCommand parsed = ParseNamesCommand(arguments, "HWMQ");
+  NamesCommand parsed = ParseNamesCommand(arguments, "HWMQ", true);
   PictureCommand command;
   command.names = std::move(parsed.names);
   command.directory = std::move(parsed.directory);
   command.gallery = parsed.switches.find('H') != std::string::npos;
   command.whitePaper = parsed.switches.find('W') != std::string::npos;
+  command.codePage = parsed.codePage;
   command.complete = parsed.complete;
   command.monochrome = parsed.switches.find('M') != std::string::npos;
   command.quiet = parsed.switches.find('Q') != std::string::npos;

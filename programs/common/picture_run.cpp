@@ -195,8 +195,7 @@ void UsePictureFolder(const PictureTarget& target, FileHandle input) {
 void AddTile(std::string_view slideName, const PictureTarget& target) {
   const PictureCounts& counts = run->drawing.Counts();
   GalleryTile tile;
-  const std::string shownName = ShownName(slideName);
-  tile.slideName = shownName;
+  tile.slideName = slideName;
   tile.picturePath = target.link;
   tile.header = run->drawing.Header();
   tile.pictureSize = run->program.writer.NaturalSize(tile.header);
@@ -293,7 +292,8 @@ void DrawLibrary(const std::string& name, FileHandle file) {
                                  : PathInFolder(run->command.directory, libraryFolder);
   const std::string linkFolder = run->command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
-  for (const LibraryEntry& entry : entries) {
+  for (LibraryEntry& entry : entries) {
+    entry.name = NameAsText(run->command.codePage, entry.name);
     const std::string shownSlide = ShownLibrarySlide(shownLibrary, entry.name);
     if (!IsSafeFileName(entry.name)) {
       ConsoleWrite(std::string(kSlideReportStart) + shownSlide +
@@ -324,7 +324,7 @@ std::string FolderHeading(const std::string& name) {
 void DrawFile(const std::string& name, FileHandle file) {
   const bool isLibrary = KindOf(file, name) == InputKind::kLibrary;
   if (run->galleryStarted) {
-    run->gallery.StartGroup(ShownPath(isLibrary ? name : FolderHeading(name)));
+    run->gallery.StartGroup(isLibrary ? name : FolderHeading(name));
   }
   if (isLibrary) {
     DrawLibrary(name, file);
@@ -440,7 +440,8 @@ const PictureProgram* startedProgram = nullptr;
   run->command = ParsePictureCommand(CommandArguments());
   SetQuietRun(run->command.quiet);
   const PictureProgram& program = run->program;
-  StartRun({program.name, program.banner, program.usage, program.usageDetails}, Argument(1));
+  StartRun({program.name, program.banner, program.usage, program.usageDetails, kCodePageUsage},
+           Argument(1));
   if (!run->command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(program.usage));
     EndProcess(kFailureExitCode);

@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::string_view kHelpRequests[] = {"/?", "-h", "--help"};
 constexpr std::string_view kVersionRequest = "--version";
+// The last lines of every program's usage.
+constexpr std::string_view kRequestUsage =
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 constexpr std::string_view kVersion = SLD2DXF_VERSION;
 
 }  // namespace
@@ -37,7 +41,8 @@ void StartRun(const ProgramTexts& texts, std::string_view firstArgument) {
   }
   if (IsHelpRequest(firstArgument)) {
     ConsoleWrite(std::string(texts.banner) + std::string(texts.usage) +
-                 std::string(texts.usageDetails));
+                 std::string(texts.usageDetails) + std::string(texts.sharedDetails) +
+                 std::string(kRequestUsage));
     EndProcess(kSuccessExitCode);
   }
   if (!QuietRun()) ConsoleWrite(texts.banner);

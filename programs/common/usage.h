@@ -11,6 +11,7 @@ struct ProgramTexts {
   std::string_view banner;        // the empty line, the banner line and another empty line
   std::string_view usage;         // the usage line, which also follows the BEL of a usage error
   std::string_view usageDetails;  // the lines that a request for the usage shows below it
+  std::string_view sharedDetails = {};  // lines the program shares with others (/C), after them
 };
 
 // True when the first argument asks for the usage instead of a run: exactly
@@ -23,7 +24,8 @@ bool IsHelpRequest(std::string_view firstArgument);
 bool IsVersionRequest(std::string_view firstArgument);
 
 // The start of every run, before anything else of the command line is used.
-// A request for the usage shows the banner, the usage and its details; one
+// A request for the usage shows the banner, the usage, its details and the
+// lines of the requests themselves (/?, -h, --help, --version); one
 // for the version shows "NAME VERSION" alone; both end the process with exit
 // code 0, whatever follows them. Otherwise the banner goes out, unless the
 // run is quiet (programs/common/quiet_run.h), and the run goes on.

@@ -2,6 +2,7 @@
 // The command line of slb2dxf.
 #include "programs/slb2dxf/library_command.h"
 
+#include "platform/paths.h"
 #include "programs/common/command_line.h"
 
 LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& arguments) {
@@ -25,7 +26,13 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
       // An empty folder would put the files at the root.
       const bool hasFolder = index + 1 < arguments.size() && !arguments[index + 1].empty();
       if (!hasFolder) command.complete = false;
-      if (index + 1 < arguments.size()) command.directory = arguments[++index];
+      if (index + 1 < arguments.size())
+        command.directory = FolderNameAsTaken(arguments[++index]);
+    } else if (IsSwitch(argument, 'C')) {
+      const bool known = index + 1 < arguments.size() &&
+                         ParseCodePage(arguments[index + 1], &command.codePage);
+      if (!known) command.complete = false;
+      if (index + 1 < arguments.size()) ++index;
     } else {
       command.names.emplace_back(argument);
     }

@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/Q] [/S] [/D ADRESAR]\r\n";
+// What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
     "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
@@ -38,10 +39,8 @@ constexpr std::string_view kUsageDetails =
     "  /L          jen vypis slidu, nic se nezapise\r\n"
     "  /Q          potichu: bez uvodu a bez procent, jen radky o slidech\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
-    "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
-    "  /?          tato napoveda (take -h, --help)\r\n"
-    "  --version   verze programu\r\n";
-constexpr ProgramTexts kTexts = {"slb2dxf", kBanner, kUsage, kUsageDetails};
+    "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n";
+constexpr ProgramTexts kTexts = {"slb2dxf", kBanner, kUsage, kUsageDetails, kCodePageUsage};
 
 constexpr std::string_view kListNameHeading = "Jmeno";
 constexpr std::string_view kListAddressHeading = "Adresa";
@@ -100,6 +99,9 @@ void ReadDirectory() {
   if (check.fault != DirectoryFault::kNone) {
     EndWithReport(DirectoryReport(check, ShownPath(run->libraryName)));
   }
+  // The run never writes the directory back: its names can be text from here on.
+  for (LibraryEntry& entry : run->entries)
+    entry.name = NameAsText(run->command.codePage, entry.name);
 }
 
 // "LIB(NAME)", as the console names a slide of the library.
@@ -134,9 +136,11 @@ void SelectSlides() {
 
 // A column is at least width wide and always a blank apart from its
 // neighbour: a wider text (a size of ten digits, a name with escapes) pushes
-// the rest of its row along instead of running into it.
+// the rest of its row along instead of running into it. A name of letters
+// beyond ASCII takes a column for each of them, not for each byte.
 std::string LeftAligned(std::string text, std::size_t width) {
-  text.append(text.size() < width ? width - text.size() : 1, ' ');
+  const std::size_t shownWidth = ShownWidth(text);
+  text.append(shownWidth < width ? width - shownWidth : 1, ' ');
   return text;
 }
 

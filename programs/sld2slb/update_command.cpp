@@ -20,7 +20,12 @@ UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments)
                        : IsSwitch(argument, 'K') ? &command.keepGoing
                        : IsSwitch(argument, 'Q') ? &command.quiet
                                                  : nullptr;
-    if (flag != nullptr || isDeletion) {
+    if (IsSwitch(argument, 'C')) {
+      const bool known = index + 1 < arguments.size() &&
+                         ParseCodePage(arguments[index + 1], &command.codePage);
+      if (!known) command.complete = false;
+      if (index + 1 < arguments.size()) ++index;
+    } else if (flag != nullptr || isDeletion) {
       if (deletionWithoutName) command.complete = false;
       if (flag != nullptr) *flag = true;
       deleting = isDeletion;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/code_pages.h"
 #include "programs/common/entry_names.h"
 #include "programs/common/file_names.h"
 
@@ -15,7 +16,7 @@ constexpr std::size_t kNoSlide = static_cast<std::size_t>(-1);
 }  // namespace
 
 std::string SlideNameOf(std::string_view fileName) {
-  return StoredSlideName(NameBeforeExtension(FileNamePart(fileName)));
+  return UpperCaseSlideName(NameBeforeExtension(FileNamePart(fileName)));
 }
 
 GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string_view)) {
@@ -23,11 +24,12 @@ GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string
   if (equals == std::string_view::npos || fileExists(given)) {
     return {std::string(given), SlideNameOf(given)};
   }
-  return {std::string(given.substr(0, equals)), StoredSlideName(given.substr(equals + 1))};
+  return {std::string(given.substr(0, equals)), UpperCaseSlideName(given.substr(equals + 1))};
 }
 
-SlideNameFault CheckSlideName(std::string_view name) {
-  if (name.size() > kLongestSlideNameSize) return SlideNameFault::kTooLong;
+SlideNameFault CheckSlideName(std::string_view name, unsigned codePage, std::string* stored) {
+  if (!TextInCodePage(codePage, name, stored)) return SlideNameFault::kUnsafe;
+  if (stored->size() > kLongestSlideNameSize) return SlideNameFault::kTooLong;
   return IsSafeFileName(name) ? SlideNameFault::kNone : SlideNameFault::kUnsafe;
 }
 

@@ -11,7 +11,7 @@
 #include "slide_library/library_directory.h"
 
 // The name a slide file gives its slide: its file-name part up to the first
-// ".", as the library stores it (StoredSlideName).
+// ".", in upper case as libraries hold names (UpperCaseSlideName).
 std::string SlideNameOf(std::string_view fileName);
 
 // A slide as the command line or a line of input gives it: FILE, or
@@ -28,10 +28,13 @@ GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string
 // Why a name cannot stand in a library.
 enum class SlideNameFault {
   kNone,
-  kTooLong,  // longer than a name field holds
-  kUnsafe,   // empty, or not safe as a file name on every system
+  kTooLong,  // longer than a name field holds, in the code page's bytes
+  kUnsafe,   // empty, not safe as a file name on every system, or not in the code page
 };
-SlideNameFault CheckSlideName(std::string_view name);
+// The name checked as the library in the code page stores it, its bytes there
+// in *stored: a name that the code page cannot write is unsafe, and the limit
+// counts those bytes.
+SlideNameFault CheckSlideName(std::string_view name, unsigned codePage, std::string* stored);
 
 // Two slides of the run whose names are equal ignoring case: indices into the
 // names, the first one of that name and a later one.

@@ -33,6 +33,7 @@ constexpr std::string_view kLibraryBanner =
     "\r\nAutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage =
     "Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]\r\n";
+// What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
     "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
@@ -41,10 +42,9 @@ constexpr std::string_view kUsageDetails =
     "  /X JMENO    smazat slidy techto jmen\r\n"
     "  /N          nova knihovna jen z uvedenych slidu\r\n"
     "  /K          slidy s nepouzitelnym jmenem vynechat, ostatni zapsat\r\n"
-    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
-    "  /?          tato napoveda (take -h, --help)\r\n"
-    "  --version   verze programu\r\n";
-constexpr ProgramTexts kTexts = {"sld2slb", kLibraryBanner, kUsage, kUsageDetails};
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n";
+constexpr ProgramTexts kTexts = {"sld2slb", kLibraryBanner, kUsage, kUsageDetails,
+                                 kCodePageUsage};
 constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
 // With /K a slide whose name cannot stand is reported as skipped.
 constexpr std::string_view kSkippedWord = " vynechan";
@@ -85,6 +85,8 @@ struct RunState {
   // The slide files as given (without "=NAME"), and the name each gives its slide.
   std::vector<std::string> slideFiles;
   std::vector<std::string> slideNames;
+  // The bytes that the library stores for each slide name, in its code page.
+  std::vector<std::string> storedSlideNames;
   // The file each slide was found at, and its size then.
   std::vector<std::string> foundFiles;
   std::vector<std::int64_t> foundSizes;
@@ -98,7 +100,10 @@ struct RunState {
   FileFacts libraryFacts;
   // The slide file being stored; a report that ends the run leaves it open.
   FileHandle slide = kNoFile;
+  // The old library's entries, their names as text (NameAsText), and the
+  // bytes that it stores for each, which a kept entry keeps.
   std::vector<LibraryEntry> entries;
+  std::vector<std::string> storedEntryNames;
   UpdatePlan plan;
   std::size_t addedCount = 0;
   std::size_t replacedCount = 0;
@@ -165,12 +170,14 @@ void KeepUnmarkedSlides(const std::vector<bool>& marked) {
     if (kept != index) {
       run->slideFiles[kept] = std::move(run->slideFiles[index]);
       run->slideNames[kept] = std::move(run->slideNames[index]);
+      run->storedSlideNames[kept] = std::move(run->storedSlideNames[index]);
     }
     ++kept;
   }
   run->skippedCount += marked.size() - kept;
   run->slideFiles.resize(kept);
   run->slideNames.resize(kept);
+  run->storedSlideNames.resize(kept);
 }
 
 // Every name that cannot stand in the library is reported, then every clash:
@@ -179,8 +186,10 @@ void CheckSlideNames() {
   const bool keepGoing = run->command.keepGoing;
   const std::string skipped(keepGoing ? kSkippedWord : "");
   std::vector<bool> refused(run->slideNames.size(), false);
+  run->storedSlideNames.assign(run->slideNames.size(), std::string());
   for (std::size_t index = 0; index < run->slideNames.size(); ++index) {
-    const SlideNameFault fault = CheckSlideName(run->slideNames[index]);
+    const SlideNameFault fault = CheckSlideName(run->slideNames[index], run->command.codePage,
+                                                &run->storedSlideNames[index]);
     if (fault == SlideNameFault::kNone) continue;
     refused[index] = true;
     ConsoleWrite(std::string(kFileReportStart) +
@@ -275,6 +284,10 @@ void ReadDirectory() {
                                                : check.fault != DirectoryFault::kNone;
   if (refused) EndWithReport(DirectoryReport(check, run->shownLibrary));
   if (run->command.newLibrary) run->entries.clear();
+  for (LibraryEntry& entry : run->entries) {
+    run->storedEntryNames.push_back(entry.name);
+    entry.name = NameAsText(run->command.codePage, entry.name);
+  }
 }
 
 void PlanTheUpdate() {
@@ -300,12 +313,12 @@ std::vector<std::uint8_t> BuildDirectory() {
   for (const UpdateStep& step : run->plan.steps) {
     EntryFault fault = EntryFault::kNone;
     if (step.kind == StepKind::kKeep) {
-      const LibraryEntry& entry = run->entries[step.entry];
-      fault = directory.Add(entry.name, entry.extentSize);
+      fault =
+          directory.Add(run->storedEntryNames[step.entry], run->entries[step.entry].extentSize);
     } else if (step.kind != StepKind::kDelete) {
       // An empty slide file holds no slide: the reader says so when it is stored.
       const std::int64_t size = run->foundSizes[step.slide];
-      fault = directory.Add(run->slideNames[step.slide], size > 0 ? size : 1);
+      fault = directory.Add(run->storedSlideNames[step.slide], size > 0 ? size : 1);
     }
     if (fault != EntryFault::kNone) {
       EndWithReport(std::string(kLibraryWord) + run->shownLibrary +

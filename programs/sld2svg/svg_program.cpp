@@ -20,9 +20,7 @@ constexpr std::string_view kUsageDetails =
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
     "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
-    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
-    "  /?          tato napoveda (take -h, --help)\r\n"
-    "  --version   verze programu\r\n";
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n";
 constexpr std::string_view kPictureExtension = ".svg";
 
 SvgPicture svgPicture;

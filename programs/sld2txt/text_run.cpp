@@ -35,9 +35,7 @@ constexpr std::string_view kUsage = "Pouziti: sld2txt JMENO ... [/D ADRESAR] [/Q
 constexpr std::string_view kUsageDetails =
     "  JMENO       slide (.SLD) nebo knihovna slidu (.SLB)\r\n"
     "  /D ADRESAR  adresar pro texty JMENO.txt; bez nej text na standardni vystup\r\n"
-    "  /Q          potichu: bez uvodu, jen radky o souborech\r\n"
-    "  /?          tato napoveda (take -h, --help)\r\n"
-    "  --version   verze programu\r\n";
+    "  /Q          potichu: bez uvodu, jen radky o souborech\r\n";
 constexpr ProgramTexts kTexts = {"sld2txt", kTextBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kListingWords = "Vypisuji ";

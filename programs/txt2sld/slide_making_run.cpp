@@ -35,9 +35,7 @@ constexpr std::string_view kUsage = "Pouziti: txt2sld TEXT ... [/D ADRESAR] [/Q]
 constexpr std::string_view kUsageDetails =
     "  TEXT        text slidu nebo knihovny, jak ho vypise sld2txt (.txt)\r\n"
     "  /D ADRESAR  adresar pro slidy a knihovny; bez nej vedle textu\r\n"
-    "  /Q          potichu: bez uvodu, jen radky o souborech\r\n"
-    "  /?          tato napoveda (take -h, --help)\r\n"
-    "  --version   verze programu\r\n";
+    "  /Q          potichu: bez uvodu, jen radky o souborech\r\n";
 constexpr ProgramTexts kTexts = {"txt2sld", kMakingBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kMakingWords = "Prevadim text ";

@@ -8,7 +8,10 @@ A scratch repository is set up with the two lines the README gives
 (.gitattributes and the textconv setting, sld2txt found on PATH), the slide
 and the library are committed, one vector record of each is changed (through
 its text and txt2sld), and `git diff` must show exactly that record's line
-removed and its new line added for each file, nothing else changed.
+removed and its new line added for each file, nothing else changed. Then a
+damaged slide whose damage moves: git diff stops at it with the plain driver
+(sld2txt ends with exit code 1), and shows its damage line changed with the
+driver that the manual page gives for damaged slides.
 """
 
 import os
@@ -17,9 +20,38 @@ import subprocess
 import sys
 
 
-def run(arguments, directory, environment):
-    return subprocess.run(arguments, cwd=directory, env=environment, check=True,
-                          stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout.decode("ascii")
+DAMAGED_DRIVER = 'f() { sld2txt "$@"; test $? -le 1; }; f'
+
+
+def run(arguments, directory, environment, check=True):
+    completed = subprocess.run(arguments, cwd=directory, env=environment, check=check,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    return completed.stdout.decode("ascii") if check else completed
+
+
+def damaged_slide_diff(repository, slide, environment):
+    """The failures of the damaged slide's diff with either driver."""
+    with open(slide, "rb") as source:
+        whole = source.read()
+    damaged = os.path.join(repository, "damaged.sld")
+    with open(damaged, "wb") as out:
+        out.write(whole[:100])
+    run(["git", "add", "."], repository, environment)
+    run(["git", "commit", "-q", "-m", "damaged"], repository, environment)
+    with open(damaged, "wb") as out:
+        out.write(whole[:110])
+    failures = []
+    plain = run(["git", "diff", "--no-color"], repository, environment, check=False)
+    if plain.returncode == 0:
+        failures.append("git diff went on past a damaged slide with the plain driver")
+    wrapped = run(["git", "-c", "diff.slide.textconv=" + DAMAGED_DRIVER, "diff", "-U0",
+                   "--no-color"], repository, environment)
+    changed = [line for line in wrapped.splitlines()
+               if line[:1] in "+-" and not line.startswith(("---", "+++"))]
+    if not any(line.startswith("-damage at ") for line in changed) or \
+            not any(line.startswith("+damage at ") for line in changed):
+        failures.append("the damaged slide's diff shows no damage line changed:\n" + wrapped)
+    return failures
 
 
 def change_one_record(text):
@@ -83,7 +115,11 @@ def main():
         print("git diff shows more or other than one record a file:\n" + diff)
         return 1
     print("git diff shows one record a file:\n" + diff)
-    return 0
+    run(["git", "commit", "-q", "-a", "-m", "one record"], repository, environment)
+    failures = damaged_slide_diff(repository, slide, environment)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -72,14 +72,14 @@ const std::string kOldDxf(300, 'x');
 
 const std::string kUsage =
     "Pouziti: sld2dxf [SLIDE [DXF | SLIDE ...] [/A] [/F] [/Q]]\r\n"
-    "  SLIDE      slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
-    "  DXF        DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
-    "  SLIDE ...  je-li druhy argument existujici slide: kazdy slide do sveho DXF\r\n"
-    "  /A         DXF v ASCII misto binarniho\r\n"
-    "  /F         vyplne take jako entity SOLID\r\n"
-    "  /Q         potichu: bez uvodu a bez procent\r\n"
-    "  /?         tato napoveda (take -h, --help)\r\n"
-    "  --version  verze programu\r\n";
+    "  SLIDE       slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
+    "  DXF         DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
+    "  SLIDE ...   je-li druhy argument existujici slide: kazdy slide do sveho DXF\r\n"
+    "  /A          DXF v ASCII misto binarniho\r\n"
+    "  /F          vyplne take jako entity SOLID\r\n"
+    "  /Q          potichu: bez uvodu a bez procent\r\n"
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 
 // What follows the banner when the tiny slide converts under these names.
 std::string Converted(const std::string& slideName, const std::string& dxfName) {

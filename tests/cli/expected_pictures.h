@@ -22,6 +22,8 @@ constexpr std::string_view kPictureUsageDetails =
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
     "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
     "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda (take -h, --help)\r\n"
     "  --version   verze programu\r\n";
 

@@ -89,6 +89,8 @@ const std::string kHelp =
     "  /Q          potichu: bez uvodu a bez procent, jen radky o slidech\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda (take -h, --help)\r\n"
     "  --version   verze programu\r\n";
 

@@ -160,6 +160,97 @@ INSTANTIATE_TEST_SUITE_P(Libraries, LibraryWithoutGaps,
                          testing::ValuesIn(LibrariesWithoutGaps()),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
+// ---- Names with Czech letters: a folder of slides into a library and back
+// out under their names in upper case, as UTF-8 without a code page named and in
+// code page 1250 (as a CAD program on a Czech Windows writes them) with /C.
+
+const std::vector<std::string> kCzechNames = {
+    "\xC4\x8D\x65rven\xC3\xBD",  // c-caron, y-acute
+    "\xC5\x99\x65z_A",           // r-caron
+    "d\xC5\xAFm",                // u-ring
+    "\xC5\xBDLUT\xC3\x9D",       // Z-caron, Y-acute
+};
+// As the library holds them: the letters of ASCII in upper case.
+const std::vector<std::string> kCzechLibraryNames = {
+    "\xC4\x8D"
+    "ERVEN\xC3\xBD",
+    "\xC5\x99"
+    "EZ_A",
+    "D\xC5\xAFM",
+    "\xC5\xBDLUT\xC3\x9D",
+};
+
+class CzechNames : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(CzechNames, GoIntoALibraryAndComeOutUnderTheSameNames) {
+  const std::vector<std::string> codePage = GetParam();
+  ScratchDirectory scratch;
+  std::vector<std::string> arguments = {"CZ"};
+  for (std::size_t index = 0; index < kCzechNames.size(); ++index) {
+    const std::string slide = SlideBuilder()
+                                  .Color(static_cast<std::uint8_t>(index + 1))
+                                  .Vector(1, 2, 30, static_cast<std::int16_t>(40 + index))
+                                  .End()
+                                  .Bytes();
+    scratch.Place(File("dwg/" + kCzechNames[index] + ".sld", slide));
+    arguments.push_back("dwg/" + kCzechNames[index] + ".sld");
+  }
+  arguments.insert(arguments.end(), codePage.begin(), codePage.end());
+  const ProgramResult made = RunTool(scratch, SLD2SLB_PROGRAM, arguments);
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  // Shown as typed, as the file names are.
+  EXPECT_NE(made.output.find("CZ.SLB(" + kCzechLibraryNames[1] + ")"), std::string::npos)
+      << made.output;
+
+  const std::string library = ReadFile(scratch.PathOf("CZ.SLB"));
+  const std::string storedFirst = codePage.empty() ? kCzechLibraryNames[0]
+                                                   : "\xE8"
+                                                     "ERVEN\xFD";
+  EXPECT_EQ(library.substr(32, storedFirst.size() + 1), storedFirst + '\0');
+
+  std::vector<std::string> extract = {"CZ", "/S", "/D", "out"};
+  extract.insert(extract.end(), codePage.begin(), codePage.end());
+  const ProgramResult extraction = RunTool(scratch, SLB2DXF_PROGRAM, extract);
+  ASSERT_EQ(extraction.exitCode, 0) << extraction.output;
+  for (std::size_t index = 0; index < kCzechNames.size(); ++index) {
+    EXPECT_EQ(ReadFile(scratch.PathOf("out/" + kCzechLibraryNames[index] + ".SLD")),
+              ReadFile(scratch.PathOf("dwg/" + kCzechNames[index] + ".sld")))
+        << kCzechNames[index];
+  }
+  // The letters' case follows the letters: y-acute and Y-acute are one file
+  // where case is ignored.
+  std::vector<std::string> selected = {"CZ", "\xC5\xBElut\xC3\xBD", "/L"};
+  selected.insert(selected.end(), codePage.begin(), codePage.end());
+  const ProgramResult listing = RunTool(scratch, SLB2DXF_PROGRAM, selected);
+  EXPECT_EQ(listing.exitCode, 0) << listing.output;
+  EXPECT_NE(listing.output.find("\xC5\xBDLUT\xC3\x9D" + std::string(32 - 5, ' ')),
+            std::string::npos)
+      << listing.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, CzechNames,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"/C", "1250"}),
+                         [](const auto& testInfo) {
+                           return testInfo.param.empty() ? std::string("AsUtf8")
+                                                         : "CodePage" + testInfo.param[1];
+                         });
+
+// A name in code page 1250 is no UTF-8: without /C it cannot be a file name
+// and is skipped; with /C 1250 it is one.
+TEST(CzechNames, InACodePageNeedItNamed) {
+  ScratchDirectory scratch;
+  const std::string slide = SlideBuilder().Vector(1, 2, 3, 4).End().Bytes();
+  scratch.Place(File("CAD.SLB", LibraryBuilder().Slide("d\xF8or", slide).Bytes()));
+  const ProgramResult unnamed = RunTool(scratch, SLB2DXF_PROGRAM, {"CAD", "/S"});
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_NE(unnamed.output.find("CAD.SLB(d\\xF8or) vynechan"), std::string::npos)
+      << unnamed.output;
+  const ProgramResult named = RunTool(scratch, SLB2DXF_PROGRAM, {"CAD", "/S", "/C", "1250"});
+  EXPECT_EQ(named.exitCode, 0) << named.output;
+  EXPECT_EQ(ReadFile(scratch.PathOf("CAD/d\xC5\x99or.SLD")), slide);
+}
+
 // ---- Netpbm's sldtoppm, a reader of its own: its directory listing names
 // every slide, and each slide it draws from the library is the picture it
 // draws from the slide file.

@@ -78,6 +78,8 @@ const std::string kHelp =
     "  /N          nova knihovna jen z uvedenych slidu\r\n"
     "  /K          slidy s nepouzitelnym jmenem vynechat, ostatni zapsat\r\n"
     "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
+    "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
+    "              bez ni kodova stranka systemu\r\n"
     "  /?          tato napoveda (take -h, --help)\r\n"
     "  --version   verze programu\r\n";
 
@@ -92,6 +94,15 @@ const Placed kSlides[] = {File("DOOR.SLD", kDoor), File("WINDOW.SLD", kWindow),
 std::vector<Placed> WithSlides(std::vector<Placed> placed) {
   placed.insert(placed.end(), std::begin(kSlides), std::end(kSlides));
   return placed;
+}
+
+// The mark, then the ASCII text as UTF-16 of the byte order given.
+std::string Utf16FromAscii(std::string_view mark, std::string_view text, bool lowByteFirst) {
+  std::string bytes(mark);
+  for (char character : text) {
+    bytes += lowByteFirst ? std::string{character, '\0'} : std::string{'\0', character};
+  }
+  return bytes;
 }
 
 struct UpdateCase {
@@ -136,6 +147,16 @@ std::vector<UpdateCase> NewLibraryCases() {
       // Blank lines skipped, a CR before the LF dropped, the last line without one.
       {"FromStandardInput", WithSlides({}), {"ICONS"}, "DOOR.SLD\r\n\r\n\nWINDOW", doorAndWindowShown,
        0, {{"ICONS.SLB", doorAndWindow}}},
+      // As Windows editors write a list: after a byte-order mark, which is
+      // dropped, in UTF-8 or in UTF-16 of either byte order.
+      {"FromUtf8ListWithMark", WithSlides({}), {"ICONS"}, "\xEF\xBB\xBF" "DOOR.SLD\r\nWINDOW\r\n",
+       doorAndWindowShown, 0, {{"ICONS.SLB", doorAndWindow}}},
+      {"FromUtf16LittleEndianList", WithSlides({}), {"ICONS"},
+       Utf16FromAscii("\xFF\xFE", "DOOR.SLD\r\nWINDOW\r\n", true), doorAndWindowShown, 0,
+       {{"ICONS.SLB", doorAndWindow}}},
+      {"FromUtf16BigEndianList", WithSlides({}), {"ICONS"},
+       Utf16FromAscii("\xFE\xFF", "DOOR.SLD\nWINDOW", false), doorAndWindowShown, 0,
+       {{"ICONS.SLB", doorAndWindow}}},
       // Stored byte for byte in every form, the old header and high byte first included.
       {"EveryForm", WithSlides({}), {"ICONS", "STAIR", "NORTH"}, "",
        Added("STAIR.SLD", "ICONS.SLB(STAIR)") + Added("NORTH.SLD", "ICONS.SLB(NORTH)") +

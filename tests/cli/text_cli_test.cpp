@@ -481,3 +481,64 @@ TEST(SlideMaking, RefusesAHeaderAgainstItsForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without /D the slide goes beside its text, over the slide of that name;
+// a second text whose slide would take the first one's name is left out.
+TEST(SlideMaking, WritesBesideTheTextAndEachTargetOnce) {
+  SlideBuilder slide;
+  slide.Vector(1, 2, 3, 4).End();
+  ScratchDirectory scratch;
+  scratch.Place(File("t/plan.SLD", slide.Bytes()));
+  const ProgramResult listed = RunTool(scratch, SLD2TXT_PROGRAM, {"t/plan.SLD", "/D", "t"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.output;
+  const std::string text = ReadFile(scratch.PathOf("t/plan.txt"));
+  scratch.Place(File("t/plan.old.txt", text));
+  scratch.Place(File("u/plan.txt", text));
+  scratch.Place(File("t/plan.SLD", "an older slide"));
+  const ProgramResult made =
+      RunTool(scratch, TXT2SLD_PROGRAM, {"t/plan.txt", "t/plan.old.txt", "u/plan"});
+  EXPECT_EQ(made.exitCode, 1);
+  EXPECT_EQ(made.output,
+            kMakingBanner +
+                "Prevadim text t/plan.txt do souboru t/plan.SLD ... Hotovo.\r\n"
+                "\aSoubor t/plan.old.txt vynechan: stejne jmeno jako t/plan.txt!\r\n"
+                "Prevadim text u/plan.txt do souboru u/plan.SLD ... Hotovo.\r\n"
+                "Vytvoreno souboru: 2, nevytvoreno: 1\r\n");
+  EXPECT_EQ(ReadFile(scratch.PathOf("t/plan.SLD")), slide.Bytes());
+  EXPECT_EQ(ReadFile(scratch.PathOf("u/plan.SLD")), slide.Bytes());
+}
+
+TEST(SlideText, WritesEachTextOnceInTheFolder) {
+  SlideBuilder slide;
+  slide.Vector(1, 2, 3, 4).End();
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", slide.Bytes()));
+  scratch.Place(File("PLAN.SLB", LibraryBuilder().Slide("PLAN", slide.Bytes()).Bytes()));
+  const ProgramResult result =
+      RunTool(scratch, SLD2TXT_PROGRAM, {"PLAN.SLD", "PLAN.SLB", "/D", "out"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kTextBanner +
+                               "Vypisuji PLAN.SLD do souboru out/PLAN.txt ... Hotovo.\r\n"
+                               "\aSoubor PLAN.SLB vynechan: stejne jmeno jako PLAN.SLD!\r\n"
+                               "Vypsano souboru: 1, poskozenych: 0, nevypsano: 1\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(ReadFile(scratch.PathOf("out/PLAN.txt")).rfind("slide current", 0), 0U);
+}
+
+// A slide named like its text is never replaced by it.
+TEST(SlideText, NeverWritesOverItsInput) {
+  SlideBuilder slide;
+  slide.Vector(1, 2, 3, 4).End();
+  ScratchDirectory scratch;
+  scratch.Place(File("in/PLAN.txt", slide.Bytes()));
+  const ProgramResult result = RunTool(scratch, SLD2TXT_PROGRAM, {"in/PLAN.txt", "/D", "in"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kTextBanner +
+                               "\aSoubor in/PLAN.txt je zdrojovy slide!\r\n"
+                               "Vypsano souboru: 0, poskozenych: 0, nevypsano: 1\r\n");
+  EXPECT_EQ(ReadFile(scratch.PathOf("in/PLAN.txt")), slide.Bytes());
+}
+
+}  // namespace

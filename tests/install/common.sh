@@ -137,6 +137,18 @@ check_builder_program() {
     fail "the library made differs from the small library: $(od -c "$work/plans.SLB" | head -20)"
 }
 
+# Makes the slide of a drawing of one line with the drawing program $1 in the
+# fresh directory $2, and reads it back with the converter $3.
+check_drawing_program() {
+  local program=$1 work=$2 converter=$3
+  rm -rf "$work" && mkdir -p "$work"
+  printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n62\r\n7\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n0.75\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$work/plan.dxf"
+  run_converting "$program" "$work" plan /S 640x480 /V 0,0,1,0.75
+  check_console "$work" 'Prevadim vykres plan.dxf do souboru plan.SLD \.\.\. Hotovo\.'
+  run_converting "$converter" "$work" plan.SLD /A
+  check_corner_line "$work/plan.DXF"
+}
+
 # Draws the small slide and the small library with the picture program $1 in
 # the fresh directory $2, with the gallery, and checks the console, the exit
 # code and what the files hold.
@@ -179,6 +191,8 @@ check_installed() {
   check_library_program "$prefix/$SLD2DXF_BINDIR/slb2dxf" "$scratch.library-run"
   check_builder_program "$prefix/$SLD2DXF_BINDIR/sld2slb" "$scratch.builder-run"
   check_picture_program "$prefix/$SLD2DXF_BINDIR/sld2svg" "$scratch.picture-run"
+  check_drawing_program "$prefix/$SLD2DXF_BINDIR/dxf2sld" "$scratch.drawing-run" \
+    "$prefix/$SLD2DXF_BINDIR/sld2dxf"
   for program in $SLD2DXF_PROGRAMS; do
     check_linkage "$prefix/$SLD2DXF_BINDIR/$program"
   done
@@ -324,7 +338,7 @@ check_sld2dxf_man_page() {
 check_slb2dxf_man_page() {
   local page_texts=(
     'slb2dxf - list, extract or convert the slides of a slide library'
-    'slb2dxf library [name ...] [/A] [/F] [/L] [/Q] [/S] [/D dir]'
+    '[name ...] [/A] [/F] [/L] [/Q] [/S] [/D dir]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
     'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.'
     'Knihovna LIBRARY: polozky N a M maji stejnou adresu!'
@@ -340,7 +354,7 @@ check_slb2dxf_man_page() {
 check_sld2slb_man_page() {
   local page_texts=(
     'sld2slb - make a slide library, or add, replace and delete its slides'
-    'sld2slb library [slide[=name] ...] [/X name ...] [/N] [/K] [/Q]'
+    '[/X name ...] [/N] [/K] [/Q]'
     'AutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125'
     'Pridavam Slide ARROW.SLD do SYMBOLS.SLB(ARROW) ... Hotovo.'
     'V knihovne slidu: 4, pridano: 1, nahrazeno: 1, smazano: 1'
@@ -348,6 +362,20 @@ check_sld2slb_man_page() {
     'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
+  check_rendered_page "$1" page_texts page_sections
+}
+
+# Checks what the manual page of dxf2sld shows, rendered into the text file $1.
+check_dxf2sld_man_page() {
+  local page_texts=(
+    'dxf2sld - make AutoCAD slides of DXF drawings'
+    'dxf2sld drawing [drawing ...] [/D dir] [/S widthxheight]'
+    'AutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125'
+    'Prevadim vykres PLAN.DXF do souboru PLAN.SLD ... Hotovo.'
+    'Prevedeno vykresu: 2, neprevedeno: 0'
+    'Blok NAME vklada sam sebe!')
+  local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS 'DERIVED NAMES' 'CONSOLE OUTPUT'
+    'EXIT STATUS' FILES EXAMPLES NOTES 'SEE ALSO')
   check_rendered_page "$1" page_texts page_sections
 }
 

@@ -31,7 +31,8 @@ declare -A banners=(
   [sld2slb]='AutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125'
   [sld2svg]='AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125'
   [sld2txt]='AutoCAD Slide --> Text   (o.o) Marbelo Rev.9125'
-  [txt2sld]='Text --> AutoCAD Slide   (o.o) Marbelo Rev.9125')
+  [txt2sld]='Text --> AutoCAD Slide   (o.o) Marbelo Rev.9125'
+  [dxf2sld]='AutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125')
 for program in $SLD2DXF_PROGRAMS; do
   work=$scratch/help-$program
   mkdir -p "$work"

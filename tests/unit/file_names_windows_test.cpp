@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/paths.h"
 #include "programs/common/file_names.h"
 #include "programs/sld2dxf/dxf_name.h"
 
@@ -26,6 +27,24 @@ TEST(WindowsNames, JoinWithABackslashNeverDoubled) {
   // The current folder of drive C, not its root.
   EXPECT_EQ(PathInFolder("C:", "D90.DXF"), "C:D90.DXF");
   EXPECT_EQ(PathInFolder("C:OUT", "D90.DXF"), "C:OUT\\D90.DXF");
+}
+
+// A folder written with '/' is joined with '/', so that no path shows both.
+TEST(WindowsNames, JoinWithTheFoldersOwnSeparator) {
+  EXPECT_EQ(PathInFolder("C:/Work/q/fs", "door.DXF"), "C:/Work/q/fs/door.DXF");
+  EXPECT_EQ(PathInFolder("C:/Work\\q", "door.DXF"), "C:/Work\\q\\door.DXF");
+}
+
+// Windows makes "pics " as pics, but a path through "pics \\" finds no folder.
+TEST(WindowsNames, FolderNameWithoutTheBlanksAndDotsThatEndIt) {
+  EXPECT_EQ(FolderNameAsTaken("pics "), "pics");
+  EXPECT_EQ(FolderNameAsTaken("svg. "), "svg");
+  EXPECT_EQ(FolderNameAsTaken("C:\\OUT\\tb. .\\"), "C:\\OUT\\tb\\");
+  EXPECT_EQ(FolderNameAsTaken("C:pics."), "C:pics");
+  EXPECT_EQ(FolderNameAsTaken("a b\\c"), "a b\\c");
+  EXPECT_EQ(FolderNameAsTaken(".."), "..");
+  EXPECT_EQ(FolderNameAsTaken("out\\.."), "out\\..");
+  EXPECT_EQ(FolderNameAsTaken("C:\\"), "C:\\");
 }
 
 TEST(WindowsNames, FolderAsTheDxfName) {

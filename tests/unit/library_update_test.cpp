@@ -36,6 +36,7 @@ TEST_P(CommandLine, GivesLibrarySlidesDeletionsAndSwitches) {
   EXPECT_EQ(command.newLibrary, expected.newLibrary);
   EXPECT_EQ(command.keepGoing, expected.keepGoing);
   EXPECT_EQ(command.quiet, expected.quiet);
+  EXPECT_EQ(command.codePage, expected.codePage);
 }
 
 UpdateCommand Complete(std::string library, std::vector<std::string> slides,
@@ -57,6 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandCase{"Nothing", {}, kIncomplete},
         CommandCase{"LibraryAlone", {"ICONS"}, Complete("ICONS", {})},
+        // The code page of the names, anywhere; one the system does not know
+        // is no command.
+        CommandCase{"CodePage",
+                    {"ICONS", "a", "/c", "1250", "b"},
+                    UpdateCommand{"ICONS", {"a", "b"}, {}, false, true, 1250}},
+        CommandCase{"UnknownCodePage", {"ICONS", "a", "/C", "1251x"}, kIncomplete},
+        CommandCase{"CodePageMissing", {"ICONS", "a", "/C"}, kIncomplete},
         CommandCase{"Slides",
                     {"ICONS", "a.sld", "dir/b"},
                     Complete("ICONS", {"a.sld", "dir/b"})},
@@ -96,34 +104,66 @@ struct NameCase {
   std::string fileName;
   std::string slideName;
   SlideNameFault fault;
+  unsigned codePage = kSystemCodePage;
+  // The bytes stored, where they are not the name's own.
+  std::string stored;
 };
 
 void PrintTo(const NameCase& nameCase, std::ostream* out) { *out << nameCase.fileName; }
+
+std::string Repeated(const std::string& text, std::size_t count) {
+  std::string repeated;
+  for (std::size_t index = 0; index < count; ++index) repeated += text;
+  return repeated;
+}
+
+NameCase Named(std::string fileName, std::string slideName, SlideNameFault fault,
+               unsigned codePage = kSystemCodePage, std::string stored = {}) {
+  return {std::move(fileName), std::move(slideName), fault, codePage, std::move(stored)};
+}
 
 class SlideName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(SlideName, IsTheFileNameUpToTheFirstDotAndMayStandInALibrary) {
   const std::string name = SlideNameOf(GetParam().fileName);
   EXPECT_EQ(name, GetParam().slideName);
-  EXPECT_EQ(CheckSlideName(name), GetParam().fault);
+  std::string stored;
+  EXPECT_EQ(CheckSlideName(name, GetParam().codePage, &stored), GetParam().fault);
+  if (GetParam().fault != SlideNameFault::kUnsafe) {
+    EXPECT_EQ(stored, GetParam().stored.empty() ? name : GetParam().stored);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SlideName,
     testing::Values(
-        NameCase{"DOOR.SLD", "DOOR", SlideNameFault::kNone},
-        // In upper case, as libraries store names; other bytes as they are.
-        NameCase{"symbols/door.v2.sld", "DOOR", SlideNameFault::kNone},
-        NameCase{"dir.x\\Mixed_Case-1", "MIXED_CASE-1", SlideNameFault::kNone},
-        NameCase{std::string(31, 'L') + ".sld", std::string(31, 'L'), SlideNameFault::kNone},
-        NameCase{std::string(32, 'L') + ".sld", std::string(32, 'L'), SlideNameFault::kTooLong},
-        NameCase{".hidden.sld", "", SlideNameFault::kUnsafe},
-        NameCase{"dir/", "", SlideNameFault::kUnsafe},
-        NameCase{"CON.sld", "CON", SlideNameFault::kUnsafe},
-        NameCase{"lpt1", "LPT1", SlideNameFault::kUnsafe},
-        NameCase{"A|B.sld", "A|B", SlideNameFault::kUnsafe},
-        NameCase{"tab\there.sld", "TAB\tHERE", SlideNameFault::kUnsafe},
-        NameCase{"\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kUnsafe}),
+        // In upper case, as libraries hold names; other bytes as they are.
+        Named("DOOR.SLD", "DOOR", SlideNameFault::kNone),
+        Named("symbols/door.v2.sld", "DOOR", SlideNameFault::kNone),
+        Named("dir.x\\Mixed_Case-1", "MIXED_CASE-1", SlideNameFault::kNone),
+        Named(std::string(31, 'L') + ".sld", std::string(31, 'L'), SlideNameFault::kNone),
+        Named(std::string(32, 'L') + ".sld", std::string(32, 'L'), SlideNameFault::kTooLong),
+        Named(".hidden.sld", "", SlideNameFault::kUnsafe),
+        Named("dir/", "", SlideNameFault::kUnsafe),
+        Named("CON.sld", "CON", SlideNameFault::kUnsafe),
+        Named("lpt1", "LPT1", SlideNameFault::kUnsafe),
+        Named("A|B.sld", "A|B", SlideNameFault::kUnsafe),
+        Named("tab\there.sld", "TAB\tHERE", SlideNameFault::kUnsafe),
+        Named("bad\xC5.sld", "BAD\xC5", SlideNameFault::kUnsafe),
+        // Letters beyond ASCII, counted in the bytes that the code page stores:
+        // sixteen Z-carons are 32 bytes of UTF-8 and 16 of code page 1250.
+        Named("\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kNone, kUtf8CodePage, ""),
+        Named("V\xC3\xBDkres", "V\xC3\xBDKRES", SlideNameFault::kNone, 1250, "V\xFDKRES"),
+        Named(Repeated("\xC5\xBD", 16), Repeated("\xC5\xBD", 16), SlideNameFault::kNone, 1250,
+              std::string(16, '\x8E')),
+        Named(Repeated("\xC5\xBD", 16), Repeated("\xC5\xBD", 16), SlideNameFault::kTooLong,
+              kUtf8CodePage, ""),
+        // c-caron has no byte in code page 1252: never another letter's.
+        Named("\xC4\x8D"
+              "ara",
+              "\xC4\x8D"
+              "ARA",
+              SlideNameFault::kUnsafe, 1252, "")),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 // ---- FILE=NAME.

@@ -244,6 +244,38 @@ TEST_F(PlatformTest, RedirectedPromptWithoutAConsoleIsInTheOemCodePage) {
   EXPECT_EQ(line, "Pl\xC3\xA1n \xC3\xBC");
 }
 
+// ---- The console window.
+
+// A console window takes the text as UTF-16, so that names show as typed
+// whatever its code page; 852 shows no y-acute in bytes of UTF-8.
+TEST_F(PlatformTest, ConsoleWindowShowsLettersBeyondAsciiWhateverItsCodePage) {
+  // A console of the test's own where it runs without one; Wine under a
+  // harness gives none, and the test is skipped there.
+  if (GetConsoleWindow() == nullptr) AllocConsole();
+  const HANDLE screen =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  DWORD mode = 0;
+  if (screen == INVALID_HANDLE_VALUE || !GetConsoleMode(screen, &mode)) {
+    GTEST_SKIP() << "no console window";
+  }
+  const UINT savedCodePage = GetConsoleOutputCP();
+  SetConsoleOutputCP(852);
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before));
+  const HANDLE savedOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, screen);
+  ConsoleWrite("V\xC3\xBDkres \xC4\x8D.3");
+  SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
+  SetConsoleOutputCP(savedCodePage);
+  wchar_t shown[16] = {};
+  DWORD readCount = 0;
+  ASSERT_TRUE(
+      ReadConsoleOutputCharacterW(screen, shown, 10, before.dwCursorPosition, &readCount));
+  CloseHandle(screen);
+  EXPECT_EQ(std::wstring(shown, readCount), L"V\u00fdkres \u010d.3");
+}
+
 // ---- Devices are never files.
 
 class DeviceNameTest : public PlatformTest, public testing::WithParamInterface<const char*> {};

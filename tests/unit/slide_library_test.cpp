@@ -209,10 +209,18 @@ std::vector<NameCase> NameCases() {
   const NameCase windowsDevices[] = {
       {"LPT0", false},      {"CONIN$", false}, {"conout$.x", false}, {"Conin$ .dxf", false},
       {"COM0..x", false},   {"CONIN", true},   {"CONIN$$", true},    {"COMA", true},
-      {"COM\xC2\xB9", false}, {"lpt\xB3", false},
+      {"COM\xC2\xB9", false}, {"lpt\xB3", false}, {"Lpt\xC2\xB2.dxf", false},
+  };
+  // Letters beyond ASCII as UTF-8; a C1 control, a direction mark, a line
+  // separator and bytes that are no UTF-8 are not.
+  const NameCase beyondAscii[] = {
+      {"V\xC3\xBDkres", true},     {"d\xC5\x99or", true},        {"\xC5\xBDLUT\xC3\x9D", true},
+      {"COM\xC2\xBA", true},       {"A\xC2\x85", false},         {"A\xE2\x80\xAE" "B", false},
+      {"A\xE2\x80\xA8", false},   {"A\xC5", false},             {"A\xED\xA0\x80", false},
   };
   // clang-format on
   cases.insert(cases.end(), std::begin(windowsDevices), std::end(windowsDevices));
+  cases.insert(cases.end(), std::begin(beyondAscii), std::end(beyondAscii));
   for (char forbidden : std::string("/\\:*?\"<>|")) {
     cases.push_back({std::string("A") + forbidden + "B", false});
   }
@@ -225,10 +233,27 @@ std::vector<NameCase> NameCases() {
 
 INSTANTIATE_TEST_SUITE_P(Names, FileNameSafety, testing::ValuesIn(NameCases()));
 
-TEST(EntryNames, FoldOnlyAsciiLetters) {
+TEST(EntryNames, FoldLettersAsFileSystemsIgnoringCaseDo) {
   EXPECT_EQ(CaseFoldedName("Door_90-X"), "door_90-x");
   EXPECT_EQ(CaseFoldedName("\xC4"), "\xC4");
   EXPECT_EQ(CaseFoldedName("DOOR"), CaseFoldedName("door"));
+  // Z-caron, Y-acute, C-caron, R-caron, U-ring, L-acute; Greek and Cyrillic.
+  EXPECT_EQ(CaseFoldedName("\xC5\xBDLUT\xC3\x9D \xC4\x8C\xC5\x98\xC5\xAE\xC4\xB9"),
+            "\xC5\xBElut\xC3\xBD \xC4\x8D\xC5\x99\xC5\xAF\xC4\xBA");
+  EXPECT_EQ(CaseFoldedName("\xCE\xA9\xD0\x96\xD0\x81"), "\xCF\x89\xD0\xB6\xD1\x91");
+  // The multiplication sign is no letter.
+  EXPECT_EQ(CaseFoldedName("\xC3\x97"), "\xC3\x97");
+}
+
+TEST(EntryNames, ShowLettersBeyondAsciiAsTheyAre) {
+  EXPECT_EQ(ShownName("V\xC3\xBDkres"), "V\xC3\xBDkres");
+  EXPECT_EQ(ShownName("a\xC2\x9B[2J"), "a\\xC2\\x9B[2J");
+  EXPECT_EQ(ShownName("d\xF8or"), "d\\xF8or");
+  EXPECT_EQ(ShownName("A\xE2\x80\xAE"
+                      "B"),
+            "A\\xE2\\x80\\xAE"
+            "B");
+  EXPECT_EQ(ShownWidth("\xC5\xBDLUT\xC3\x9D"), 5u);
 }
 
 TEST(EntryNames, ShowEveryOtherByteInHex) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks the Windows ZIP as its user meets it: the programs, README.txt
-written for Windows users, LICENSE, and each program's manual page as text in
+written for Windows users, LICENSE.txt, and each program's manual page as text in
 its Windows form, which tells every report, every text with CR LF line ends
 and in plain ASCII, which any Windows editor shows in any code page.
 
@@ -33,7 +33,7 @@ README_TEXTS = [
     "101 the disk is full",
     # Pictures.
     "sld2svg C:\\DWG /D C:\\OUT /H", "index.html", "/W",
-    "LICENSE",
+    "LICENSE.txt",
 ]
 
 # Every report the programs show, each in the manual of a program that shows it.
@@ -94,15 +94,16 @@ def check(zip_path, license_path, programs_path, without_manuals):
     with zipfile.ZipFile(zip_path) as archive:
         members = {info.filename: archive.read(info) for info in archive.infolist()
                    if not info.is_dir()}
-    # CPack puts everything in one folder named after the ZIP.
-    folders = {posixpath.dirname(name) for name in members}
-    if len(folders) != 1:
-        return [f"the ZIP's files lie in {len(folders)} folders, not one: {sorted(folders)}"]
-    files = {posixpath.basename(name): data for name, data in members.items()}
+    # "Extract All" into the folder that README.txt puts on PATH must leave
+    # the programs there, so the ZIP holds no folder of its own.
+    folders = sorted({posixpath.dirname(name) for name in members} - {""})
+    if folders:
+        return [f"the ZIP's files lie in folders, not at its top: {folders}"]
+    files = members
     programs, manual_pages = read_programs(programs_path)
     failures = []
     manuals = [] if without_manuals else [program + ".txt" for program in manual_pages]
-    expected = {program + ".exe" for program in programs} | {"README.txt", "LICENSE"}
+    expected = {program + ".exe" for program in programs} | {"README.txt", "LICENSE.txt"}
     expected |= set(manuals)
     if set(files) != expected:
         failures.append(f"the ZIP holds {sorted(files)}, not {sorted(expected)}")
@@ -112,8 +113,8 @@ def check(zip_path, license_path, programs_path, without_manuals):
 
     with open(license_path, "rb") as license_file:
         license_text = license_file.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
-    if files.get("LICENSE") != license_text:
-        failures.append("LICENSE is not the project's licence with CR LF line ends")
+    if files.get("LICENSE.txt") != license_text:
+        failures.append("LICENSE.txt is not the project's licence with CR LF line ends")
 
     # Compared with its lines run together, so that a text may break anywhere.
     readme = " ".join(files.get("README.txt", b"").decode("ascii", "replace").split())
@@ -157,7 +158,7 @@ def main():
     for failure in failures:
         print(f"{options.zip}: {failure}")
     if not failures:
-        print(f"{options.zip}: the programs, README.txt, LICENSE"
+        print(f"{options.zip}: the programs, README.txt, LICENSE.txt"
               f"{'' if options.without_manuals else ' and the manual pages'}, all CR LF")
     return 1 if failures else 0
 

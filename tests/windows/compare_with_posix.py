@@ -239,6 +239,17 @@ def case_groups(house):
             Case("prompt_in_oem_437", [], {"Pl\u00e1n \u00fc.SLD": house},
                  input="Pl\u00e1n \u00fc\r\n".encode(),
                  windows_input="Pl\u00e1n \u00fc\r\n".encode("cp437")),
+            # As Windows writes text: Notepad's UTF-8 with its mark, PowerShell's
+            # UTF-16; the mark is dropped and no code page applies.
+            Case("prompt_utf8_with_mark", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
+                 input="\ufeff\u017dLU\u0164OU\u010cK\u00dd\r\n".encode(),
+                 windows_locale="cs_CZ.UTF-8"),
+            Case("prompt_utf16_with_mark", [], {"\u017dLU\u0164OU\u010cK\u00dd.SLD": house},
+                 input="\ufeff\u017dLU\u0164OU\u010cK\u00dd\r\n".encode("utf-16-le"),
+                 windows_locale="cs_CZ.UTF-8"),
+            # A file dropped into the console window comes in quotes.
+            Case("prompt_quoted_name", [], {"MY PLAN.SLD": house}, input=b"MY PLAN\n",
+                 windows_input=b'"MY PLAN" \r\n'),
         ],
         "refused": [
             Case("dxf_is_the_slide", ["HOUSE", "HOUSE.SLD"], slide),
@@ -314,7 +325,8 @@ def library_of(slides):
     address = len(header) + 36 * (len(slides) + 1)
     directory = b""
     for name, data in slides:
-        directory += name.encode().ljust(32, b"\0") + address.to_bytes(4, "little")
+        stored = name if isinstance(name, bytes) else name.encode()
+        directory += stored.ljust(32, b"\0") + address.to_bytes(4, "little")
         address += len(data)
     return header + directory + bytes(36) + b"".join(data for _, data in slides)
 
@@ -325,6 +337,8 @@ def library_cases(library, house):
     # Names that Windows keeps for devices are skipped on both systems.
     devices = {"DEVICES.SLB": library_of([(name, house) for name in
                                           ["CONIN$", "COM0", "lpt0.x", "CONOUT$", "HOUSE"]])}
+    czech = {"CAD.SLB": library_of([(name.encode("cp1250"), house) for name in
+                                    ["d\u0159or", "\u010cERVEN\u00dd", "\u016fhel"]])}
     # A library cut inside its directory, and bytes that are no library at all.
     cut = {"SYMBOLS.SLB": library[:40]}
     other = {"SYMBOLS.SLB": b"AutoCAD Slide\r\n\x1a" + bytes(40)}
@@ -350,9 +364,20 @@ def library_cases(library, house):
              console_changes=[(b" SYMBOLS/", b" Z:SYMBOLS\\")]),
         Case("library_folder_is_a_drive", ["SYMBOLS", "d90", "/D", "Z:"], files,
              posix_arguments=["SYMBOLS", "d90", "/D", "."], console_changes=[(b" ./", b" Z:")]),
+        # Windows makes "pics " as pics: every step writes there.
+        Case("library_folder_ending_in_blank", ["SYMBOLS", "d90", "/D", "pics "], files,
+             posix_arguments=["SYMBOLS", "d90", "/D", "pics"], console_changes=[(b"pics/", b"pics\\")]),
+        # Names in code page 1250, as the CAD program on a Czech Windows
+        # writes them: Windows reads them in its ANSI code page, POSIX in the
+        # one that /C names.
+        Case("library_czech_names", ["CAD", "/S"], czech, windows_locale="cs_CZ.UTF-8",
+             posix_arguments=["CAD", "/S", "/C", "1250"], console_changes=[(b"CAD/", b"CAD\\")]),
+        Case("library_czech_names_listed", ["CAD", "/L", "D\u0158OR"], czech,
+             windows_locale="cs_CZ.UTF-8", posix_arguments=["CAD", "/L", "D\u0158OR", "/C", "1250"]),
         Case("library_help_request", ["/?"], files),
+        # A folder given with / is joined with / as well.
         Case("library_in_long_folder", [LONG_FOLDER + "/SYMBOLS", "d90", "/S"],
-             {LONG_FOLDER + "/SYMBOLS.SLB": library}, console_changes=in_folder),
+             {LONG_FOLDER + "/SYMBOLS.SLB": library}),
         Case("library_unknown_name", ["SYMBOLS", "NOSUCH"], files),
         Case("library_missing", ["NOSUCH"]),
         Case("library_cut", ["SYMBOLS"], cut),
@@ -381,6 +406,10 @@ def library_slides(library):
     return [(name, library[address:end]) for (name, address), end in zip(entries, ends)]
 
 
+# Slide names with c-caron, r-caron, u-ring and y-acute.
+CZECH_NAMES = ["\u010derven\u00fd", "\u0159ez", "d\u016fm", "kr\u00fd"]
+
+
 def builder_cases(library):
     """sld2slb on the bundled library's slides: new libraries, updates, refusals."""
     slides = library_slides(library)
@@ -389,11 +418,37 @@ def builder_cases(library):
     first, second = names[0], names[1]
     with_library = {**files, "SYMBOLS.SLB": library}
     cut = {**with_library, "new/" + first + ".SLD": files[first + ".SLD"][:40]}
+    czech_files = {name + ".sld": data for name, (_, data) in zip(CZECH_NAMES, slides)}
+    czech_library = library_of([(name.encode("cp1250"), data)
+                                for name, (_, data) in zip(CZECH_NAMES, slides)])
     return [
         Case("builder_help_request", ["/?", "NEW"] + names, files),
         Case("builder_new", ["NEW"] + names, files),
         Case("builder_new_from_input", ["NEW"], files,
              input="".join(name + ".SLD\r\n" for name in names).encode() + b"\r\n"),
+        Case("builder_new_from_utf16_list", ["NEW"], files,
+             input="".join("\ufeff" + name + ".SLD\r\n" if name == first else name + ".SLD\r\n"
+                           for name in names).encode("utf-16-le")),
+        Case("builder_new_from_quoted_names", ["NEW"], files,
+             input="".join(name + ".SLD\r\n" for name in names).encode(),
+             windows_input="".join(f'"{name}.SLD"\r\n' for name in names).encode()),
+        # Names with Czech letters, stored in the ANSI code page of a Czech
+        # Windows, 1250, which POSIX takes when /C names it; and read back.
+        Case("builder_czech_names", ["CZ"] + [name + ".sld" for name in CZECH_NAMES], czech_files,
+             windows_locale="cs_CZ.UTF-8",
+             posix_arguments=["CZ"] + [name + ".sld" for name in CZECH_NAMES] + ["/C", "1250"]),
+        # README.txt's "dir /b *.sld | sld2slb ICONS" in a Czech console: dir
+        # writes the names in its code page, 852.
+        Case("builder_czech_names_from_dir", ["ICONS"], czech_files, windows_locale="cs_CZ.UTF-8",
+             input="".join(name + ".sld\r\n" for name in CZECH_NAMES).encode(),
+             windows_input="".join(name + ".sld\r\n" for name in CZECH_NAMES).encode("cp852"),
+             posix_arguments=["ICONS", "/C", "1250"]),
+        Case("builder_czech_names_replaced", ["CZ", "new/" + CZECH_NAMES[1].upper()],
+             {**czech_files, "CZ.SLB": czech_library, "new/" + CZECH_NAMES[1].upper() + ".SLD":
+              files[first + ".SLD"]}, windows_locale="cs_CZ.UTF-8",
+             posix_arguments=["CZ", "new/" + CZECH_NAMES[1].upper(), "/C", "1250"]),
+        Case("builder_czech_letter_not_in_the_code_page", ["CZ", CZECH_NAMES[0]], czech_files,
+             posix_arguments=["CZ", CZECH_NAMES[0], "/C", "1252"]),
         Case("builder_empty", ["NEW", "/N"]),
         Case("builder_added", ["SYMBOLS", "extra/PLAN"],
              {**with_library, "extra/PLAN.SLD": files[second + ".SLD"]}),
@@ -437,6 +492,16 @@ def picture_cases(library, house):
         Case("pictures_of_a_folder_with_backslash", ["dwg\\", "/D", "out\\"], folder,
              posix_arguments=["dwg/", "/D", "out/"],
              console_changes=separator(b"dwg", b"out", b"SYMBOLS")),
+        Case("pictures_folder_ending_in_dot_and_blank", ["HOUSE", "/D", "svg. ", "/H"], files,
+             posix_arguments=["HOUSE", "/D", "svg", "/H"], console_changes=separator(b"svg")),
+        # Czech names of a library in code page 1250, and of a slide file, in
+        # the console and the gallery as they are.
+        Case("pictures_czech_names", ["CAD", "\u0158EZ", "/H"],
+             {"CAD.SLB": library_of([(name.encode("cp1250"), house)
+                                     for name in ["d\u0159or", "\u016fhel"]]),
+              "\u0158EZ.SLD": house},
+             windows_locale="cs_CZ.UTF-8", posix_arguments=["CAD", "\u0158EZ", "/H", "/C", "1250"],
+             console_changes=separator(b"CAD")),
         Case("pictures_damaged", ["SYMBOLS", "HOUSE"], cut),
         Case("pictures_missing", ["NOSUCH", "HOUSE"], files),
         Case("pictures_usage", []),

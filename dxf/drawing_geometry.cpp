@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: MIT
+// Drawing geometry: transforms, flattening, dashes, the path to the pen.
+#include "dxf/drawing_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The arbitrary-axis rule's threshold: a direction this close to the Z axis
+// takes its X axis from the world's Y axis.
+constexpr double kNearZAxis = 1.0 / 64.0;
+// A transform never claims to shrink lengths below this, so that a tolerance
+// divided by its stretch stays finite.
+constexpr double kLeastStretch = 1e-300;
+constexpr double kMostDashPeriods = 65536.0;
+
+DxfPoint Cross(const DxfPoint& a, const DxfPoint& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+DxfPoint Normalised(const DxfPoint& a) {
+  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  if (!(length > 0.0)) return a;
+  return {a.x / length, a.y / length, a.z / length};
+}
+
+}  // namespace
+
+DxfTransform::DxfTransform() : m_{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}} {}
+
+DxfTransform DxfTransform::Translation(const DxfPoint& by) {
+  DxfTransform transform;
+  transform.m_[0][3] = by.x;
+  transform.m_[1][3] = by.y;
+  transform.m_[2][3] = by.z;
+  return transform;
+}
+
+DxfTransform DxfTransform::Scaling(double x, double y, double z) {
+  DxfTransform transform;
+  transform.m_[0][0] = x;
+  transform.m_[1][1] = y;
+  transform.m_[2][2] = z;
+  return transform;
+}
+
+DxfTransform DxfTransform::Plane(double xx, double xy, double yx, double yy) {
+  DxfTransform transform;
+  transform.m_[0][0] = xx;
+  transform.m_[0][1] = xy;
+  transform.m_[1][0] = yx;
+  transform.m_[1][1] = yy;
+  return transform;
+}
+
+DxfTransform DxfTransform::RotationZ(double angle) {
+  DxfTransform transform;
+  const double cosine = std::cos(angle);
+  const double sine = std::sin(angle);
+  transform.m_[0][0] = cosine;
+  transform.m_[0][1] = -sine;
+  transform.m_[1][0] = sine;
+  transform.m_[1][1] = cosine;
+  return transform;
+}
+
+DxfTransform DxfTransform::FromObjectSystem(const DxfPoint& extrusion) {
+  const DxfPoint normal = Normalised(extrusion);
+  const double length = normal.x * normal.x + normal.y * normal.y + normal.z * normal.z;
+  DxfTransform transform;
+  if (!(length > 0.5) || (normal.x == 0.0 && normal.y == 0.0 && normal.z > 0.0)) {
+    return transform;
+  }
+  const DxfPoint axisX =
+      Normalised(std::fabs(normal.x) < kNearZAxis && std::fabs(normal.y) < kNearZAxis
+                     ? Cross({0, 1, 0}, normal)
+                     : Cross({0, 0, 1}, normal));
+  const DxfPoint axisY = Normalised(Cross(normal, axisX));
+  const DxfPoint axes[3] = {axisX, axisY, normal};
+  for (int column = 0; column < 3; ++column) {
+    transform.m_[0][column] = axes[column].x;
+    transform.m_[1][column] = axes[column].y;
+    transform.m_[2][column] = axes[column].z;
+  }
+  return transform;
+}
+
+DxfPoint DxfTransform::Apply(const DxfPoint& p) const {
+  return {m_[0][0] * p.x + m_[0][1] * p.y + m_[0][2] * p.z + m_[0][3],
+          m_[1][0] * p.x + m_[1][1] * p.y + m_[1][2] * p.z + m_[1][3],
+          m_[2][0] * p.x + m_[2][1] * p.y + m_[2][2] * p.z + m_[2][3]};
+}
+
+DxfTransform DxfTransform::Then(const DxfTransform& outer) const {
+  DxfTransform product;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      double sum = column == 3 ? outer.m_[row][3] : 0.0;
+      for (int k = 0; k < 3; ++k) sum += outer.m_[row][k] * m_[k][column];
+      product.m_[row][column] = sum;
+    }
+  }
+  return product;
+}
+
+double DxfTransform::LargestStretch() const {
+  // The Frobenius norm of the part seen from above bounds its largest stretch.
+  double sum = 0.0;
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 3; ++column) sum += m_[row][column] * m_[row][column];
+  }
+  return std::max(std::sqrt(sum), kLeastStretch);
+}
+
+bool DxfTransform::Mirrors() const { return m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0] < 0.0; }
+
+std::size_t ArcSegmentCount(double radius, double sweep, double tolerance) {
+  radius = std::fabs(radius);
+  if (!(radius > tolerance) || !(tolerance > 0.0))
+    return std::min<std::size_t>(
+        kMostCurveSegments,
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::fabs(sweep) / (kPi / 2.0)) + 1));
+  const double step = 2.0 * std::acos(1.0 - tolerance / radius);
+  const double count = std::ceil(std::fabs(sweep) / step);
+  if (!(count < static_cast<double>(kMostCurveSegments))) return kMostCurveSegments;
+  return std::max<std::size_t>(1, static_cast<std::size_t>(count));
+}
+
+BulgeArc ArcOfBulge(const DxfPoint& a, const DxfPoint& b, double bulge) {
+  BulgeArc arc;
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double chord = std::sqrt(dx * dx + dy * dy);
+  if (bulge == 0.0 || !(chord > 0.0)) return arc;
+  arc.sweep = 4.0 * std::atan(bulge);
+  arc.radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+  // The centre lies on the chord's perpendicular, to the left for a positive bulge.
+  const double toCenter = chord * (1.0 - bulge * bulge) / (4.0 * bulge);
+  const double midX = (a.x + b.x) / 2.0;
+  const double midY = (a.y + b.y) / 2.0;
+  arc.center = {midX - dy / chord * toCenter, midY + dx / chord * toCenter, a.z};
+  arc.startAngle = std::atan2(a.y - arc.center.y, a.x - arc.center.x);
+  return arc;
+}
+
+DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
+                     const std::vector<double>& knots, const std::vector<double>& weights,
+                     double t) {
+  const int count = static_cast<int>(controls.size());
+  // The knot span that holds t, the last one for t at the end.
+  int span = degree;
+  while (span < count - 1 && t >= knots[static_cast<std::size_t>(span) + 1]) ++span;
+  double work[kMostSplineDegree + 1][4];
+  for (int j = 0; j <= degree; ++j) {
+    const auto index = static_cast<std::size_t>(span - degree + j);
+    const double weight = weights.empty() ? 1.0 : weights[index];
+    work[j][0] = controls[index].x * weight;
+    work[j][1] = controls[index].y * weight;
+    work[j][2] = controls[index].z * weight;
+    work[j][3] = weight;
+  }
+  for (int level = 1; level <= degree; ++level) {
+    for (int j = degree; j >= level; --j) {
+      const auto knot = static_cast<std::size_t>(span - degree + j);
+      const double low = knots[knot];
+      const double high = knots[knot + static_cast<std::size_t>(degree - level) + 1];
+      const double alpha = high > low ? (t - low) / (high - low) : 0.0;
+      for (int k = 0; k < 4; ++k)
+        work[j][k] = (1.0 - alpha) * work[j - 1][k] + alpha * work[j][k];
+    }
+  }
+  const double weight = work[degree][3] != 0.0 ? work[degree][3] : 1.0;
+  return {work[degree][0] / weight, work[degree][1] / weight, work[degree][2] / weight};
+}
+
+void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashes* dashes,
+                        const DxfTolerance& tolerance) {
+  transform_ = transform;
+  color_ = color;
+  const double stretch = transform.LargestStretch();
+  const double worldTolerance = tolerance.absolute;
+  localTolerance_ = worldTolerance / stretch;
+  relativeTolerance_ = tolerance.relative;
+  extentsOnly_ = tolerance.absolute == 0.0 && tolerance.relative > 0.0;
+  // A pattern shorter than a few tolerances draws as a continuous line, as
+  // the eye would see it, and cannot make a line into countless dashes.
+  dashes_ = dashes && !dashes->lengths.empty() &&
+                    dashes->patternLength * stretch > 4.0 * worldTolerance
+                ? dashes
+                : nullptr;
+}
+
+void DrawingPath::MoveTo(const DxfPoint& point) {
+  last_ = point;
+  dashOffset_ = 0.0;
+  dashIndex_ = 0;
+}
+
+void DrawingPath::LineTo(const DxfPoint& point) {
+  if (dashes_) {
+    DashedLine(last_, point);
+  } else {
+    WorldLine(last_, point);
+  }
+  last_ = point;
+}
+
+void DrawingPath::WorldLine(const DxfPoint& from, const DxfPoint& to) {
+  const DxfPoint a = transform_.Apply(from);
+  const DxfPoint b = transform_.Apply(to);
+  pen_.Line(a.x, a.y, b.x, b.y, color_);
+  ++pieceCount_;
+}
+
+void DrawingPath::DashedLine(const DxfPoint& from, const DxfPoint& to) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double dz = to.z - from.z;
+  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const auto at = [&](double distance) {
+    const double share = length > 0.0 ? distance / length : 0.0;
+    return DxfPoint{from.x + dx * share, from.y + dy * share, from.z + dz * share};
+  };
+  const std::vector<double>& lengths = dashes_->lengths;
+  // A line far longer than its pattern (most of it off the screen) would be
+  // countless dashes: it draws continuous.
+  if (!(length < dashes_->patternLength * kMostDashPeriods)) return WorldLine(from, to);
+  double done = 0.0;
+  while (done < length) {
+    const double piece = lengths[dashIndex_];
+    const double pieceLeft = std::fabs(piece) - dashOffset_;
+    const double step = std::min(pieceLeft, length - done);
+    if (piece > 0.0) {
+      WorldLine(at(done), at(done + step));
+    } else if (piece == 0.0 && dashOffset_ == 0.0) {
+      Dot(at(done));
+    }
+    done += step;
+    dashOffset_ += step;
+    if (dashOffset_ >= std::fabs(piece)) {
+      dashOffset_ = 0.0;
+      dashIndex_ = (dashIndex_ + 1) % lengths.size();
+    }
+  }
+}
+
+void DrawingPath::Arc(const DxfPoint& center, double radius, double startAngle, double sweep,
+                      bool joined, const DxfPoint* end) {
+  if (extentsOnly_) return ArcExtremes(center, radius, startAngle, sweep);
+  const std::size_t count = ArcSegmentCount(radius, sweep, Tolerance(radius));
+  // Each point is the last turned by one step: one sine and cosine an arc.
+  const double step = sweep / static_cast<double>(count);
+  const double stepCosine = std::cos(step);
+  const double stepSine = std::sin(step);
+  double cosine = std::cos(startAngle);
+  double sine = std::sin(startAngle);
+  if (!joined) MoveTo({center.x + radius * cosine, center.y + radius * sine, center.z});
+  for (std::size_t index = 1; index <= count; ++index) {
+    if (end && index == count) {
+      LineTo(*end);
+      break;
+    }
+    const double nextCosine = cosine * stepCosine - sine * stepSine;
+    sine = sine * stepCosine + cosine * stepSine;
+    cosine = nextCosine;
+    LineTo({center.x + radius * cosine, center.y + radius * sine, center.z});
+  }
+}
+
+void DrawingPath::ArcExtremes(const DxfPoint& center, double radius, double startAngle,
+                              double sweep) {
+  const auto at = [&](double angle) {
+    return DxfPoint{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle),
+                    center.z};
+  };
+  Dot(at(startAngle));
+  Dot(at(startAngle + sweep));
+  // Seen in the world, X and Y along the arc go as a cos t + b sin t, whose
+  // turning points are at atan2(b, a) and half a turn on.
+  for (int row = 0; row < 2; ++row) {
+    const double turn = std::atan2(transform_.Linear(row, 1), transform_.Linear(row, 0));
+    for (const double angle : {turn, turn + kPi}) {
+      double along =
+          std::fmod((sweep >= 0.0 ? angle - startAngle : startAngle - angle), 2.0 * kPi);
+      if (along < 0.0) along += 2.0 * kPi;
+      if (along <= std::fabs(sweep)) Dot(at(angle));
+    }
+  }
+}
+
+void DrawingPath::Fill(const DxfPoint* vertices, std::size_t count) {
+  worldVertices_.clear();
+  for (std::size_t index = 0; index < count; ++index) {
+    worldVertices_.push_back(transform_.Apply(vertices[index]));
+  }
+  pen_.Fill(worldVertices_.data(), worldVertices_.size(), color_);
+  ++pieceCount_;
+}
+
+void DrawingPath::Dot(const DxfPoint& point) { WorldLine(point, point); }
+
+void LoopCrossings(const std::vector<DxfLoop>& loops, const DxfPoint& base,
+                   const DxfPoint& direction, std::vector<double>* crossings) {
+  crossings->clear();
+  // The side of the line each point lies on: the cross product's sign. A
+  // point on the line counts as above it, so that a vertex there is crossed once.
+  const auto side = [&](const DxfPoint& point) {
+    return direction.x * (point.y - base.y) - direction.y * (point.x - base.x);
+  };
+  const double lengthSquared = direction.x * direction.x + direction.y * direction.y;
+  if (!(lengthSquared > 0.0)) return;
+  for (const DxfLoop& loop : loops) {
+    for (std::size_t index = 0; index < loop.size(); ++index) {
+      const DxfPoint& a = loop[index];
+      const DxfPoint& b = loop[(index + 1) % loop.size()];
+      const double sideA = side(a);
+      const double sideB = side(b);
+      if ((sideA >= 0.0) == (sideB >= 0.0)) continue;
+      const double share = sideA / (sideA - sideB);
+      const DxfPoint at = {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share, a.z};
+      crossings->push_back(((at.x - base.x) * direction.x + (at.y - base.y) * direction.y) /
+                           lengthSquared);
+    }
+  }
+  std::sort(crossings->begin(), crossings->end());
+}
+
+void DrawingPath::FillLoops(const std::vector<DxfLoop>& loops) {
+  // Bands between the heights of the vertices; in each, the edges that cross
+  // it pair up, left to right, into trapezoids.
+  std::vector<double> heights;
+  for (const DxfLoop& loop : loops) {
+    for (const DxfPoint& point : loop) heights.push_back(point.y);
+  }
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  std::vector<double> low;
+  std::vector<double> high;
+  std::vector<std::size_t> order;
+  for (std::size_t band = 0; band + 1 < heights.size(); ++band) {
+    const double y0 = heights[band];
+    const double y1 = heights[band + 1];
+    const double middle = (y0 + y1) / 2.0;
+    low.clear();
+    high.clear();
+    for (const DxfLoop& loop : loops) {
+      for (std::size_t index = 0; index < loop.size(); ++index) {
+        const DxfPoint& a = loop[index];
+        const DxfPoint& b = loop[(index + 1) % loop.size()];
+        if ((a.y > middle) == (b.y > middle)) continue;
+        const auto xAt = [&](double y) { return a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y); };
+        low.push_back(xAt(y0));
+        high.push_back(xAt(y1));
+      }
+    }
+    order.resize(low.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return low[a] + high[a] < low[b] + high[b];
+    });
+    for (std::size_t pair = 0; pair + 1 < order.size(); pair += 2) {
+      const std::size_t left = order[pair];
+      const std::size_t right = order[pair + 1];
+      const DxfPoint trapezoid[4] = {{low[left], y0, 0.0},
+                                     {low[right], y0, 0.0},
+                                     {high[right], y1, 0.0},
+                                     {high[left], y1, 0.0}};
+      Fill(trapezoid, 4);
+    }
+  }
+}
+
+void DrawingPath::PatternLine(const DxfPoint& from, const DxfPoint& direction, double t0,
+                              double t1, const DxfDashes* dashes) {
+  const auto at = [&](double t) {
+    return DxfPoint{from.x + direction.x * t, from.y + direction.y * t, from.z};
+  };
+  const double speed = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  // As for a dashed line: a pattern too fine to see, or a line of countless
+  // periods, draws continuous.
+  if (!dashes || dashes->lengths.empty() || !(dashes->patternLength > 4.0 * localTolerance_) ||
+      !((t1 - t0) * speed < dashes->patternLength * kMostDashPeriods) || !(speed > 0.0)) {
+    WorldLine(at(t0), at(t1));
+    return;
+  }
+  // Lengths along the line, in the units of the pattern.
+  const double period = dashes->patternLength;
+  double position = std::floor(t0 * speed / period) * period;
+  const double end = t1 * speed;
+  while (position < end) {
+    for (const double piece : dashes->lengths) {
+      const double next = position + std::fabs(piece);
+      const double start = std::max(position, t0 * speed);
+      const double stop = std::min(next, end);
+      if (piece > 0.0 && stop > start) {
+        WorldLine(at(start / speed), at(stop / speed));
+      } else if (piece == 0.0 && position >= t0 * speed && position <= end) {
+        Dot(at(position / speed));
+      }
+      position = next;
+      if (position >= end) break;
+    }
+  }
+}

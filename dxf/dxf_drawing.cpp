@@ -1,0 +1,1367 @@
+// SPDX-License-Identifier: MIT
+// The DXF drawing reader: sections, tables, blocks and entities, drawn
+// through the drawing geometry.
+#include "dxf/dxf_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "dxf/dxf_group_reader.h"
+#include "dxf/stroke_font.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
+constexpr int kByBlock = 0;
+constexpr int kByLayer = 256;
+constexpr int kDefaultColor = 7;
+// Blocks inside blocks this deep are not what any drawing needs.
+constexpr std::size_t kMostNesting = 64;
+// Layer flag bits, polyline flag bits, vertex flag bits.
+constexpr std::int64_t kLayerFrozen = 1;
+constexpr std::int64_t kBlockExternal = 4;
+constexpr std::int64_t kPolylineClosed = 1;
+constexpr std::int64_t kPolyline3D = 8;
+constexpr std::int64_t kPolylineMesh = 16;
+constexpr std::int64_t kPolylineClosedN = 32;
+constexpr std::int64_t kPolyface = 64;
+constexpr std::int64_t kVertexControlFrame = 16;
+constexpr std::int64_t kVertexFaceRecord = 128;
+constexpr std::int64_t kSplineClosed = 1;
+constexpr std::int64_t kHatchSolid = 1;
+
+double Distance(const DxfPoint& a, const DxfPoint& b) {
+  return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
+                   (b.z - a.z) * (b.z - a.z));
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+struct Layer {
+  int color = kDefaultColor;
+  int trueColor = -1;
+  bool hidden = false;  // off or frozen
+  std::string linetype;
+};
+
+struct Block {
+  DxfPoint base;
+  std::size_t entitiesOffset = 0;
+  bool external = false;
+};
+
+// What an insert hands down to the entities of its block.
+struct Context {
+  DxfTransform transform;
+  // The insert's layer, which entities on layer 0 take; empty at the top.
+  std::string layer;
+  int blockColor = kDefaultColor;
+  std::string blockLinetype;
+  bool topLevel = true;
+  // How many times the block is drawn: the cells of every array around it.
+  std::uint64_t multiplicity = 1;
+};
+
+struct Vertex {
+  DxfPoint point;
+  double startWidth = 0.0;
+  double endWidth = 0.0;
+  double bulge = 0.0;
+  std::int64_t flags = 0;
+};
+
+// Text as the stroke font draws it: control codes of TEXT (%%c, %%d, %%p,
+// %%nnn, the underline and overline switches) resolved, and every character
+// beyond ASCII, one for each UTF-8 sequence, as "?".
+std::string PlainText(std::string_view raw) {
+  std::string plain;
+  for (std::size_t index = 0; index < raw.size(); ++index) {
+    const auto byte = static_cast<unsigned char>(raw[index]);
+    if (raw.substr(index, 2) == "%%" && index + 2 < raw.size()) {
+      const char code = static_cast<char>(raw[index + 2] | 0x20);
+      index += 2;
+      if (code == 'd')
+        plain += 'o';
+      else if (code == 'p')
+        plain += "+-";
+      else if (code == 'c')
+        plain += 'O';
+      else if (raw[index] == '%')
+        plain += '%';
+      else if (raw[index] >= '0' && raw[index] <= '9') {
+        int number = 0;
+        std::size_t digits = 0;
+        for (; digits < 3 && index + digits < raw.size() && raw[index + digits] >= '0' &&
+               raw[index + digits] <= '9';
+             ++digits) {
+          number = number * 10 + (raw[index + digits] - '0');
+        }
+        index += digits - 1;
+        plain += number >= 32 && number < 127 ? static_cast<char>(number) : '?';
+      }
+      continue;
+    }
+    if (raw.substr(index, 3) == "\\U+" && index + 7 <= raw.size()) {
+      plain += '?';
+      index += 6;
+      continue;
+    }
+    if (byte >= 0x80) {
+      if ((byte & 0xC0) != 0x80) plain += '?';
+      continue;
+    }
+    plain += byte < 0x20 ? ' ' : static_cast<char>(byte);
+  }
+  return plain;
+}
+
+// The paragraphs of an MTEXT string with its formatting codes taken out:
+// \P ends a line, \S stacks show as a/b, codes with a value up to ";".
+std::vector<std::string> MtextLines(std::string_view raw) {
+  std::vector<std::string> lines(1);
+  std::string text;
+  for (std::size_t index = 0; index < raw.size(); ++index) {
+    const char c = raw[index];
+    if (c == '{' || c == '}') continue;
+    if (c != '\\' || index + 1 >= raw.size()) {
+      text += c;
+      continue;
+    }
+    const char code = raw[++index];
+    if (code == 'P' || code == 'n') {
+      lines.back() = PlainText(text);
+      text.clear();
+      lines.emplace_back();
+    } else if (code == '~') {
+      text += ' ';
+    } else if (code == '\\' || code == '{' || code == '}') {
+      text += code;
+    } else if (code == 'S') {
+      const std::size_t end = raw.find(';', index);
+      std::string stacked(raw.substr(index + 1, end == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : end - index - 1));
+      for (char& part : stacked) {
+        if (part == '^' || part == '#') part = '/';
+      }
+      text += stacked;
+      index = end == std::string_view::npos ? raw.size() : end;
+    } else if (std::string_view("fFHWQTACcpa").find(code) != std::string_view::npos) {
+      const std::size_t end = raw.find(';', index);
+      index = end == std::string_view::npos ? raw.size() : end;
+    }
+    // Others (\L, \l, \O, \o, \K, \k, \X) switch a style and draw nothing.
+  }
+  lines.back() = PlainText(text);
+  return lines;
+}
+
+// The font's strokes into a drawing path, in the text's own units.
+class PathStrokes final : public StrokeSink {
+ public:
+  explicit PathStrokes(DrawingPath& path) : path_(path) {}
+  void MoveTo(double x, double y) override { path_.MoveTo({x, y, 0.0}); }
+  void LineTo(double x, double y) override { path_.LineTo({x, y, 0.0}); }
+
+ private:
+  DrawingPath& path_;
+};
+
+}  // namespace
+
+struct DxfDrawing::State {
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  std::optional<DxfGroupReader> reader;
+  DxfResult fault;
+  std::string version;
+  std::string codePage;
+  double linetypeScale = 1.0;
+  std::unordered_map<std::string, Layer> layers;
+  std::unordered_map<std::string, DxfDashes> linetypes;
+  std::unordered_map<std::string, Block> blocks;
+  std::optional<std::size_t> entitiesOffset;
+
+  // The record being read: its kind and its groups after the kind.
+  std::vector<DxfGroup> groups;
+  std::vector<Vertex> vertices;
+  std::vector<DxfPoint> points;
+  std::vector<DxfPoint> fitPoints;
+  std::vector<double> knots;
+  std::vector<double> weights;
+  std::vector<std::string> insertChain;
+  std::vector<DxfLoop> hatchLoops;
+  std::string lastLayerName;
+  const Layer* lastLayer = nullptr;
+  std::vector<double> crossings;
+  DxfDashes scaledDashes;
+
+  // Set for a Draw.
+  std::optional<DrawingPath> path;
+  DxfTolerance tolerance;
+  std::uint64_t visitCount = 0;
+  std::uint64_t drawnCount = 0;
+  std::vector<DxfSkippedKind> skipped;
+
+  // ---- Records
+
+  bool Failed(DxfFault kind, std::size_t offset) {
+    fault.fault = kind;
+    fault.offset = offset;
+    return false;
+  }
+
+  // The next record: a group 0 and its kind, and every group up to the next
+  // group 0 in groups. False at the end of the bytes (fault untouched) or on
+  // a fault (set).
+  bool NextRecord(std::string_view* kind) {
+    DxfGroup group;
+    for (;;) {
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return false;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) break;
+    }
+    *kind = group.text;
+    groups.clear();
+    for (;;) {
+      const std::size_t offset = reader->Offset();
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return true;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) {
+        reader->Seek(offset);
+        return true;
+      }
+      groups.push_back(group);
+    }
+  }
+
+  bool MalformedAt(std::size_t offset) {
+    return Failed(reader->FailureIsNotFinite() ? DxfFault::kNotFinite : DxfFault::kMalformed,
+                  offset);
+  }
+
+  const DxfGroup* Find(int code) const {
+    for (const DxfGroup& group : groups) {
+      if (group.code == code) return &group;
+    }
+    return nullptr;
+  }
+  double Real(int code, double fallback) const {
+    const DxfGroup* group = Find(code);
+    return group ? group->real : fallback;
+  }
+  std::int64_t Integer(int code, std::int64_t fallback) const {
+    const DxfGroup* group = Find(code);
+    return group ? group->integer : fallback;
+  }
+  std::string_view Text(int code) const {
+    const DxfGroup* group = Find(code);
+    return group ? group->text : std::string_view();
+  }
+  DxfPoint Point(int code, DxfPoint fallback = {}) const {
+    return {Real(code, fallback.x), Real(code + 10, fallback.y), Real(code + 20, fallback.z)};
+  }
+  DxfPoint Extrusion() const { return Point(210, {0, 0, 1}); }
+
+  // ---- Sections
+
+  // Reads the sections in one pass and draws the entities through pen as it
+  // meets them: the tables and blocks come before.
+  DxfResult Open(const std::uint8_t* drawingBytes, std::size_t drawingSize, DrawingPen& pen,
+                 const DxfTolerance& firstTolerance) {
+    bytes = drawingBytes;
+    size = drawingSize;
+    reader.emplace(bytes, size);
+    StartDrawing(pen, firstTolerance);
+    std::string section;
+    std::string_view kind;
+    while (NextRecord(&kind)) {
+      if (kind == "EOF") return fault;
+      if (kind == "SECTION") {
+        section = std::string(Text(2));
+        if (section == "HEADER") ReadHeader();
+        if (section == "ENTITIES" && !entitiesOffset) {
+          entitiesOffset = reader->Offset();
+          // The entities and the end of their section.
+          if (!DrawEntities(*entitiesOffset, Context())) return fault;
+          section.clear();
+        }
+      } else if (kind == "ENDSEC") {
+        section.clear();
+      } else if (section == "TABLES") {
+        if (kind == "LAYER") AddLayer();
+        if (kind == "LTYPE") AddLinetype();
+      } else if (section == "BLOCKS" && kind == "BLOCK") {
+        AddBlock();
+      }
+    }
+    if (!fault.Failed() && !section.empty()) Failed(DxfFault::kCutShort, size);
+    return fault;
+  }
+
+  void ReadHeader() {
+    std::string_view variable;
+    for (const DxfGroup& group : groups) {
+      if (group.code == 9) {
+        variable = group.text;
+      } else if (variable == "$ACADVER" && group.code == 1) {
+        version = std::string(group.text);
+      } else if (variable == "$DWGCODEPAGE" && group.code == 3) {
+        codePage = std::string(group.text);
+      } else if (variable == "$LTSCALE" && group.code == 40 && group.real > 0.0) {
+        linetypeScale = group.real;
+      }
+    }
+  }
+
+  void AddLayer() {
+    Layer layer;
+    const std::int64_t color = Integer(62, kDefaultColor);
+    layer.color = color == 0 ? kDefaultColor
+                             : static_cast<int>(std::min<std::int64_t>(std::llabs(color), 255));
+    layer.hidden = color < 0 || (Integer(70, 0) & kLayerFrozen) != 0;
+    layer.trueColor = static_cast<int>(Integer(420, -1) & 0xFFFFFF) | (Find(420) ? 0 : -1);
+    layer.linetype = UpperCase(Text(6));
+    layers[UpperCase(Text(2))] = layer;
+    lastLayerName.clear();
+    lastLayer = nullptr;
+  }
+
+  void AddLinetype() {
+    DxfDashes dashes;
+    for (const DxfGroup& group : groups) {
+      if (group.code != 49) continue;
+      dashes.lengths.push_back(group.real);
+      dashes.patternLength += std::fabs(group.real);
+    }
+    linetypes[UpperCase(Text(2))] = dashes;
+  }
+
+  void AddBlock() {
+    Block block;
+    block.base = Point(10);
+    block.entitiesOffset = reader->Offset();
+    block.external = (Integer(70, 0) & kBlockExternal) != 0;
+    blocks[UpperCase(Text(2))] = block;
+  }
+
+  // ---- Drawing
+
+  void StartDrawing(DrawingPen& pen, const DxfTolerance& drawingTolerance) {
+    fault = {};
+    path.emplace(pen);
+    tolerance = drawingTolerance;
+    visitCount = 0;
+    drawnCount = 0;
+    skipped.clear();
+    insertChain.clear();
+  }
+
+  DxfResult Draw(DrawingPen& pen, const DxfTolerance& drawingTolerance) {
+    StartDrawing(pen, drawingTolerance);
+    if (entitiesOffset) DrawEntities(*entitiesOffset, Context());
+    return fault;
+  }
+
+  bool TooMuch() {
+    if (path->PieceCount() > kMostDrawingPieces || ++visitCount > kMostDrawingPieces) {
+      return Failed(DxfFault::kTooComplex, reader->Offset());
+    }
+    return true;
+  }
+
+  // The entities from offset up to the end of their section or block.
+  bool DrawEntities(std::size_t offset, const Context& context) {
+    reader->Seek(offset);
+    std::string_view kind;
+    while (NextRecord(&kind)) {
+      if (kind == "ENDSEC" || kind == "ENDBLK" || kind == "EOF") return true;
+      if (!DrawEntity(kind, context) || !TooMuch()) return false;
+    }
+    if (fault.Failed()) return false;
+    return Failed(DxfFault::kCutShort, size);
+  }
+
+  void Skip(std::string_view kind) {
+    for (DxfSkippedKind& entry : skipped) {
+      if (entry.kind == kind) {
+        ++entry.count;
+        return;
+      }
+    }
+    skipped.push_back({std::string(kind), 1});
+  }
+
+  // The layer an entity is drawn on: a block's entities on layer 0 take the insert's.
+  std::string EffectiveLayer(const Context& context) const {
+    std::string layer = UpperCase(Text(8));
+    if (layer.empty()) layer = "0";
+    if (layer == "0" && !context.layer.empty()) return context.layer;
+    return layer;
+  }
+
+  // Entities in a row mostly share their layer: the last one found is kept.
+  const Layer* FindLayer(const std::string& name) {
+    if (name == lastLayerName) return lastLayer;
+    const auto found = layers.find(name);
+    lastLayerName = name;
+    lastLayer = found == layers.end() ? nullptr : &found->second;
+    return lastLayer;
+  }
+
+  int EntityColor(const Context& context, const Layer* layer) const {
+    if (const DxfGroup* trueColor = Find(420)) {
+      return kTrueColorFlag | static_cast<int>(trueColor->integer & 0xFFFFFF);
+    }
+    const std::int64_t color = Integer(62, kByLayer);
+    if (color == kByBlock) return context.blockColor;
+    if (color == kByLayer || color < 0 || color > 255) {
+      if (!layer) return kDefaultColor;
+      return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
+    }
+    return static_cast<int>(color);
+  }
+
+  std::string EntityLinetype(const Context& context, const Layer* layer) const {
+    std::string linetype = UpperCase(Text(6));
+    if (linetype.empty() || linetype == "BYLAYER")
+      return layer ? layer->linetype : std::string();
+    if (linetype == "BYBLOCK") return context.blockLinetype;
+    return linetype;
+  }
+
+  const DxfDashes* Dashes(const std::string& linetype, double scale) {
+    const auto found = linetypes.find(linetype);
+    if (found == linetypes.end() || found->second.lengths.empty()) return nullptr;
+    scaledDashes = found->second;
+    for (double& length : scaledDashes.lengths) length *= scale;
+    scaledDashes.patternLength *= scale;
+    return &scaledDashes;
+  }
+
+  // One entity whose groups are read; false on a fault.
+  bool DrawEntity(std::string_view kind, const Context& context) {
+    if (context.topLevel && Integer(67, 0) == 1) return SkipFollowers(kind);
+    const std::string layerName = EffectiveLayer(context);
+    const Layer* layer = FindLayer(layerName);
+    if ((layer && layer->hidden) || Integer(60, 0) == 1) return SkipFollowers(kind);
+    const int color = EntityColor(context, layer);
+    const std::string linetype = EntityLinetype(context, layer);
+    const DxfDashes* dashes = Dashes(linetype, Real(48, 1.0) * linetypeScale);
+    const DxfTransform world = context.transform;
+    const DxfPoint extrusion = Extrusion();
+    const bool upright = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z > 0.0;
+    const DxfTransform object =
+        upright ? world : DxfTransform::FromObjectSystem(extrusion).Then(world);
+    ++drawnCount;
+    if (kind == "LINE") {
+      path->Start(world, color, dashes, tolerance);
+      path->MoveTo(Point(10));
+      path->LineTo(Point(11));
+    } else if (kind == "POINT") {
+      path->Start(world, color, nullptr, tolerance);
+      path->Dot(Point(10));
+    } else if (kind == "CIRCLE") {
+      path->Start(object, color, dashes, tolerance);
+      path->Arc(Point(10), Real(40, 0.0), 0.0, 2.0 * kPi, false);
+    } else if (kind == "ARC") {
+      path->Start(object, color, dashes, tolerance);
+      const double start = Real(50, 0.0) * kRadiansPerDegree;
+      path->Arc(Point(10), Real(40, 0.0), start,
+                Sweep(start, Real(51, 360.0) * kRadiansPerDegree), false);
+    } else if (kind == "ELLIPSE") {
+      path->Start(world, color, dashes, tolerance);
+      DrawEllipse();
+    } else if (kind == "LWPOLYLINE") {
+      path->Start(object, color, dashes, tolerance);
+      DrawLightPolyline();
+    } else if (kind == "POLYLINE") {
+      return DrawPolyline(world, object, color, dashes);
+    } else if (kind == "SOLID" || kind == "TRACE") {
+      path->Start(object, color, nullptr, tolerance);
+      DrawSolid();
+    } else if (kind == "3DFACE") {
+      path->Start(world, color, nullptr, tolerance);
+      DrawFace();
+    } else if (kind == "SPLINE") {
+      path->Start(world, color, dashes, tolerance);
+      if (!DrawSpline()) {
+        --drawnCount;
+        Skip(kind);
+      }
+    } else if (kind == "LEADER") {
+      path->Start(world, color, dashes, tolerance);
+      DrawLeader();
+    } else if (kind == "HATCH") {
+      path->Start(object, color, nullptr, tolerance);
+      if (!DrawHatch()) {
+        --drawnCount;
+        Skip(kind);
+      }
+    } else if (kind == "TEXT" || kind == "ATTRIB") {
+      if (kind == "ATTRIB" && (Integer(70, 0) & 1) != 0) {
+        --drawnCount;
+        return true;
+      }
+      DrawText(object, color, kind == "ATTRIB" ? 74 : 73);
+    } else if (kind == "MTEXT") {
+      DrawMtext(world, color);
+    } else if (kind == "ATTDEF") {
+      // An attribute's definition shows only as the attributes of its inserts.
+      --drawnCount;
+    } else if (kind == "INSERT") {
+      return DrawInsert(context, layerName, color, linetype);
+    } else if (kind == "DIMENSION") {
+      return DrawDimension(context, layerName, color, linetype);
+    } else {
+      --drawnCount;
+      Skip(kind);
+      return SkipFollowers(kind);
+    }
+    return true;
+  }
+
+  // An entity left out with the records that belong to it.
+  bool SkipFollowers(std::string_view kind) {
+    const bool hasFollowers = kind == "POLYLINE" || (kind == "INSERT" && Integer(66, 0) == 1);
+    if (!hasFollowers) return true;
+    std::string_view follower;
+    while (NextRecord(&follower)) {
+      if (follower == "SEQEND") return true;
+    }
+    return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+  }
+
+  static double Sweep(double start, double end) {
+    double sweep = std::fmod(end - start, 2.0 * kPi);
+    if (sweep <= 0.0) sweep += 2.0 * kPi;
+    return sweep;
+  }
+
+  void DrawEllipse() {
+    const DxfPoint center = Point(10);
+    const DxfPoint major = Point(11);
+    const DxfPoint normal = Extrusion();
+    const double ratio = Real(40, 1.0);
+    const double normalLength =
+        std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(normalLength > 0.0)) return;
+    const DxfPoint minor = {(normal.y * major.z - normal.z * major.y) / normalLength * ratio,
+                            (normal.z * major.x - normal.x * major.z) / normalLength * ratio,
+                            (normal.x * major.y - normal.y * major.x) / normalLength * ratio};
+    const double start = Real(41, 0.0);
+    const double sweep = Sweep(start, Real(42, 2.0 * kPi));
+    const double radius = std::sqrt(major.x * major.x + major.y * major.y + major.z * major.z);
+    const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance(radius));
+    for (std::size_t index = 0; index <= count; ++index) {
+      const double t = start + sweep * static_cast<double>(index) / static_cast<double>(count);
+      const double c = std::cos(t);
+      const double s = std::sin(t);
+      const DxfPoint point = {center.x + major.x * c + minor.x * s,
+                              center.y + major.y * c + minor.y * s,
+                              center.z + major.z * c + minor.z * s};
+      if (index == 0) {
+        path->MoveTo(point);
+      } else {
+        path->LineTo(point);
+      }
+    }
+  }
+
+  // The vertices as read, then drawn: lines and bulge arcs, wide segments as fills.
+  void DrawVertices(bool closed) {
+    const std::size_t count = vertices.size();
+    if (count == 0) return;
+    if (count == 1) return path->Dot(vertices[0].point);
+    const std::size_t segmentCount = closed ? count : count - 1;
+    path->MoveTo(vertices[0].point);
+    for (std::size_t index = 0; index < segmentCount; ++index) {
+      const Vertex& from = vertices[index];
+      const Vertex& to = vertices[(index + 1) % count];
+      if (from.startWidth > 0.0 || from.endWidth > 0.0) {
+        DrawWideSegment(from, to);
+        path->MoveTo(to.point);
+        continue;
+      }
+      const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+      if (arc.radius > 0.0) {
+        path->Arc(arc.center, arc.radius, arc.startAngle, arc.sweep, true, &to.point);
+      } else {
+        path->LineTo(to.point);
+      }
+    }
+  }
+
+  // A segment with widths: each chord of it a filled quadrilateral, and the
+  // outline of the whole segment around them.
+  void DrawWideSegment(const Vertex& from, const Vertex& to) {
+    const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+    const std::size_t count =
+        arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius))
+                         : 1;
+    const auto along = [&](std::size_t index) {
+      if (arc.radius <= 0.0) return index == 0 ? from.point : to.point;
+      const double angle =
+          arc.startAngle + arc.sweep * static_cast<double>(index) / static_cast<double>(count);
+      return DxfPoint{arc.center.x + arc.radius * std::cos(angle),
+                      arc.center.y + arc.radius * std::sin(angle), from.point.z};
+    };
+    // Each point's two sides: across the chord for a line, along the radius for an arc.
+    points.clear();
+    fitPoints.clear();
+    for (std::size_t index = 0; index <= count; ++index) {
+      const DxfPoint at = along(index);
+      const double share = static_cast<double>(index) / static_cast<double>(count);
+      const double half = (from.startWidth + (from.endWidth - from.startWidth) * share) / 2.0;
+      double nx = 0.0;
+      double ny = 0.0;
+      if (arc.radius > 0.0) {
+        nx = (at.x - arc.center.x) / arc.radius;
+        ny = (at.y - arc.center.y) / arc.radius;
+      } else {
+        const double dx = to.point.x - from.point.x;
+        const double dy = to.point.y - from.point.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0)) return;
+        nx = -dy / length;
+        ny = dx / length;
+      }
+      points.push_back({at.x + nx * half, at.y + ny * half, at.z});
+      fitPoints.push_back({at.x - nx * half, at.y - ny * half, at.z});
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+      const DxfPoint quad[4] = {points[index], points[index + 1], fitPoints[index + 1],
+                                fitPoints[index]};
+      path->Fill(quad, 4);
+    }
+    path->MoveTo(points[0]);
+    for (std::size_t index = 1; index <= count; ++index) path->LineTo(points[index]);
+    for (std::size_t index = count + 1; index-- > 0;) path->LineTo(fitPoints[index]);
+    path->LineTo(points[0]);
+  }
+
+  void DrawLightPolyline() {
+    vertices.clear();
+    const double elevation = Real(38, 0.0);
+    const double constantWidth = Real(43, 0.0);
+    for (const DxfGroup& group : groups) {
+      if (group.code == 10) {
+        Vertex vertex;
+        vertex.point = {group.real, 0.0, elevation};
+        vertex.startWidth = vertex.endWidth = constantWidth;
+        vertices.push_back(vertex);
+      } else if (!vertices.empty()) {
+        Vertex& vertex = vertices.back();
+        if (group.code == 20) vertex.point.y = group.real;
+        if (group.code == 40) vertex.startWidth = group.real;
+        if (group.code == 41) vertex.endWidth = group.real;
+        if (group.code == 42) vertex.bulge = group.real;
+      }
+    }
+    DrawVertices((Integer(70, 0) & kPolylineClosed) != 0);
+  }
+
+  // POLYLINE and its VERTEX records up to SEQEND: 2D (with bulges and
+  // widths, in its object system), 3D, polyface meshes and grids.
+  bool DrawPolyline(const DxfTransform& world, const DxfTransform& object, int color,
+                    const DxfDashes* dashes) {
+    const std::int64_t flags = Integer(70, 0);
+    const double startWidth = Real(40, 0.0);
+    const double endWidth = Real(41, 0.0);
+    const double elevation = Real(30, 0.0);
+    const std::int64_t meshColumns = std::max<std::int64_t>(Integer(71, 0), 1);
+    const std::int64_t meshRows = std::max<std::int64_t>(Integer(72, 0), 1);
+    vertices.clear();
+    std::vector<Vertex> faces;
+    std::string_view kind;
+    bool ended = false;
+    while (NextRecord(&kind)) {
+      if (kind == "SEQEND") {
+        ended = true;
+        break;
+      }
+      if (kind != "VERTEX") continue;
+      Vertex vertex;
+      vertex.point = Point(10, {0, 0, elevation});
+      vertex.startWidth = Real(40, startWidth);
+      vertex.endWidth = Real(41, endWidth);
+      vertex.bulge = Real(42, 0.0);
+      vertex.flags = Integer(70, 0);
+      if ((flags & kPolyface) && (vertex.flags & kVertexFaceRecord) && !(vertex.flags & 64)) {
+        vertex.point = {static_cast<double>(Integer(71, 0)),
+                        static_cast<double>(Integer(72, 0)),
+                        static_cast<double>(Integer(73, 0))};
+        vertex.bulge = static_cast<double>(Integer(74, 0));
+        faces.push_back(vertex);
+        continue;
+      }
+      if (vertex.flags & kVertexControlFrame) continue;
+      vertices.push_back(vertex);
+    }
+    if (!ended) return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+    const bool closed = (flags & kPolylineClosed) != 0;
+    if (flags & kPolyface) {
+      path->Start(world, color, dashes, tolerance);
+      DrawFaces(faces);
+    } else if (flags & kPolylineMesh) {
+      path->Start(world, color, dashes, tolerance);
+      DrawMesh(meshColumns, meshRows, closed, (flags & kPolylineClosedN) != 0);
+    } else if (flags & kPolyline3D) {
+      path->Start(world, color, dashes, tolerance);
+      for (Vertex& vertex : vertices) vertex.bulge = vertex.startWidth = vertex.endWidth = 0.0;
+      DrawVertices(closed);
+    } else {
+      path->Start(object, color, dashes, tolerance);
+      DrawVertices(closed);
+    }
+    return true;
+  }
+
+  // A polyface mesh: each face record names up to four vertices (from 1; a
+  // negative index hides the edge that starts there).
+  void DrawFaces(const std::vector<Vertex>& faces) {
+    for (const Vertex& face : faces) {
+      const std::int64_t indexes[4] = {static_cast<std::int64_t>(face.point.x),
+                                       static_cast<std::int64_t>(face.point.y),
+                                       static_cast<std::int64_t>(face.point.z),
+                                       static_cast<std::int64_t>(face.bulge)};
+      std::size_t cornerCount = 0;
+      while (cornerCount < 4 && indexes[cornerCount] != 0) ++cornerCount;
+      for (std::size_t corner = 0; corner < cornerCount; ++corner) {
+        const std::int64_t from = indexes[corner];
+        const std::int64_t to = std::llabs(indexes[(corner + 1) % cornerCount]);
+        if (from < 0 || from > static_cast<std::int64_t>(vertices.size()) ||
+            to > static_cast<std::int64_t>(vertices.size())) {
+          continue;
+        }
+        path->MoveTo(vertices[static_cast<std::size_t>(from - 1)].point);
+        path->LineTo(vertices[static_cast<std::size_t>(to - 1)].point);
+      }
+    }
+  }
+
+  void DrawMesh(std::int64_t columns, std::int64_t rows, bool closedM, bool closedN) {
+    if (columns * rows > static_cast<std::int64_t>(vertices.size())) return;
+    const auto at = [&](std::int64_t m, std::int64_t n) {
+      return vertices[static_cast<std::size_t>(m * rows + n)].point;
+    };
+    for (std::int64_t m = 0; m < columns; ++m) {
+      path->MoveTo(at(m, 0));
+      for (std::int64_t n = 1; n < rows; ++n) path->LineTo(at(m, n));
+      if (closedN && rows > 1) path->LineTo(at(m, 0));
+    }
+    for (std::int64_t n = 0; n < rows; ++n) {
+      path->MoveTo(at(0, n));
+      for (std::int64_t m = 1; m < columns; ++m) path->LineTo(at(m, n));
+      if (closedM && columns > 1) path->LineTo(at(0, n));
+    }
+  }
+
+  // Corners 1, 2, 4, 3 of DXF's order make the outline; a triangle repeats its third.
+  void DrawSolid() {
+    const DxfPoint c1 = Point(10);
+    const DxfPoint c2 = Point(11);
+    const DxfPoint c3 = Point(12);
+    const DxfPoint c4 = Point(13, c3);
+    DxfPoint outline[4] = {c1, c2, c4, c3};
+    const bool triangle = c3.x == c4.x && c3.y == c4.y && c3.z == c4.z;
+    const std::size_t count = triangle ? 3 : 4;
+    if (triangle) outline[2] = c3;
+    path->Fill(outline, count);
+    path->MoveTo(outline[0]);
+    for (std::size_t index = 1; index <= count; ++index) path->LineTo(outline[index % count]);
+  }
+
+  // Only the visible edges: bit n of flag 70 hides edge n + 1.
+  void DrawFace() {
+    const DxfPoint corners[4] = {Point(10), Point(11), Point(12), Point(13, Point(12))};
+    const std::int64_t hidden = Integer(70, 0);
+    for (std::size_t edge = 0; edge < 4; ++edge) {
+      if (hidden & (std::int64_t{1} << edge)) continue;
+      const DxfPoint& from = corners[edge];
+      const DxfPoint& to = corners[(edge + 1) % 4];
+      if (from.x == to.x && from.y == to.y && from.z == to.z) continue;
+      path->MoveTo(from);
+      path->LineTo(to);
+    }
+  }
+
+  void DrawLeader() {
+    bool first = true;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+      if (groups[index].code != 10) continue;
+      DxfPoint point = {groups[index].real, 0.0, 0.0};
+      for (std::size_t next = index + 1; next < groups.size() && next <= index + 2; ++next) {
+        if (groups[next].code == 20) point.y = groups[next].real;
+        if (groups[next].code == 30) point.z = groups[next].real;
+      }
+      if (first) {
+        path->MoveTo(point);
+      } else {
+        path->LineTo(point);
+      }
+      first = false;
+    }
+  }
+
+  // The points that a list of coordinate groups gives (code, code + 10, code + 20).
+  void CollectPoints(int code, std::vector<DxfPoint>* into) const {
+    into->clear();
+    for (const DxfGroup& group : groups) {
+      if (group.code == code) into->push_back({group.real, 0.0, 0.0});
+      if (!into->empty() && group.code == code + 10) into->back().y = group.real;
+      if (!into->empty() && group.code == code + 20) into->back().z = group.real;
+    }
+  }
+
+  void CollectReals(int code, std::vector<double>* into) const {
+    into->clear();
+    for (const DxfGroup& group : groups) {
+      if (group.code == code) into->push_back(group.real);
+    }
+  }
+
+  // False when the spline's counts do not fit together.
+  bool DrawSpline() {
+    const std::int64_t degree = Integer(71, 3);
+    CollectPoints(10, &points);
+    CollectPoints(11, &fitPoints);
+    CollectReals(40, &knots);
+    CollectReals(41, &weights);
+    if (points.empty() && fitPoints.size() >= 2) {
+      // Only fit points: the curve through them, as their polyline.
+      path->MoveTo(fitPoints[0]);
+      for (std::size_t index = 1; index < fitPoints.size(); ++index)
+        path->LineTo(fitPoints[index]);
+      if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
+      return true;
+    }
+    if (degree < 1 || degree > kMostSplineDegree ||
+        points.size() < static_cast<std::size_t>(degree) + 1 ||
+        knots.size() != points.size() + static_cast<std::size_t>(degree) + 1 ||
+        (!weights.empty() && weights.size() != points.size()) ||
+        !std::is_sorted(knots.begin(), knots.end())) {
+      return false;
+    }
+    const int order = static_cast<int>(degree);
+    const double first = knots[static_cast<std::size_t>(degree)];
+    const double last = knots[points.size()];
+    if (!(last > first)) return false;
+    path->MoveTo(SplinePoint(order, points, knots, weights, first));
+    std::size_t segmentCount = 0;
+    for (std::size_t span = static_cast<std::size_t>(degree); span < points.size(); ++span) {
+      const double low = knots[span];
+      const double high = knots[span + 1];
+      if (!(high > low)) continue;
+      SplineSpan(order, low, high, SplinePoint(order, points, knots, weights, low),
+                 SplinePoint(order, points, knots, weights, high), 0, &segmentCount);
+    }
+    return true;
+  }
+
+  // Halves a piece of the spline until its middle lies within the tolerance
+  // of its chord, at least twice so that no wave hides between samples.
+  void SplineSpan(int degree, double low, double high, const DxfPoint& from, const DxfPoint& to,
+                  int depth, std::size_t* segmentCount) {
+    const double middle = (low + high) / 2.0;
+    const DxfPoint mid = SplinePoint(degree, points, knots, weights, middle);
+    const double ex = mid.x - (from.x + to.x) / 2.0;
+    const double ey = mid.y - (from.y + to.y) / 2.0;
+    const double ez = mid.z - (from.z + to.z) / 2.0;
+    const double deviation = std::sqrt(ex * ex + ey * ey + ez * ez);
+    constexpr int kLeastDepth = 3;
+    constexpr int kMostDepth = 14;
+    if (depth < kMostDepth && *segmentCount < kMostCurveSegments &&
+        (depth < kLeastDepth || deviation > path->Tolerance(Distance(from, to)) / 2.0)) {
+      SplineSpan(degree, low, middle, from, mid, depth + 1, segmentCount);
+      SplineSpan(degree, middle, high, mid, to, depth + 1, segmentCount);
+      return;
+    }
+    path->LineTo(to);
+    ++*segmentCount;
+  }
+
+  // HATCH: its boundary paths read in order (polylines with bulges; lines,
+  // arcs, elliptic arcs and splines), drawn as lines; a solid fill as filled
+  // trapezoids, a pattern as its lines clipped to the boundary. False when
+  // the groups do not make a hatch.
+  bool DrawHatch() {
+    std::size_t at = 0;
+    const auto next = [&](int code) -> const DxfGroup* {
+      while (at < groups.size() && groups[at].code != code) ++at;
+      return at < groups.size() ? &groups[at++] : nullptr;
+    };
+    const auto value = [&](int code, double fallback) {
+      const std::size_t keep = at;
+      // The value of code if it comes next among the groups of this item.
+      if (at < groups.size() && groups[at].code == code) return groups[at++].real;
+      at = keep;
+      return fallback;
+    };
+    const bool solid = (Integer(70, 0) & kHatchSolid) != 0;
+    const DxfGroup* pathCount = next(91);
+    if (!pathCount || pathCount->integer < 0) return false;
+    hatchLoops.clear();
+    for (std::int64_t pathIndex = 0; pathIndex < pathCount->integer; ++pathIndex) {
+      const DxfGroup* type = next(92);
+      if (!type) return false;
+      hatchLoops.emplace_back();
+      DxfLoop& loop = hatchLoops.back();
+      if (type->integer & 2) {
+        const DxfGroup* hasBulge = next(72);
+        const DxfGroup* count = next(93);
+        if (!hasBulge || !count || count->integer < 0) return false;
+        vertices.clear();
+        for (std::int64_t index = 0; index < count->integer; ++index) {
+          Vertex vertex;
+          if (!next(10)) return false;
+          vertex.point.x = groups[at - 1].real;
+          vertex.point.y = value(20, 0.0);
+          if (hasBulge->integer) vertex.bulge = value(42, 0.0);
+          vertices.push_back(vertex);
+        }
+        LoopOfVertices(&loop);
+        continue;
+      }
+      const DxfGroup* edgeCount = next(93);
+      if (!edgeCount || edgeCount->integer < 0) return false;
+      for (std::int64_t edge = 0; edge < edgeCount->integer; ++edge) {
+        const DxfGroup* edgeType = next(72);
+        if (!edgeType || !AddHatchEdge(edgeType->integer, &at, &loop)) return false;
+      }
+    }
+    for (const DxfLoop& loop : hatchLoops) {
+      if (loop.empty()) continue;
+      path->MoveTo(loop[0]);
+      for (const DxfPoint& point : loop) path->LineTo(point);
+      path->LineTo(loop[0]);
+    }
+    if (solid) {
+      path->FillLoops(hatchLoops);
+      return true;
+    }
+    const DxfGroup* lineCount = next(78);
+    if (!lineCount) return true;
+    for (std::int64_t line = 0; line < lineCount->integer; ++line) {
+      const DxfGroup* angle = next(53);
+      if (!angle) return false;
+      const double baseX = value(43, 0.0);
+      const double baseY = value(44, 0.0);
+      const double offsetX = value(45, 0.0);
+      const double offsetY = value(46, 0.0);
+      const std::size_t dashCount = static_cast<std::size_t>(std::max<std::int64_t>(
+          at < groups.size() && groups[at].code == 79 ? groups[at++].integer : 0, 0));
+      DxfDashes dashes;
+      for (std::size_t dash = 0;
+           dash < dashCount && at < groups.size() && groups[at].code == 49; ++dash) {
+        dashes.lengths.push_back(groups[at].real);
+        dashes.patternLength += std::fabs(groups[at++].real);
+      }
+      DrawPatternLines(angle->real * kRadiansPerDegree, {baseX, baseY, 0.0},
+                       {offsetX, offsetY, 0.0}, dashes);
+      if (!TooMuch()) return true;
+    }
+    return true;
+  }
+
+  // One edge of a hatch's boundary path after its type, read from *at.
+  bool AddHatchEdge(std::int64_t type, std::size_t* at, DxfLoop* loop) {
+    const auto real = [&](int code) {
+      while (*at < groups.size() && groups[*at].code != code && groups[*at].code != 72 &&
+             groups[*at].code != 92) {
+        ++*at;
+      }
+      return *at < groups.size() && groups[*at].code == code ? groups[(*at)++].real : 0.0;
+    };
+    const auto integer = [&](int code, std::int64_t fallback) {
+      if (*at < groups.size() && groups[*at].code == code) return groups[(*at)++].integer;
+      return fallback;
+    };
+    const auto add = [&](const DxfPoint& point) {
+      if (loop->empty() || loop->back().x != point.x || loop->back().y != point.y) {
+        loop->push_back(point);
+      }
+    };
+    if (type == 1) {
+      const DxfPoint from = {real(10), real(20), 0.0};
+      const DxfPoint to = {real(11), real(21), 0.0};
+      add(from);
+      add(to);
+      return true;
+    }
+    if (type == 2 || type == 3) {
+      const DxfPoint center = {real(10), real(20), 0.0};
+      DxfPoint major;
+      double ratio = 1.0;
+      if (type == 2) {
+        major.x = real(40);
+      } else {
+        major.x = real(11);
+        major.y = real(21);
+        ratio = real(40);
+      }
+      double start = real(50) * kRadiansPerDegree;
+      double end = real(51) * kRadiansPerDegree;
+      const bool counterClockwise = integer(73, 1) != 0;
+      if (!counterClockwise) {
+        // Angles of a clockwise edge are measured clockwise.
+        start = -start;
+        end = -end;
+      }
+      const double sweep = counterClockwise ? Sweep(start, end) : -Sweep(end, start);
+      const double radius = std::sqrt(major.x * major.x + major.y * major.y);
+      const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance(radius));
+      const double minorX = -major.y * ratio;
+      const double minorY = major.x * ratio;
+      for (std::size_t index = 0; index <= count; ++index) {
+        const double t =
+            start + sweep * static_cast<double>(index) / static_cast<double>(count);
+        add({center.x + major.x * std::cos(t) + minorX * std::sin(t),
+             center.y + major.y * std::cos(t) + minorY * std::sin(t), 0.0});
+      }
+      return true;
+    }
+    if (type == 4) {
+      const std::int64_t degree = integer(94, 3);
+      integer(73, 0);
+      integer(74, 0);
+      const std::int64_t knotCount = integer(95, 0);
+      const std::int64_t controlCount = integer(96, 0);
+      if (knotCount < 0 || controlCount < 0 ||
+          knotCount > static_cast<std::int64_t>(groups.size()) ||
+          controlCount > static_cast<std::int64_t>(groups.size())) {
+        return false;
+      }
+      knots.clear();
+      for (std::int64_t index = 0; index < knotCount; ++index) knots.push_back(real(40));
+      points.clear();
+      weights.clear();
+      for (std::int64_t index = 0; index < controlCount; ++index) {
+        const double x = real(10);
+        points.push_back({x, real(20), 0.0});
+        if (*at < groups.size() && groups[*at].code == 42)
+          weights.push_back(groups[(*at)++].real);
+      }
+      if (degree < 1 || degree > kMostSplineDegree ||
+          points.size() < static_cast<std::size_t>(degree) + 1 ||
+          knots.size() != points.size() + static_cast<std::size_t>(degree) + 1 ||
+          (!weights.empty() && weights.size() != points.size()) ||
+          !std::is_sorted(knots.begin(), knots.end())) {
+        return false;
+      }
+      const int order = static_cast<int>(degree);
+      const double first = knots[static_cast<std::size_t>(degree)];
+      const double last = knots[points.size()];
+      const std::size_t samples = std::min<std::size_t>(kMostCurveSegments, 16 * points.size());
+      for (std::size_t index = 0; index <= samples; ++index) {
+        const double t =
+            first + (last - first) * static_cast<double>(index) / static_cast<double>(samples);
+        add(SplinePoint(order, points, knots, weights, t));
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // The polyline path of vertices (bulges flattened) as a loop.
+  void LoopOfVertices(DxfLoop* loop) {
+    for (std::size_t index = 0; index < vertices.size(); ++index) {
+      const Vertex& from = vertices[index];
+      const Vertex& to = vertices[(index + 1) % vertices.size()];
+      loop->push_back(from.point);
+      const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+      if (!(arc.radius > 0.0)) continue;
+      const std::size_t count =
+          ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius));
+      for (std::size_t step = 1; step < count; ++step) {
+        const double angle =
+            arc.startAngle + arc.sweep * static_cast<double>(step) / static_cast<double>(count);
+        loop->push_back({arc.center.x + arc.radius * std::cos(angle),
+                         arc.center.y + arc.radius * std::sin(angle), 0.0});
+      }
+    }
+  }
+
+  // One family of a pattern: lines at angle through base and every offset
+  // from it, each clipped to the boundary and dashed.
+  void DrawPatternLines(double angle, const DxfPoint& base, const DxfPoint& offset,
+                        const DxfDashes& dashes) {
+    const DxfPoint direction = {std::cos(angle), std::sin(angle), 0.0};
+    // How far apart the lines stand across their direction.
+    const double across = -direction.y * offset.x + direction.x * offset.y;
+    if (!(std::fabs(across) > path->Tolerance(0.0))) return;
+    double lowest = INFINITY;
+    double highest = -INFINITY;
+    for (const DxfLoop& loop : hatchLoops) {
+      for (const DxfPoint& point : loop) {
+        const double distance =
+            -direction.y * (point.x - base.x) + direction.x * (point.y - base.y);
+        lowest = std::min(lowest, distance);
+        highest = std::max(highest, distance);
+      }
+    }
+    if (!(highest >= lowest)) return;
+    const double first = std::ceil(lowest / across);
+    const double last = std::floor(highest / across);
+    const double from = std::min(first, last);
+    const double to = std::max(first, last);
+    // More lines than any screen has pixels draw nothing but grey.
+    constexpr double kMostPatternLines = 65536.0;
+    if (to - from > kMostPatternLines) return;
+    for (double k = from; k <= to; k += 1.0) {
+      const DxfPoint origin = {base.x + offset.x * k, base.y + offset.y * k, 0.0};
+      LoopCrossings(hatchLoops, origin, direction, &crossings);
+      for (std::size_t index = 0; index + 1 < crossings.size(); index += 2) {
+        path->PatternLine(origin, direction, crossings[index], crossings[index + 1],
+                          dashes.lengths.empty() ? nullptr : &dashes);
+      }
+    }
+  }
+
+  // TEXT and ATTRIB: one line at its insertion point, or aligned on its
+  // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
+  void DrawText(const DxfTransform& object, int color, int verticalCode) {
+    const std::string text = PlainText(Text(1));
+    const double height = Real(40, 1.0);
+    const double widthFactor = Real(41, 1.0);
+    const double oblique = Real(51, 0.0) * kRadiansPerDegree;
+    double rotation = Real(50, 0.0) * kRadiansPerDegree;
+    const std::int64_t horizontal = Integer(72, 0);
+    const std::int64_t vertical = Integer(verticalCode, 0);
+    const std::int64_t mirror = Integer(71, 0);
+    const DxfPoint first = Point(10);
+    const DxfPoint second = Find(11) ? Point(11) : first;
+    const double width = StrokeTextWidth(text);
+    if (text.empty() || !(width > 0.0)) return;
+    DxfPoint at = first;
+    double scaleX = height * widthFactor;
+    double scaleY = height;
+    double shiftX = 0.0;
+    double shiftY = 0.0;
+    if (horizontal == 3 || horizontal == 5) {
+      // Aligned or fit between the two points.
+      const double dx = second.x - first.x;
+      const double dy = second.y - first.y;
+      const double distance = std::sqrt(dx * dx + dy * dy);
+      if (distance > 0.0) {
+        rotation = std::atan2(dy, dx);
+        scaleX = distance / width;
+        if (horizontal == 3) scaleY = scaleX;
+      }
+    } else if (horizontal != 0 || vertical != 0) {
+      at = second;
+      shiftX = horizontal == 1 || horizontal == 4 ? -width / 2.0
+               : horizontal == 2                  ? -width
+                                                  : 0.0;
+      shiftY = horizontal == 4 || vertical == 2 ? -0.5
+               : vertical == 1                  ? kStrokeDescent
+               : vertical == 3                  ? -1.0
+                                                : 0.0;
+    }
+    const double mirrorX = (mirror & 2) ? -1.0 : 1.0;
+    const double mirrorY = (mirror & 4) ? -1.0 : 1.0;
+    const DxfTransform placement =
+        DxfTransform::Translation({shiftX, shiftY, 0.0})
+            .Then(DxfTransform::Plane(1.0, std::tan(oblique), 0.0, 1.0))
+            .Then(DxfTransform::Scaling(scaleX * mirrorX, scaleY * mirrorY, 1.0))
+            .Then(DxfTransform::RotationZ(rotation))
+            .Then(DxfTransform::Translation(at))
+            .Then(object);
+    path->Start(placement, color, nullptr, tolerance);
+    PathStrokes strokes(*path);
+    DrawStrokeText(text, 0.0, strokes);
+  }
+
+  // MTEXT: its lines, broken at the reference width, placed by the
+  // attachment point (1-9: top, middle, bottom rows of left, centre, right).
+  void DrawMtext(const DxfTransform& world, int color) {
+    std::string raw;
+    for (const DxfGroup& group : groups) {
+      if (group.code == 3) raw += group.text;
+    }
+    raw += Text(1);
+    const double height = Real(40, 1.0);
+    const double referenceWidth = Real(41, 0.0);
+    const double spacing = 5.0 / 3.0 * Real(44, 1.0);
+    const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : MtextLines(raw)) {
+      WrapLine(paragraph, referenceWidth / height, &lines);
+    }
+    if (lines.empty()) return;
+    // The text's direction: its X axis in the world, or a turn in its object system.
+    DxfTransform direction;
+    if (Find(11)) {
+      const DxfPoint axis = Point(11);
+      direction = DxfTransform::RotationZ(std::atan2(axis.y, axis.x));
+    } else {
+      direction = DxfTransform::RotationZ(Real(50, 0.0) * kRadiansPerDegree)
+                      .Then(DxfTransform::FromObjectSystem(Extrusion()));
+    }
+    const double row = static_cast<double>((attachment - 1) / 3);
+    const double column = static_cast<double>((attachment - 1) % 3);
+    const double blockHeight = 1.0 + spacing * static_cast<double>(lines.size() - 1);
+    const double firstBaseline = row == 0   ? -1.0
+                                 : row == 1 ? blockHeight / 2.0 - 1.0
+                                            : blockHeight - 1.0;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+      const double width = StrokeTextWidth(lines[index]);
+      const DxfTransform placement =
+          DxfTransform::Translation({-width * column / 2.0,
+                                     firstBaseline - spacing * static_cast<double>(index), 0.0})
+              .Then(DxfTransform::Scaling(height, height, 1.0))
+              .Then(direction)
+              .Then(DxfTransform::Translation(Point(10)))
+              .Then(world);
+      path->Start(placement, color, nullptr, tolerance);
+      PathStrokes strokes(*path);
+      DrawStrokeText(lines[index], 0.0, strokes);
+    }
+  }
+
+  // Breaks text into lines no wider than width (capital heights) at its
+  // blanks; a width of 0 or less breaks nothing.
+  static void WrapLine(const std::string& text, double width, std::vector<std::string>* lines) {
+    if (!(width > 0.0) || StrokeTextWidth(text) <= width) {
+      lines->push_back(text);
+      return;
+    }
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string word = text.substr(start, end - start);
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && StrokeTextWidth(longer) > width) {
+        lines->push_back(line);
+        line = word;
+      } else {
+        line = longer;
+      }
+      start = end + 1;
+    }
+    lines->push_back(line);
+  }
+
+  static Context InsertContext(const std::string& layerName, int color,
+                               const std::string& linetype) {
+    Context inner;
+    inner.layer = layerName;
+    inner.blockColor = color;
+    inner.blockLinetype = linetype;
+    inner.topLevel = false;
+    return inner;
+  }
+
+  // Draws the block name at transform for an insert or a dimension; the
+  // reader stands after the inserting entity and is put back there.
+  bool DrawBlock(std::string_view name, const DxfTransform& transform, Context inner,
+                 const Context& outer) {
+    const std::string folded = UpperCase(name);
+    const auto found = blocks.find(folded);
+    if (found == blocks.end() || found->second.external) return true;
+    if (std::find(insertChain.begin(), insertChain.end(), folded) != insertChain.end()) {
+      fault.blockName = std::string(name);
+      return Failed(DxfFault::kSelfInsert, reader->Offset());
+    }
+    if (insertChain.size() >= kMostNesting) return Failed(DxfFault::kTooDeep, reader->Offset());
+    const Block block = found->second;
+    inner.transform = DxfTransform::Translation({-block.base.x, -block.base.y, -block.base.z})
+                          .Then(transform)
+                          .Then(outer.transform);
+    const std::size_t resume = reader->Offset();
+    insertChain.push_back(folded);
+    const bool drawn = DrawEntities(block.entitiesOffset, inner);
+    insertChain.pop_back();
+    reader->Seek(resume);
+    return drawn;
+  }
+
+  bool DrawInsert(const Context& context, const std::string& layerName, int color,
+                  const std::string& linetype) {
+    const std::string name(Text(2));
+    const DxfPoint at = Point(10);
+    const double scaleX = Real(41, 1.0);
+    const double scaleY = Real(42, 1.0);
+    const double scaleZ = Real(43, 1.0);
+    const double rotation = Real(50, 0.0) * kRadiansPerDegree;
+    const std::int64_t columns = std::max<std::int64_t>(Integer(70, 1), 1);
+    const std::int64_t rows = std::max<std::int64_t>(Integer(71, 1), 1);
+    const double columnSpacing = Real(44, 0.0);
+    const double rowSpacing = Real(45, 0.0);
+    const DxfTransform object = DxfTransform::FromObjectSystem(Extrusion());
+    const bool attributes = Integer(66, 0) == 1;
+    // Arrays of arrays are refused before they are drawn when their cells
+    // together are more than a drawing may take.
+    const auto cells = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
+    if (cells > kMostDrawingPieces || context.multiplicity * cells > kMostDrawingPieces) {
+      return Failed(DxfFault::kTooComplex, reader->Offset());
+    }
+    Context inner = InsertContext(layerName, color, linetype);
+    inner.multiplicity = context.multiplicity * cells;
+    for (std::int64_t row = 0; row < rows; ++row) {
+      for (std::int64_t column = 0; column < columns; ++column) {
+        const DxfPoint cell = {static_cast<double>(column) * columnSpacing,
+                               static_cast<double>(row) * rowSpacing, 0.0};
+        const DxfTransform transform = DxfTransform::Scaling(scaleX, scaleY, scaleZ)
+                                           .Then(DxfTransform::Translation(cell))
+                                           .Then(DxfTransform::RotationZ(rotation))
+                                           .Then(DxfTransform::Translation(at))
+                                           .Then(object);
+        if (!DrawBlock(name, transform, inner, context) || !TooMuch()) return false;
+      }
+    }
+    if (!attributes) return true;
+    // The attributes stand in the drawing's coordinates, after the insert.
+    std::string_view kind;
+    while (NextRecord(&kind)) {
+      if (kind == "SEQEND") return true;
+      if (!DrawEntity(kind, context)) return false;
+    }
+    return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+  }
+
+  // A dimension's picture is the block it names, in the drawing's coordinates.
+  bool DrawDimension(const Context& context, const std::string& layerName, int color,
+                     const std::string& linetype) {
+    const std::string name(Text(2));
+    if (name.empty()) {
+      --drawnCount;
+      Skip("DIMENSION");
+      return true;
+    }
+    return DrawBlock(name, DxfTransform(), InsertContext(layerName, color, linetype), context);
+  }
+};
+
+DxfDrawing::DxfDrawing() : state_(std::make_unique<State>()) {}
+DxfDrawing::~DxfDrawing() = default;
+
+DxfResult DxfDrawing::Open(const std::uint8_t* bytes, std::size_t size, DrawingPen& pen,
+                           const DxfTolerance& tolerance) {
+  state_ = std::make_unique<State>();
+  return state_->Open(bytes, size, pen, tolerance);
+}
+
+DxfResult DxfDrawing::Draw(DrawingPen& pen, const DxfTolerance& tolerance) {
+  return state_->Draw(pen, tolerance);
+}
+
+bool DxfDrawing::IsBinary() const { return state_->reader && state_->reader->IsBinary(); }
+std::string_view DxfDrawing::Version() const { return state_->version; }
+std::string_view DxfDrawing::CodePage() const { return state_->codePage; }
+std::uint64_t DxfDrawing::DrawnEntityCount() const { return state_->drawnCount; }
+const std::vector<DxfSkippedKind>& DxfDrawing::SkippedKinds() const { return state_->skipped; }

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The stroke font that text is drawn in: one glyph of single strokes for
+// each printable ASCII character, measured in units of the capital height.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// What the font's strokes are drawn into: a move of the pen, a line on from it.
+class StrokeSink {
+ public:
+  virtual void MoveTo(double x, double y) = 0;
+  virtual void LineTo(double x, double y) = 0;
+
+ protected:
+  StrokeSink() = default;
+  StrokeSink(const StrokeSink&) = default;
+  StrokeSink& operator=(const StrokeSink&) = default;
+  ~StrokeSink() = default;
+};
+
+// How far the font's descenders reach below the baseline, in capital heights.
+constexpr double kStrokeDescent = 7.0 / 21.0;
+
+// The advance of text (printable ASCII; any other byte stands as "?"), in
+// capital heights.
+double StrokeTextWidth(std::string_view text);
+
+// Draws text from x = start on the baseline y = 0, a capital letter 1 high.
+void DrawStrokeText(std::string_view text, double start, StrokeSink& sink);
