@@ -118,12 +118,16 @@ bool DxfTransform::Mirrors() const { return m_[0][0] * m_[1][1] - m_[0][1] * m_[
 
 std::size_t ArcSegmentCount(double radius, double sweep, double tolerance) {
   radius = std::fabs(radius);
-  if (!(radius > tolerance) || !(tolerance > 0.0))
+  sweep = std::fabs(sweep);
+  if (!std::isfinite(sweep) || !std::isfinite(radius)) return 1;
+  if (!(radius > tolerance) || !(tolerance > 0.0)) {
+    // A curve within its tolerance everywhere: a chord for each quarter turn.
     return std::min<std::size_t>(
         kMostCurveSegments,
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::fabs(sweep) / (kPi / 2.0)) + 1));
+        static_cast<std::size_t>(std::min(sweep, 8.0 * kPi) / (kPi / 2.0)) + 1);
+  }
   const double step = 2.0 * std::acos(1.0 - tolerance / radius);
-  const double count = std::ceil(std::fabs(sweep) / step);
+  const double count = std::ceil(sweep / step);
   if (!(count < static_cast<double>(kMostCurveSegments))) return kMostCurveSegments;
   return std::max<std::size_t>(1, static_cast<std::size_t>(count));
 }
@@ -387,6 +391,14 @@ void DrawingPath::PatternLine(const DxfPoint& from, const DxfPoint& direction, d
   }
   // Lengths along the line, in the units of the pattern.
   const double period = dashes->patternLength;
+  // So far from the pattern's start that a period no longer adds to the
+  // position: continuous, as the eye would see it anyway.
+  constexpr double kMostPeriodsFromStart = 1e12;
+  if (!(std::fabs(t0 * speed) < period * kMostPeriodsFromStart) ||
+      !(std::fabs(t1 * speed) < period * kMostPeriodsFromStart)) {
+    WorldLine(at(t0), at(t1));
+    return;
+  }
   double position = std::floor(t0 * speed / period) * period;
   const double end = t1 * speed;
   while (position < end) {

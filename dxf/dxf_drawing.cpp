@@ -753,7 +753,8 @@ struct DxfDrawing::State {
   }
 
   void DrawMesh(std::int64_t columns, std::int64_t rows, bool closedM, bool closedN) {
-    if (columns * rows > static_cast<std::int64_t>(vertices.size())) return;
+    const auto vertexCount = static_cast<std::int64_t>(vertices.size());
+    if (columns > vertexCount || rows > vertexCount || columns * rows > vertexCount) return;
     const auto at = [&](std::int64_t m, std::int64_t n) {
       return vertices[static_cast<std::size_t>(m * rows + n)].point;
     };
@@ -1117,9 +1118,14 @@ struct DxfDrawing::State {
     const double last = std::floor(highest / across);
     const double from = std::min(first, last);
     const double to = std::max(first, last);
-    // More lines than any screen has pixels draw nothing but grey.
+    // More lines than any screen has pixels draw nothing but grey; so far
+    // from the base, one more line would not change the count.
     constexpr double kMostPatternLines = 65536.0;
-    if (to - from > kMostPatternLines) return;
+    constexpr double kMostLineNumber = 4503599627370496.0;  // 2^52
+    if (!(to - from <= kMostPatternLines) || !(std::fabs(from) < kMostLineNumber) ||
+        !(std::fabs(to) < kMostLineNumber)) {
+      return;
+    }
     for (double k = from; k <= to; k += 1.0) {
       const DxfPoint origin = {base.x + offset.x * k, base.y + offset.y * k, 0.0};
       LoopCrossings(hatchLoops, origin, direction, &crossings);
@@ -1306,7 +1312,9 @@ struct DxfDrawing::State {
     const bool attributes = Integer(66, 0) == 1;
     // Arrays of arrays are refused before they are drawn when their cells
     // together are more than a drawing may take.
-    const auto cells = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows);
+    const auto most = static_cast<std::int64_t>(kMostDrawingPieces);
+    const auto cells = static_cast<std::uint64_t>(std::min(columns, most)) *
+                       static_cast<std::uint64_t>(std::min(rows, most));
     if (cells > kMostDrawingPieces || context.multiplicity * cells > kMostDrawingPieces) {
       return Failed(DxfFault::kTooComplex, reader->Offset());
     }

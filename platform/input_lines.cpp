@@ -3,6 +3,8 @@
 // PowerShell write dropped, UTF-16 turned into UTF-8.
 #include "platform/input_lines.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
@@ -19,21 +21,9 @@ void PutByte(InputState* input, unsigned byte) {
 }
 
 void PutUtf8(InputState* input, unsigned code) {
-  if (code < 0x80) {
-    PutByte(input, code);
-  } else if (code < 0x800) {
-    PutByte(input, 0xC0 | (code >> 6));
-    PutByte(input, 0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    PutByte(input, 0xE0 | (code >> 12));
-    PutByte(input, 0x80 | ((code >> 6) & 0x3F));
-    PutByte(input, 0x80 | (code & 0x3F));
-  } else {
-    PutByte(input, 0xF0 | (code >> 18));
-    PutByte(input, 0x80 | ((code >> 12) & 0x3F));
-    PutByte(input, 0x80 | ((code >> 6) & 0x3F));
-    PutByte(input, 0x80 | (code & 0x3F));
-  }
+  std::string encoded;
+  AppendUtf8(code, &encoded);
+  for (char byte : encoded) input->text[input->size++] = byte;
 }
 
 template <std::size_t kSize>
@@ -71,9 +61,16 @@ void DecideForm(InputState* input, bool ended) {
   std::memmove(input->held, input->held + markSize, input->heldSize);
 }
 
+// The UTF-16 unit of two bytes in the order read.
+unsigned Unit(unsigned char first, unsigned char second, bool lowByteFirst) {
+  const unsigned low = lowByteFirst ? first : second;
+  const unsigned high = lowByteFirst ? second : first;
+  return low | high << 8U;
+}
+
 void PutUtf16Unit(InputState* input, unsigned unit) {
   const bool heldHigh = input->heldSize == 2;
-  const unsigned high = heldHigh ? input->held[0] | input->held[1] << 8 : 0;
+  const unsigned high = heldHigh ? Unit(input->held[0], input->held[1], true) : 0;
   input->heldSize = 0;
   if (unit >= kFirstSurrogate && unit < kFirstLowSurrogate) {
     if (heldHigh) PutUtf8(input, kReplacement);
@@ -101,8 +98,7 @@ void DecodeUtf16(InputState* input, const unsigned char* bytes, std::size_t coun
       halfUnit = 1;
       continue;
     }
-    const unsigned first = input->held[input->heldSize];
-    const unsigned unit = little ? first | bytes[at] << 8 : first << 8 | bytes[at];
+    const unsigned unit = Unit(input->held[input->heldSize], bytes[at], little);
     halfUnit = 0;
     PutUtf16Unit(input, unit);
   }

@@ -152,6 +152,15 @@ std::size_t ShownWidth(std::string_view shown) {
   return width;
 }
 
+std::string UpperCaseSlideName(std::string_view name) {
+  std::string stored(name);
+  for (char& character : stored) {
+    if (character >= 'a' && character <= 'z')
+      character = static_cast<char>(character - 'a' + 'A');
+  }
+  return stored;
+}
+
 std::string ShownName(std::string_view name) { return Escaped(name, {}); }
 
 std::string ShownLibrarySlide(const std::string& shownLibrary, std::string_view name) {

@@ -20,6 +20,11 @@ bool IsSafeFileName(std::string_view name);
 // would be one file where file names ignore case.
 std::string CaseFoldedName(std::string_view name);
 
+// The slide name as a library stores it: its letters in upper case, as the
+// CAD program's own library tool writes names and other readers look them
+// up; every other byte as it is. Two names equal ignoring case store as one.
+std::string UpperCaseSlideName(std::string_view name);
+
 // The name as the console may show it, the one escaping of every name a
 // program shows: every UTF-8 character as it is but the backslash, which
 // shows as \\, and control characters; each of their bytes, and every byte

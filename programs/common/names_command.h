@@ -9,9 +9,9 @@
 #include "platform/code_pages.h"
 
 struct NamesCommand {
-  std::vector<std::string> names;  // in the order given
-  std::string directory;           // after /D; empty when not given
-  std::string switches;            // the letters of the other switches given, once each
+  std::vector<std::string> names;       // in the order given
+  std::string directory;                // after /D; empty when not given
+  std::string switches;                 // the letters of the other switches given, once each
   unsigned codePage = kSystemCodePage;  // after /C: the code page of libraries' names
   bool complete = false;  // false: no name, /D without a folder or /C without a known code page
 };

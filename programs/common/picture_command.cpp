@@ -8,7 +8,7 @@
 #include "programs/common/names_command.h"
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments) {
-  NamesCommand parsed = ParseNamesCommand(arguments, "HW", true);
+  NamesCommand parsed = ParseNamesCommand(arguments, "HWMQ", true);
   PictureCommand command;
   command.names = std::move(parsed.names);
   command.directory = std::move(parsed.directory);
@@ -16,5 +16,7 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
   command.whitePaper = parsed.switches.find('W') != std::string::npos;
   command.codePage = parsed.codePage;
   command.complete = parsed.complete;
+  command.monochrome = parsed.switches.find('M') != std::string::npos;
+  command.quiet = parsed.switches.find('Q') != std::string::npos;
   return command;
 }

@@ -14,11 +14,13 @@ struct PictureCommand {
   unsigned codePage = kSystemCodePage;  // after /C: the code page of libraries' names
   bool gallery = false;                 // /H
   bool whitePaper = false;              // /W
+  bool monochrome = false;              // /M: every colour but 0 black on white paper
+  bool quiet = false;                   // /Q: no banner
   bool complete = false;                // false: no name, or /D without a folder
 };
 
-// Reads the arguments after the program name: /D, /H, /W and /C (in either
-// case) are switches wherever they stand, the argument after /D is the folder
+// Reads the arguments after the program name: /D, /H, /M, /Q, /W and /C (in
+// either case) are switches wherever they stand, the argument after /D is the folder
 // (FolderNameAsTaken), the one after /C a code page (ParseCodePage), and every
 // other argument is a name.
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments);

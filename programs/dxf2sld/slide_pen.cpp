@@ -53,9 +53,10 @@ void SlidePen::UseColor(int color) {
 
 SlidePoint SlidePen::Rounded(double x, double y) const {
   // On the screen and its margin, value + 0.5 is not negative: the cut to an
-  // integer is the floor.
+  // integer is the floor. A clipped end of a vector from far beyond the screen
+  // may stray by the rounding of huge numbers; it stays on the screen.
   const auto round = [](double value, int high) {
-    return static_cast<std::int16_t>(std::clamp(static_cast<int>(value + 0.5), 0, high));
+    return static_cast<std::int16_t>(std::clamp(value + 0.5, 0.0, static_cast<double>(high)));
   };
   return {round(x, mapping_.highX), round(y, mapping_.highY)};
 }

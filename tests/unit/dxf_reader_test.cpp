@@ -15,6 +15,9 @@
 
 namespace {
 
+// Not every C++ library defines M_PI.
+constexpr double kPi = 3.14159265358979323846;
+
 // ---- Groups in both forms.
 
 struct Group {
@@ -200,25 +203,25 @@ TEST(Bulge, HalfCircleAndQuarterCircle) {
   const BulgeArc half = ArcOfBulge({0, 0, 0}, {2, 0, 0}, 1.0);
   ExpectNear(half.center, {1, 0, 0});
   EXPECT_NEAR(half.radius, 1.0, 1e-12);
-  EXPECT_NEAR(half.sweep, M_PI, 1e-12);
+  EXPECT_NEAR(half.sweep, kPi, 1e-12);
   // A negative bulge turns clockwise: the centre to the right of the chord.
-  const BulgeArc quarter = ArcOfBulge({0, 0, 0}, {1, 1, 0}, -std::tan(M_PI / 8));
+  const BulgeArc quarter = ArcOfBulge({0, 0, 0}, {1, 1, 0}, -std::tan(kPi / 8));
   ExpectNear(quarter.center, {1, 0, 0});
-  EXPECT_NEAR(quarter.sweep, -M_PI / 2, 1e-12);
+  EXPECT_NEAR(quarter.sweep, -kPi / 2, 1e-12);
   EXPECT_EQ(ArcOfBulge({0, 0, 0}, {1, 0, 0}, 0.0).radius, 0.0);
 }
 
 TEST(ArcSegments, ChordsStayWithinTheTolerance) {
   for (const double tolerance : {0.001, 0.25, 3.0}) {
     const double radius = 100.0;
-    const std::size_t count = ArcSegmentCount(radius, 2 * M_PI, tolerance);
-    const double step = 2 * M_PI / static_cast<double>(count);
+    const std::size_t count = ArcSegmentCount(radius, 2 * kPi, tolerance);
+    const double step = 2 * kPi / static_cast<double>(count);
     EXPECT_LE(radius * (1 - std::cos(step / 2)), tolerance) << tolerance;
     // And not many more than needed.
-    const double coarser = 2 * M_PI / static_cast<double>(count - 1);
+    const double coarser = 2 * kPi / static_cast<double>(count - 1);
     EXPECT_GT(radius * (1 - std::cos(coarser / 2)), tolerance) << tolerance;
   }
-  EXPECT_EQ(ArcSegmentCount(1e300, 2 * M_PI, 1e-300), kMostCurveSegments);
+  EXPECT_EQ(ArcSegmentCount(1e300, 2 * kPi, 1e-300), kMostCurveSegments);
 }
 
 // ---- Drawings, recorded.
@@ -348,9 +351,9 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
     }
   }
   double exact[4] = {1e9, 1e9, -1e9, -1e9};
-  const double turn = 10 * M_PI / 180;
+  const double turn = 10 * kPi / 180;
   for (int step = 0; step <= 270000; ++step) {
-    const double t = (30 + step / 1000.0) * M_PI / 180;
+    const double t = (30 + step / 1000.0) * kPi / 180;
     const double x = -3 * std::cos(t);
     const double y = 2 * std::sin(t);
     const double wx = 5 + x * std::cos(turn) - y * std::sin(turn);
