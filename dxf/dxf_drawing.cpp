@@ -1103,8 +1103,8 @@ struct DxfDrawing::State {
     // How far apart the lines stand across their direction.
     const double across = -direction.y * offset.x + direction.x * offset.y;
     if (!(std::fabs(across) > path->Tolerance(0.0))) return;
-    double lowest = INFINITY;
-    double highest = -INFINITY;
+    double lowest = HUGE_VAL;
+    double highest = -HUGE_VAL;
     for (const DxfLoop& loop : hatchLoops) {
       for (const DxfPoint& point : loop) {
         const double distance =

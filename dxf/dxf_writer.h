@@ -116,5 +116,7 @@ class DXFwriter final {
   double penX_ = 0.0;
   double penY_ = 0.0;
   std::int16_t color_ = 0;
-  char buffer_[kLargestBlockSize + kPlacingRoom] = {};
+  // Left unset: only placed bytes are ever sent or moved, and a writer made
+  // at a run's start costs no pass over it.
+  char buffer_[kLargestBlockSize + kPlacingRoom];
 };

@@ -43,7 +43,8 @@ bool OnScreen(SlidePoint point) {
 class ScreenCheck final : public SlideOutput {
  public:
   void Header(const SlideHeader& header) override {
-    Require(header.highX == kScreenWidth - 1 && header.highY == kScreenHeight - 1, "the screen");
+    Require(header.highX == kScreenWidth - 1 && header.highY == kScreenHeight - 1,
+            "the screen");
   }
   void Vector(const SlideVector& vector) override {
     Require(OnScreen(vector.from) && OnScreen(vector.to), "a vector off the screen");

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The command-line arguments on Windows, read from the system's UTF-16
-// command line so that any name the user can type arrives whole.
+// command line so that any name the user can type arrives whole, with the
+// wildcards that cmd hands over as they are expanded.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/arguments.h"
+#include "platform/arguments_windows_test_hooks.h"
 #include "platform/text_windows.h"
 
 namespace {
@@ -20,6 +23,15 @@ struct ArgumentState {
 ArgumentState state;
 
 bool IsBlank(wchar_t unit) { return unit == L' ' || unit == L'\t'; }
+
+bool IsWildcard(wchar_t unit) { return unit == L'*' || unit == L'?'; }
+
+// An argument as the command line gives it, and whether a * or ? stands in
+// it outside quotes: only such a one is a pattern.
+struct SplitArgument {
+  std::wstring text;
+  bool pattern = false;
+};
 
 // The program name ends at the first blank, or at its closing quote, and
 // knows no backslash rules.
@@ -38,13 +50,14 @@ const wchar_t* SkipProgramName(const wchar_t* text) {
 // 2n backslashes before a quote give n backslashes and the quote opens or
 // closes, 2n+1 give n backslashes and a literal quote; a quote just after a
 // closing one inside a quoted part is literal; other backslashes are literal.
-std::vector<std::wstring> SplitCommandLine(const wchar_t* text) {
-  std::vector<std::wstring> arguments;
+std::vector<SplitArgument> SplitCommandLine(const wchar_t* text) {
+  std::vector<SplitArgument> arguments;
   text = SkipProgramName(text);
   while (true) {
     while (IsBlank(*text)) ++text;
     if (*text == L'\0') return arguments;
     std::wstring argument;
+    bool pattern = false;
     bool quoted = false;
     while (*text != L'\0' && (quoted || !IsBlank(*text))) {
       std::size_t backslashCount = 0;
@@ -54,7 +67,10 @@ std::vector<std::wstring> SplitCommandLine(const wchar_t* text) {
       }
       if (*text != L'"') {
         argument.append(backslashCount, L'\\');
-        if (*text != L'\0' && (quoted || !IsBlank(*text))) argument.push_back(*text++);
+        if (*text != L'\0' && (quoted || !IsBlank(*text))) {
+          pattern = pattern || (!quoted && IsWildcard(*text));
+          argument.push_back(*text++);
+        }
         continue;
       }
       argument.append(backslashCount / 2, L'\\');
@@ -68,8 +84,36 @@ std::vector<std::wstring> SplitCommandLine(const wchar_t* text) {
       }
       ++text;
     }
-    arguments.push_back(argument);
+    arguments.push_back({argument, pattern});
   }
+}
+
+// The folder part of a pattern, up to its last \ or / or a drive's colon,
+// which each name found is joined to.
+std::wstring FolderPartOf(const std::wstring& pattern) {
+  const std::size_t last = pattern.find_last_of(L"\\/:");
+  return last == std::wstring::npos ? std::wstring() : pattern.substr(0, last + 1);
+}
+
+// The names a pattern matches, in the order of their names, each with the
+// pattern's folder part; none: the pattern as it is, as the C runtimes keep
+// it, so that the program reports the name it was given.
+std::vector<std::wstring> Expanded(const SplitArgument& argument) {
+  if (!argument.pattern) return {argument.text};
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(argument.text.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return {argument.text};
+  const std::wstring folder = FolderPartOf(argument.text);
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(folder + name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  if (names.empty()) return {argument.text};
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The runtime's own argv (of which main is given a copy) in the ANSI code page.
@@ -89,14 +133,21 @@ bool AreTheProcessArguments(int argumentCount, char** argumentValues) {
 void KeepArguments(int argumentCount, char** argumentValues) {
   state.values.clear();
   if (AreTheProcessArguments(argumentCount, argumentValues)) {
-    for (std::wstring& argument : SplitCommandLine(GetCommandLineW())) {
-      state.values.push_back(Utf8FromWide(argument));
-    }
+    state.values = ArgumentsOfCommandLine(GetCommandLineW());
     return;
   }
   for (int position = 1; position < argumentCount; ++position) {
     state.values.emplace_back(argumentValues[position]);
   }
+}
+
+// Declared for tests in platform/arguments_windows_test_hooks.h.
+std::vector<std::string> ArgumentsOfCommandLine(const wchar_t* commandLine) {
+  std::vector<std::string> values;
+  for (const SplitArgument& argument : SplitCommandLine(commandLine)) {
+    for (const std::wstring& name : Expanded(argument)) values.push_back(Utf8FromWide(name));
+  }
+  return values;
 }
 
 int ArgumentCount() { return static_cast<int>(state.values.size()); }

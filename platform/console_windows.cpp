@@ -211,7 +211,8 @@ namespace {
 // with the "^C" where the output is a console window, which always takes it,
 // and without it elsewhere, where the output took nothing.
 template <typename Unit, typename Write>
-void WriteAll(HANDLE output, std::basic_string_view<Unit> text, bool consoleWindow, Write write) {
+void WriteAll(HANDLE output, std::basic_string_view<Unit> text, bool consoleWindow,
+              Write write) {
   while (true) {
     EndIfBreakPending();
     if (text.empty()) return;

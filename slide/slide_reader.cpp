@@ -13,7 +13,6 @@
 
 namespace {
 
-
 constexpr std::uint8_t kSignature[] = {'A', 'u', 't', 'o', 'C', 'A',  'D',  ' ',
                                        'S', 'l', 'i', 'd', 'e', '\r', '\n', 0x1A};
 constexpr std::size_t kSignatureSize = sizeof kSignature;

@@ -45,7 +45,7 @@ constexpr std::uint16_t kStartColor = 7;
 // and never throws: every failure comes back as a SlideResult.
 class SlideReader {
  public:
-  explicit constexpr SlideReader(SlideOutput& output) : output_(output) {}
+  explicit SlideReader(SlideOutput& output) : output_(output) {}
   SlideReader(const SlideReader&) = delete;
   SlideReader& operator=(const SlideReader&) = delete;
 
@@ -133,5 +133,7 @@ class SlideReader {
   std::uint16_t fillColor_ = 0;
   std::size_t fillVertexCount_ = 0;
   SlidePoint fillVertices_[kMostFillVertices] = {};
-  std::uint8_t buffer_[kReadBufferSize] = {};
+  // Left unset: only the bytes a read has filled are ever looked at, and a
+  // reader made at a run's start costs no pass over it.
+  std::uint8_t buffer_[kReadBufferSize];
 };

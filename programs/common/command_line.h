@@ -18,8 +18,8 @@ bool IsSwitch(std::string_view argument, char letter);
 // digits; false, with *codePage untouched, for one the system does not know.
 bool ParseCodePage(std::string_view argument, unsigned* codePage);
 
-// The last lines of /? in every library program: /C, then /? itself.
-constexpr std::string_view kCodePageAndHelpUsage =
+// The lines of /C in the usage of every library program, before the lines of
+// the usage request itself.
+constexpr std::string_view kCodePageUsage =
     "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
-    "              bez ni kodova stranka systemu\r\n"
-    "  /?          tato napoveda\r\n";
+    "              bez ni kodova stranka systemu\r\n";

@@ -5,7 +5,18 @@
 
 #include <string_view>
 
-#include "platform/console.h"
+#include "programs/common/console_texts.h"
+#include "programs/common/quiet_run.h"
+
+namespace {
+
+constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
+constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
+constexpr std::string_view kFillWords = "Vyplni: ";
+constexpr std::string_view kSolidWords = ", SOLIDu: ";
+constexpr std::string_view kBackgroundFillWords = ", vynechano v barve 0: ";
+
+}  // namespace
 
 void DxfOutput::StartSlide(std::int64_t slideSize) {
   slideSize_ = slideSize;
@@ -51,5 +62,24 @@ void DxfOutput::ShowProgress(std::int64_t bytesRead) {
   } else if (options_.progress == ProgressShown::kWhenChanged) {
     return;
   }
-  ConsoleWrite(std::string_view(output_, sizeof output_));
+  ShowProgressOutput(std::string_view(output_, sizeof output_));
+}
+
+FillCounts& operator+=(FillCounts& total, const FillCounts& slide) {
+  total.fillCount += slide.fillCount;
+  total.solidCount += slide.solidCount;
+  total.backgroundCount += slide.backgroundCount;
+  return total;
+}
+
+std::string WrittenSummary(std::size_t writtenCount, std::size_t notWrittenCount) {
+  return std::string(kWrittenWords) + std::to_string(writtenCount) +
+         std::string(kNotWrittenWords) + std::to_string(notWrittenCount) +
+         std::string(kLineEnd);
+}
+
+std::string FillSummary(const FillCounts& counts) {
+  return std::string(kFillWords) + std::to_string(counts.fillCount) + std::string(kSolidWords) +
+         std::to_string(counts.solidCount) + std::string(kBackgroundFillWords) +
+         std::to_string(counts.backgroundCount) + std::string(kLineEnd);
 }

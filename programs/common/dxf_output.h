@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "programs/common/dxf_file.h"
 #include "programs/common/fill_solids.h"
@@ -30,6 +31,17 @@ struct FillCounts {
   std::size_t solidCount = 0;       // the SOLIDs they became
   std::size_t backgroundCount = 0;  // fills in colour 0, left out
 };
+
+// Adds the counts of one more slide.
+FillCounts& operator+=(FillCounts& total, const FillCounts& slide);
+
+// The line that ends a run of many slides drawn as DXF: "Zapsano slidu: 3,
+// nezapsano: 1", the slides written and those not.
+std::string WrittenSummary(std::size_t writtenCount, std::size_t notWrittenCount);
+
+// The line after it when fills are drawn: "Vyplni: 12, SOLIDu: 17,
+// vynechano v barve 0: 1".
+std::string FillSummary(const FillCounts& counts);
 
 // Draws into its DXF file, which the program opens and closes.
 class DxfOutput final : public SlideOutput {

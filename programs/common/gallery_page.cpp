@@ -23,13 +23,14 @@ constexpr std::string_view kPageStart =
     "body{margin:16px;font:14px/1.4 sans-serif}\n"
     "h1{font-size:20px;margin:0 0 8px}\n"
     "h2{font-size:16px;margin:24px 0 8px;word-break:break-all}\n"
-    ".tiles{display:grid;grid-template-columns:repeat(auto-fill,254px);gap:12px}\n"
+    ".tiles{display:grid;grid-template-columns:repeat(auto-fill,194px);gap:10px}\n"
     "figure{margin:0;padding:6px}\n"
-    "figure>a{display:flex;align-items:center;justify-content:center;width:240px;height:180px}"
+    "figure>a{display:flex;align-items:center;justify-content:center;width:180px;height:135px}"
     "\n"
-    "img{display:block;max-width:100%;max-height:180px}\n"
-    "figcaption{margin-top:6px;font-size:12px;word-break:break-all}\n"
-    "figcaption b{font-size:14px}\n";
+    "img{display:block;max-width:100%;max-height:135px;object-fit:contain}\n"
+    "figcaption{margin-top:4px;font-size:11px;line-height:1.3;word-break:break-all}\n"
+    "figcaption b{font-size:13px}\n"
+    "figcaption a{text-decoration:none}\n";
 // The page around the tiles in the paper's colours: dark for the screen,
 // light for white paper, the tiles in the paper's own colour.
 constexpr std::string_view kBlackPaperColors =
@@ -69,9 +70,13 @@ constexpr std::string_view kCountWords = "<p>Obrazku: ";
 constexpr std::string_view kPageEnd = "</p>\n</body>\n</html>\n";
 constexpr std::string_view kFileLinkStart = "file://";
 
-// The box that a tile's picture fits into, in CSS pixels.
-constexpr double kTileWidth = 240;
-constexpr double kTileHeight = 180;
+// The box that a tile's picture fits into, in CSS pixels: small enough for
+// six columns and four rows on a screen. However long or tall the slide,
+// its tile is at least kShortestTileSide across and high, the picture
+// centred in it, so that it can be seen and clicked.
+constexpr double kTileWidth = 180;
+constexpr double kTileHeight = 135;
+constexpr std::int64_t kShortestTileSide = 60;
 constexpr std::size_t kAspectDecimals = 3;
 constexpr std::size_t kFlushSize = std::size_t{64} * 1024;
 
@@ -87,15 +92,16 @@ std::string AspectText(double aspect) {
   return std::string(text, written.ptr);
 }
 
-// The picture scaled to fit the tile's box, never larger than it is.
+// The picture scaled to fit the tile's box, never larger than it is; the
+// tile no shorter than kShortestTileSide either way.
 PictureSize ThumbnailSize(PictureSize size) {
   const double width = static_cast<double>(size.width);
   const double height = static_cast<double>(size.height);
   double scale = std::fmin(kTileWidth / width, kTileHeight / height);
   if (scale > 1.0) scale = 1.0;
   PictureSize thumbnail;
-  thumbnail.width = std::max<std::int64_t>(1, std::llround(width * scale));
-  thumbnail.height = std::max<std::int64_t>(1, std::llround(height * scale));
+  thumbnail.width = std::max<std::int64_t>(kShortestTileSide, std::llround(width * scale));
+  thumbnail.height = std::max<std::int64_t>(kShortestTileSide, std::llround(height * scale));
   return thumbnail;
 }
 
@@ -188,15 +194,16 @@ int GalleryPage::Begin(ByteSink& sink, Paper paper) {
   groupShown_ = false;
   tileCount_ = 0;
   pending_ += kPageStart;
-  pending_ += paper == Paper::kWhite ? kWhitePaperColors : kBlackPaperColors;
+  pending_ += paper == Paper::kBlack ? kBlackPaperColors : kWhitePaperColors;
   pending_ += kHeadEnd;
   FlushWhenFull();
   return result_;
 }
 
-void GalleryPage::StartGroup(std::string_view fileName) {
+void GalleryPage::StartGroup(std::string_view heading) {
+  if (groupOpen_ && heading == pendingGroup_) return;
   if (groupShown_) pending_ += kGroupEnd;
-  pendingGroup_ = fileName;
+  pendingGroup_ = heading;
   groupOpen_ = true;
   groupShown_ = false;
 }

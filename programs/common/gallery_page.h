@@ -34,10 +34,12 @@ class GalleryPage {
   // Starts the page into sink; the tiles show the paper the pictures are drawn on.
   int Begin(ByteSink& sink, Paper paper);
 
-  // The heading of the tiles that follow: the file they come from, its name
-  // as PageText shows it. It appears with the group's first tile, so a file
-  // without pictures shows nothing.
-  void StartGroup(std::string_view fileName);
+  // The heading of the tiles that follow: the library they come from, or the
+  // folder of loose slides, its name as PageText shows it. It appears with
+  // the group's first tile, so a file without pictures shows nothing; the
+  // heading of the group open already continues it, so the loose slides of a
+  // folder share one grid.
+  void StartGroup(std::string_view heading);
 
   int Tile(const GalleryTile& tile);
 

@@ -10,9 +10,9 @@
 #include "platform/code_pages.h"
 
 struct NamesCommand {
-  std::vector<std::string> names;  // in the order given
-  std::string directory;           // after /D; empty when not given
-  std::string switches;            // the letters of the other switches given, once each
+  std::vector<std::string> names;       // in the order given
+  std::string directory;                // after /D; empty when not given
+  std::string switches;                 // the letters of the other switches given, once each
   unsigned codePage = kSystemCodePage;  // after /C: the code page of libraries' names
   std::map<char, std::string> values;   // each switch of valueLetters given, with its value
   // false: no name, /D without a folder, /C without a known code page, or a

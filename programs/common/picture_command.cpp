@@ -25,7 +25,7 @@ std::int64_t AskedSize(std::string_view text) {
 
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments,
                                    PictureSwitches switches) {
-  std::string switchLetters = "HW";
+  std::string switchLetters = "HWMQ";
   if (switches.transparent) switchLetters += 'T';
   std::string valueLetters;
   if (switches.size) valueLetters += 'S';
@@ -49,5 +49,7 @@ PictureCommand ParsePictureCommand(const std::vector<std::string_view>& argument
       (!FileNamePart(command.outputFile).empty() && command.names.size() == 1 &&
        command.directory.empty() && !command.gallery);
   command.complete = parsed.complete && !sizeWrong && outputFileAlone;
+  command.monochrome = parsed.switches.find('M') != std::string::npos;
+  command.quiet = parsed.switches.find('Q') != std::string::npos;
   return command;
 }

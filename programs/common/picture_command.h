@@ -25,6 +25,8 @@ struct PictureCommand {
   bool gallery = false;                 // /H
   bool whitePaper = false;              // /W
   bool transparent = false;             // /T
+  bool monochrome = false;              // /M: every colour but 0 black on white paper
+  bool quiet = false;                   // /Q: no banner
   std::int64_t size = 0;   // /S N: the picture's longer side; 0 for one pixel a point
   std::string outputFile;  // /O FILE: the one picture's file; empty for none
   // false: no name, /D, /S or /O without its value, /C without a known code
@@ -33,10 +35,10 @@ struct PictureCommand {
   bool complete = false;
 };
 
-// Reads the arguments after the program name: /D, /H, /W, /C and those of
-// switches (in either case) are switches wherever they stand, the argument
-// after /D is the folder (FolderNameAsTaken), the one after /C a code page
-// (ParseCodePage), the one after /S or /O its value, and every other argument
-// is a name.
+// Reads the arguments after the program name: /D, /H, /M, /Q, /W, /C and
+// those of switches (in either case) are switches wherever they stand, the
+// argument after /D is the folder (FolderNameAsTaken), the one after /C a
+// code page (ParseCodePage), the one after /S or /O its value, and every
+// other argument is a name.
 PictureCommand ParsePictureCommand(const std::vector<std::string_view>& arguments,
                                    PictureSwitches switches = {});

@@ -25,6 +25,7 @@
 #include "programs/common/output_folder.h"
 #include "programs/common/picture_command.h"
 #include "programs/common/picture_drawing.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
@@ -34,6 +35,7 @@
 namespace {
 
 constexpr std::string_view kDrawingWords = "Kreslim Slide ";
+constexpr std::string_view kCurrentFolderHeading = "./";
 constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
@@ -325,7 +327,8 @@ void DrawLibrary(const std::string& name, FileHandle file, std::string_view slid
                                  : PathInFolder(run->command.directory, libraryFolder);
   const std::string linkFolder = run->command.directory.empty() ? besideLibrary : libraryFolder;
   const std::string shownLibrary = ShownPath(name);
-  for (LibraryEntry& entry : entries) entry.name = NameAsText(run->command.codePage, entry.name);
+  for (LibraryEntry& entry : entries)
+    entry.name = NameAsText(run->command.codePage, entry.name);
   const std::vector<LibraryEntry> drawnEntries = EntriesToDraw(entries, slideName);
   if (drawnEntries.empty()) {
     ConsoleWrite(slideName.empty()
@@ -355,9 +358,22 @@ void DrawLibrary(const std::string& name, FileHandle file, std::string_view slid
   }
 }
 
+// The folder part of a slide's name as given, separator included: ./ for
+// none, as a page's links write it, so that the heading reads as a folder.
+std::string FolderHeading(const std::string& name) {
+  const std::string folder = name.substr(0, name.size() - FileNamePart(name).size());
+  return folder.empty() ? std::string(kCurrentFolderHeading) : folder;
+}
+
+// A library's tiles stand under its name; loose slides under their folder's,
+// so that the slides of one folder, given one by one or as the folder, share
+// one grid. A slide named in a library draws as a library of that one slide.
 void DrawFile(const std::string& name, FileHandle file, std::string_view slideName = {}) {
-  if (run->galleryStarted) run->gallery.StartGroup(name);
-  if (!slideName.empty() || KindOf(file, name) == InputKind::kLibrary) {
+  const bool isLibrary = !slideName.empty() || KindOf(file, name) == InputKind::kLibrary;
+  if (run->galleryStarted) {
+    run->gallery.StartGroup(isLibrary ? name : FolderHeading(name));
+  }
+  if (isLibrary) {
     DrawLibrary(name, file, slideName);
   } else {
     DrawSingleSlide(name, file);
@@ -489,17 +505,18 @@ const PictureProgram* startedProgram = nullptr;
 [[noreturn]] void RunSteps() {
   const auto state = std::make_unique<RunState>(*startedProgram);
   run = state.get();
-  ConsoleWrite(run->program.banner);
-  if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(run->program.usage) + std::string(run->program.usageDetails) +
-                 std::string(kCodePageAndHelpUsage));
-  }
   run->command = ParsePictureCommand(CommandArguments(), run->program.switches);
+  SetQuietRun(run->command.quiet);
+  const PictureProgram& program = run->program;
+  StartRun({program.name, program.banner, program.usage, program.usageDetails, kCodePageUsage},
+           Argument(1));
   if (!run->command.complete) {
-    ConsoleWrite(std::string(kBell) + std::string(run->program.usage));
+    ConsoleWrite(std::string(kBell) + std::string(program.usage));
     EndProcess(kFailureExitCode);
   }
-  run->paper = run->command.whitePaper ? Paper::kWhite : Paper::kBlack;
+  run->paper = run->command.monochrome   ? Paper::kMonochrome
+               : run->command.whitePaper ? Paper::kWhite
+                                         : Paper::kBlack;
   run->look = {run->paper, run->command.transparent, run->command.size};
   PrepareRunOutput();
   KeepInputsNamedLikeOutputs();

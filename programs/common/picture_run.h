@@ -11,9 +11,10 @@
 
 // What a picture program brings to the run: its texts and its picture writer.
 struct PictureProgram {
-  std::string_view banner;  // written first, as every program's is
+  std::string_view name;    // the program's name, as --version shows it
+  std::string_view banner;  // written first, as every program's is, unless the run is quiet
   std::string_view usage;   // the usage line, also shown (with BEL) for an incomplete command
-  std::string_view usageDetails;  // shown below it on /?, before kCodePageAndHelpUsage
+  std::string_view usageDetails;  // shown below it on /?, -h, --help, before kCodePageUsage
   std::string_view extension;     // every picture's file, ".svg"
   PictureWriter& writer;
   PictureSwitches switches = {};  // what it takes beyond /D, /H and /W

@@ -99,22 +99,24 @@ constexpr std::uint8_t kBackgroundColorNumber = 0;
 // The colour number that is white on the screen and black on paper.
 constexpr std::uint8_t kForegroundColorNumber = 7;
 
-// What a picture is drawn on: the black screen, colour 7 white; or white
-// paper, colour 7 black, as plotted. Colour 0 always draws in the paper's colour.
-enum class Paper { kBlack, kWhite };
+// What a picture is drawn on: the black screen, colour 7 white; white paper,
+// colour 7 black, as plotted; or white paper with every colour black, as a
+// monochrome plot. Colour 0 always draws in the paper's colour.
+enum class Paper { kBlack, kWhite, kMonochrome };
 
 constexpr std::uint32_t kBlackRgb = 0x000000;
 constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
 
 // The paper's colour, 0xRRGGBB.
 constexpr std::uint32_t PaperRgb(Paper paper) {
-  return paper == Paper::kWhite ? kWhiteRgb : kBlackRgb;
+  return paper == Paper::kBlack ? kBlackRgb : kWhiteRgb;
 }
 
 // The colour number (its low byte) as drawn on the paper, 0xRRGGBB.
 constexpr std::uint32_t ScreenRgb(std::uint16_t color, Paper paper) {
   const auto number = static_cast<std::uint8_t>(color & 0xFF);
   if (number == kBackgroundColorNumber) return PaperRgb(paper);
+  if (paper == Paper::kMonochrome) return kBlackRgb;
   if (number == kForegroundColorNumber) return paper == Paper::kWhite ? kBlackRgb : kWhiteRgb;
   return kScreenColors[number];
 }

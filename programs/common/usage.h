@@ -1,17 +1,32 @@
 // SPDX-License-Identifier: MIT
-// The request for a program's usage, answered the same way by every program.
+// How a program starts: its banner, and the answer to a request for its
+// usage or its version, the same way in every program.
 #pragma once
 
 #include <string_view>
 
-// True when the first argument asks for the usage instead of a run: it is
-// exactly "/?". A program calls it with Argument(1) right after its banner,
-// before it reads anything else of the command line, and then ends with
-// EndWithUsage; what follows "/?" is ignored. No file can be named so on
-// Windows, and on POSIX only a slide "/?.SLD" at the root, so no run that
-// works otherwise is lost.
+// What a program shows of itself. Every line ends in CR LF.
+struct ProgramTexts {
+  std::string_view name;          // the program's name, as --version shows it
+  std::string_view banner;        // the empty line, the banner line and another empty line
+  std::string_view usage;         // the usage line, which also follows the BEL of a usage error
+  std::string_view usageDetails;  // the lines that a request for the usage shows below it
+  std::string_view sharedDetails = {};  // lines the program shares with others (/C), after them
+};
+
+// True when the first argument asks for the usage instead of a run: exactly
+// "/?", "-h" or "--help". No file can be named "/?" on Windows, and on POSIX
+// only a slide "/?.SLD" at the root; the other two are the forms users of
+// other command lines type.
 bool IsHelpRequest(std::string_view firstArgument);
 
-// Writes the program's usage text as given (its lines end in CR LF; no BEL,
-// as the user asked for it) and ends the process with exit code 0.
-[[noreturn]] void EndWithUsage(std::string_view usage);
+// True when the first argument is exactly "--version".
+bool IsVersionRequest(std::string_view firstArgument);
+
+// The start of every run, before anything else of the command line is used.
+// A request for the usage shows the banner, the usage, its details and the
+// lines of the requests themselves (/?, -h, --help, --version); one
+// for the version shows "NAME VERSION" alone; both end the process with exit
+// code 0, whatever follows them. Otherwise the banner goes out, unless the
+// run is quiet (programs/common/quiet_run.h), and the run goes on.
+void StartRun(const ProgramTexts& texts, std::string_view firstArgument);

@@ -52,7 +52,9 @@ DrawingCommand ParseDrawingCommand(const std::vector<std::string_view>& argument
     const std::string_view argument = arguments[index];
     const bool hasValue = index + 1 < arguments.size();
     const std::string_view value = hasValue ? arguments[index + 1] : std::string_view();
-    if (IsSwitch(argument, 'B')) {
+    if (IsSwitch(argument, 'Q')) {
+      command.quiet = true;
+    } else if (IsSwitch(argument, 'B')) {
       command.bigEndian = true;
     } else if (IsSwitch(argument, 'D')) {
       // An empty folder would put the files at the root.

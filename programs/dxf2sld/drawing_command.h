@@ -27,6 +27,7 @@ struct DrawingCommand {
   bool viewGiven = false;          // /V; otherwise the extents of what is drawn
   ViewWindow view;
   bool bigEndian = false;  // /B
+  bool quiet = false;      // /Q: no banner
   bool complete = false;   // false: no name, or a switch without its value
 };
 
@@ -35,7 +36,7 @@ struct DrawingCommand {
 constexpr int kLeastScreenSide = 2;
 constexpr int kMostScreenSide = 32768;
 
-// Reads the arguments after the program name: /D, /S, /V and /B (in either
+// Reads the arguments after the program name: /D, /S, /V, /B and /Q (in either
 // case) are switches wherever they stand, the argument after /D, /S or /V is
 // its value, and every other argument is a name. /S takes WIDTHxHEIGHT, /V
 // X0,Y0,X1,Y1 with X1 > X0 and Y1 > Y0; a value that does not parse leaves

@@ -16,6 +16,7 @@
 #include "programs/common/file_names.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/usage.h"
 #include "programs/dxf2sld/drawing_command.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr std::string_view kDrawingBanner =
     "\r\nAutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage =
-    "Pouziti: dxf2sld VYKRES ... [/D ADRESAR] [/S SIRKAxVYSKA] [/V X0,Y0,X1,Y1] [/B]\r\n";
+    "Pouziti: dxf2sld VYKRES ... [/D ADRESAR] [/S SIRKAxVYSKA] [/V X0,Y0,X1,Y1] [/B] [/Q]\r\n";
 // What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  VYKRES         vykres DXF (ASCII nebo binarni); bez pripony .DXF\r\n"
@@ -34,10 +35,8 @@ constexpr std::string_view kUsageDetails =
     "  /S SIRKAxVYSKA obrazovka slidu v bodech (2 az 32768), jinak 1024x768\r\n"
     "  /V X0,Y0,X1,Y1 okno vykresu v jeho jednotkach, jinak vse nakreslene\r\n"
     "  /B             slide s vyssim bajtem napred (big-endian)\r\n"
-    "  /?, -h, --help tato napoveda\r\n";
-// Asked for the usage in the words other systems' programs know.
-constexpr std::string_view kShortHelp = "-h";
-constexpr std::string_view kLongHelp = "--help";
+    "  /Q             potichu: bez uvodu, jen radky o vykresech\r\n";
+constexpr ProgramTexts kTexts = {"dxf2sld", kDrawingBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kConvertingDrawing = "Prevadim vykres ";
 constexpr std::string_view kSkippedWords = "  Vynechane entity:";
@@ -247,14 +246,10 @@ void ConvertName(const std::string& given) {
   CloseFile(file);
 }
 
-bool AsksForUsage(std::string_view first) {
-  return IsHelpRequest(first) || first == kShortHelp || first == kLongHelp;
-}
-
 [[noreturn]] void RunSteps() {
-  ConsoleWrite(kDrawingBanner);
-  if (AsksForUsage(Argument(1))) EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
   run.command = ParseDrawingCommand(CommandArguments());
+  SetQuietRun(run.command.quiet);
+  StartRun(kTexts, Argument(1));
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);

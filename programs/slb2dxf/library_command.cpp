@@ -18,6 +18,8 @@ LibraryCommand ParseLibraryCommand(const std::vector<std::string_view>& argument
       command.fills = true;
     } else if (IsSwitch(argument, 'L')) {
       command.list = true;
+    } else if (IsSwitch(argument, 'Q')) {
+      command.quiet = true;
     } else if (IsSwitch(argument, 'S')) {
       command.extract = true;
     } else if (IsSwitch(argument, 'D')) {

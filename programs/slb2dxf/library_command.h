@@ -17,11 +17,12 @@ struct LibraryCommand {
   bool fills = false;                   // /F: fill polygons as SOLIDs
   bool list = false;                    // /L
   bool extract = false;                 // /S
+  bool quiet = false;                   // /Q: no banner, no percentage
   bool complete = false;                // false: no library named, or /D without a folder
 };
 
 // Reads the arguments after the program name. The first is the library; after
-// it /A, /F, /L, /S, /D and /C (in either case) are switches wherever they
+// it /A, /F, /L, /Q, /S, /D and /C (in either case) are switches wherever they
 // stand, the argument after /D is the folder (as the system takes its name:
 // FolderNameAsTaken), the one after /C a code page (ParseCodePage), and every
 // other argument is a slide name.

@@ -20,6 +20,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/usage.h"
 #include "programs/slb2dxf/library_command.h"
 #include "programs/slb2dxf/slide_files.h"
@@ -28,21 +29,18 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
-// What /? shows below the usage line, before kCodePageAndHelpUsage.
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/Q] [/S] [/D ADRESAR]\r\n";
+// What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
     "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
     "  /A          DXF v ASCII misto binarniho\r\n"
     "  /F          vyplne take jako entity SOLID\r\n"
     "  /L          jen vypis slidu, nic se nezapise\r\n"
+    "  /Q          potichu: bez uvodu a bez procent, jen radky o slidech\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n";
-constexpr std::string_view kWrittenWords = "Zapsano slidu: ";
-constexpr std::string_view kNotWrittenWords = ", nezapsano: ";
-constexpr std::string_view kFillWords = "Vyplni: ";
-constexpr std::string_view kSolidWords = ", SOLIDu: ";
-constexpr std::string_view kBackgroundFillWords = ", vynechano v barve 0: ";
+constexpr ProgramTexts kTexts = {"slb2dxf", kBanner, kUsage, kUsageDetails, kCodePageUsage};
 
 constexpr std::string_view kListNameHeading = "Jmeno";
 constexpr std::string_view kListAddressHeading = "Adresa";
@@ -203,12 +201,6 @@ bool WriteSlide(const LibraryEntry& entry) {
   return run->files.WriteSlideDxf(run->library, entry, ShownSlide(entry.name), fileName, path);
 }
 
-void AddFillCounts(const FillCounts& slide) {
-  run->fills.fillCount += slide.fillCount;
-  run->fills.solidCount += slide.solidCount;
-  run->fills.backgroundCount += slide.backgroundCount;
-}
-
 [[noreturn]] void WriteSlides() {
   const bool drawFills = run->command.fills && !run->command.extract;
   run->files.Prepare(run->command.asciiDxf, drawFills);
@@ -217,17 +209,10 @@ void AddFillCounts(const FillCounts& slide) {
     if (!run->selected[index]) continue;
     const bool written = MayWrite(index, firstByName) && WriteSlide(run->entries[index]);
     ++(written ? run->writtenCount : run->notWrittenCount);
-    if (written && drawFills) AddFillCounts(run->files.SlideFillCounts());
+    if (written && drawFills) run->fills += run->files.SlideFillCounts();
   }
-  ConsoleWrite(std::string(kWrittenWords) + std::to_string(run->writtenCount) +
-               std::string(kNotWrittenWords) + std::to_string(run->notWrittenCount) +
-               std::string(kLineEnd));
-  if (drawFills) {
-    ConsoleWrite(std::string(kFillWords) + std::to_string(run->fills.fillCount) +
-                 std::string(kSolidWords) + std::to_string(run->fills.solidCount) +
-                 std::string(kBackgroundFillWords) +
-                 std::to_string(run->fills.backgroundCount) + std::string(kLineEnd));
-  }
+  ConsoleWrite(WrittenSummary(run->writtenCount, run->notWrittenCount));
+  if (drawFills) ConsoleWrite(FillSummary(run->fills));
   const bool allWritten = run->notWrittenCount == 0 && !run->nameUnknown;
   EndProcess(allWritten ? kSuccessExitCode : kFailureExitCode);
 }
@@ -236,12 +221,9 @@ void AddFillCounts(const FillCounts& slide) {
 [[noreturn]] void RunSteps() {
   const auto state = std::make_unique<RunState>();
   run = state.get();
-  ConsoleWrite(kBanner);
-  if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails) +
-                 std::string(kCodePageAndHelpUsage));
-  }
   run->command = ParseLibraryCommand(CommandArguments());
+  SetQuietRun(run->command.quiet);
+  StartRun(kTexts, Argument(1));
   if (!run->command.complete) EndWithReport(std::string(kBell) + std::string(kUsage));
   OpenLibrary(run->command.library);
   run->shownLibrary = ShownName(FileNamePart(run->libraryName));

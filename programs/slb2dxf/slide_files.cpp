@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/slide_report.h"
 #include "slide/slide_reader.h"
 
@@ -77,7 +78,7 @@ bool SlideFiles::WriteSlideDxf(FileHandle library, const LibraryEntry& entry,
                                const std::string& shownSlide, const std::string& fileName,
                                const std::string& shownPath) {
   ConsoleWrite(std::string(kConvertingWords) + shownSlide + std::string(kIntoDxfWords) +
-               shownPath + std::string(kConversionLineEnd));
+               shownPath + std::string(ConversionLineEnd()));
   if (SeekFile(library, entry.address) != kFileOk) {
     ShowSlideReport(kSlideReadError);
     return false;

@@ -71,5 +71,6 @@ class SlideFiles {
   // A slide of a million records costs a hundred console writes, not a million.
   DxfOutput output_{{false, ProgressShown::kWhenChanged}};
   SlideReader reader_{output_};
-  std::uint8_t copyBuffer_[kCopyBufferSize] = {};
+  // Left unset: only the bytes a read has filled are written.
+  std::uint8_t copyBuffer_[kCopyBufferSize];
 };

@@ -10,19 +10,13 @@
 #include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
-#include "programs/common/usage.h"
 #include "programs/sld2dxf/dxf_name.h"
 #include "slide/slide_reader.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Pouziti: sld2dxf [SLIDE [DXF] [/A]]\r\n"
-    "  SLIDE  slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
-    "  DXF    DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
-    "  /A     DXF v ASCII misto binarniho\r\n"
-    "  /?     tato napoveda\r\n";
 constexpr std::string_view kPrompt = "SlideName: ";
+constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
 
 std::string GivenSlideName() {
   if (ArgumentCount() >= 1) return std::string(Argument(1));
@@ -30,38 +24,94 @@ std::string GivenSlideName() {
   return ReadKeyboardLine();
 }
 
-[[noreturn]] void RefuseFile(const std::string& name, std::string_view reason) {
+// A slide that cannot be opened, or a DXF name that designates a slide.
+void ReportFile(const std::string& name, std::string_view reason) {
   ConsoleWrite(std::string(kFileReportStart) + ShownWithControlsEscaped(name) +
                std::string(reason));
-  // A slide that cannot be opened, or a DXF name that designates the slide.
-  EndProcess(kFailureExitCode);
+}
+
+// True when the name, exactly as given, is a regular file that starts with
+// the slide signature. Only a regular file is looked into: a pipe there is a
+// DXF name to write.
+bool IsSlideFile(const std::string& name) {
+  std::int64_t size = 0;
+  FileHandle file = kNoFile;
+  FileFacts facts;
+  if (QueryNamedFileSize(name, &size) != kFileOk ||
+      size < static_cast<std::int64_t>(kSlideSignature.size()) ||
+      OpenFoundFileForReading(name, &file, &facts) != kFileOk) {
+    return false;
+  }
+  char start[kSlideSignature.size()] = {};
+  std::size_t startSize = 0;
+  while (startSize < sizeof start) {
+    std::size_t count = 0;
+    if (ReadBlock(file, reinterpret_cast<std::uint8_t*>(start) + startSize,
+                  sizeof start - startSize, &count) != kFileOk ||
+        count == 0) {
+      break;
+    }
+    startSize += count;
+  }
+  CloseFile(file);
+  return std::string_view(start, startSize) == kSlideSignature;
 }
 
 }  // namespace
+
+bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
+  return arguments.size() >= 2 && IsSlideFile(std::string(arguments[1]));
+}
 
 // The run itself never closes the slide; a run made in process lets go of it here.
 OpenedFiles::~OpenedFiles() {
   if (slideFile_ != kNoFile) CloseFile(slideFile_);
 }
 
-void OpenedFiles::OpenFiles(SlideReader& reader) {
-  if (IsHelpRequest(Argument(1))) EndWithUsage(kUsage);
-  if (OpenNamedFile(GivenSlideName(), kSlideExtension, &slideName_, &slideFile_) != kFileOk) {
-    RefuseFile(slideName_, kNotFound);
+bool OpenedFiles::OpenSlide(std::string_view given, SlideReader& reader) {
+  if (OpenNamedFile(given, kSlideExtension, &slideName_, &slideFile_) != kFileOk) {
+    ReportFile(slideName_, kNotFound);
+    return false;
   }
-  int sizeResult = QueryFileSize(slideFile_, &slideSize_);
+  const int sizeResult = QueryFileSize(slideFile_, &slideSize_);
   if (sizeResult != kFileOk) EndWithRuntimeError(sizeResult);
   reader.UseSlideFile(slideFile_);
-
-  DxfChoice dxf = ChooseDxf(slideName_, ArgumentCount(), Argument(2), Argument(3));
-  dxfName_ = dxf.dxfName;
-  asciiDxf_ = dxf.asciiDxf;
-  // Creating the DXF file would empty the slide before it is read.
-  if (NamesOpenFile(dxfName_, slideFile_)) RefuseFile(dxfName_, kIsTheSourceSlide);
+  return true;
 }
 
-void OpenedFiles::CreateDxfFile(DxfFile& dxf) const {
-  dxf.DXFmode(kTwoDimensionalMode);
-  if (!asciiDxf_) dxf.DXFbinary();
+bool OpenedFiles::DxfNameIsTheSlide() const {
+  if (!NamesOpenFile(dxfName_, slideFile_)) return false;
+  ReportFile(dxfName_, kIsTheSourceSlide);
+  return true;
+}
+
+void OpenedFiles::OpenFiles(SlideReader& reader, bool asciiDxf) {
+  if (!OpenSlide(GivenSlideName(), reader)) EndProcess(kFailureExitCode);
+  dxfName_ = ChooseDxf(slideName_, ArgumentCount(), Argument(2), Argument(3)).dxfName;
+  asciiDxf_ = asciiDxf;
+  if (DxfNameIsTheSlide()) EndProcess(kFailureExitCode);
+}
+
+bool OpenedFiles::OpenSlideOfSeveral(std::string_view given, SlideReader& reader,
+                                     bool asciiDxf) {
+  if (slideFile_ != kNoFile) CloseFile(slideFile_);
+  slideFile_ = kNoFile;
+  if (!OpenSlide(given, reader)) return false;
+  dxfName_ = DxfNameFor(slideName_);
+  asciiDxf_ = asciiDxf;
+  if (DxfNameIsTheSlide()) return false;
+  // Of several slides, one may be named as another's drawing (PLAN.SLD and a
+  // slide PLAN.DXF): no slide is ever written over.
+  if (!IsSlideFile(dxfName_)) return true;
+  ReportFile(dxfName_, kIsTheSourceSlide);
+  return false;
+}
+
+void OpenedFiles::CreateDxfFile(DxfFile& dxf) {
+  if (!formChosen_) {
+    dxf.DXFmode(kTwoDimensionalMode);
+    if (!asciiDxf_) dxf.DXFbinary();
+    formChosen_ = true;
+  }
   dxf.DXFopen(dxfName_);
 }

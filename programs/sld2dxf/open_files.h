@@ -4,10 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "programs/common/dxf_file.h"
 #include "slide/slide_reader.h"
+
+// True when the second argument names, exactly as given, a regular file that
+// starts with a slide's signature: the command line then names several
+// slides, each converted to its own derived DXF name.
+bool NamesSeveralSlides(const std::vector<std::string_view>& arguments);
 
 // The slide and the DXF file of one run: their names, the slide's size and
 // the DXF file's form.
@@ -19,17 +26,23 @@ class OpenedFiles {
   OpenedFiles& operator=(const OpenedFiles&) = delete;
 
   // Resolves the slide name (argument or prompt), opens the slide and hands
-  // it to reader, and derives the DXF name and form. Creates nothing. Ends
-  // the process with the usage when the command line asks for it (0), and
-  // when the slide cannot be opened or the DXF name designates the slide
-  // itself (1).
-  void OpenFiles(SlideReader& reader);
+  // it to reader, and derives the DXF name; the form is ASCII when asciiDxf.
+  // Creates nothing. Ends the process when the slide cannot be opened or the
+  // DXF name designates the slide itself (1).
+  void OpenFiles(SlideReader& reader, bool asciiDxf);
 
-  // Has dxf create the file that OpenFiles named, in its form, with the
-  // ENTITIES section started; a file that cannot be created ends the process
-  // (81). Called once the slide's header has passed, so that a file which is
-  // not a slide never costs an existing DXF file.
-  void CreateDxfFile(DxfFile& dxf) const;
+  // For one slide of a run of several: opens the slide given as OpenFiles
+  // does, closing the one before, and derives its own DXF name. False, after
+  // its report, when it cannot be opened, or the DXF name designates it or
+  // another slide.
+  bool OpenSlideOfSeveral(std::string_view given, SlideReader& reader, bool asciiDxf);
+
+  // Has dxf create the file that OpenFiles named, in its form (chosen once
+  // for every file of the run), with the ENTITIES section started; a file
+  // that cannot be created ends the process (81). Called once the slide's
+  // header has passed, so that a file which is not a slide never costs an
+  // existing DXF file.
+  void CreateDxfFile(DxfFile& dxf);
 
   // The names and size that OpenFiles settled.
   const std::string& SlideName() const { return slideName_; }
@@ -37,10 +50,17 @@ class OpenedFiles {
   std::int64_t SlideSize() const { return slideSize_; }
 
  private:
+  // The slide given, open and handed to reader; false after its report
+  // when it cannot be opened.
+  bool OpenSlide(std::string_view given, SlideReader& reader);
+  // True, after its report, when creating the DXF file would empty the slide.
+  bool DxfNameIsTheSlide() const;
+
   // Open to the end of the process: the run never closes it.
   FileHandle slideFile_ = kNoFile;
   std::string slideName_;
   std::string dxfName_;
   std::int64_t slideSize_ = 0;
   bool asciiDxf_ = false;
+  bool formChosen_ = false;
 };

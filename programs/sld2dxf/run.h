@@ -2,7 +2,11 @@
 // The conversion run from the banner to the exit code.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "programs/common/dxf_output.h"
+#include "programs/sld2dxf/dxf_name.h"
 #include "programs/sld2dxf/open_files.h"
 #include "slide/slide_reader.h"
 
@@ -15,13 +19,20 @@ class ConversionRun {
   ConversionRun(const ConversionRun&) = delete;
   ConversionRun& operator=(const ConversionRun&) = delete;
 
-  // Converts the slide that the command line or the prompt names; always
-  // ends the process, with 0 after " Hotovo." or with the code of a fatal
-  // report.
+  // Converts the slide that the command line or the prompt names, or the
+  // several slides it names; always ends the process, with 0 after
+  // " Hotovo." (after the summary, every slide written) or with the code of
+  // a fatal report (1 when any of several slides was not written).
   [[noreturn]] void RunConversion();
 
  private:
   void ShowConversionLine() const;
+  [[noreturn]] void ConvertOneSlide(const DxfSwitches& switches);
+  // A slide of several, as one is converted; false, after its report, when
+  // it was not written.
+  bool ConvertSlideOfSeveral(std::string_view given, bool asciiDxf);
+  [[noreturn]] void ConvertSeveralSlides(const std::vector<std::string_view>& arguments,
+                                         const DxfSwitches& switches);
 
   OpenedFiles files_;
   DxfOutput output_;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kBanner =
     "\r\nAutoCAD Slide --> PNG   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage =
-    "Pouziti: sld2png JMENO ... [/D ADRESAR] [/H] [/W] [/T] [/S N] [/O SOUBOR]\r\n";
+    "Pouziti: sld2png JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/T] [/S N] [/O SOUBOR] [/Q]\r\n";
 // What /? shows below the usage line, before the lines of /C and /? that every
 // picture program shows.
 constexpr std::string_view kUsageDetails =
@@ -21,9 +21,11 @@ constexpr std::string_view kUsageDetails =
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
     "  /T          pruhledne pozadi; barva 0 kresli pruhledne\r\n"
     "  /S N        obrazek vepsany do N x N bodu (1 az 8192), napr. ikona 16, 32, 48\r\n"
-    "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n";
+    "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n";
 constexpr std::string_view kPictureExtension = ".png";
 constexpr PictureSwitches kSwitches{true, true, true};
 
@@ -32,5 +34,6 @@ PngPicture pngPicture;
 }  // namespace
 
 void RunPngPictures() {
-  RunPictures({kBanner, kUsage, kUsageDetails, kPictureExtension, pngPicture, kSwitches});
+  RunPictures(
+      {"sld2png", kBanner, kUsage, kUsageDetails, kPictureExtension, pngPicture, kSwitches});
 }

@@ -43,7 +43,8 @@ struct NewLibraryFile::State {
   std::string pendingLine;
   // Bytes waiting to go to the file, in order.
   std::size_t stagedSize = 0;
-  std::uint8_t stage[kStageSize] = {};
+  // Left unset: only the bytes staged are written.
+  std::uint8_t stage[kStageSize];
 };
 
 namespace {

@@ -15,16 +15,19 @@ UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments)
   bool deletionWithoutName = false;
   for (std::size_t index = 1; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
-    const bool isNewLibrary = IsSwitch(argument, 'N');
     const bool isDeletion = IsSwitch(argument, 'X');
+    bool* const flag = IsSwitch(argument, 'N')   ? &command.newLibrary
+                       : IsSwitch(argument, 'K') ? &command.keepGoing
+                       : IsSwitch(argument, 'Q') ? &command.quiet
+                                                 : nullptr;
     if (IsSwitch(argument, 'C')) {
       const bool known = index + 1 < arguments.size() &&
                          ParseCodePage(arguments[index + 1], &command.codePage);
       if (!known) command.complete = false;
       if (index + 1 < arguments.size()) ++index;
-    } else if (isNewLibrary || isDeletion) {
+    } else if (flag != nullptr || isDeletion) {
       if (deletionWithoutName) command.complete = false;
-      command.newLibrary = command.newLibrary || isNewLibrary;
+      if (flag != nullptr) *flag = true;
       deleting = isDeletion;
       deletionWithoutName = isDeletion;
       deletionSwitch = deletionSwitch || isDeletion;

@@ -16,11 +16,13 @@ struct UpdateCommand {
   // false: no library named, /X without a name after it, or /X beside /N.
   bool complete = false;
   unsigned codePage = kSystemCodePage;  // after /C: the code page of the names
+  bool keepGoing = false;               // /K: a slide whose name cannot stand is skipped
+  bool quiet = false;                   // /Q: no banner
 };
 
 // Reads the arguments after the program name. The first is the library; after
-// it /N and /X (in either case, and only in these forms) are switches wherever
-// they stand; the arguments after /X up to the next switch are names to
-// delete; /C takes the argument after it as a code page (ParseCodePage); every
-// other argument is a slide file.
+// it /K, /N, /Q and /X (in either case, and only in these forms) are switches
+// wherever they stand; the arguments after /X up to the next switch are names
+// to delete; /C takes the argument after it as a code page (ParseCodePage);
+// every other argument is a slide file.
 UpdateCommand ParseUpdateCommand(const std::vector<std::string_view>& arguments);

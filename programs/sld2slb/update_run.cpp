@@ -2,6 +2,7 @@
 // The run of sld2slb from the banner to the exit code.
 #include "programs/sld2slb/update_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "programs/common/library_report.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/output_folder.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/usage.h"
 #include "programs/sld2slb/new_library.h"
 #include "programs/sld2slb/update_command.h"
@@ -27,16 +29,25 @@
 
 namespace {
 
+constexpr std::string_view kLibraryBanner =
+    "\r\nAutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage =
-    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
-// What /? shows below the usage line, before kCodePageAndHelpUsage.
+    "Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]\r\n";
+// What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
     "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
     "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
+    "  =JMENO      jmeno slidu v knihovne; bez nej jmeno souboru (velkymi pismeny)\r\n"
     "  /X JMENO    smazat slidy techto jmen\r\n"
-    "  /N          nova knihovna jen z uvedenych slidu\r\n";
+    "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /K          slidy s nepouzitelnym jmenem vynechat, ostatni zapsat\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n";
+constexpr ProgramTexts kTexts = {"sld2slb", kLibraryBanner, kUsage, kUsageDetails,
+                                 kCodePageUsage};
 constexpr std::string_view kNoSlideGiven = "\aNeni zadan zadny slide!\r\n";
+// With /K a slide whose name cannot stand is reported as skipped.
+constexpr std::string_view kSkippedWord = " vynechan";
 constexpr std::string_view kNameTooLong = ": jmeno slidu je delsi nez 31 znaku!\r\n";
 constexpr std::string_view kNameUnsafe = ": jmeno slidu nelze pouzit!\r\n";
 constexpr std::string_view kSameNameAs = ": stejne jmeno slidu jako ";
@@ -55,6 +66,7 @@ constexpr std::string_view kSlideCountWords = "V knihovne slidu: ";
 constexpr std::string_view kAddedWords = ", pridano: ";
 constexpr std::string_view kReplacedWords = ", nahrazeno: ";
 constexpr std::string_view kDeletedWords = ", smazano: ";
+constexpr std::string_view kSkippedWords = ", vynechano: ";
 
 struct RunState {
   RunState() = default;
@@ -69,7 +81,7 @@ struct RunState {
   // Made first, gone last.
   NewLibraryFile newLibrary;
   UpdateCommand command;
-  // The slide files as given, and the name each gives its slide.
+  // The slide files as given (without "=NAME"), and the name each gives its slide.
   std::vector<std::string> slideFiles;
   std::vector<std::string> slideNames;
   // The bytes that the library stores for each slide name, in its code page.
@@ -95,6 +107,8 @@ struct RunState {
   std::size_t addedCount = 0;
   std::size_t replacedCount = 0;
   std::size_t deletedCount = 0;
+  // With /K: the slides left out for their names.
+  std::size_t skippedCount = 0;
 };
 // The run in progress: one at a time.
 RunState* run = nullptr;
@@ -109,57 +123,102 @@ std::string ShownSlide(std::string_view name) {
   return ShownLibrarySlide(run->shownLibrary, name);
 }
 
-// The slide files that the command line names or, when it names none and no
+// The slide file as the converter finds its slide: the extension appended
+// when the name has none, and then in lower case where file names keep their
+// case. A name that holds a NUL names no file the system could open.
+int FindSlideFile(std::string_view given, std::string* name, std::int64_t* size) {
+  *name = SlideNameFor(given);
+  int result = given.find('\0') == std::string::npos ? QueryNamedFileSize(*name, size) : 1;
+  if (result != kFileOk && result != 1 && LacksExtension(given)) {
+    const std::string lowerCaseName = WithLowerCaseExtension(*name, kSlideExtension.size());
+    result = QueryNamedFileSize(lowerCaseName, size);
+    if (result == kFileOk) *name = lowerCaseName;
+  }
+  return result;
+}
+
+bool SlideFileExists(std::string_view given) {
+  std::string name;
+  std::int64_t size = 0;
+  return FindSlideFile(given, &name, &size) == kFileOk;
+}
+
+// The slides that the command line names or, when it names none and no
 // deletion either, the lines of standard input that is not a terminal, one
-// name a line, blank lines skipped.
+// slide a line, blank lines skipped; each as its file and its name.
 void GatherSlideFiles() {
-  run->slideFiles = std::move(run->command.slides);
-  if (!run->slideFiles.empty() || !run->command.deletions.empty() || InputIsTerminal()) return;
-  std::string line;
-  while (ReadInputLine(&line)) {
-    if (!line.empty()) run->slideFiles.push_back(line);
+  std::vector<std::string> given = std::move(run->command.slides);
+  if (given.empty() && run->command.deletions.empty() && !InputIsTerminal()) {
+    std::string line;
+    while (ReadInputLine(&line)) {
+      if (!line.empty()) given.push_back(line);
+    }
+  }
+  for (const std::string& slide : given) {
+    GivenSlide read = ReadGivenSlide(slide, SlideFileExists, run->command.codePage);
+    run->slideFiles.push_back(std::move(read.file));
+    run->slideNames.push_back(std::move(read.name));
   }
 }
 
-// Every name that cannot stand in the library is reported, then every clash.
+// The slides not marked, in their order.
+void KeepUnmarkedSlides(const std::vector<bool>& marked) {
+  std::size_t kept = 0;
+  for (std::size_t index = 0; index < marked.size(); ++index) {
+    if (marked[index]) continue;
+    if (kept != index) {
+      run->slideFiles[kept] = std::move(run->slideFiles[index]);
+      run->slideNames[kept] = std::move(run->slideNames[index]);
+      run->storedSlideNames[kept] = std::move(run->storedSlideNames[index]);
+    }
+    ++kept;
+  }
+  run->skippedCount += marked.size() - kept;
+  run->slideFiles.resize(kept);
+  run->slideNames.resize(kept);
+  run->storedSlideNames.resize(kept);
+}
+
+// Every name that cannot stand in the library is reported, then every clash:
+// the run ends, or with /K goes on without those slides.
 void CheckSlideNames() {
-  bool refused = false;
-  for (const std::string& file : run->slideFiles) {
-    run->slideNames.push_back(SlideNameOf(file));
-    run->storedSlideNames.emplace_back();
-    const SlideNameFault fault = CheckSlideName(run->slideNames.back(), run->command.codePage,
-                                                &run->storedSlideNames.back());
+  const bool keepGoing = run->command.keepGoing;
+  const std::string skipped(keepGoing ? kSkippedWord : "");
+  std::vector<bool> refused(run->slideNames.size(), false);
+  run->storedSlideNames.assign(run->slideNames.size(), std::string());
+  for (std::size_t index = 0; index < run->slideNames.size(); ++index) {
+    const SlideNameFault fault = CheckSlideName(run->slideNames[index], run->command.codePage,
+                                                &run->storedSlideNames[index]);
     if (fault == SlideNameFault::kNone) continue;
-    refused = true;
-    ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(file)) +
+    refused[index] = true;
+    ConsoleWrite(std::string(kFileReportStart) +
+                 ShownPath(SlideNameFor(run->slideFiles[index])) + skipped +
                  std::string(fault == SlideNameFault::kTooLong ? kNameTooLong : kNameUnsafe));
   }
-  if (refused) EndProcess(kFailureExitCode);
+  const bool anyRefused = std::find(refused.begin(), refused.end(), true) != refused.end();
+  if (anyRefused && !keepGoing) EndProcess(kFailureExitCode);
+  KeepUnmarkedSlides(refused);
   const std::vector<NameClash> clashes = FindNameClashes(run->slideNames);
+  std::vector<bool> clashing(run->slideNames.size(), false);
   for (const NameClash& clash : clashes) {
+    clashing[clash.later] = true;
     ConsoleWrite(
         std::string(kFileReportStart) + ShownPath(SlideNameFor(run->slideFiles[clash.later])) +
-        std::string(kSameNameAs) + ShownPath(SlideNameFor(run->slideFiles[clash.first])) +
-        std::string(kReportLineEnd));
+        skipped + std::string(kSameNameAs) +
+        ShownPath(SlideNameFor(run->slideFiles[clash.first])) + std::string(kReportLineEnd));
   }
-  if (!clashes.empty()) EndProcess(kFailureExitCode);
+  if (!clashes.empty() && !keepGoing) EndProcess(kFailureExitCode);
+  KeepUnmarkedSlides(clashing);
 }
 
-// Each slide file as the converter finds its slide: the extension appended
-// when the name has none, and then in lower case where file names keep their
-// case. Every file missing is reported before anything is opened. A name that
-// holds a NUL names no file the system could open.
+// Each slide file found; every file missing is reported before anything is
+// opened.
 void FindSlideFiles() {
   bool missing = false;
   for (const std::string& given : run->slideFiles) {
-    std::string name = SlideNameFor(given);
+    std::string name;
     std::int64_t size = 0;
-    int result = given.find('\0') == std::string::npos ? QueryNamedFileSize(name, &size) : 1;
-    if (result != kFileOk && result != 1 && LacksExtension(given)) {
-      const std::string lowerCaseName = WithLowerCaseExtension(name, kSlideExtension.size());
-      result = QueryNamedFileSize(lowerCaseName, &size);
-      if (result == kFileOk) name = lowerCaseName;
-    }
+    const int result = FindSlideFile(given, &name, &size);
     if (result != kFileOk) {
       missing = true;
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(SlideNameFor(given)) +
@@ -333,15 +392,18 @@ void RunStep(const UpdateStep& step) {
   }
 }
 
+// The summary counts the slides left out only in a run that may leave some out.
+std::string SkippedCountWords() {
+  if (!run->command.keepGoing) return {};
+  return std::string(kSkippedWords) + std::to_string(run->skippedCount);
+}
+
 [[noreturn]] void RunSteps() {
   const auto state = std::make_unique<RunState>();
   run = state.get();
-  ConsoleWrite(kBanner);
-  if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails) +
-                 std::string(kCodePageAndHelpUsage));
-  }
   run->command = ParseUpdateCommand(CommandArguments());
+  SetQuietRun(run->command.quiet);
+  StartRun(kTexts, Argument(1));
   // A library name must name a file: "" or "dir/" would make a hidden ".SLB".
   if (!run->command.complete || FileNamePart(run->command.library).empty()) {
     EndWithReport(std::string(kBell) + std::string(kUsage));
@@ -368,8 +430,8 @@ void RunStep(const UpdateStep& step) {
                    std::string(kAddedWords) + std::to_string(run->addedCount) +
                    std::string(kReplacedWords) + std::to_string(run->replacedCount) +
                    std::string(kDeletedWords) + std::to_string(run->deletedCount) +
-                   std::string(kLineEnd));
-  EndProcess(kSuccessExitCode);
+                   SkippedCountWords() + std::string(kLineEnd));
+  EndProcess(run->skippedCount == 0 ? kSuccessExitCode : kFailureExitCode);
 }
 
 }  // namespace

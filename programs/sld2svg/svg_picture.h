@@ -27,6 +27,7 @@ class SvgPicture final : public PictureWriter {
   // picture never stays, so their size shows in nothing else.
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-  std::uint8_t buffer_[kBlockSize] = {};
+  // Left unset: the writer hands on only what it has put there.
+  std::uint8_t buffer_[kBlockSize];
   SvgWriter writer_{buffer_, sizeof buffer_};
 };

@@ -11,13 +11,16 @@ namespace {
 
 constexpr std::string_view kBanner =
     "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage = "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
-// What /? shows below the usage line, before kCodePageAndHelpUsage.
+constexpr std::string_view kUsage =
+    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/Q]\r\n";
+// What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
-    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n";
+    "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n";
 constexpr std::string_view kPictureExtension = ".svg";
 
 SvgPicture svgPicture;
@@ -25,5 +28,5 @@ SvgPicture svgPicture;
 }  // namespace
 
 void RunSvgPictures() {
-  RunPictures({kBanner, kUsage, kUsageDetails, kPictureExtension, svgPicture});
+  RunPictures({"sld2svg", kBanner, kUsage, kUsageDetails, kPictureExtension, svgPicture});
 }

@@ -20,6 +20,7 @@
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
 #include "programs/common/names_command.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/usage.h"
 #include "programs/common/whole_file.h"
@@ -29,12 +30,13 @@ namespace {
 
 constexpr std::string_view kTextBanner =
     "\r\nAutoCAD Slide --> Text   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage = "Pouziti: sld2txt JMENO ... [/D ADRESAR]\r\n";
+constexpr std::string_view kUsage = "Pouziti: sld2txt JMENO ... [/D ADRESAR] [/Q]\r\n";
 // What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  JMENO       slide (.SLD) nebo knihovna slidu (.SLB)\r\n"
     "  /D ADRESAR  adresar pro texty JMENO.txt; bez nej text na standardni vystup\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /Q          potichu: bez uvodu, jen radky o souborech\r\n";
+constexpr ProgramTexts kTexts = {"sld2txt", kTextBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kListingWords = "Vypisuji ";
 constexpr std::string_view kListedWords = "Vypsano souboru: ";
@@ -166,17 +168,16 @@ void ListName(const std::string& given) {
 }
 
 [[noreturn]] void RunSteps() {
-  if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kTextBanner) + std::string(kUsage) + std::string(kUsageDetails));
-  }
-  run.command = ParseNamesCommand(CommandArguments());
+  run.command = ParseNamesCommand(CommandArguments(), "Q");
   run.toStandardOutput = run.command.directory.empty();
+  // Standard output that holds the text holds nothing else.
+  SetQuietRun(run.toStandardOutput || run.command.switches.find('Q') != std::string::npos);
+  StartRun(kTexts, Argument(1));
   if (!run.command.complete) {
     Report(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);
   }
   if (!run.toStandardOutput) {
-    ConsoleWrite(kTextBanner);
     PrepareRunOutput();
     run.keptInputs = OpenInputsNamedLike(run.command.names, {kTextExtension});
   }

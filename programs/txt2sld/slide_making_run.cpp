@@ -19,6 +19,7 @@
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
 #include "programs/common/names_command.h"
+#include "programs/common/quiet_run.h"
 #include "programs/common/run_output.h"
 #include "programs/common/usage.h"
 #include "programs/common/whole_file.h"
@@ -29,12 +30,13 @@ namespace {
 
 constexpr std::string_view kMakingBanner =
     "\r\nText --> AutoCAD Slide   (o.o) Marbelo Rev.9125\r\n\r\n";
-constexpr std::string_view kUsage = "Pouziti: txt2sld TEXT ... [/D ADRESAR]\r\n";
+constexpr std::string_view kUsage = "Pouziti: txt2sld TEXT ... [/D ADRESAR] [/Q]\r\n";
 // What /? shows below the usage line.
 constexpr std::string_view kUsageDetails =
     "  TEXT        text slidu nebo knihovny, jak ho vypise sld2txt (.txt)\r\n"
     "  /D ADRESAR  adresar pro slidy a knihovny; bez nej vedle textu\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /Q          potichu: bez uvodu, jen radky o souborech\r\n";
+constexpr ProgramTexts kTexts = {"txt2sld", kMakingBanner, kUsage, kUsageDetails};
 
 constexpr std::string_view kMakingWords = "Prevadim text ";
 constexpr std::string_view kMadeWords = "Vytvoreno souboru: ";
@@ -175,11 +177,9 @@ void MakeFromName(const std::string& given) {
 }
 
 [[noreturn]] void RunSteps() {
-  ConsoleWrite(kMakingBanner);
-  if (IsHelpRequest(Argument(1))) {
-    EndWithUsage(std::string(kUsage) + std::string(kUsageDetails));
-  }
-  run.command = ParseNamesCommand(CommandArguments());
+  run.command = ParseNamesCommand(CommandArguments(), "Q");
+  SetQuietRun(run.command.switches.find('Q') != std::string::npos);
+  StartRun(kTexts, Argument(1));
   if (!run.command.complete) {
     ConsoleWrite(std::string(kBell) + std::string(kUsage));
     EndProcess(kFailureExitCode);

@@ -48,10 +48,11 @@ COLOUR_SHARE = 0.98
 # A pixel counts as drawn when a channel differs from the paper by more than
 # this: the faintest smoothing at a line's edge is left out.
 DRAWN_THRESHOLD = 48
-# The gallery's tiles: pictures fitted into 240 x 180 CSS pixels. sldtoppm's
-# raster at that scale has a row and a column more (241 x 181), so its grid
+# The gallery's tiles: pictures fitted into 180 x 135 CSS pixels. sldtoppm's
+# raster at that scale has a row and a column more (181 x 136), so its grid
 # may sit a pixel from Chromium's: the best of the shifts by up to a pixel counts.
-TILE_SCALE = 240 / 640
+TILE_WIDTH, TILE_HEIGHT = 180, 135
+TILE_SCALE = TILE_WIDTH / 640
 TILE_SHIFTS = tuple((dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
 GALLERY_WINDOW = (1100, 760)
 PAPERS = ("black", "white")
@@ -339,12 +340,12 @@ def compare(label, mine, reference, paper, shifts=((0, 0),)):
 
 def tile_origins(image, paper, count_wanted):
     """The top left corners of the tiles' pictures: each tile a box of the
-    paper's colour with a border, its 240 x 180 picture 7 pixels in."""
+    paper's colour with a border, its TILE_WIDTH x TILE_HEIGHT picture 7 pixels in."""
     border = (64, 64, 64) if paper == "black" else (192, 192, 192)
     pixels = image.load()
     origins = []
-    for y in range(1, image.height - 190):
-        for x in range(1, image.width - 250):
+    for y in range(1, image.height - TILE_HEIGHT - 10):
+        for x in range(1, image.width - TILE_WIDTH - 10):
             if (pixels[x, y] == border and pixels[x + 1, y + 1] != border and
                     pixels[x - 1, y] != border and pixels[x, y - 1] != border and
                     pixels[x, y + 1] == border and pixels[x + 1, y] == border):
@@ -465,9 +466,10 @@ def check_renderings(program, examples, scratch, gallery_png):
             shutil.copy(os.path.join(work, "gallery.png"), gallery_png)
         for (label, picture, slide), (x, y) in zip(sources,
                                                      tile_origins(shot, paper, len(sources))):
-            reference = sldtoppm_raster(slide, work, TILE_SCALE).crop((0, 0, 240, 180))
-            tile = lambda shift: shot.crop((x + shift[0], y + shift[1],
-                                            x + shift[0] + 240, y + shift[1] + 180))
+            reference = sldtoppm_raster(slide, work, TILE_SCALE).crop(
+                (0, 0, TILE_WIDTH, TILE_HEIGHT))
+            tile = lambda shift: shot.crop((x + shift[0], y + shift[1], x + shift[0] + TILE_WIDTH,
+                                            y + shift[1] + TILE_HEIGHT))
             if problem := compare(f"tile {label} ({paper})", tile, reference, paper,
                                   TILE_SHIFTS):
                 failures.append(problem)

@@ -71,11 +71,15 @@ const std::string kNotASlide = [] {
 const std::string kOldDxf(300, 'x');
 
 const std::string kUsage =
-    "Pouziti: sld2dxf [SLIDE [DXF] [/A]]\r\n"
-    "  SLIDE  slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
-    "  DXF    DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
-    "  /A     DXF v ASCII misto binarniho\r\n"
-    "  /?     tato napoveda\r\n";
+    "Pouziti: sld2dxf [SLIDE [DXF | SLIDE ...] [/A] [/F] [/Q]]\r\n"
+    "  SLIDE       slide (.SLD); bez nej se program na jmeno slidu zepta\r\n"
+    "  DXF         DXF-soubor, nebo adresar pro nej; bez nej jmeno slidu s .DXF\r\n"
+    "  SLIDE ...   je-li druhy argument existujici slide: kazdy slide do sveho DXF\r\n"
+    "  /A          DXF v ASCII misto binarniho\r\n"
+    "  /F          vyplne take jako entity SOLID\r\n"
+    "  /Q          potichu: bez uvodu a bez procent\r\n"
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 
 // What follows the banner when the tiny slide converts under these names.
 std::string Converted(const std::string& slideName, const std::string& dxfName) {
@@ -94,6 +98,8 @@ struct CliCase {
   // Files that the run creates or rewrites, with their exact bytes; every
   // other path must be left as it was placed.
   std::map<std::string, std::string> written;
+  // A quiet run (/Q) shows no banner.
+  bool quiet = false;
 };
 
 void PrintTo(const CliCase& cliCase, std::ostream* out) { *out << cliCase.name; }
@@ -117,7 +123,7 @@ TEST_P(ConversionRun, ShowsConsoleEndsWithCodeAndLeavesFiles) {
   ProgramResult result = RunProgram(run);
 
   ASSERT_FALSE(result.timedOut) << "the run did not end";
-  EXPECT_EQ(result.output, std::string(kBanner) + cliCase.console);
+  EXPECT_EQ(result.output, std::string(cliCase.quiet ? "" : kBanner) + cliCase.console);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.endSignal, 0);
   EXPECT_EQ(result.exitCode, cliCase.exitCode);
@@ -159,6 +165,8 @@ std::vector<CliCase> ArgumentCases() {
       // The usage, whatever follows; a slide of that name would be /?.SLD at the root.
       {"HelpRequest", {plan}, {"/?"}, "", kUsage, 0, {}},
       {"HelpRequestIgnoresTheRest", {plan}, {"/?", "PLAN", "/A"}, "", kUsage, 0, {}},
+      {"HelpInOtherCommandLinesWords", {plan}, {"--help", "PLAN"}, "", kUsage, 0, {}},
+      {"HelpShort", {plan}, {"-h"}, "", kUsage, 0, {}},
       // An existing DXF file is replaced, even one that holds the very bytes of
       // the slide: only the file itself is protected, not its content.
       {"ExistingDxfIsRewritten", {plan, File("PLAN.DXF", kTinySlide)}, {"PLAN"}, "",
@@ -394,6 +402,88 @@ std::vector<CliCase> WholeRunCases() {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(WholeRun, ConversionRun, testing::ValuesIn(WholeRunCases()), CaseName);
+
+// ---- /F and /Q, where /A stands; every other text is what it was.
+
+std::string QuietlyConverted(const std::string& slideName, const std::string& dxfName) {
+  return ConversionLine(slideName, dxfName)
+             .substr(0, ConversionLine(slideName, dxfName).size() - 5) +
+         std::string(kDone);
+}
+
+// clang-format off
+std::vector<CliCase> SwitchCases() {
+  const Placed plan = File("PLAN.SLD", kTinySlide);
+  const std::string fillLine = "Vyplni: 0, SOLIDu: 0, vynechano v barve 0: 0\r\n";
+  return {
+      // Not a file at the root: the drawing beside the slide, with its fills.
+      {"SwitchFIsNoFileName", {plan}, {"PLAN", "/F"}, "",
+       Converted("PLAN.SLD", "PLAN.DXF") + fillLine, 0, {{"PLAN.DXF", kTinyBinaryDxf}}},
+      {"SwitchQShowsTheLineAlone", {plan}, {"PLAN", "/q"}, "",
+       QuietlyConverted("PLAN.SLD", "PLAN.DXF"), 0, {{"PLAN.DXF", kTinyBinaryDxf}}, true},
+      // More switches may follow the third argument.
+      {"SwitchesAfterTheDxfName", {plan}, {"PLAN", "OUT", "/Q", "/A"}, "",
+       QuietlyConverted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyAsciiDxf}}, true},
+      {"SwitchesAfterASwitch", {plan}, {"PLAN", "/F", "/a", "/Q"}, "",
+       QuietlyConverted("PLAN.SLD", "PLAN.DXF") + fillLine, 0, {{"PLAN.DXF", kTinyAsciiDxf}}, true},
+      // A text that is no switch ends them: the spec's ignored third argument.
+      {"SwitchAfterAnIgnoredArgument", {plan}, {"PLAN", "OUT", "X", "/Q"}, "",
+       Converted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyBinaryDxf}}},
+      {"QuietReportOfAMissingSlide", {}, {"PLAN", "/Q"}, "", NotFoundReport("PLAN.SLD"), 1, {},
+       true},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Switches, ConversionRun, testing::ValuesIn(SwitchCases()), CaseName);
+
+// ---- Several slides: a second argument that is an existing slide.
+
+std::string Summary(int writtenCount, int notWrittenCount) {
+  return "Zapsano slidu: " + std::to_string(writtenCount) +
+         ", nezapsano: " + std::to_string(notWrittenCount) + "\r\n";
+}
+
+// clang-format off
+std::vector<CliCase> SeveralSlideCases() {
+  const std::vector<Placed> furniture = {File("CHAIR.SLD", kTinySlide), File("DESK.SLD", kTinySlide),
+                                         File("PIANO.SLD", kTinySlide), File("SOFA.SLD", kTinySlide)};
+  std::vector<Placed> withDesksDrawing = furniture;
+  withDesksDrawing.push_back(File("DESK.DXF", kOldDxf));
+  return {
+      // As a shell hands *.SLD over: each its own drawing, DESK's not overwritten by CHAIR.
+      {"EachToItsOwnDrawing", withDesksDrawing, {"CHAIR.SLD", "DESK.SLD", "PIANO.SLD", "SOFA.SLD"}, "",
+       Converted("CHAIR.SLD", "CHAIR.DXF") + Converted("DESK.SLD", "DESK.DXF") +
+           Converted("PIANO.SLD", "PIANO.DXF") + Converted("SOFA.SLD", "SOFA.DXF") + Summary(4, 0),
+       0,
+       {{"CHAIR.DXF", kTinyBinaryDxf}, {"DESK.DXF", kTinyBinaryDxf}, {"PIANO.DXF", kTinyBinaryDxf},
+        {"SOFA.DXF", kTinyBinaryDxf}}},
+      // Switches anywhere; the ones that fail are counted, the others written.
+      {"FailuresCountedOthersWritten",
+       {File("CHAIR.SLD", kTinySlide), File("DESK.SLD", kTinySlide), File("BAD.SLD", kNotASlide)},
+       {"CHAIR.SLD", "DESK.SLD", "/A", "GONE", "BAD", "/Q"}, "",
+       QuietlyConverted("CHAIR.SLD", "CHAIR.DXF") + QuietlyConverted("DESK.SLD", "DESK.DXF") +
+           NotFoundReport("GONE.SLD") + SlideErrorReport("Soubor neni AutoCAD-slide!") +
+           Summary(2, 2),
+       1, {{"CHAIR.DXF", kTinyAsciiDxf}, {"DESK.DXF", kTinyAsciiDxf}}, true},
+      // A slide named as another's drawing is neither written over nor lost.
+      {"NoSlideWrittenOver", {File("PLAN.SLD", kTinySlide), File("PLAN.DXF", kTinySlide)},
+       {"PLAN.SLD", "PLAN.DXF"}, "",
+       "\aSoubor PLAN.DXF je zdrojovy slide!\r\n\aSoubor PLAN.DXF je zdrojovy slide!\r\n" +
+           Summary(0, 2),
+       1, {}},
+      // A second argument that is no slide keeps the two-name form.
+      {"SecondArgumentNoSlide", {File("PLAN.SLD", kTinySlide), File("OUT.SLD", kOldDxf)},
+       {"PLAN", "OUT.SLD"}, "", Converted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyBinaryDxf}}},
+      // Named as given: OUT with .SLD appended is the two-name form.
+      {"SecondArgumentNamedAsGiven", {File("PLAN.SLD", kTinySlide), File("OUT.SLD", kTinySlide)},
+       {"PLAN", "OUT"}, "", Converted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyBinaryDxf}}},
+  };
+}
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(SeveralSlides, ConversionRun, testing::ValuesIn(SeveralSlideCases()),
+                         CaseName);
 
 // ---- A DXF file that another run holds: refused with the lock's error,
 // and left as the other run has it.

@@ -18,7 +18,7 @@ constexpr int kTimeoutSeconds = 20;
 constexpr std::string_view kBanner =
     "\r\nAutoCAD DXF --> AutoCAD Slide   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kUsage =
-    "Pouziti: dxf2sld VYKRES ... [/D ADRESAR] [/S SIRKAxVYSKA] [/V X0,Y0,X1,Y1] [/B]\r\n";
+    "Pouziti: dxf2sld VYKRES ... [/D ADRESAR] [/S SIRKAxVYSKA] [/V X0,Y0,X1,Y1] [/B] [/Q]\r\n";
 
 // ---- Drawings, written as an ASCII DXF file is, groups as code and value lines.
 

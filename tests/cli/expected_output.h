@@ -11,6 +11,8 @@
 
 constexpr std::string_view kBanner =
     "\r\nAutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125\r\n\r\n";
+constexpr std::string_view kLibraryBanner =
+    "\r\nAutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kPrompt = "SlideName: ";
 constexpr std::string_view kDone = " Hotovo.\r\n";
 constexpr std::string_view kBreakShown = "^C\r\n";

@@ -41,6 +41,8 @@ std::uint32_t DrawnRgb(std::uint16_t color, Paper paper) {
   const std::uint32_t named[] = {0,        0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
                                  0x0000FF, 0xFF00FF, 0,        0x808080, 0xC0C0C0};
   if (color == 0) return paper == Paper::kBlack ? kBlackRgb : kWhiteRgb;
+  // Every other colour black, as a monochrome plot draws it.
+  if (paper == Paper::kMonochrome) return kBlackRgb;
   if (color == 7) return paper == Paper::kBlack ? kWhiteRgb : kBlackRgb;
   if (color > 9) throw std::invalid_argument("a colour the tests do not use");
   return named[color];

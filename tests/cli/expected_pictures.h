@@ -13,16 +13,19 @@
 constexpr std::string_view kPictureBanner =
     "\r\nAutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kPictureUsage =
-    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]\r\n";
+    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/Q]\r\n";
 // What /? shows below it.
 constexpr std::string_view kPictureUsageDetails =
     "  JMENO       slide (.SLD), knihovna slidu (.SLB) nebo adresar s nimi\r\n"
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
     "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
     "              bez ni kodova stranka systemu\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 
 // "Kreslim Slide SLIDE do souboru PICTURE ...", then " Hotovo." for a
 // picture that was drawn.
@@ -39,7 +42,8 @@ struct DrawnItem {
   std::vector<std::pair<int, int>> points;
 };
 
-enum class Paper { kBlack, kWhite };
+// The papers a picture is drawn on: the screen, white paper, monochrome.
+enum class Paper { kBlack, kWhite, kMonochrome };
 
 struct ExpectedPicture {
   std::int16_t highY = 479;

@@ -77,20 +77,22 @@ std::string SameName(const std::string& name, const std::string& first) {
 }
 
 const std::string kUsage =
-    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n";
+    "\aPouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/Q] [/S] [/D ADRESAR]\r\n";
 // What /? shows: the usage line without the BEL, then a line for each argument.
 const std::string kHelp =
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]\r\n"
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/Q] [/S] [/D ADRESAR]\r\n"
     "  KNIHOVNA    knihovna slidu (.SLB)\r\n"
     "  JMENO       jen slidy techto jmen; bez nich vsechny\r\n"
     "  /A          DXF v ASCII misto binarniho\r\n"
     "  /F          vyplne take jako entity SOLID\r\n"
     "  /L          jen vypis slidu, nic se nezapise\r\n"
+    "  /Q          potichu: bez uvodu a bez procent, jen radky o slidech\r\n"
     "  /S          slidy jako soubory .SLD misto DXF\r\n"
     "  /D ADRESAR  adresar pro soubory; bez nej adresar vedle knihovny\r\n"
     "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
     "              bez ni kodova stranka systemu\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 
 const FileEntry kNewDirectory{FileEntry::Kind::kDirectory, ""};
 

@@ -222,4 +222,46 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillRun, testing::ValuesIn(FillRunCases()),
                            return param.param.name;
                          });
 
+// ---- sld2dxf /F: the same drawing of a slide file, through the same output.
+
+ProgramResult RunConverter(const ScratchDirectory& scratch,
+                           std::vector<std::string> arguments) {
+  ProgramRun run;
+  run.program = SLD2DXF_CONVERTER;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = std::move(arguments);
+  run.timeoutSeconds = kTimeoutSeconds;
+  return RunProgram(run);
+}
+
+TEST(ConverterFills, AreTheSolidsOfTheLibraryProgram) {
+  const RecordedSlide plan = Plan();
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", plan.Bytes()));
+  const ProgramResult result = RunConverter(scratch, {"PLAN", "/F"});
+  EXPECT_EQ(result.output, std::string(kBanner) + ConversionLine("PLAN.SLD", "PLAN.DXF") +
+                               ProgressFields(plan.Bytes().size(), plan.RecordEnds()) +
+                               std::string(kDone) + FillSummary(5, 3, 1));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(scratch.Snapshot()["PLAN.DXF"], RegularFile(PlanDxf(kBinary, true)));
+}
+
+// A slide made of fills alone is no empty drawing with /F; several slides
+// count their fills together, quietly.
+TEST(ConverterFills, OfSeveralSlidesAreCountedTogether) {
+  ScratchDirectory scratch;
+  scratch.Place(File("PLAN.SLD", Plan().Bytes()));
+  scratch.Place(File("MARK.SLD", Mark().Bytes()));
+  const ProgramResult result =
+      RunConverter(scratch, {"PLAN.SLD", "MARK.SLD", "/F", "/A", "/Q"});
+  EXPECT_EQ(result.output, "Prevadim Slide PLAN.SLD do DXF-souboru PLAN.DXF ..." +
+                               std::string(kDone) +
+                               "Prevadim Slide MARK.SLD do DXF-souboru MARK.DXF ..." +
+                               std::string(kDone) + Summary(2, 0) + FillSummary(6, 4, 1));
+  EXPECT_EQ(result.exitCode, 0);
+  FileTree files = scratch.Snapshot();
+  EXPECT_EQ(files["PLAN.DXF"], RegularFile(PlanDxf(kAscii, true)));
+  EXPECT_EQ(files["MARK.DXF"], RegularFile(MarkDxf(kAscii, true)));
+}
+
 }  // namespace

@@ -88,9 +88,9 @@ std::vector<LibraryCase> LibrariesWithoutGaps() {
       {"EveryFormAndName",
        LibraryBuilder()
            .Slide("OLD", SlideBuilder().Vector(1, 2, 3, 4).End().OldFormBytes())
-           .Slide("HighByte_First",
+           .Slide("HIGHBYTE_FIRST",
                   SlideBuilder().Color(2).CommonEndpoint(3, 3).End().HighByteFirstBytes())
-           .Slide("lower-case", line)
+           .Slide("WITH-DASH", line)
            .Slide(std::string(31, 'N'), line)
            .Slide("TAIL", line + "bytes after the end record")
            .Bytes()},
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Libraries, LibraryWithoutGaps,
                          [](const auto& testInfo) { return testInfo.param.name; });
 
 // ---- Names with Czech letters: a folder of slides into a library and back
-// out under the same file names, as UTF-8 without a code page named and in
+// out under their names in upper case, as UTF-8 without a code page named and in
 // code page 1250 (as a CAD program on a Czech Windows writes them) with /C.
 
 const std::vector<std::string> kCzechNames = {
@@ -169,6 +169,15 @@ const std::vector<std::string> kCzechNames = {
     "\xC5\x99\x65z_A",           // r-caron
     "d\xC5\xAFm",                // u-ring
     "\xC5\xBDLUT\xC3\x9D",       // Z-caron, Y-acute
+};
+// As the library holds them: every letter in upper case, the Czech ones too.
+const std::vector<std::string> kCzechLibraryNames = {
+    "\xC4\x8C"
+    "ERVEN\xC3\x9D",
+    "\xC5\x98"
+    "EZ_A",
+    "D\xC5\xAEM",
+    "\xC5\xBDLUT\xC3\x9D",
 };
 
 class CzechNames : public testing::TestWithParam<std::vector<std::string>> {};
@@ -190,20 +199,23 @@ TEST_P(CzechNames, GoIntoALibraryAndComeOutUnderTheSameNames) {
   const ProgramResult made = RunTool(scratch, SLD2SLB_PROGRAM, arguments);
   ASSERT_EQ(made.exitCode, 0) << made.output;
   // Shown as typed, as the file names are.
-  EXPECT_NE(made.output.find("CZ.SLB(\xC5\x99\x65z_A)"), std::string::npos) << made.output;
+  EXPECT_NE(made.output.find("CZ.SLB(" + kCzechLibraryNames[1] + ")"), std::string::npos)
+      << made.output;
 
   const std::string library = ReadFile(scratch.PathOf("CZ.SLB"));
-  const std::string storedFirst = codePage.empty() ? kCzechNames[0] : "\xE8\x65rven\xFD";
+  const std::string storedFirst = codePage.empty() ? kCzechLibraryNames[0]
+                                                   : "\xC8"
+                                                     "ERVEN\xDD";
   EXPECT_EQ(library.substr(32, storedFirst.size() + 1), storedFirst + '\0');
 
   std::vector<std::string> extract = {"CZ", "/S", "/D", "out"};
   extract.insert(extract.end(), codePage.begin(), codePage.end());
   const ProgramResult extraction = RunTool(scratch, SLB2DXF_PROGRAM, extract);
   ASSERT_EQ(extraction.exitCode, 0) << extraction.output;
-  for (const std::string& name : kCzechNames) {
-    EXPECT_EQ(ReadFile(scratch.PathOf("out/" + name + ".SLD")),
-              ReadFile(scratch.PathOf("dwg/" + name + ".sld")))
-        << name;
+  for (std::size_t index = 0; index < kCzechNames.size(); ++index) {
+    EXPECT_EQ(ReadFile(scratch.PathOf("out/" + kCzechLibraryNames[index] + ".SLD")),
+              ReadFile(scratch.PathOf("dwg/" + kCzechNames[index] + ".sld")))
+        << kCzechNames[index];
   }
   // The letters' case follows the letters: y-acute and Y-acute are one file
   // where case is ignored.
@@ -259,11 +271,12 @@ TEST(Sldtoppm, ReadsTheDirectoryAndEverySlide) {
   const ProgramResult listing = RunTool(scratch, SLDTOPPM_PROGRAM, {"-dir", "NEW.SLB"});
   EXPECT_EQ(listing.exitCode, 0) << listing.errors;
   std::string expectedListing = "sldtoppm: Slides in library:\n";
-  expectedListing += "sldtoppm:   Mixed\n";
+  // Stored in upper case, where sldtoppm looks a name up.
+  expectedListing += "sldtoppm:   MIXED\n";
   for (const std::string& name : names) expectedListing += "sldtoppm:   " + name + "\n";
   EXPECT_EQ(listing.errors, expectedListing);
 
-  std::vector<std::pair<std::string, std::string>> slides = {{"Mixed", "Mixed.sld"}};
+  std::vector<std::pair<std::string, std::string>> slides = {{"MIXED", "Mixed.sld"}};
   for (const std::string& name : names) slides.push_back({name, "out/" + name + ".SLD"});
   for (const auto& [name, file] : slides) {
     const ProgramResult fromLibrary =

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/cli/expected_output.h"
-
 namespace {
 
 constexpr int kTimeoutSeconds = 20;
@@ -43,7 +41,7 @@ void ExpectTableRun(const std::vector<Placed>& placed,
   const ProgramResult result = RunIn(scratch, arguments, input);
 
   ASSERT_FALSE(result.timedOut) << "the run did not end";
-  EXPECT_EQ(result.output, std::string(kBanner) + console);
+  EXPECT_EQ(result.output, std::string(TableBanner()) + console);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.endSignal, 0);
   EXPECT_EQ(result.exitCode, exitCode);

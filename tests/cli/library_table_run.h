@@ -16,9 +16,13 @@ extern const FileEntry kRemoved;
 ProgramResult RunIn(const ScratchDirectory& scratch, std::vector<std::string> arguments,
                     std::string input = {});
 
+// The banner of the program that the table runs: defined where the test
+// program chooses its default program.
+std::string_view TableBanner();
+
 // Runs the default program with arguments, and input on standard input, in a
 // fresh scratch directory that holds placed. Expects that it ends, shows the
-// banner and then console, writes nothing to standard error, exits with
+// banner (TableBanner) and then console, writes nothing to standard error, exits with
 // exitCode, and leaves every path as placed but those in written, which it
 // creates, rewrites or (kRemoved) removes.
 void ExpectTableRun(const std::vector<Placed>& placed,

@@ -66,17 +66,22 @@ std::string Summary(int slideCount, int addedCount, int replacedCount, int delet
          ", smazano: " + std::to_string(deletedCount) + "\r\n";
 }
 
-const std::string kUsage = "\aPouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n";
+const std::string kUsage =
+    "\aPouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]\r\n";
 const std::string kHelp =
-    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]\r\n"
+    "Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]\r\n"
     "  KNIHOVNA    knihovna slidu (.SLB); chybi-li, vytvori se\r\n"
     "  SLIDE       slide (.SLD) k pridani nebo k nahrazeni slidu stejneho jmena;\r\n"
     "              bez nich a bez /X jmena souboru ze standardniho vstupu\r\n"
+    "  =JMENO      jmeno slidu v knihovne; bez nej jmeno souboru (velkymi pismeny)\r\n"
     "  /X JMENO    smazat slidy techto jmen\r\n"
     "  /N          nova knihovna jen z uvedenych slidu\r\n"
+    "  /K          slidy s nepouzitelnym jmenem vynechat, ostatni zapsat\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
     "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
     "              bez ni kodova stranka systemu\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 
 // ICONS.SLB with DOOR, WINDOW and STAIR, as another tool would have made it.
 LibraryBuilder Icons() {
@@ -157,15 +162,40 @@ std::vector<UpdateCase> NewLibraryCases() {
        Added("STAIR.SLD", "ICONS.SLB(STAIR)") + Added("NORTH.SLD", "ICONS.SLB(NORTH)") +
            Summary(2, 2, 0, 0),
        0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("STAIR", kStair).Slide("NORTH", kNorth).Bytes())}}},
-      // The name as the file gives it, up to the first dot, letters as given;
-      // bytes after the end record belong to the slide.
-      {"NamesAsGivenAndBytesAfterTheEnd", {File("sub/Door.v2.sld", kDoor + "tail")},
+      // The name as the file gives it, up to the first dot, in upper case as
+      // libraries store names; bytes after the end record belong to the slide.
+      {"NamesInUpperCaseAndBytesAfterTheEnd", {File("sub/Door.v2.sld", kDoor + "tail")},
        {"lib.x", "sub/Door.v2.sld"}, "",
-       Added("sub/Door.v2.sld", "lib.x(Door)") + Summary(1, 1, 0, 0), 0,
-       {{"lib.x", RegularFile(LibraryBuilder().Slide("Door", kDoor + "tail").Bytes())}}},
+       Added("sub/Door.v2.sld", "lib.x(DOOR)") + Summary(1, 1, 0, 0), 0,
+       {{"lib.x", RegularFile(LibraryBuilder().Slide("DOOR", kDoor + "tail").Bytes())}}},
       {"LowerCaseExtensionTried", {File("door.sld", kDoor)}, {"ICONS", "door"}, "",
-       Added("door.sld", "ICONS.SLB(door)") + Summary(1, 1, 0, 0), 0,
-       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("door", kDoor).Bytes())}}},
+       Added("door.sld", "ICONS.SLB(DOOR)") + Summary(1, 1, 0, 0), 0,
+       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Bytes())}}},
+      // FILE=NAME names a slide whatever its file is called, also on standard
+      // input; a file whose own name holds "=" is named as given.
+      {"NamedOnTheCommandLine",
+       {File("a_name_longer_than_a_library_holds.sld", kDoor), File("x=y.sld", kWindow),
+        File("NORTH.SLD", kNorth)},
+       {"ICONS", "a_name_longer_than_a_library_holds.sld=Door_1", "x=y.sld"}, "NORTH=n2\n",
+       Added("a_name_longer_than_a_library_holds.sld", "ICONS.SLB(DOOR_1)") +
+           Added("x=y.sld", "ICONS.SLB(X=Y)") + Summary(2, 2, 0, 0),
+       0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR_1", kDoor).Slide("X=Y", kWindow).Bytes())}}},
+      {"NamedOnStandardInput", WithSlides({}), {"ICONS"}, "DOOR.SLD=d1\nWINDOW=w1\n",
+       Added("DOOR.SLD", "ICONS.SLB(D1)") + Added("WINDOW.SLD", "ICONS.SLB(W1)") +
+           Summary(2, 2, 0, 0),
+       0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("D1", kDoor).Slide("W1", kWindow).Bytes())}}},
+      // /K leaves out, with a report, the slides whose names cannot stand or
+      // clash, writes the others and ends with 1; /Q shows no banner.
+      {"KeepGoingPastNamesThatCannotStand",
+       WithSlides({File(std::string(32, 'L') + ".SLD", kDoor), File("CON.sld", kDoor),
+                   File("sub/door.sld", kNewDoor)}),
+       {"ICONS", "/K", std::string(32, 'L'), "DOOR", "CON.sld", "sub/door.sld", "WINDOW"}, "",
+       "\aSoubor " + std::string(32, 'L') + ".SLD vynechan: jmeno slidu je delsi nez 31 znaku!\r\n"
+       "\aSoubor CON.sld vynechan: jmeno slidu nelze pouzit!\r\n"
+       "\aSoubor sub/door.sld vynechan: stejne jmeno slidu jako DOOR.SLD!\r\n" +
+           Added("DOOR.SLD", "ICONS.SLB(DOOR)") + Added("WINDOW.SLD", "ICONS.SLB(WINDOW)") +
+           "V knihovne slidu: 2, pridano: 2, nahrazeno: 0, smazano: 0, vynechano: 3\r\n",
+       1, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Slide("WINDOW", kWindow).Bytes())}}},
       {"LargeSlideBetweenSmallOnes", WithSlides({File("LARGE.SLD", kLarge)}),
        {"ICONS", "DOOR", "LARGE", "WINDOW"}, "",
        Added("DOOR.SLD", "ICONS.SLB(DOOR)") + Added("LARGE.SLD", "ICONS.SLB(LARGE)") +
@@ -174,16 +204,16 @@ std::vector<UpdateCase> NewLibraryCases() {
                                          .Slide("WINDOW", kWindow).Bytes())}}},
       // The longest name that a file may have: the temporary name is cut, never it.
       {"LongestLibraryName", {File("door.sld", kDoor)}, {kLongestStem + ".SLB", "door"}, "",
-       Added("door.sld", kLongestStem + ".SLB(door)") + Summary(1, 1, 0, 0), 0,
-       {{kLongestStem + ".SLB", RegularFile(LibraryBuilder().Slide("door", kDoor).Bytes())}}},
+       Added("door.sld", kLongestStem + ".SLB(DOOR)") + Summary(1, 1, 0, 0), 0,
+       {{kLongestStem + ".SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Bytes())}}},
       // Slides named like temporary files are inputs, never a killed run's
       // leftovers, with a temporary name's check code or without.
       {"SlidesNamedAsTemporaryFiles",
        {File("x.7-7.sld2dxf-tmp", kDoor), File("y.7-7-7e0766af.sld2dxf-tmp", kWindow)},
        {"ICONS", "x.7-7.sld2dxf-tmp", "y.7-7-7e0766af.sld2dxf-tmp"}, "",
-       Added("x.7-7.sld2dxf-tmp", "ICONS.SLB(x)") +
-           Added("y.7-7-7e0766af.sld2dxf-tmp", "ICONS.SLB(y)") + Summary(2, 2, 0, 0),
-       0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("x", kDoor).Slide("y", kWindow).Bytes())}}},
+       Added("x.7-7.sld2dxf-tmp", "ICONS.SLB(X)") +
+           Added("y.7-7-7e0766af.sld2dxf-tmp", "ICONS.SLB(Y)") + Summary(2, 2, 0, 0),
+       0, {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("X", kDoor).Slide("Y", kWindow).Bytes())}}},
       {"EmptyNewLibrary", {}, {"ICONS", "/N"}, "", Summary(0, 0, 0, 0), 0,
        {{"ICONS.SLB", RegularFile(LibraryBuilder().Bytes())}}},
       // The old slides go, a damaged directory with them.
@@ -213,7 +243,7 @@ std::vector<UpdateCase> UpdateCases() {
       // In its place, under the name the file gives it.
       {"ReplacedInPlace", {icons, File("new/window.sld", kNewDoor)}, {"ICONS", "new/window.sld"},
        "", Replaced("ICONS.SLB(WINDOW)", "new/window.sld") + Summary(3, 0, 1, 0), 0,
-       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Slide("window", kNewDoor)
+       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kDoor).Slide("WINDOW", kNewDoor)
                                       .Slide("STAIR", kStair).Bytes())}}},
       {"Deleted", {icons}, {"ICONS", "/X", "window", "door"}, "",
        Deleted("ICONS.SLB(DOOR)") + Deleted("ICONS.SLB(WINDOW)") + Summary(1, 0, 0, 2), 0,
@@ -243,7 +273,7 @@ std::vector<UpdateCase> UpdateCases() {
        {"ICONS", "door.sld"}, "",
        Replaced("ICONS.SLB(Door)", "door.sld") + Deleted("ICONS.SLB(DOOR)") + Summary(2, 0, 1, 1),
        0,
-       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("door", kNewDoor).Slide("X", kWindow)
+       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("DOOR", kNewDoor).Slide("X", kWindow)
                                       .Bytes())}}},
       // A leftover of a killed run goes; no run holds it.
       {"LeftoverOfAKilledRun", WithSlides({icons, File("ICONS.SLB.4242-1-889fbc7c.sld2dxf-tmp", "partial")}),
@@ -253,6 +283,13 @@ std::vector<UpdateCase> UpdateCases() {
       {"LowerCaseLibraryFound", WithSlides({File("icons.slb", Icons().Bytes())}),
        {"icons", "NORTH"}, "", Added("NORTH.SLD", "icons.slb(NORTH)") + Summary(4, 1, 0, 0), 0,
        {{"icons.slb", RegularFile(Icons().Slide("NORTH", kNorth).Bytes())}}},
+      // Names that another tool wrote in lower case stay so; a slide given
+      // replaces one whatever its case, under its own upper-case name.
+      {"KeptNamesKeepTheirCase",
+       {File("ICONS.SLB", LibraryBuilder().Slide("door", kDoor).Slide("Stair", kStair).Bytes()),
+        File("STAIR.SLD", kNewDoor)},
+       {"ICONS", "STAIR"}, "", Replaced("ICONS.SLB(Stair)", "STAIR.SLD") + Summary(2, 0, 1, 0), 0,
+       {{"ICONS.SLB", RegularFile(LibraryBuilder().Slide("door", kDoor).Slide("STAIR", kNewDoor).Bytes())}}},
   };
 }
 // clang-format on
@@ -373,7 +410,7 @@ TEST(LibrarySize, PastTheAddressesIsRefusedBeforeAnythingIsRead) {
   }
   const ProgramResult result = RunIn(scratch, {"ICONS", "HUGE"});
   EXPECT_EQ(result.output,
-            std::string(kBanner) + "\aKnihovna ICONS.SLB by presahla 4 GiB!\r\n");
+            std::string(kLibraryBanner) + "\aKnihovna ICONS.SLB by presahla 4 GiB!\r\n");
   EXPECT_EQ(result.exitCode, 1);
   std::ifstream library(scratch.PathOf("ICONS.SLB"), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(library), {}), icons);

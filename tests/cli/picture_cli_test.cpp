@@ -227,6 +227,10 @@ std::vector<PictureCase> DrawnCases() {
       {"WhitePaper", {plan}, {"/w", "PLAN"},
        Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
        {{"PLAN.svg", PictureOf(PlanBuilder(), Paper::kWhite)}}},
+      // Yellow, cyan and the light colours legible: every one but 0 black.
+      {"Monochrome", {plan}, {"PLAN", "/m"},
+       Drawn("PLAN.SLD", "PLAN.svg") + PictureSummary(1, 0), 0,
+       {{"PLAN.svg", PictureOf(PlanBuilder(), Paper::kMonochrome)}}},
       // An existing picture is replaced; a killed run's leftover in the
       // folder goes, whatever it was for; a file of another kind stays.
       {"ExistingPictureAndLeftovers",
@@ -276,11 +280,11 @@ std::vector<PictureCase> GalleryCases() {
   const Placed plan = File("PLAN.SLD", kPlan);
   const Placed door = File("lib/DOOR.SLB", DoorLibrary());
   const std::vector<ExpectedGroup> beside = {
-      {"PLAN.SLD", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
+      {"./", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
       {"lib/DOOR.SLB", {{"lib/DOOR/DOOR.svg", "DOOR", VgaCaption(2)},
                         {"lib/DOOR/WINDOW.svg", "WINDOW", VgaCaption(2)}}}};
   const std::vector<ExpectedGroup> inFolder = {
-      {"PLAN.SLD", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
+      {"./", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}}},
       {"lib/DOOR.SLB", {{"DOOR/DOOR.svg", "DOOR", VgaCaption(2)},
                         {"DOOR/WINDOW.svg", "WINDOW", VgaCaption(2)}}}};
   const std::string console = Drawn("PLAN.SLD", "PLAN.svg") +
@@ -319,9 +323,33 @@ std::vector<PictureCase> GalleryCases() {
         {"OLD.svg", PictureOf(PlanBuilder())},
         {"HIGH.svg", PictureOf(PlanBuilder())},
         {"index.html",
-         Gallery({{"A&amp;B C%.SLD", {{"A%26B%20C%25.svg", "A&amp;B C%.SLD", VgaCaption(3)}}},
-                  {"OLD.SLD", {{"OLD.svg", "OLD.SLD", TileCaption("640 x 480", "1.333", 1, false, 3, 0)}}},
-                  {"HIGH.SLD", {{"HIGH.svg", "HIGH.SLD", TileCaption("640 x 480", "1.333", 2, true, 3, 0)}}}})}}},
+         // Loose slides of one folder share one grid under its name.
+         Gallery({{"./", {{"A%26B%20C%25.svg", "A&amp;B C%.SLD", VgaCaption(3)},
+                         {"OLD.svg", "OLD.SLD", TileCaption("640 x 480", "1.333", 1, false, 3, 0)},
+                         {"HIGH.svg", "HIGH.SLD", TileCaption("640 x 480", "1.333", 2, true, 3, 0)}}}})}}},
+      // A folder's loose slides under the folder's name, a library in it
+      // under its own, and loose slides after it under the folder's again.
+      {"FolderOfLooseSlides",
+       {File("dwg/A.SLD", kPlan), File("dwg/B.SLD", kPlan), File("dwg/C.SLB", DoorLibrary()),
+        File("dwg/D.SLD", kPlan)},
+       {"dwg", "/H", "/D", "out"},
+       Drawn("dwg/A.SLD", "out/A.svg") + Drawn("dwg/B.SLD", "out/B.svg") +
+           Drawn("dwg/C.SLB(DOOR)", "out/C/DOOR.svg") + Drawn("dwg/C.SLB(WINDOW)", "out/C/WINDOW.svg") +
+           Drawn("dwg/D.SLD", "out/D.svg") +
+           "Zapisuji galerii do souboru out/index.html ... Hotovo.\r\n" + PictureSummary(5, 0),
+       0,
+       {{"out", IsFolder()},
+        {"out/A.svg", PictureOf(PlanBuilder())},
+        {"out/B.svg", PictureOf(PlanBuilder())},
+        {"out/C", IsFolder()},
+        {"out/C/DOOR.svg", PictureOf(DoorBuilder())},
+        {"out/C/WINDOW.svg", PictureOf(WindowBuilder())},
+        {"out/D.svg", PictureOf(PlanBuilder())},
+        {"out/index.html",
+         Gallery({{"dwg/", {{"A.svg", "A.SLD", VgaCaption(3)}, {"B.svg", "B.SLD", VgaCaption(3)}}},
+                  {"dwg/C.SLB", {{"C/DOOR.svg", "DOOR", VgaCaption(2)},
+                                 {"C/WINDOW.svg", "WINDOW", VgaCaption(2)}}},
+                  {"dwg/", {{"D.svg", "D.SLD", VgaCaption(3)}}}})}}},
       // A file without pictures shows no group; the page is written all the same.
       {"NothingDrawn", {File("BAD.SLD", "AutoCAD Slide\r\n\x1a")}, {"BAD", "/H"},
        DrawingLine("BAD.SLD", "BAD.svg") + SlideErrorReport("Read error") +

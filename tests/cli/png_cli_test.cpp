@@ -22,7 +22,7 @@ constexpr int kTimeoutSeconds = 20;
 constexpr std::string_view kPngBanner =
     "\r\nAutoCAD Slide --> PNG   (o.o) Marbelo Rev.9125\r\n\r\n";
 constexpr std::string_view kPngUsage =
-    "Pouziti: sld2png JMENO ... [/D ADRESAR] [/H] [/W] [/T] [/S N] [/O SOUBOR]\r\n";
+    "Pouziti: sld2png JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/T] [/S N] [/O SOUBOR] [/Q]\r\n";
 
 // 0xRRGGBBAA.
 constexpr std::uint32_t kOpaqueBlack = 0x000000FF;
@@ -150,12 +150,15 @@ constexpr std::string_view kPngUsageDetails =
     "  /D ADRESAR  adresar pro obrazky a galerii; bez nej obrazky vedle slidu\r\n"
     "  /H          i galerie index.html: vsechny obrazky na jedne strance\r\n"
     "  /W          bily papir: bile pozadi, barva 7 cerne\r\n"
+    "  /M          jednobarevne: bile pozadi, vse krome barvy 0 cerne\r\n"
     "  /T          pruhledne pozadi; barva 0 kresli pruhledne\r\n"
     "  /S N        obrazek vepsany do N x N bodu (1 az 8192), napr. ikona 16, 32, 48\r\n"
     "  /O SOUBOR   jediny slide (i KNIHOVNA.SLB(SLIDE), z knihovny jinak prvni) do SOUBORU\r\n"
+    "  /Q          potichu: bez uvodu, jen radky o slidech\r\n"
     "  /C STRANKA  kodova stranka jmen slidu v knihovne (1250, 852, 65001 ...);\r\n"
     "              bez ni kodova stranka systemu\r\n"
-    "  /?          tato napoveda\r\n";
+    "  /?          tato napoveda (take -h, --help)\r\n"
+    "  --version   verze programu\r\n";
 
 // clang-format off
 std::vector<PngCase> PngCases() {

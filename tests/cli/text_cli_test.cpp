@@ -362,11 +362,12 @@ TEST(SlideText, ReportsOnStandardErrorOnly) {
   result = RunTool(scratch, SLD2TXT_PROGRAM, {});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "\aPouziti: sld2txt JMENO ... [/D ADRESAR]\r\n");
+  EXPECT_EQ(result.errors, "\aPouziti: sld2txt JMENO ... [/D ADRESAR] [/Q]\r\n");
   result = RunTool(scratch, SLD2TXT_PROGRAM, {"/?"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output.rfind(kTextBanner + "Pouziti: sld2txt JMENO ... [/D ADRESAR]\r\n", 0),
-            0U);
+  EXPECT_EQ(
+      result.output.rfind(kTextBanner + "Pouziti: sld2txt JMENO ... [/D ADRESAR] [/Q]\r\n", 0),
+      0U);
 }
 
 // A text written by hand: no drawn points, comments, blank lines, CR LF and

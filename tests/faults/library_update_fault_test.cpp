@@ -144,7 +144,8 @@ TEST(BreakInTheMiddleOfAnUpdate, LeavesTheOldLibrary) {
   ASSERT_TRUE(result.actionTaken);
   EXPECT_EQ(result.exitCode, kBreakExitCode);
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.output, std::string(kBanner) + run.actionTrigger + std::string(kBreakShown));
+  EXPECT_EQ(result.output,
+            std::string(kLibraryBanner) + run.actionTrigger + std::string(kBreakShown));
   EXPECT_EQ(scratch.Snapshot(), before);
 }
 
@@ -190,7 +191,7 @@ TEST_P(Refused, TouchesNothing) {
   run.unprivileged = refused.unprivileged;
   run.timeoutSeconds = kTimeoutSeconds;
   ExpectRunTouchingNothing(scratch, run, refused.exitCode,
-                           std::string(kBanner) + refused.console);
+                           std::string(kLibraryBanner) + refused.console);
   if (locked < 0) return;
   close(locked);
   // Once the other run lets go, the same update goes through.

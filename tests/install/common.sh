@@ -390,7 +390,7 @@ check_man_pages() {
 check_sld2dxf_man_page() {
   local page_texts=(
     'sld2dxf - convert an AutoCAD slide into a DXF drawing'
-    'sld2dxf [slide [dxf|/A] [/A]]'
+    'sld2dxf [slide [dxf|/A|/F|/Q] [/A] [/F] [/Q]]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
     'Prevadim Slide PLAN.SLD do DXF-souboru PLAN.DXF ... 100% Hotovo.'
     'DXFerror/N: Chyba pri zapisu do DXF souboru! @E'
@@ -404,7 +404,7 @@ check_sld2dxf_man_page() {
 check_slb2dxf_man_page() {
   local page_texts=(
     'slb2dxf - list, extract or convert the slides of a slide library'
-    'slb2dxf library [name ...] [/A] [/F] [/L] [/S] [/D dir]'
+    '[name ...] [/A] [/F] [/L] [/Q] [/S] [/D dir]'
     'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
     'Prevadim Slide symbols.slb(D90) do DXF-souboru symbols/D90.DXF ... 100% Hotovo.'
     'Knihovna LIBRARY: polozky N a M maji stejnou adresu!'
@@ -420,11 +420,11 @@ check_slb2dxf_man_page() {
 check_sld2slb_man_page() {
   local page_texts=(
     'sld2slb - make a slide library, or add, replace and delete its slides'
-    'sld2slb library [slide ...] [/X name ...] [/N]'
-    'AutoCAD Slide --> AutoCAD DXF   (o.o) Marbelo Rev.9125'
+    '[/X name ...] [/N] [/K] [/Q]'
+    'AutoCAD Slide --> AutoCAD Slide Library   (o.o) Marbelo Rev.9125'
     'Pridavam Slide ARROW.SLD do SYMBOLS.SLB(ARROW) ... Hotovo.'
     'V knihovne slidu: 4, pridano: 1, nahrazeno: 1, smazano: 1'
-    'Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]'
+    'sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...]'
     'Chyba pri zapisu do souboru LIBRARY! @E')
   local page_sections=(NAME SYNOPSIS DESCRIPTION ARGUMENTS NAMES 'CONSOLE OUTPUT' 'EXIT STATUS'
     FILES EXAMPLES 'SEE ALSO')
@@ -449,7 +449,7 @@ check_dxf2sld_man_page() {
 check_sld2svg_man_page() {
   local page_texts=(
     'sld2svg - draw AutoCAD slides and slide libraries as SVG pictures'
-    'sld2svg name [name ...] [/D dir] [/H] [/W]'
+    'sld2svg name [name ...] [/D dir] [/H] [/W] [/M] [/Q]'
     'AutoCAD Slide --> SVG   (o.o) Marbelo Rev.9125'
     'Kreslim Slide DOOR.SLB(D90) do souboru DOOR/D90.svg ... Hotovo.'
     'Nakresleno slidu: 2, nenakresleno: 0'

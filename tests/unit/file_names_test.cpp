@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{"PLAN", "out/"}, "PLAN.SLD", "out/PLAN.DXF", false},
         NameCase{{"PLAN", "out/", "/A"}, "PLAN.SLD", "out/PLAN.DXF", true},
         NameCase{{"PLAN", "/"}, "PLAN.SLD", "/PLAN.DXF", false},
+        // /F and /Q are switches too, where /A stands: no DXF name of theirs.
+        NameCase{{"PLAN", "/F"}, "PLAN.SLD", "PLAN.DXF", false},
+        NameCase{{"PLAN", "/q", "/A"}, "PLAN.SLD", "PLAN.DXF", true},
+        NameCase{{"PLAN", "/FILL"}, "PLAN.SLD", "/FILL.DXF", false},
         NameCase{{"dwg.v2/plan.old.sld", "out/"}, "dwg.v2/plan.old.sld", "out/plan.DXF", false},
         NameCase{{"PLAN", ".hidden"}, "PLAN.SLD", ".DXF", false},
         NameCase{{"PLAN", "out/."}, "PLAN.SLD", "out/.DXF", false},
@@ -81,6 +85,43 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{{kLongName}, kLongName + ".SLD", kLongName + ".DXF", false},
         NameCase{{"PLAN", kLongName}, "PLAN.SLD", kLongName + ".DXF", false},
         NameCase{{"my plan"}, "my plan.SLD", "my plan.DXF", false}));
+
+struct SwitchCase {
+  std::vector<std::string_view> arguments;
+  bool asciiDxf;
+  bool fills;
+  bool quiet;
+};
+
+class Switches : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(Switches, StandWhereTheSecondOrThirdArgumentStandsAndRightAfter) {
+  const DxfSwitches switches = ReadDxfSwitches(GetParam().arguments);
+  EXPECT_EQ(switches.asciiDxf, GetParam().asciiDxf);
+  EXPECT_EQ(switches.fills, GetParam().fills);
+  EXPECT_EQ(switches.quiet, GetParam().quiet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Switches,
+    testing::Values(SwitchCase{{"PLAN"}, false, false, false},
+                    SwitchCase{{"PLAN", "/F"}, false, true, false},
+                    SwitchCase{{"PLAN", "OUT", "/q"}, false, false, true},
+                    SwitchCase{{"PLAN", "/a", "/F", "/Q"}, true, true, true},
+                    SwitchCase{{"PLAN", "OUT", "/A", "/f", "/q"}, true, true, true},
+                    // The first argument is the slide, whatever it reads.
+                    SwitchCase{{"/F", "PLAN"}, false, false, false},
+                    // A text that is no switch after the DXF name ends them.
+                    SwitchCase{{"PLAN", "OUT", "/ASCII", "/A"}, false, false, false},
+                    SwitchCase{{"PLAN", "/A", "OUT", "/F"}, true, false, false}),
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
+
+TEST(SwitchesAnywhere, CountEverySwitchAfterTheFirstArgument) {
+  const DxfSwitches switches = ReadSwitchesAnywhere({"/A", "B.SLD", "/q", "C.SLD", "/F"});
+  EXPECT_FALSE(switches.asciiDxf);
+  EXPECT_TRUE(switches.fills);
+  EXPECT_TRUE(switches.quiet);
+}
 
 TEST(WithLowerCaseExtension, ReplacesOnlyTheAppendedExtension) {
   EXPECT_EQ(WithLowerCaseExtension("dir.V2/PLAN.SLD", kSlideExtension.size()),

@@ -34,12 +34,21 @@ TEST_P(CommandLine, GivesLibrarySlidesDeletionsAndSwitches) {
   EXPECT_EQ(command.slides, expected.slides);
   EXPECT_EQ(command.deletions, expected.deletions);
   EXPECT_EQ(command.newLibrary, expected.newLibrary);
+  EXPECT_EQ(command.keepGoing, expected.keepGoing);
+  EXPECT_EQ(command.quiet, expected.quiet);
   EXPECT_EQ(command.codePage, expected.codePage);
 }
 
 UpdateCommand Complete(std::string library, std::vector<std::string> slides,
                        std::vector<std::string> deletions = {}, bool newLibrary = false) {
   return {std::move(library), std::move(slides), std::move(deletions), newLibrary, true};
+}
+
+UpdateCommand KeepingGoingQuietly(std::string library, std::vector<std::string> slides,
+                                  std::vector<std::string> deletions = {}) {
+  UpdateCommand command = Complete(std::move(library), std::move(slides), std::move(deletions));
+  command.keepGoing = command.quiet = true;
+  return command;
 }
 
 const UpdateCommand kIncomplete{};
@@ -70,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ICONS", "a", "/n", "b"},
                     Complete("ICONS", {"a", "b"}, {}, true)},
         CommandCase{"NewLibraryAlone", {"ICONS", "/N"}, Complete("ICONS", {}, {}, true)},
+        CommandCase{"KeepGoingAndQuietAnywhere",
+                    {"ICONS", "/q", "a", "/K", "b=NAME"},
+                    KeepingGoingQuietly("ICONS", {"a", "b=NAME"})},
+        // Like every switch, they end the names to delete.
+        CommandCase{"KeepGoingEndsTheDeletions",
+                    {"ICONS", "/X", "A", "/K", "b", "/Q"},
+                    KeepingGoingQuietly("ICONS", {"b"}, {"A"})},
+        CommandCase{"DeletionCutByKeepGoing", {"ICONS", "/X", "/K", "A"}, kIncomplete},
         // Only the exact forms are switches: the rest name files.
         CommandCase{"PathsThatLookLikeSwitches",
                     {"ICONS", "/XY", "/n.sld", "/tmp/x"},
@@ -108,7 +125,7 @@ NameCase Named(std::string fileName, std::string slideName, SlideNameFault fault
 class SlideName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(SlideName, IsTheFileNameUpToTheFirstDotAndMayStandInALibrary) {
-  const std::string name = SlideNameOf(GetParam().fileName);
+  const std::string name = SlideNameOf(GetParam().fileName, GetParam().codePage);
   EXPECT_EQ(name, GetParam().slideName);
   std::string stored;
   EXPECT_EQ(CheckSlideName(name, GetParam().codePage, &stored), GetParam().fault);
@@ -120,32 +137,71 @@ TEST_P(SlideName, IsTheFileNameUpToTheFirstDotAndMayStandInALibrary) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SlideName,
     testing::Values(
+        // In upper case, as libraries hold names; other bytes as they are.
         Named("DOOR.SLD", "DOOR", SlideNameFault::kNone),
-        Named("symbols/door.v2.sld", "door", SlideNameFault::kNone),
-        Named("dir.x\\Mixed_Case-1", "Mixed_Case-1", SlideNameFault::kNone),
+        Named("symbols/door.v2.sld", "DOOR", SlideNameFault::kNone),
+        Named("dir.x\\Mixed_Case-1", "MIXED_CASE-1", SlideNameFault::kNone),
         Named(std::string(31, 'L') + ".sld", std::string(31, 'L'), SlideNameFault::kNone),
         Named(std::string(32, 'L') + ".sld", std::string(32, 'L'), SlideNameFault::kTooLong),
         Named(".hidden.sld", "", SlideNameFault::kUnsafe),
         Named("dir/", "", SlideNameFault::kUnsafe),
         Named("CON.sld", "CON", SlideNameFault::kUnsafe),
-        Named("lpt1", "lpt1", SlideNameFault::kUnsafe),
+        Named("lpt1", "LPT1", SlideNameFault::kUnsafe),
         Named("A|B.sld", "A|B", SlideNameFault::kUnsafe),
-        Named("tab\there.sld", "tab\there", SlideNameFault::kUnsafe),
-        Named("bad\xC5.sld", "bad\xC5", SlideNameFault::kUnsafe),
+        Named("tab\there.sld", "TAB\tHERE", SlideNameFault::kUnsafe),
+        Named("bad\xC5.sld", "BAD\xC5", SlideNameFault::kUnsafe),
         // Letters beyond ASCII, counted in the bytes that the code page stores:
         // sixteen Z-carons are 32 bytes of UTF-8 and 16 of code page 1250.
         Named("\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kNone, kUtf8CodePage, ""),
-        Named("V\xC3\xBDkres", "V\xC3\xBDkres", SlideNameFault::kNone, 1250, "V\xFDkres"),
+        Named("V\xC3\xBDkres", "V\xC3\x9DKRES", SlideNameFault::kNone, 1250, "V\xDDKRES"),
         Named(Repeated("\xC5\xBD", 16), Repeated("\xC5\xBD", 16), SlideNameFault::kNone, 1250,
               std::string(16, '\x8E')),
         Named(Repeated("\xC5\xBD", 16), Repeated("\xC5\xBD", 16), SlideNameFault::kTooLong,
               kUtf8CodePage, ""),
+        // Letters in upper case where the code page has the capital: 437 has
+        // a-grave but no A-grave, and keeps the small one.
+        Named("\xC3\xA0la", "\xC3\xA0LA", SlideNameFault::kNone, 437, "\x85LA"),
+        Named("\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", SlideNameFault::kNone, 437,
+              "\x90T\x90"),
         // c-caron has no byte in code page 1252: never another letter's.
         Named("\xC4\x8D"
               "ara",
               "\xC4\x8D"
-              "ara",
+              "ARA",
               SlideNameFault::kUnsafe, 1252, "")),
+    [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
+
+// ---- FILE=NAME.
+
+struct GivenCase {
+  std::string given;
+  bool existsWhole;
+  std::string file;
+  std::string name;
+};
+
+void PrintTo(const GivenCase& givenCase, std::ostream* out) { *out << givenCase.given; }
+
+class GivenSlideText : public testing::TestWithParam<GivenCase> {};
+
+TEST_P(GivenSlideText, NamesTheFileAndItsSlide) {
+  static bool existsWhole = false;
+  existsWhole = GetParam().existsWhole;
+  const GivenSlide slide =
+      ReadGivenSlide(GetParam().given, [](std::string_view) { return existsWhole; });
+  EXPECT_EQ(slide.file, GetParam().file);
+  EXPECT_EQ(slide.name, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GivenSlideText,
+    testing::Values(GivenCase{"dwg/plan.sld", false, "dwg/plan.sld", "PLAN"},
+                    GivenCase{"dwg/a_very_long_name.sld=Plan_1", false,
+                              "dwg/a_very_long_name.sld", "PLAN_1"},
+                    // The last "=" parts them: the file's own name may hold one.
+                    GivenCase{"a=b.sld=C", false, "a=b.sld", "C"},
+                    GivenCase{"a=b.sld", true, "a=b.sld", "A=B"},
+                    GivenCase{"plan=", false, "plan", ""}),
     [](const auto& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(NameClashes, PairEachLaterNameWithTheFirstOfItsNameIgnoringCase) {

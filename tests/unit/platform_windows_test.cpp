@@ -10,7 +10,9 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/arguments_windows_test_hooks.h"
 #include "platform/console.h"
 #include "platform/console_windows.h"
 #include "platform/console_windows_test_hooks.h"
@@ -454,6 +456,23 @@ TEST_F(PlatformTest, FullDiskIsAShortWrite) {
   const std::uint8_t bytes[128] = {};
   EXPECT_EQ(WriteBlock(file, bytes, sizeof bytes), kShortWrite);
   EXPECT_EQ(CloseFile(file), kFileOk);
+}
+
+// ---- Wildcards, which cmd hands over as they are.
+
+TEST_F(PlatformTest, WildcardsOutsideQuotesExpandToTheNamesTheyMatch) {
+  for (const char* name : {"B.SLD", "A.SLD", "C.DXF", "AB.SLD"}) {
+    std::ofstream(PathOf(name)) << "x";
+  }
+  const std::wstring folder = WideFromUtf8(directory_) + L"\\";
+  const std::string shown = directory_ + "\\";
+  const std::wstring line = L"sld2dxf " + folder + L"*.SLD /A \"" + folder + L"*.SLD\" " +
+                            folder + L"?.DXF " + folder + L"*.NONE";
+  const std::vector<std::string> expected = {
+      shown + "A.SLD", shown + "AB.SLD", shown + "B.SLD", "/A",
+      shown + "*.SLD",                     // quoted: a name, not a pattern
+      shown + "C.DXF", shown + "*.NONE"};  // matching nothing: kept for the program to report
+  EXPECT_EQ(ArgumentsOfCommandLine(line.c_str()), expected);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ MANUAL_TEXTS = [
     "DXFerror/N: Chyba pri zapisu do DXF souboru! @E",
     "DXFerror/N: Chyba pri uzavirani DXF-souboru! @E", "Runtime error E", "^C",
     "Soubor NAME je zdrojovy slide!",
-    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/S] [/D ADRESAR]",
+    "Pouziti: slb2dxf KNIHOVNA [JMENO ...] [/A] [/F] [/L] [/Q] [/S] [/D ADRESAR]",
     "Soubor LIBRARY neni knihovna slidu!", "Knihovna LIBRARY: adresar bez koncove polozky!",
     "Knihovna LIBRARY: jmeno bez NUL v polozce N!",
     "Knihovna LIBRARY: za NUL jmena dalsi znaky v polozce N!",
@@ -57,9 +57,9 @@ MANUAL_TEXTS = [
     "Soubor PATH nelze nahradit! @E", "Adresar DIR nelze vytvorit! @E",
     "Soubor PATH nelze otevrit! @E", "Chyba pri zapisu do souboru PATH! @E",
     "Chyba pri uzavirani souboru PATH! @E",
-    "Pouziti: sld2slb KNIHOVNA [SLIDE ...] [/X JMENO ...] [/N]",
+    "Pouziti: sld2slb KNIHOVNA [SLIDE[=JMENO] ...] [/X JMENO ...] [/N] [/K] [/Q]",
     "Soubor SLIDE je zapisovana knihovna!", "Slide LIB(NAME) se ma pridat i smazat!",
-    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W]", "Adresar NAME nelze cist! @E",
+    "Pouziti: sld2svg JMENO ... [/D ADRESAR] [/H] [/W] [/M] [/Q]", "Adresar NAME nelze cist! @E",
     "Slide SLIDE vynechan: stejne jmeno jako FIRST!", "Soubor PATH je zdrojovy slide!",
 ]
 

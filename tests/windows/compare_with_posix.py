@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2slb.exe, sld2svg.exe, sld2png.exe) under Wine and the POSIX build of
+"""Runs a program (sld2dxf.exe, slb2dxf.exe, sld2slb.exe, sld2svg.exe, sld2png.exe, dxf2sld.exe) under Wine and the POSIX build of
 the same program on the same cases and compares what each leaves: console
 bytes, standard error, exit code, files.
 
@@ -531,6 +531,27 @@ def png_cases(library, house):
     ]
 
 
+def drawing_cases(drawings):
+    """dxf2sld on drawings of every entity kind in both forms, fitted and
+    through a view, into a folder, high byte first, and what it refuses."""
+    files = {}
+    for name in sorted(os.listdir(drawings)):
+        with open(os.path.join(drawings, name), "rb") as data:
+            files[name.upper()] = data.read()
+    names = [name for name in files if name.startswith("MIXED")]
+    return [
+        Case("drawings_fitted", names, files),
+        Case("drawings_in_view_high_byte_first_in_folder",
+             names + ["/S", "320x200", "/V", "-10,-50,90,50", "/B", "/D", "out"], files,
+             console_changes=[(b"out/", b"out\\")]),
+        Case("drawings_damaged", ["CUT", "NAN", "NONE"],
+             {"CUT.DXF": files[names[0]][:500],
+              "NAN.DXF": b"0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nPOINT\r\n10\r\nnan\r\n"}),
+        Case("drawings_usage", []),
+        Case("drawings_help", ["/?"]),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--posix", required=True, help="the POSIX build of the program")
@@ -539,6 +560,7 @@ def main():
     parser.add_argument("--example", required=True, help="the bundled example slide")
     parser.add_argument("--slides", help="a directory of slides to convert in both forms")
     parser.add_argument("--library", help="a slide library for slb2dxf's, sld2slb's and sld2svg's cases")
+    parser.add_argument("--drawings", help="a directory of DXF drawings for dxf2sld's cases")
     parser.add_argument("--scratch", required=True)
     parser.add_argument("group")
     options = parser.parse_args()
@@ -555,6 +577,8 @@ def main():
     elif options.group == "builder":
         with open(options.library, "rb") as data:
             cases = builder_cases(data.read())
+    elif options.group == "drawings":
+        cases = drawing_cases(options.drawings)
     elif options.group == "pictures":
         with open(options.library, "rb") as data:
             cases = picture_cases(data.read(), house)

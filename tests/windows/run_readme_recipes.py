@@ -17,11 +17,11 @@ import zipfile
 
 TIMEOUT_SECONDS = 120
 INSTALL_FOLDER = "C:\\Programs\\sld2dxf"
-PROGRAMS = ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg", "sld2txt", "txt2sld")
+PROGRAMS = ("sld2dxf", "slb2dxf", "sld2slb", "sld2svg", "sld2txt", "txt2sld", "dxf2sld")
 # A recipe line of README.txt: four blanks, the command, two blanks or more
 # before what it does.
 README_TXT_RECIPE = re.compile(
-    r"^ {4}((?:sld2dxf|slb2dxf|sld2slb|sld2svg|sld2txt|txt2sld|for|dir) .*?)(?: {2,}.*)?$")
+    r"^ {4}((?:sld2dxf|slb2dxf|sld2slb|sld2svg|sld2txt|txt2sld|dxf2sld|for|dir) .*?)(?: {2,}.*)?$")
 # The cmd recipes of README.md, each in backquotes, and the files that each
 # must leave behind, run from the folder that holds drawings.
 README_MD_RECIPE = re.compile(r"`((?:for|cd|dir|sld2dxf|slb2dxf|sld2slb|sld2svg) [^`]*)`")
@@ -91,18 +91,30 @@ def readme_txt_recipes(readme):
     return [line for line in lines if "%%f" not in line], [line for line in lines if "%%f" in line]
 
 
+def place_drawings(options, drives):
+    """Drawings for the dxf2sld recipes, as sld2dxf writes them: PLAN.DXF in
+    C:\\Recipes, the slides' drawings in C:\\SYMBOLS."""
+    for folder in ("C:\\Recipes", "C:\\SYMBOLS"):
+        run_in_cmd(options, drives, folder, 'for %f in (*.sld) do sld2dxf "%f" /A')
+
+
 def run_readme_txt(options, drives, readme):
     failures = []
     commands, batch_lines = readme_txt_recipes(readme)
     if len(commands) < 15 or not batch_lines:
         return [f"README.txt gives {len(commands)} recipes and {len(batch_lines)} batch lines"]
     for command in commands:
-        # txt2sld reads the text that the sld2txt recipe before it wrote.
-        if not command.startswith("txt2sld"):
+        # txt2sld reads the text that the sld2txt recipe before it wrote, and
+        # the library of C:\\ICONS the slides that the recipe before made there.
+        if not command.startswith("txt2sld") and "C:\\ICONS" not in command:
             place_slides(options, drives.fresh("C:\\Recipes"))
         # Recipes that name their folders run from elsewhere.
         place_slides(options, drives.fresh("C:\\DWG"))
         drives.fresh("D:\\OUT")
+        if "dxf2sld" in command:
+            place_slides(options, drives.fresh("C:\\SYMBOLS"))
+            drives.fresh("C:\\ICONS")
+            place_drawings(options, drives)
         code, output = run_in_cmd(options, drives, "C:\\Recipes", command)
         if code != 0:
             failures.append(f"README.txt's {command!r} ended with {code}: {output[-400:]!r}")
