@@ -94,6 +94,24 @@ std::string Escaped(std::string_view text, std::string_view keptAsTheyAre) {
   return shown;
 }
 
+// The capital partner of a lower-case letter of ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic that has one of its own; any other character
+// as it is (sharp s, dotless i, kra, final sigma).
+char32_t UpperCase(char32_t code) {
+  if (code >= 'a' && code <= 'z') return code - 0x20;
+  if (code >= 0xE0 && code <= 0xFE && code != 0xF7) return code - 0x20;
+  if (code == 0xFF) return 0x178;
+  const bool oddSmall =
+      (code >= 0x101 && code <= 0x137 && code != 0x131) || (code >= 0x14B && code <= 0x177);
+  if (oddSmall && code % 2 == 1) return code - 1;
+  const bool evenSmall = (code >= 0x13A && code <= 0x148) || (code >= 0x17A && code <= 0x17E);
+  if (evenSmall && code % 2 == 0) return code - 1;
+  if (code >= 0x3B1 && code <= 0x3C9 && code != 0x3C2) return code - 0x20;
+  if (code >= 0x430 && code <= 0x44F) return code - 0x20;
+  if (code >= 0x450 && code <= 0x45F) return code - 0x50;
+  return code;
+}
+
 // The lower-case partner of a capital letter of Latin-1, Latin Extended-A,
 // Greek and Cyrillic, as file systems that ignore case pair them; any other
 // character as it is.
@@ -152,13 +170,27 @@ std::size_t ShownWidth(std::string_view shown) {
   return width;
 }
 
-std::string UpperCaseSlideName(std::string_view name) {
-  std::string stored(name);
-  for (char& character : stored) {
-    if (character >= 'a' && character <= 'z')
-      character = static_cast<char>(character - 'a' + 'A');
+// A capital that the code page has no byte for would make the name one that
+// the library cannot store: the letter stays as it is ("a-grave" in 437).
+std::string UpperCaseSlideName(std::string_view name, unsigned codePage) {
+  std::string upper;
+  char32_t code = 0;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t size = Utf8CharacterSize(name, at, &code);
+    if (size == 0) {
+      const char byte = name[at++];
+      upper += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+      continue;
+    }
+    std::string capital;
+    AppendUtf8(UpperCase(code), &capital);
+    std::string capitalStored;
+    const bool storable =
+        code < kFirstC1Control || TextInCodePage(codePage, capital, &capitalStored);
+    upper += storable ? capital : std::string(name.substr(at, size));
+    at += size;
   }
-  return stored;
+  return upper;
 }
 
 std::string ShownName(std::string_view name) { return Escaped(name, {}); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_pages.h"
+
 // True when the name is safe as a file name on every system: not empty;
 // UTF-8 throughout, with no control characters (below 32, 127, the C1
 // controls and those that turn the text's direction or break its line);
@@ -22,8 +24,10 @@ std::string CaseFoldedName(std::string_view name);
 
 // The slide name as a library stores it: its letters in upper case, as the
 // CAD program's own library tool writes names and other readers look them
-// up; every other byte as it is. Two names equal ignoring case store as one.
-std::string UpperCaseSlideName(std::string_view name);
+// up, those beyond ASCII (Latin-1, Latin Extended-A, Greek, Cyrillic) where
+// the code page has the capital; every other byte as it is. Two names equal
+// ignoring case store as one.
+std::string UpperCaseSlideName(std::string_view name, unsigned codePage = kSystemCodePage);
 
 // The name as the console may show it, the one escaping of every name a
 // program shows: every UTF-8 character as it is but the backslash, which

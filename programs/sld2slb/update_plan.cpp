@@ -15,16 +15,18 @@ constexpr std::size_t kNoSlide = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-std::string SlideNameOf(std::string_view fileName) {
-  return UpperCaseSlideName(NameBeforeExtension(FileNamePart(fileName)));
+std::string SlideNameOf(std::string_view fileName, unsigned codePage) {
+  return UpperCaseSlideName(NameBeforeExtension(FileNamePart(fileName)), codePage);
 }
 
-GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string_view)) {
+GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string_view),
+                          unsigned codePage) {
   const std::size_t equals = given.rfind('=');
   if (equals == std::string_view::npos || fileExists(given)) {
-    return {std::string(given), SlideNameOf(given)};
+    return {std::string(given), SlideNameOf(given, codePage)};
   }
-  return {std::string(given.substr(0, equals)), UpperCaseSlideName(given.substr(equals + 1))};
+  return {std::string(given.substr(0, equals)),
+          UpperCaseSlideName(given.substr(equals + 1), codePage)};
 }
 
 SlideNameFault CheckSlideName(std::string_view name, unsigned codePage, std::string* stored) {

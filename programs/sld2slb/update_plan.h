@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/code_pages.h"
 #include "slide_library/library_directory.h"
 
 // The name a slide file gives its slide: its file-name part up to the first
-// ".", in upper case as libraries hold names (UpperCaseSlideName).
-std::string SlideNameOf(std::string_view fileName);
+// ".", in upper case as libraries in the code page hold names (UpperCaseSlideName).
+std::string SlideNameOf(std::string_view fileName, unsigned codePage = kSystemCodePage);
 
 // A slide as the command line or a line of input gives it: FILE, or
 // FILE=NAME, which names the slide NAME (as the library stores it) in the
@@ -23,7 +24,8 @@ struct GivenSlide {
   std::string file;
   std::string name;
 };
-GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string_view));
+GivenSlide ReadGivenSlide(std::string_view given, bool (*fileExists)(std::string_view),
+                          unsigned codePage = kSystemCodePage);
 
 // Why a name cannot stand in a library.
 enum class SlideNameFault {

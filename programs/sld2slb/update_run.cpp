@@ -155,7 +155,7 @@ void GatherSlideFiles() {
     }
   }
   for (const std::string& slide : given) {
-    GivenSlide read = ReadGivenSlide(slide, SlideFileExists);
+    GivenSlide read = ReadGivenSlide(slide, SlideFileExists, run->command.codePage);
     run->slideFiles.push_back(std::move(read.file));
     run->slideNames.push_back(std::move(read.name));
   }

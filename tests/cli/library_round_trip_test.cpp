@@ -170,13 +170,13 @@ const std::vector<std::string> kCzechNames = {
     "d\xC5\xAFm",                // u-ring
     "\xC5\xBDLUT\xC3\x9D",       // Z-caron, Y-acute
 };
-// As the library holds them: the letters of ASCII in upper case.
+// As the library holds them: every letter in upper case, the Czech ones too.
 const std::vector<std::string> kCzechLibraryNames = {
-    "\xC4\x8D"
-    "ERVEN\xC3\xBD",
-    "\xC5\x99"
+    "\xC4\x8C"
+    "ERVEN\xC3\x9D",
+    "\xC5\x98"
     "EZ_A",
-    "D\xC5\xAFM",
+    "D\xC5\xAEM",
     "\xC5\xBDLUT\xC3\x9D",
 };
 
@@ -204,8 +204,8 @@ TEST_P(CzechNames, GoIntoALibraryAndComeOutUnderTheSameNames) {
 
   const std::string library = ReadFile(scratch.PathOf("CZ.SLB"));
   const std::string storedFirst = codePage.empty() ? kCzechLibraryNames[0]
-                                                   : "\xE8"
-                                                     "ERVEN\xFD";
+                                                   : "\xC8"
+                                                     "ERVEN\xDD";
   EXPECT_EQ(library.substr(32, storedFirst.size() + 1), storedFirst + '\0');
 
   std::vector<std::string> extract = {"CZ", "/S", "/D", "out"};

@@ -125,7 +125,7 @@ NameCase Named(std::string fileName, std::string slideName, SlideNameFault fault
 class SlideName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(SlideName, IsTheFileNameUpToTheFirstDotAndMayStandInALibrary) {
-  const std::string name = SlideNameOf(GetParam().fileName);
+  const std::string name = SlideNameOf(GetParam().fileName, GetParam().codePage);
   EXPECT_EQ(name, GetParam().slideName);
   std::string stored;
   EXPECT_EQ(CheckSlideName(name, GetParam().codePage, &stored), GetParam().fault);
@@ -153,11 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters beyond ASCII, counted in the bytes that the code page stores:
         // sixteen Z-carons are 32 bytes of UTF-8 and 16 of code page 1250.
         Named("\xC5\xBDLUTY.sld", "\xC5\xBDLUTY", SlideNameFault::kNone, kUtf8CodePage, ""),
-        Named("V\xC3\xBDkres", "V\xC3\xBDKRES", SlideNameFault::kNone, 1250, "V\xFDKRES"),
+        Named("V\xC3\xBDkres", "V\xC3\x9DKRES", SlideNameFault::kNone, 1250, "V\xDDKRES"),
         Named(Repeated("\xC5\xBD", 16), Repeated("\xC5\xBD", 16), SlideNameFault::kNone, 1250,
               std::string(16, '\x8E')),
         Named(Repeated("\xC5\xBD", 16), Repeated("\xC5\xBD", 16), SlideNameFault::kTooLong,
               kUtf8CodePage, ""),
+        // Letters in upper case where the code page has the capital: 437 has
+        // a-grave but no A-grave, and keeps the small one.
+        Named("\xC3\xA0la", "\xC3\xA0LA", SlideNameFault::kNone, 437, "\x85LA"),
+        Named("\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", SlideNameFault::kNone, 437,
+              "\x90T\x90"),
         // c-caron has no byte in code page 1252: never another letter's.
         Named("\xC4\x8D"
               "ara",
