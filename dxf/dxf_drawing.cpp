@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -1103,8 +1104,8 @@ struct DxfDrawing::State {
     // How far apart the lines stand across their direction.
     const double across = -direction.y * offset.x + direction.x * offset.y;
     if (!(std::fabs(across) > path->Tolerance(0.0))) return;
-    double lowest = HUGE_VAL;
-    double highest = -HUGE_VAL;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
     for (const DxfLoop& loop : hatchLoops) {
       for (const DxfPoint& point : loop) {
         const double distance =

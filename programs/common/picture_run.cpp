@@ -63,7 +63,7 @@ struct KeptInput {
 };
 
 struct RunState {
-  explicit RunState(const PictureProgram& given) : program(given), drawing(given.writer) {}
+  explicit RunState(const PictureProgram& given) : program(given), drawing(given.drawing) {}
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
   // An in-process run's inputs are closed when it is done; a process that
@@ -73,7 +73,7 @@ struct RunState {
   }
 
   const PictureProgram& program;
-  PictureDrawing drawing;
+  PictureDrawing& drawing;
   PictureCommand command;
   Paper paper = Paper::kBlack;
   PictureLook look;
@@ -204,7 +204,7 @@ void AddTile(std::string_view slideName, const PictureTarget& target) {
   tile.slideName = slideName;
   tile.picturePath = target.link;
   tile.header = run->drawing.Header();
-  tile.pictureSize = run->program.writer.NaturalSize(tile.header);
+  tile.pictureSize = run->drawing.NaturalSize(tile.header);
   tile.vectorCount = counts.vectorCount;
   tile.fillCount = counts.fillCount;
   const int written = run->gallery.Tile(tile);

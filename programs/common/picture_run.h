@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include "programs/common/picture_command.h"
-#include "programs/common/picture_writer.h"
+#include "programs/common/picture_drawing.h"
 
-// What a picture program brings to the run: its texts and its picture writer.
+// What a picture program brings to the run: its texts and the drawing
+// through its picture writer (a PictureDrawingOf its final PictureWriter).
 struct PictureProgram {
   std::string_view name;    // the program's name, as --version shows it
   std::string_view banner;  // written first, as every program's is, unless the run is quiet
   std::string_view usage;   // the usage line, also shown (with BEL) for an incomplete command
   std::string_view usageDetails;  // shown below it on /?, -h, --help, before kCodePageUsage
   std::string_view extension;     // every picture's file, ".svg"
-  PictureWriter& writer;
-  PictureSwitches switches = {};  // what it takes beyond /D, /H and /W
+  PictureDrawing& drawing;
+  PictureSwitches switches = {};  // what it takes beyond /D, /H, /W, /M, /Q and /C
 };
 
 // Draws every slide that the command line names (slides, the slides of

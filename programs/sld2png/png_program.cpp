@@ -30,10 +30,11 @@ constexpr std::string_view kPictureExtension = ".png";
 constexpr PictureSwitches kSwitches{true, true, true};
 
 PngPicture pngPicture;
+PictureDrawingOf<PngPicture> pngDrawing(pngPicture);
 
 }  // namespace
 
 void RunPngPictures() {
   RunPictures(
-      {"sld2png", kBanner, kUsage, kUsageDetails, kPictureExtension, pngPicture, kSwitches});
+      {"sld2png", kBanner, kUsage, kUsageDetails, kPictureExtension, pngDrawing, kSwitches});
 }

@@ -24,9 +24,10 @@ constexpr std::string_view kUsageDetails =
 constexpr std::string_view kPictureExtension = ".svg";
 
 SvgPicture svgPicture;
+PictureDrawingOf<SvgPicture> svgDrawing(svgPicture);
 
 }  // namespace
 
 void RunSvgPictures() {
-  RunPictures({"sld2svg", kBanner, kUsage, kUsageDetails, kPictureExtension, svgPicture});
+  RunPictures({"sld2svg", kBanner, kUsage, kUsageDetails, kPictureExtension, svgDrawing});
 }

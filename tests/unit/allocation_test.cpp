@@ -152,7 +152,7 @@ class CountingSink final : public ByteSink {
 // The drawing of a slide into an SVG picture on white paper, as sld2svg draws.
 Measured DrawPicture(int repeatCount) {
   static SvgPicture svgPicture;
-  static PictureDrawing drawing(svgPicture);
+  static PictureDrawingOf<SvgPicture> drawing(svgPicture);
   const std::string path = RunStem() + ".sld";
   PictureSlideOfRepeats(repeatCount).WriteTo(path);
   FileHandle file = kNoFile;
