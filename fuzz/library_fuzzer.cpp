@@ -129,6 +129,14 @@ bool IsPlainName(const std::string& name) {
   return !name.empty();
 }
 
+// A plain name as a library stores a slide's file name.
+std::string PlainNameInUpperCase(std::string name) {
+  for (char& character : name) {
+    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+  }
+  return name;
+}
+
 // How many files the process holds open, the listing's own left out.
 int OpenFileCount() {
   DIR* descriptors = opendir("/proc/self/fd");
@@ -177,7 +185,8 @@ void CheckUpdated(std::string_view before, const std::vector<LibraryEntry>& oldE
   for (const LibraryEntry& entry : oldEntries) {
     const std::string folded = AsciiLowerCase(entry.name);
     if (!replaced.empty() && folded == AsciiLowerCase(replaced)) {
-      if (!replacedDone) expect(replaced, kReplacement);
+      // The replacing slide is stored under its file's name, in upper case.
+      if (!replacedDone) expect(PlainNameInUpperCase(replaced), kReplacement);
       replacedDone = true;
     } else if (folded == "added") {
       if (!addedInPlace) expect("ADDED", kAdded);

@@ -56,6 +56,10 @@ std::vector<Seed> Seeds() {
           .Slide("door", kSlide)
           .Slide("HIGH", SlideBuilder().Color(5).End().HighByteFirstBytes())
           .Slide("STAIR", kColourSlide));
+  // The replacing slide of a library's "door" is stored as DOOR, its file's
+  // name in upper case.
+  add("replaced_name_in_lower_case",
+      LibraryBuilder().Slide("door", kSlide).Slide("WINDOW", kColourSlide));
   add("damaged_slide_between_good_ones",
       LibraryBuilder()
           .Slide("GOOD", kSlide)
