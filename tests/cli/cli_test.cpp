@@ -426,7 +426,8 @@ std::vector<CliCase> SwitchCases() {
        QuietlyConverted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyAsciiDxf}}, true},
       {"SwitchesAfterASwitch", {plan}, {"PLAN", "/F", "/a", "/Q"}, "",
        QuietlyConverted("PLAN.SLD", "PLAN.DXF") + fillLine, 0, {{"PLAN.DXF", kTinyAsciiDxf}}, true},
-      // A text that is no switch ends them: the spec's ignored third argument.
+      // A text that is no switch ends them, and a third argument that is no
+      // switch is ignored.
       {"SwitchAfterAnIgnoredArgument", {plan}, {"PLAN", "OUT", "X", "/Q"}, "",
        Converted("PLAN.SLD", "OUT.DXF"), 0, {{"OUT.DXF", kTinyBinaryDxf}}},
       {"QuietReportOfAMissingSlide", {}, {"PLAN", "/Q"}, "", NotFoundReport("PLAN.SLD"), 1, {},
