@@ -174,6 +174,18 @@ class DXFwriter::Placer {
     if (writer_.color_ != 0) Integer(kColorCode, writer_.color_);
   }
 
+  // A LINE from one point to the other. Each head has its own copy, so that
+  // every piece after it has a place known when compiled: a count that
+  // depends on the colour would hold a register through the four reals.
+  template <bool kColored>
+  void Line(double fromX, double fromY, double toX, double toY) {
+    Text(kTypeCode, kLineWord);
+    Text(kLayerCode, kDxfLayer);
+    if constexpr (kColored) Integer(kColorCode, writer_.color_);
+    Point(kFirstPointCode, fromX, fromY);
+    Point(kSecondPointCode, toX, toY);
+  }
+
   // A piece of output as Write takes it: the bytes, and in ASCII form the line end.
   void Piece(std::string_view piece) {
     char* end = PlaceText(piece, tail_);
@@ -278,9 +290,11 @@ int DXFwriter::Start(ByteSink& sink) {
 
 int DXFwriter::LineTo(double x, double y) {
   Placer entity(*this);
-  entity.EntityHead(kLineWord);
-  entity.Point(kFirstPointCode, penX_, penY_);
-  entity.Point(kSecondPointCode, x, y);
+  if (color_ != 0) {
+    entity.Line<true>(penX_, penY_, x, y);
+  } else {
+    entity.Line<false>(penX_, penY_, x, y);
+  }
   MoveTo(x, y);
   return entity.Send();
 }

@@ -113,8 +113,10 @@ struct SlideReader::Steps {
   // steps over the records that lie whole in the bytes at hand.
 
   // Never asks for more than the extent holds, so the bytes after it stay
-  // unread. Bytes in memory have no extent left to refill from.
-  static bool RefillBuffer(SlideReader& reader) {
+  // unread. Bytes in memory have no extent left to refill from. Out of line:
+  // it runs once a buffer, and FetchByte stays small enough to inline at
+  // every record.
+  [[gnu::noinline]] static bool RefillBuffer(SlideReader& reader) {
     const std::size_t capacity = reader.extentLeft_ < static_cast<std::int64_t>(kReadBufferSize)
                                      ? static_cast<std::size_t>(reader.extentLeft_)
                                      : kReadBufferSize;
@@ -157,7 +159,9 @@ struct SlideReader::Steps {
 
   // In the slide's byte order. A word cut by the end of the slide counts none
   // of its bytes. Most words lie whole in the buffer and are taken at once.
-  static bool ReadWord(SlideReader& reader, std::uint16_t& word) {
+  // Inlined at every call: out of line, each word paid a call and the saving
+  // of the reader's pointer.
+  [[gnu::always_inline]] static bool ReadWord(SlideReader& reader, std::uint16_t& word) {
     std::uint8_t first = 0;
     std::uint8_t second = 0;
     if (reader.bufferedSize_ - reader.bufferOffset_ >= 2) {
