@@ -69,7 +69,7 @@ printf 'AutoCAD Slide\r\n\032\000\126\002\177\002\337\001\125\163\313\000\000\00
 printf '\000\375\000\000\377\377\000\375\000\000\000\000\000\375\177\002\000\000\000\375\000\000\337\001\000\375\000\000\377\377\000\374' >>"$work/FILL.SLD"
 run sld2dxf "$work" FILL /F /A
 expect_status 0 "sld2dxf FILL /F" "$work"
-tr -d '\r' <"$work/FILL.DXF" | grep -qx 'SOLID' ||
+tr -d '\r' <"$work/FILL.DXF" | grep -x 'SOLID' >/dev/null ||
   fail "sld2dxf /F wrote no SOLID of the fill: $(cat "$work/FILL.DXF")"
 check_console "$work" 'Vyplni: 1, SOLIDu: 1, vynechano v barve 0: 0'
 run sld2dxf "$work" CHAIR /F /Q
@@ -105,7 +105,10 @@ run slb2dxf "$work" icons /L /Q
 grep -q '^VELISP__SLIDE_UP  ' "$work/console.txt" && grep -q '^SHORT  ' "$work/console.txt" ||
   fail "the library does not hold the names in upper case: $(cat "$work/console.txt")"
 if command -v sldtoppm >/dev/null; then
-  (cd "$work" && sldtoppm -dir icons.SLB 2>&1) | grep -q '^sldtoppm:   VELISP__SLIDE_UP$' ||
+  # The listing is taken whole first: grep -q on a pipe would stop at the
+  # name, and sldtoppm's next line would then end it by SIGPIPE.
+  listing=$(cd "$work" && sldtoppm -dir icons.SLB 2>&1)
+  grep -q '^sldtoppm:   VELISP__SLIDE_UP$' <<<"$listing" ||
     fail "sldtoppm does not list VELISP__SLIDE_UP in the library sld2slb made"
 fi
 (cd "$work" && ls *.sld | "$bin/sld2slb" all /K >console.txt 2>errors.txt) && status=0 || status=$?
