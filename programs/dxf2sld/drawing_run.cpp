@@ -13,6 +13,7 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
@@ -60,9 +61,6 @@ constexpr std::string_view kUnusableView = "Okno nema pomer stran slidu (0.1 az 
 constexpr std::string_view kByteEnd = "!";
 
 constexpr std::string_view kSlideFileExtension = ".SLD";
-
-constexpr int kSuccessExitCode = 0;
-constexpr int kFailureExitCode = 1;
 
 // Larger drawings than this are refused before they are read.
 constexpr std::int64_t kMostDrawingSize = std::int64_t{1} << 30;

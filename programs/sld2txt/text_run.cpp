@@ -16,6 +16,7 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
@@ -46,9 +47,6 @@ constexpr std::string_view kCannotRead = " nelze cist! @";
 constexpr std::string_view kDamaged = " je poskozen: text konci radkem damage!\r\n";
 
 constexpr std::string_view kTextExtension = ".txt";
-
-constexpr int kSuccessExitCode = 0;
-constexpr int kFailureExitCode = 1;
 
 // Standard output as a sink: a failed write ends the run as every console
 // write does.

@@ -15,6 +15,7 @@
 #include "programs/common/command_line.h"
 #include "programs/common/console_texts.h"
 #include "programs/common/entry_names.h"
+#include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/memory_report.h"
 #include "programs/common/named_file.h"
@@ -46,9 +47,6 @@ constexpr std::string_view kLineWords = ", radek ";
 constexpr std::string_view kReasonStart = ": ";
 
 constexpr std::string_view kTextExtension = ".TXT";
-
-constexpr int kSuccessExitCode = 0;
-constexpr int kFailureExitCode = 1;
 
 std::string_view ReasonFor(TextFault fault) {
   switch (fault) {
