@@ -835,6 +835,16 @@ struct DxfDrawing::State {
     }
   }
 
+  // Whether the control points, knots and weights read last make a spline of
+  // the degree: the counts fit together and the knots never fall.
+  bool SplineFits(std::int64_t degree) const {
+    return degree >= 1 && degree <= kMostSplineDegree &&
+           points.size() >= static_cast<std::size_t>(degree) + 1 &&
+           knots.size() == points.size() + static_cast<std::size_t>(degree) + 1 &&
+           (weights.empty() || weights.size() == points.size()) &&
+           std::is_sorted(knots.begin(), knots.end());
+  }
+
   // False when the spline's counts do not fit together.
   bool DrawSpline() {
     const std::int64_t degree = Integer(71, 3);
@@ -850,13 +860,7 @@ struct DxfDrawing::State {
       if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
       return true;
     }
-    if (degree < 1 || degree > kMostSplineDegree ||
-        points.size() < static_cast<std::size_t>(degree) + 1 ||
-        knots.size() != points.size() + static_cast<std::size_t>(degree) + 1 ||
-        (!weights.empty() && weights.size() != points.size()) ||
-        !std::is_sorted(knots.begin(), knots.end())) {
-      return false;
-    }
+    if (!SplineFits(degree)) return false;
     const int order = static_cast<int>(degree);
     const double first = knots[static_cast<std::size_t>(degree)];
     const double last = knots[points.size()];
@@ -1056,13 +1060,7 @@ struct DxfDrawing::State {
         if (*at < groups.size() && groups[*at].code == 42)
           weights.push_back(groups[(*at)++].real);
       }
-      if (degree < 1 || degree > kMostSplineDegree ||
-          points.size() < static_cast<std::size_t>(degree) + 1 ||
-          knots.size() != points.size() + static_cast<std::size_t>(degree) + 1 ||
-          (!weights.empty() && weights.size() != points.size()) ||
-          !std::is_sorted(knots.begin(), knots.end())) {
-        return false;
-      }
+      if (!SplineFits(degree)) return false;
       const int order = static_cast<int>(degree);
       const double first = knots[static_cast<std::size_t>(degree)];
       const double last = knots[points.size()];
