@@ -55,6 +55,27 @@ struct Layer {
   std::string linetype;
 };
 
+// What a leader takes from its dimension style.
+struct DimensionStyle {
+  // The header's own defaults, for drawings in inches.
+  double arrowSize = 0.18;
+  double scale = 1.0;
+  // The handle of the block record of the leader's arrow; empty for the
+  // closed filled arrowhead that needs no block.
+  std::string leaderArrow;
+
+  // One dimension variable by its group code (41 DIMASZ, 40 DIMSCALE,
+  // 341 DIMLDRBLK); others are not needed.
+  void Set(std::int64_t code, const DxfGroup& value) {
+    if (code == 41) arrowSize = value.real;
+    if (code == 40) scale = value.real;
+    if (code == 341) leaderArrow = UpperCase(value.text);
+  }
+  // The arrowhead's length in drawing units; DIMSCALE 0 scales to a paper
+  // viewport, which a drawing seen in modelspace does not have.
+  double ArrowLength() const { return arrowSize * (scale > 0.0 ? scale : 1.0); }
+};
+
 struct Block {
   DxfPoint base;
   std::size_t entitiesOffset = 0;
@@ -191,6 +212,11 @@ struct DxfDrawing::State {
   std::unordered_map<std::string, Layer> layers;
   std::unordered_map<std::string, DxfDashes> linetypes;
   std::unordered_map<std::string, Block> blocks;
+  std::unordered_map<std::string, DimensionStyle> dimensionStyles;
+  // The header's dimension variables, for a style the drawing does not define.
+  DimensionStyle headerDimensionStyle;
+  // Block names by the handles of their block records.
+  std::unordered_map<std::string, std::string> blockRecordNames;
   std::optional<std::size_t> entitiesOffset;
 
   // The record being read: its kind and its groups after the kind.
@@ -304,6 +330,8 @@ struct DxfDrawing::State {
       } else if (section == "TABLES") {
         if (kind == "LAYER") AddLayer();
         if (kind == "LTYPE") AddLinetype();
+        if (kind == "DIMSTYLE") AddDimensionStyle();
+        if (kind == "BLOCK_RECORD") blockRecordNames[UpperCase(Text(5))] = std::string(Text(2));
       } else if (section == "BLOCKS" && kind == "BLOCK") {
         AddBlock();
       }
@@ -323,6 +351,10 @@ struct DxfDrawing::State {
         codePage = std::string(group.text);
       } else if (variable == "$LTSCALE" && group.code == 40 && group.real > 0.0) {
         linetypeScale = group.real;
+      } else if (variable == "$DIMASZ" && group.code == 40) {
+        headerDimensionStyle.Set(41, group);
+      } else if (variable == "$DIMSCALE" && group.code == 40) {
+        headerDimensionStyle.Set(40, group);
       }
     }
   }
@@ -348,6 +380,12 @@ struct DxfDrawing::State {
       dashes.patternLength += std::fabs(group.real);
     }
     linetypes[UpperCase(Text(2))] = dashes;
+  }
+
+  void AddDimensionStyle() {
+    DimensionStyle style;
+    for (const DxfGroup& group : groups) style.Set(group.code, group);
+    dimensionStyles[UpperCase(Text(2))] = style;
   }
 
   void AddBlock() {
@@ -504,7 +542,7 @@ struct DxfDrawing::State {
       }
     } else if (kind == "LEADER") {
       path->Start(world, color, dashes, tolerance);
-      DrawLeader();
+      return DrawLeader(context, layerName, color, linetype);
     } else if (kind == "HATCH") {
       path->Start(object, color, nullptr, tolerance);
       if (!DrawHatch()) {
@@ -781,6 +819,11 @@ struct DxfDrawing::State {
     const bool triangle = c3.x == c4.x && c3.y == c4.y && c3.z == c4.z;
     const std::size_t count = triangle ? 3 : 4;
     if (triangle) outline[2] = c3;
+    DrawFilled(outline, count);
+  }
+
+  // A filled polygon with its edges, which readers that skip fills still show.
+  void DrawFilled(const DxfPoint* outline, std::size_t count) {
     path->Fill(outline, count);
     path->MoveTo(outline[0]);
     for (std::size_t index = 1; index <= count; ++index) path->LineTo(outline[index % count]);
@@ -800,22 +843,73 @@ struct DxfDrawing::State {
     }
   }
 
-  void DrawLeader() {
-    bool first = true;
-    for (std::size_t index = 0; index < groups.size(); ++index) {
-      if (groups[index].code != 10) continue;
-      DxfPoint point = {groups[index].real, 0.0, 0.0};
-      for (std::size_t next = index + 1; next < groups.size() && next <= index + 2; ++next) {
-        if (groups[next].code == 20) point.y = groups[next].real;
-        if (groups[next].code == 30) point.z = groups[next].real;
-      }
-      if (first) {
-        path->MoveTo(point);
-      } else {
-        path->LineTo(point);
-      }
-      first = false;
+  // The leader's line through its vertices and, unless its flag 71 says
+  // none, the arrowhead at the first vertex, pointing away from the line:
+  // the style's arrow block, or a closed filled triangle a third as wide as
+  // it is long.
+  bool DrawLeader(const Context& context, const std::string& layerName, int color,
+                  const std::string& linetype) {
+    CollectPoints(10, &points);
+    if (points.empty()) return true;
+    path->MoveTo(points[0]);
+    for (std::size_t index = 1; index < points.size(); ++index) path->LineTo(points[index]);
+    if (Integer(71, 1) == 0) return true;
+    const DimensionStyle style = LeaderStyle();
+    const double length = style.ArrowLength();
+    const DxfPoint tip = points[0];
+    const auto behind = std::find_if(points.begin() + 1, points.end(), [&](const DxfPoint& at) {
+      return at.x != tip.x || at.y != tip.y;
+    });
+    if (!(length > 0.0) || behind == points.end()) return true;
+    const double angle = std::atan2(tip.y - behind->y, tip.x - behind->x);
+    const auto block = blockRecordNames.find(style.leaderArrow);
+    if (!style.leaderArrow.empty() && block != blockRecordNames.end()) {
+      const DxfTransform transform = DxfTransform::Scaling(length, length, length)
+                                         .Then(DxfTransform::RotationZ(angle))
+                                         .Then(DxfTransform::Translation(tip));
+      return DrawBlock(block->second, transform, InsertContext(layerName, color, linetype),
+                       context);
     }
+    const double backX = -std::cos(angle) * length;
+    const double backY = -std::sin(angle) * length;
+    const DxfPoint triangle[3] = {tip,
+                                  {tip.x + backX - backY / 6.0, tip.y + backY + backX / 6.0,
+                                   tip.z},
+                                  {tip.x + backX + backY / 6.0, tip.y + backY - backX / 6.0,
+                                   tip.z}};
+    path->Start(context.transform, color, nullptr, tolerance);
+    DrawFilled(triangle, 3);
+    return true;
+  }
+
+  // The leader's dimension style (3, else STANDARD; the header's variables
+  // when the drawing does not define it) with the entity's own overrides:
+  // the ACAD application data's DSTYLE list of variable codes (1070), each
+  // followed by its value.
+  DimensionStyle LeaderStyle() const {
+    std::string name = UpperCase(Text(3));
+    if (name.empty()) name = "STANDARD";
+    const auto found = dimensionStyles.find(name);
+    DimensionStyle style =
+        found == dimensionStyles.end() ? headerDimensionStyle : found->second;
+    bool acad = false;
+    bool named = false;
+    bool inList = false;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+      const DxfGroup& group = groups[index];
+      if (group.code == 1001) {
+        acad = group.text == "ACAD";
+        named = inList = false;
+      } else if (acad && group.code == 1000 && !inList) {
+        named = group.text == "DSTYLE";
+      } else if (acad && group.code == 1002) {
+        inList = named && group.text == "{";
+        named = false;
+      } else if (inList && group.code == 1070 && index + 1 < groups.size()) {
+        style.Set(group.integer, groups[++index]);
+      }
+    }
+    return style;
   }
 
   // The points that a list of coordinate groups gives (code, code + 10, code + 20).

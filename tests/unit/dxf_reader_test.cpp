@@ -368,6 +368,30 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
   EXPECT_LE(pen.lines.size(), 6u);
 }
 
+// A leader whose style the drawing does not define takes the header's
+// arrowhead size (DIMSCALE 0 scaling by 1), and its arrowhead points along
+// the first segment of length even when the first vertex is repeated.
+TEST(DrawingLeaders, TheHeaderSizesAnArrowheadAlongTheFirstSegment) {
+  const std::string header = Ascii({T(0, "SECTION"), T(2, "HEADER"), T(9, "$DIMASZ"), R(40, 2),
+                                    T(9, "$DIMSCALE"), R(40, 0), T(0, "ENDSEC")});
+  const std::vector<Group> leader = {T(0, "LEADER"), T(3, "NAMELESS"), R(10, 0), R(20, 0),
+                                     R(10, 0),       R(20, 0),         R(10, 0), R(20, 10)};
+  const RecordingPen pen = Drawn(header + Drawing({}, {}, leader));
+  ASSERT_EQ(pen.fillSizes, std::vector<std::size_t>{3});
+  const auto has = [&](double x, double y) {
+    return std::any_of(pen.lines.begin(), pen.lines.end(), [&](const RecordedLine& line) {
+      return std::hypot(line.x0 - x, line.y0 - y) < 1e-9 ||
+             std::hypot(line.x1 - x, line.y1 - y) < 1e-9;
+    });
+  };
+  EXPECT_TRUE(has(1.0 / 3.0, 2.0));
+  EXPECT_TRUE(has(-1.0 / 3.0, 2.0));
+  // Arrowhead flag 71 = 0: the line alone.
+  std::vector<Group> bare = leader;
+  bare.push_back(I(71, 0));
+  EXPECT_TRUE(Drawn(header + Drawing({}, {}, bare)).fillSizes.empty());
+}
+
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
   const std::vector<Group> blocks = {T(0, "BLOCK"), T(2, "Loop"), T(0, "INSERT"), T(2, "LOOP"),
                                      T(0, "ENDBLK")};
