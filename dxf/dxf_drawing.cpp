@@ -630,7 +630,7 @@ struct DxfDrawing::State {
       const Vertex& from = vertices[index];
       const Vertex& to = vertices[(index + 1) % count];
       if (from.startWidth > 0.0 || from.endWidth > 0.0) {
-        DrawWideSegment(from, to);
+        DrawWideSegment(index, closed);
         path->MoveTo(to.point);
         continue;
       }
@@ -643,9 +643,76 @@ struct DxfDrawing::State {
     }
   }
 
+  // The segment from vertex index to the next: the one before it or after
+  // it (step -1 or 1) if the polyline has one there.
+  std::optional<std::size_t> Neighbour(std::size_t index, int step, bool closed) const {
+    const std::size_t segmentCount = closed ? vertices.size() : vertices.size() - 1;
+    if (step < 0) {
+      if (index > 0) return index - 1;
+      return closed ? std::optional<std::size_t>(segmentCount - 1) : std::nullopt;
+    }
+    if (index + 1 < segmentCount) return index + 1;
+    return closed ? std::optional<std::size_t>(0) : std::nullopt;
+  }
+
+  // The left and right sides of the straight segment from vertex index, each
+  // from its start to its end; false for an arc or a segment of no length.
+  bool StraightSides(std::size_t index, DxfPoint* left, DxfPoint* right) const {
+    const Vertex& from = vertices[index];
+    const Vertex& to = vertices[(index + 1) % vertices.size()];
+    const double dx = to.point.x - from.point.x;
+    const double dy = to.point.y - from.point.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (from.bulge != 0.0 || !(length > 0.0)) return false;
+    const double nx = -dy / length;
+    const double ny = dx / length;
+    const auto side = [&](const DxfPoint& at, double width, double sign) {
+      return DxfPoint{at.x + sign * nx * width / 2.0, at.y + sign * ny * width / 2.0, at.z};
+    };
+    left[0] = side(from.point, from.startWidth, 1.0);
+    left[1] = side(to.point, from.endWidth, 1.0);
+    right[0] = side(from.point, from.startWidth, -1.0);
+    right[1] = side(to.point, from.endWidth, -1.0);
+    return true;
+  }
+
+  // Where the lines through a and through b cross; at when they are all but
+  // parallel (within pi/100 either way), where a mitre would reach beyond reason.
+  static DxfPoint Crossing(const DxfPoint a[2], const DxfPoint b[2], const DxfPoint& at) {
+    const double ax = a[1].x - a[0].x;
+    const double ay = a[1].y - a[0].y;
+    const double bx = b[1].x - b[0].x;
+    const double by = b[1].y - b[0].y;
+    const double cross = ax * by - ay * bx;
+    const double lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+    if (!(std::fabs(cross) > std::sin(kPi / 100.0) * lengths)) return at;
+    const double t = ((b[0].x - a[0].x) * by - (b[0].y - a[0].y) * bx) / cross;
+    return {a[0].x + ax * t, a[0].y + ay * t, at.z};
+  }
+
+  // Straight segments meet in a mitre: the sides of the one from vertex
+  // index (left and right, each from its start to its end) run on to where
+  // they cross the sides of a straight neighbour, so that no notch opens on
+  // the outside of the bend.
+  void MitreJoints(std::size_t index, bool closed, DxfPoint* left, DxfPoint* right) const {
+    const DxfPoint ownLeft[2] = {left[0], left[1]};
+    const DxfPoint ownRight[2] = {right[0], right[1]};
+    for (const int step : {-1, 1}) {
+      const std::optional<std::size_t> neighbour = Neighbour(index, step, closed);
+      DxfPoint otherLeft[2];
+      DxfPoint otherRight[2];
+      if (!neighbour || !StraightSides(*neighbour, otherLeft, otherRight)) continue;
+      const std::size_t end = step < 0 ? 0 : 1;
+      left[end] = Crossing(ownLeft, otherLeft, left[end]);
+      right[end] = Crossing(ownRight, otherRight, right[end]);
+    }
+  }
+
   // A segment with widths: each chord of it a filled quadrilateral, and the
   // outline of the whole segment around them.
-  void DrawWideSegment(const Vertex& from, const Vertex& to) {
+  void DrawWideSegment(std::size_t segment, bool closed) {
+    const Vertex& from = vertices[segment];
+    const Vertex& to = vertices[(segment + 1) % vertices.size()];
     const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
     const std::size_t count =
         arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius))
@@ -680,6 +747,7 @@ struct DxfDrawing::State {
       points.push_back({at.x + nx * half, at.y + ny * half, at.z});
       fitPoints.push_back({at.x - nx * half, at.y - ny * half, at.z});
     }
+    if (arc.radius <= 0.0) MitreJoints(segment, closed, points.data(), fitPoints.data());
     for (std::size_t index = 0; index < count; ++index) {
       const DxfPoint quad[4] = {points[index], points[index + 1], fitPoints[index + 1],
                                 fitPoints[index]};
