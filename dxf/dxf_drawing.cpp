@@ -63,13 +63,16 @@ struct DimensionStyle {
   // The handle of the block record of the leader's arrow; empty for the
   // closed filled arrowhead that needs no block.
   std::string leaderArrow;
+  // The colour of dimension lines and leaders; BYBLOCK leaves the entity's own.
+  std::int64_t lineColor = kByBlock;
 
   // One dimension variable by its group code (41 DIMASZ, 40 DIMSCALE,
-  // 341 DIMLDRBLK); others are not needed.
+  // 341 DIMLDRBLK, 176 DIMCLRD); others are not needed.
   void Set(std::int64_t code, const DxfGroup& value) {
     if (code == 41) arrowSize = value.real;
     if (code == 40) scale = value.real;
     if (code == 341) leaderArrow = UpperCase(value.text);
+    if (code == 176) lineColor = value.integer;
   }
   // The arrowhead's length in drawing units; DIMSCALE 0 scales to a paper
   // viewport, which a drawing seen in modelspace does not have.
@@ -466,11 +469,13 @@ struct DxfDrawing::State {
     }
     const std::int64_t color = Integer(62, kByLayer);
     if (color == kByBlock) return context.blockColor;
-    if (color == kByLayer || color < 0 || color > 255) {
-      if (!layer) return kDefaultColor;
-      return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
-    }
+    if (color == kByLayer || color < 0 || color > 255) return LayerColor(layer);
     return static_cast<int>(color);
+  }
+
+  static int LayerColor(const Layer* layer) {
+    if (!layer) return kDefaultColor;
+    return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
   }
 
   std::string EntityLinetype(const Context& context, const Layer* layer) const {
@@ -541,8 +546,7 @@ struct DxfDrawing::State {
         Skip(kind);
       }
     } else if (kind == "LEADER") {
-      path->Start(world, color, dashes, tolerance);
-      return DrawLeader(context, layerName, color, linetype);
+      return DrawLeader(context, layerName, color, linetype, dashes);
     } else if (kind == "HATCH") {
       path->Start(object, color, nullptr, tolerance);
       if (!DrawHatch()) {
@@ -914,15 +918,21 @@ struct DxfDrawing::State {
   // The leader's line through its vertices and, unless its flag 71 says
   // none, the arrowhead at the first vertex, pointing away from the line:
   // the style's arrow block, or a closed filled triangle a third as wide as
-  // it is long.
-  bool DrawLeader(const Context& context, const std::string& layerName, int color,
-                  const std::string& linetype) {
+  // it is long; both in the style's colour of dimension lines unless that
+  // is BYBLOCK, which leaves the leader's own.
+  bool DrawLeader(const Context& context, const std::string& layerName, int entityColor,
+                  const std::string& linetype, const DxfDashes* dashes) {
+    const DimensionStyle style = LeaderStyle();
+    const int color = style.lineColor == kByLayer ? LayerColor(FindLayer(layerName))
+                      : style.lineColor > 0 && style.lineColor < kByLayer
+                          ? static_cast<int>(style.lineColor)
+                          : entityColor;
     CollectPoints(10, &points);
     if (points.empty()) return true;
+    path->Start(context.transform, color, dashes, tolerance);
     path->MoveTo(points[0]);
     for (std::size_t index = 1; index < points.size(); ++index) path->LineTo(points[index]);
     if (Integer(71, 1) == 0) return true;
-    const DimensionStyle style = LeaderStyle();
     const double length = style.ArrowLength();
     const DxfPoint tip = points[0];
     const auto behind = std::find_if(points.begin() + 1, points.end(), [&](const DxfPoint& at) {

@@ -25,6 +25,7 @@ import sys
 import ezdxf
 import numpy
 from ezdxf import disassemble
+from ezdxf.entities import DimStyleOverride
 from ezdxf.math import Matrix44
 
 SCREEN = (800, 600)
@@ -164,6 +165,11 @@ def dimension_drawing(doc, msp):
     msp.add_leader([(20, 40), (50, 30), (60, 30)], dxfattribs={"color": 2},
                    override={"dimasz": 3.0, "dimldrblk": "CLOSED"})
     msp.add_leader([(100, 40), (80, 35)], dxfattribs={"color": 4, "has_arrowhead": 0})
+    # In the colour of dimension lines, its own and the layer's.
+    msp.add_leader([(0, 30), (15, 45)], dxfattribs={"color": 1}, override={"dimclrd": 6})
+    doc.layers.add("LEADERS", color=4)
+    msp.add_leader([(30, 60), (45, 45)], dxfattribs={"color": 1, "layer": "LEADERS"},
+                   override={"dimclrd": 256})
 
 
 def mixed_drawing(doc, msp):
@@ -261,10 +267,11 @@ def leaves(doc, entities, layer=None, block_colour=7, hidden_layers=()):
         elif entity.dxftype() == "LEADER":
             # ezdxf colours a leader's parts by its DIMCLRD, BYBLOCK by group 77
             # that the leader does not have; dxf2sld draws them in the leader's
-            # own colour.
+            # own colour then.
             parts = list(entity.virtual_entities())
-            for part in parts:
-                part.dxf.color = 0
+            if DimStyleOverride(entity).get("dimclrd", 0) == 0:
+                for part in parts:
+                    part.dxf.color = 0
             yield from leaves(doc, parts, effective_layer, colour, hidden_layers)
         elif entity.dxftype() in ("INSERT", "DIMENSION"):
             yield from leaves(doc, entity.virtual_entities(), effective_layer, colour,
