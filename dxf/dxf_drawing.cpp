@@ -680,18 +680,22 @@ struct DxfDrawing::State {
     return true;
   }
 
-  // Where the lines through a and through b cross; at when they are all but
-  // parallel (within pi/100 either way), where a mitre would reach beyond reason.
-  static DxfPoint Crossing(const DxfPoint a[2], const DxfPoint b[2], const DxfPoint& at) {
-    const double ax = a[1].x - a[0].x;
-    const double ay = a[1].y - a[0].y;
-    const double bx = b[1].x - b[0].x;
-    const double by = b[1].y - b[0].y;
+  // The end (0 start, 1 end) of the side own moved to where it crosses the
+  // line through other. It stays where it is when the two are all but
+  // parallel (within pi/100 either way), where a mitre would reach beyond
+  // reason, and when the crossing lies beyond the side's other end, where
+  // the side would turn back on itself.
+  static DxfPoint MitrePoint(const DxfPoint own[2], const DxfPoint other[2], std::size_t end) {
+    const double ax = own[1].x - own[0].x;
+    const double ay = own[1].y - own[0].y;
+    const double bx = other[1].x - other[0].x;
+    const double by = other[1].y - other[0].y;
     const double cross = ax * by - ay * bx;
     const double lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
-    if (!(std::fabs(cross) > std::sin(kPi / 100.0) * lengths)) return at;
-    const double t = ((b[0].x - a[0].x) * by - (b[0].y - a[0].y) * bx) / cross;
-    return {a[0].x + ax * t, a[0].y + ay * t, at.z};
+    if (!(std::fabs(cross) > std::sin(kPi / 100.0) * lengths)) return own[end];
+    const double t = ((other[0].x - own[0].x) * by - (other[0].y - own[0].y) * bx) / cross;
+    if (end == 1 ? !(t > 0.0) : !(t < 1.0)) return own[end];
+    return {own[0].x + ax * t, own[0].y + ay * t, own[end].z};
   }
 
   // Straight segments meet in a mitre: the sides of the one from vertex
@@ -707,8 +711,8 @@ struct DxfDrawing::State {
       DxfPoint otherRight[2];
       if (!neighbour || !StraightSides(*neighbour, otherLeft, otherRight)) continue;
       const std::size_t end = step < 0 ? 0 : 1;
-      left[end] = Crossing(ownLeft, otherLeft, left[end]);
-      right[end] = Crossing(ownRight, otherRight, right[end]);
+      left[end] = MitrePoint(ownLeft, otherLeft, end);
+      right[end] = MitrePoint(ownRight, otherRight, end);
     }
   }
 

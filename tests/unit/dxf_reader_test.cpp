@@ -236,9 +236,13 @@ class RecordingPen final : public DrawingPen {
   void Line(double x0, double y0, double x1, double y1, int color) override {
     lines.push_back({x0, y0, x1, y1, color});
   }
-  void Fill(const DxfPoint*, std::size_t count, int) override { fillSizes.push_back(count); }
+  void Fill(const DxfPoint* vertices, std::size_t count, int) override {
+    fillSizes.push_back(count);
+    fillVertices.insert(fillVertices.end(), vertices, vertices + count);
+  }
   std::vector<RecordedLine> lines;
   std::vector<std::size_t> fillSizes;
+  std::vector<DxfPoint> fillVertices;
 };
 
 std::string Drawing(const std::vector<Group>& tables, const std::vector<Group>& blocks,
@@ -390,6 +394,39 @@ TEST(DrawingLeaders, TheHeaderSizesAnArrowheadAlongTheFirstSegment) {
   std::vector<Group> bare = leader;
   bare.push_back(I(71, 0));
   EXPECT_TRUE(Drawn(header + Drawing({}, {}, bare)).fillSizes.empty());
+}
+
+// Wide segments meet in a mitre: on the outside of a bend the sides run on
+// to their crossing; on the inside of a bend sharp enough that the crossing
+// lies beyond a segment's start, the segment keeps its square end.
+TEST(DrawingPolylines, WideSegmentsMeetInAMitreThatNeverTurnsBack) {
+  const auto drawn = [](double endX, double endY) {
+    return Drawn(Drawing({}, {},
+                         {T(0, "LWPOLYLINE"), I(90, 3), R(43, 2), R(10, 0), R(20, 0), R(10, 10),
+                          R(20, 0), R(10, endX), R(20, endY)}));
+  };
+  // A right angle: the outer corner at (11, -1), the inner at (9, 1).
+  const RecordingPen square = drawn(10, 10);
+  ASSERT_EQ(square.fillSizes, (std::vector<std::size_t>{4, 4}));
+  const auto has = [](const RecordingPen& pen, double x, double y) {
+    return std::any_of(pen.fillVertices.begin(), pen.fillVertices.end(),
+                       [&](const DxfPoint& at) {
+                         return std::hypot(at.x - x, at.y - y) < 1e-9;
+                       });
+  };
+  EXPECT_TRUE(has(square, 11, -1));
+  EXPECT_TRUE(has(square, 9, 1));
+  // Almost back on itself: the outer spike, and no inner corner behind x = 0.
+  const RecordingPen sharp = drawn(0, 1);
+  ASSERT_EQ(sharp.fillSizes.size(), 2u);
+  double least = 0.0;
+  double most = 0.0;
+  for (const DxfPoint& at : sharp.fillVertices) {
+    least = std::min(least, at.x);
+    most = std::max(most, at.x);
+  }
+  EXPECT_GT(least, -0.5);
+  EXPECT_GT(most, 25.0);
 }
 
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
