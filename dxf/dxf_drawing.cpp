@@ -67,10 +67,14 @@ struct DimensionStyle {
   std::int64_t lineColor = kByBlock;
 
   // One dimension variable by its group code (41 DIMASZ, 40 DIMSCALE,
-  // 341 DIMLDRBLK, 176 DIMCLRD); others are not needed.
+  // 341 DIMLDRBLK, 176 DIMCLRD); others are not needed. An entity's
+  // override may give a size as an integer (1070) instead of a real.
   void Set(std::int64_t code, const DxfGroup& value) {
-    if (code == 41) arrowSize = value.real;
-    if (code == 40) scale = value.real;
+    const double number = DXFvalueKind(value.code) == DxfValueKind::kReal
+                              ? value.real
+                              : static_cast<double>(value.integer);
+    if (code == 41) arrowSize = number;
+    if (code == 40) scale = number;
     if (code == 341) leaderArrow = UpperCase(value.text);
     if (code == 176) lineColor = value.integer;
   }

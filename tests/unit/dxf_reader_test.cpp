@@ -380,16 +380,23 @@ TEST(DrawingLeaders, TheHeaderSizesAnArrowheadAlongTheFirstSegment) {
                                     T(9, "$DIMSCALE"), R(40, 0), T(0, "ENDSEC")});
   const std::vector<Group> leader = {T(0, "LEADER"), T(3, "NAMELESS"), R(10, 0), R(20, 0),
                                      R(10, 0),       R(20, 0),         R(10, 0), R(20, 10)};
-  const RecordingPen pen = Drawn(header + Drawing({}, {}, leader));
-  ASSERT_EQ(pen.fillSizes, std::vector<std::size_t>{3});
-  const auto has = [&](double x, double y) {
+  const auto ends = [](const RecordingPen& pen, double x, double y) {
     return std::any_of(pen.lines.begin(), pen.lines.end(), [&](const RecordedLine& line) {
       return std::hypot(line.x0 - x, line.y0 - y) < 1e-9 ||
              std::hypot(line.x1 - x, line.y1 - y) < 1e-9;
     });
   };
-  EXPECT_TRUE(has(1.0 / 3.0, 2.0));
-  EXPECT_TRUE(has(-1.0 / 3.0, 2.0));
+  const RecordingPen pen = Drawn(header + Drawing({}, {}, leader));
+  ASSERT_EQ(pen.fillSizes, std::vector<std::size_t>{3});
+  EXPECT_TRUE(ends(pen, 1.0 / 3.0, 2.0));
+  EXPECT_TRUE(ends(pen, -1.0 / 3.0, 2.0));
+  // The entity's override of the size, here as an integer.
+  std::vector<Group> overridden = leader;
+  for (const Group& group : {T(1001, "ACAD"), T(1000, "DSTYLE"), T(1002, "{"), I(1070, 41),
+                             I(1070, 3), T(1002, "}")}) {
+    overridden.push_back(group);
+  }
+  EXPECT_TRUE(ends(Drawn(header + Drawing({}, {}, overridden)), 0.5, 3.0));
   // Arrowhead flag 71 = 0: the line alone.
   std::vector<Group> bare = leader;
   bare.push_back(I(71, 0));
