@@ -2,6 +2,8 @@
 // Opening the slide and creating the DXF file for the run.
 #include "programs/sld2dxf/open_files.h"
 
+#include <cstddef>
+
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -17,6 +19,10 @@ namespace {
 
 constexpr std::string_view kPrompt = "SlideName: ";
 constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
+// A run of one writes the writer's own blocks, and a failed write shows in
+// the file it leaves; of several slides no partial file stays, so the block
+// shows in nothing but speed, and a large one spares the system its writes.
+constexpr std::size_t kBlockSizeOfSeveral = std::size_t{64} * 1024;
 
 std::string GivenSlideName() {
   if (ArgumentCount() >= 1) return std::string(Argument(1));
@@ -107,11 +113,26 @@ bool OpenedFiles::OpenSlideOfSeveral(std::string_view given, SlideReader& reader
   return false;
 }
 
+void OpenedFiles::ChooseForm(DxfFile& dxf) {
+  if (formChosen_) return;
+  dxf.DXFmode(kTwoDimensionalMode);
+  if (!asciiDxf_) dxf.DXFbinary();
+  formChosen_ = true;
+}
+
 void OpenedFiles::CreateDxfFile(DxfFile& dxf) {
-  if (!formChosen_) {
-    dxf.DXFmode(kTwoDimensionalMode);
-    if (!asciiDxf_) dxf.DXFbinary();
-    formChosen_ = true;
-  }
+  ChooseForm(dxf);
   dxf.DXFopen(dxfName_);
+}
+
+bool OpenedFiles::StartDxfOfSeveral(DxfFile& dxf) {
+  folderOfSeveral_.Use(FolderOf(dxfName_), false, {slideFile_});
+  if (!dxfOfSeveral_.Start(folderOfSeveral_, std::string(FileNamePart(dxfName_)),
+                           ShownWithControlsEscaped(dxfName_), kDxfNotCreatedReportStart)) {
+    return false;
+  }
+  ChooseForm(dxf);
+  dxf.DXFblockSize(kBlockSizeOfSeveral);
+  dxf.DXFopenSink(dxfOfSeveral_.Sink());
+  return true;
 }
