@@ -12,6 +12,7 @@
 #include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
+#include "programs/common/output_folder.h"
 #include "programs/sld2dxf/dxf_name.h"
 #include "slide/slide_reader.h"
 
@@ -72,6 +73,7 @@ bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
 // The run itself never closes the slide; a run made in process lets go of it here.
 OpenedFiles::~OpenedFiles() {
   if (slideFile_ != kNoFile) CloseFile(slideFile_);
+  for (FileHandle kept : keptSlides_) CloseFile(kept);
 }
 
 bool OpenedFiles::OpenSlide(std::string_view given, SlideReader& reader) {
@@ -125,8 +127,21 @@ void OpenedFiles::CreateDxfFile(DxfFile& dxf) {
   dxf.DXFopen(dxfName_);
 }
 
+void OpenedFiles::KeepSlidesNamedLikeTemporaryFiles(
+    const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) {
+    FileHandle file = kNoFile;
+    if (IsTemporaryFileName(FileNamePart(name)) &&
+        OpenForReading(std::string(name), &file) == kFileOk) {
+      keptSlides_.push_back(file);
+    }
+  }
+}
+
 bool OpenedFiles::StartDxfOfSeveral(DxfFile& dxf) {
-  folderOfSeveral_.Use(FolderOf(dxfName_), false, {slideFile_});
+  std::vector<FileHandle> inputs = keptSlides_;
+  inputs.push_back(slideFile_);
+  folderOfSeveral_.Use(FolderOf(dxfName_), false, inputs);
   if (!dxfOfSeveral_.Start(folderOfSeveral_, std::string(FileNamePart(dxfName_)),
                            ShownWithControlsEscaped(dxfName_), kDxfNotCreatedReportStart)) {
     return false;

@@ -45,6 +45,10 @@ class OpenedFiles {
   // not a slide never costs an existing DXF file.
   void CreateDxfFile(DxfFile& dxf);
 
+  // Opens the slides of a run of several that are named like temporary
+  // files, so that no folder's clean-up takes one for a killed run's leftover.
+  void KeepSlidesNamedLikeTemporaryFiles(const std::vector<std::string_view>& names);
+
   // For one slide of several, once its header has passed: starts its DXF
   // file under a temporary name beside the target, through the one output
   // module, and has dxf write into it in the run's form. False, after the
@@ -81,6 +85,7 @@ class OpenedFiles {
   std::int64_t slideSize_ = 0;
   bool asciiDxf_ = false;
   bool formChosen_ = false;
+  std::vector<FileHandle> keptSlides_;
   RunFolder folderOfSeveral_;
   RunFile dxfOfSeveral_;
 };

@@ -125,6 +125,7 @@ void ConversionRun::ConvertSeveralSlides(const std::vector<std::string_view>& ar
     if (isSlide(index)) ++tally.leftCount;
   }
   PrepareRunOutput();
+  files_.KeepSlidesNamedLikeTemporaryFiles(arguments);
   runningTally = &tally;
   SetProcessEndNotice(ShowSummaryAtOutputFailure);
   for (std::size_t index = 0; index < arguments.size(); ++index) {

@@ -479,6 +479,14 @@ std::vector<CliCase> SeveralSlideCases() {
            ProgressFields(kCutTinySlide.size(), {kTinySlide.size() - 2}) + SlideErrorReport("Read error") +
            Summary(1, 1),
        1, {{"CHAIR.DXF", kTinyBinaryDxf}}},
+      // Slides named like temporary files are inputs, never a killed run's
+      // leftovers, also when the run has written into their folder before.
+      {"LaterSlideNamedAsATemporaryFile",
+       {File("CHAIR.SLD", kTinySlide), File("y.7-7-7e0766af.sld2dxf-tmp", kTinySlide)},
+       {"CHAIR.SLD", "y.7-7-7e0766af.sld2dxf-tmp"}, "",
+       Converted("CHAIR.SLD", "CHAIR.DXF") + Converted("y.7-7-7e0766af.sld2dxf-tmp", "y.DXF") +
+           Summary(2, 0),
+       0, {{"CHAIR.DXF", kTinyBinaryDxf}, {"y.DXF", kTinyBinaryDxf}}},
       // A slide named as another's drawing is neither written over nor lost.
       {"NoSlideWrittenOver", {File("PLAN.SLD", kTinySlide), File("PLAN.DXF", kTinySlide)},
        {"PLAN.SLD", "PLAN.DXF"}, "",
