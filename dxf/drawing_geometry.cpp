@@ -20,10 +20,65 @@ DxfPoint Cross(const DxfPoint& a, const DxfPoint& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+double Length(const DxfPoint& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+
 DxfPoint Normalised(const DxfPoint& a) {
-  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  const double length = Length(a);
   if (!(length > 0.0)) return a;
   return {a.x / length, a.y / length, a.z / length};
+}
+
+DxfPoint Difference(const DxfPoint& a, const DxfPoint& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+DxfPoint Scaled(const DxfPoint& a, double by) { return {a.x * by, a.y * by, a.z * by}; }
+
+// from + by times step.
+DxfPoint Along(const DxfPoint& from, const DxfPoint& step, double by) {
+  return {from.x + step.x * by, from.y + step.y * by, from.z + step.z * by};
+}
+
+bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Past an open end, chords that go on turning as the last two did.
+DxfPoint ChordBeyond(const DxfPoint& last, const DxfPoint& beforeLast) {
+  return {2.0 * last.x - beforeLast.x, 2.0 * last.y - beforeLast.y,
+          2.0 * last.z - beforeLast.z};
+}
+
+// The curve's direction at a fit point from the two chords that lead into
+// it and the two that lead on (nearest ones inner), by Akima's rule: it leans
+// toward the side that bends less, and halves the turn where neither bends.
+DxfPoint AkimaDirection(const DxfPoint& farIn, const DxfPoint& in, const DxfPoint& out,
+                        const DxfPoint& farOut) {
+  const double bendIn = Length(Cross(farIn, in));
+  const double bendOut = Length(Cross(out, farOut));
+  const double lean = bendIn + bendOut > 0.0 ? bendIn / (bendIn + bendOut) : 0.5;
+  return Normalised(Along(Scaled(in, 1.0 - lean), out, lean));
+}
+
+// The values at knots[at] of the three cubic B-spline basis functions that
+// do not vanish there (controls at - 3, at - 2, at - 1), for a simple knot
+// with distinct neighbours.
+struct KnotBasis {
+  double before;
+  double on;
+  double after;
+};
+KnotBasis CubicBasisAtKnot(const std::vector<double>& knots, std::size_t at) {
+  const double u = knots[at];
+  const double before = (knots[at + 1] - u) * (knots[at + 1] - u) /
+                        ((knots[at + 1] - knots[at - 2]) * (knots[at + 1] - knots[at - 1]));
+  const double after = (u - knots[at - 1]) * (u - knots[at - 1]) /
+                       ((knots[at + 2] - knots[at - 1]) * (knots[at + 1] - knots[at - 1]));
+  return {before, 1.0 - before - after, after};
+}
+
+bool Finite(const DxfPoint& a) {
+  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
 }
 
 }  // namespace
@@ -154,8 +209,8 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
                      double t) {
   const int count = static_cast<int>(controls.size());
   // The knot span that holds t, the last one for t at the end.
-  int span = degree;
-  while (span < count - 1 && t >= knots[static_cast<std::size_t>(span) + 1]) ++span;
+  const auto after = std::upper_bound(knots.begin() + degree + 1, knots.begin() + count, t);
+  const int span = static_cast<int>(after - knots.begin()) - 1;
   double work[kMostSplineDegree + 1][4];
   for (int j = 0; j <= degree; ++j) {
     const auto index = static_cast<std::size_t>(span - degree + j);
@@ -177,6 +232,95 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
   }
   const double weight = work[degree][3] != 0.0 ? work[degree][3] : 1.0;
   return {work[degree][0] / weight, work[degree][1] / weight, work[degree][2] / weight};
+}
+
+bool InterpolateSpline(const std::vector<DxfPoint>& fitPoints, const DxfPoint& startTangent,
+                       const DxfPoint& endTangent, bool closed, std::vector<DxfPoint>* controls,
+                       std::vector<double>* knots) {
+  controls->clear();
+  knots->clear();
+  // A repeated point would make a knot span of no length, and no curve can
+  // pass through two points at one parameter.
+  std::vector<DxfPoint> through;
+  through.reserve(fitPoints.size() + 1);
+  for (const DxfPoint& point : fitPoints) {
+    if (through.empty() || !SamePoint(point, through.back())) through.push_back(point);
+  }
+  if (closed && through.size() > 1 && SamePoint(through.front(), through.back()))
+    through.pop_back();
+  closed = closed && through.size() >= 3;
+  if (closed) through.push_back(through.front());
+  if (through.size() < 2) return false;
+
+  // Fit point k lies at knot k + 3; the chord lengths space the knots.
+  const std::size_t chordCount = through.size() - 1;
+  const auto chord = [&](std::size_t k) { return Difference(through[k], through[k - 1]); };
+  double totalLength = 0.0;
+  for (std::size_t k = 1; k <= chordCount; ++k) totalLength += Length(chord(k));
+  if (!(totalLength > 0.0 && std::isfinite(totalLength))) return false;
+  knots->assign(4, 0.0);
+  double runningLength = 0.0;
+  for (std::size_t k = 1; k < chordCount; ++k) {
+    runningLength += Length(chord(k));
+    knots->push_back(runningLength / totalLength);
+    if (!(knots->back() > (*knots)[knots->size() - 2])) {
+      knots->clear();
+      return false;
+    }
+  }
+  knots->insert(knots->end(), 4, 1.0);
+
+  DxfPoint startDirection;
+  DxfPoint endDirection;
+  if (chordCount == 1) {
+    startDirection = endDirection = Normalised(chord(1));
+  } else if (closed) {
+    startDirection = endDirection =
+        AkimaDirection(chord(chordCount - 1), chord(chordCount), chord(1), chord(2));
+  } else {
+    const DxfPoint beforeStart = ChordBeyond(chord(1), chord(2));
+    startDirection =
+        AkimaDirection(ChordBeyond(beforeStart, chord(1)), beforeStart, chord(1), chord(2));
+    const DxfPoint afterEnd = ChordBeyond(chord(chordCount), chord(chordCount - 1));
+    endDirection = AkimaDirection(chord(chordCount - 1), chord(chordCount), afterEnd,
+                                  ChordBeyond(afterEnd, chord(chordCount)));
+  }
+  if (Length(startTangent) > 0.0) startDirection = Normalised(startTangent);
+  if (Length(endTangent) > 0.0) endDirection = Normalised(endTangent);
+
+  // The end derivatives, the total length along each direction, fix the
+  // second and the last but one control point; the fit points between give
+  // one equation each in three neighbouring control points: a tridiagonal
+  // system, solved by elimination (the matrix is totally positive, so no
+  // pivoting is needed).
+  controls->resize(chordCount + 3);
+  std::vector<DxfPoint>& p = *controls;
+  p[0] = through[0];
+  p[1] = Along(through[0], startDirection, Length(chord(1)) / 3.0);
+  p[chordCount + 1] =
+      Along(through[chordCount], endDirection, -Length(chord(chordCount)) / 3.0);
+  p[chordCount + 2] = through[chordCount];
+  // ratio[j]: the multiple of control j + 1 to take from control j once the
+  // rows above are eliminated; p[j] holds the rest until it is solved.
+  std::vector<double> ratio(chordCount + 3, 0.0);
+  for (std::size_t row = 1; row < chordCount; ++row) {
+    const KnotBasis basis = CubicBasisAtKnot(*knots, row + 3);
+    const double pivot = basis.on - basis.before * ratio[row];
+    DxfPoint rest = Along(through[row], p[row], -basis.before);
+    if (row + 1 == chordCount) {
+      rest = Along(rest, p[chordCount + 1], -basis.after);
+    } else {
+      ratio[row + 1] = basis.after / pivot;
+    }
+    p[row + 1] = Scaled(rest, 1.0 / pivot);
+  }
+  for (std::size_t j = chordCount; j-- > 2;) p[j] = Along(p[j], p[j + 1], -ratio[j]);
+  if (!std::all_of(p.begin(), p.end(), Finite)) {
+    controls->clear();
+    knots->clear();
+    return false;
+  }
+  return true;
 }
 
 void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashes* dashes,

@@ -847,18 +847,26 @@ struct DxfDrawing::State {
 
   // False when the spline's counts do not fit together.
   bool DrawSpline() {
-    const std::int64_t degree = Integer(71, 3);
+    std::int64_t degree = Integer(71, 3);
     CollectPoints(10, &points);
     CollectPoints(11, &fitPoints);
     CollectReals(40, &knots);
     CollectReals(41, &weights);
     if (points.empty() && fitPoints.size() >= 2) {
-      // Only fit points: the curve through them, as their polyline.
-      path->MoveTo(fitPoints[0]);
-      for (std::size_t index = 1; index < fitPoints.size(); ++index)
-        path->LineTo(fitPoints[index]);
-      if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
-      return true;
+      // Fit points alone: the curve through them, whose control points the
+      // drawing leaves to its reader.
+      const bool closed = (Integer(70, 0) & kSplineClosed) != 0;
+      if (!InterpolateSpline(fitPoints, Point(12), Point(13), closed, &points, &knots)) {
+        // Points all in one place, or beyond what a double can span: their
+        // polyline, which shows where they are.
+        path->MoveTo(fitPoints[0]);
+        for (std::size_t index = 1; index < fitPoints.size(); ++index)
+          path->LineTo(fitPoints[index]);
+        if (closed) path->LineTo(fitPoints[0]);
+        return true;
+      }
+      degree = kFitSplineDegree;
+      weights.clear();
     }
     if (!SplineFits(degree)) return false;
     const int order = static_cast<int>(degree);
