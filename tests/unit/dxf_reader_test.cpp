@@ -266,8 +266,29 @@ TEST_P(FitSplines, PassThroughEveryPointAlongTheEndTangents) {
   const DxfPoint arriving = Unit(Minus(controls.back(), controls[controls.size() - 2]));
   if (!IsZero(fit.startTangent)) ExpectNear(leaving, Unit(fit.startTangent));
   if (!IsZero(fit.endTangent)) ExpectNear(arriving, Unit(fit.endTangent));
-  // Closed, it goes on at its start the way it arrived.
-  if (IsZero(Minus(passes.front(), passes.back()))) ExpectNear(leaving, arriving);
+  if (IsZero(Minus(passes.front(), passes.back()))) {
+    // Closed, it goes on at its start as it arrived, bending alike: its first
+    // and second differences match on either side of the join.
+    const double first = knots[3];
+    const double last = knots[controls.size()];
+    const double h = 1e-6 * (last - first);
+    const auto at = [&](double t) { return SplinePoint(3, controls, knots, {}, t); };
+    const auto step = [](const DxfPoint& a, const DxfPoint& b, double by) {
+      return DxfPoint{(a.x - b.x) / by, (a.y - b.y) / by, (a.z - b.z) / by};
+    };
+    const DxfPoint leavingSpeed = step(at(first + h), at(first), h);
+    const DxfPoint arrivingSpeed = step(at(last), at(last - h), h);
+    const DxfPoint leavingBend =
+        step(step(at(first + 2 * h), at(first + h), h), leavingSpeed, h);
+    const DxfPoint arrivingBend =
+        step(arrivingSpeed, step(at(last - h), at(last - 2 * h), h), h);
+    const double speed = std::hypot(leavingSpeed.x, leavingSpeed.y);
+    const double bend = std::hypot(leavingBend.x, leavingBend.y);
+    EXPECT_NEAR(leavingSpeed.x, arrivingSpeed.x, 1e-3 * speed);
+    EXPECT_NEAR(leavingSpeed.y, arrivingSpeed.y, 1e-3 * speed);
+    EXPECT_NEAR(leavingBend.x, arrivingBend.x, 1e-3 * bend);
+    EXPECT_NEAR(leavingBend.y, arrivingBend.y, 1e-3 * bend);
+  }
   // Two points: the line between them.
   if (passes.size() == 2) {
     const DxfPoint line = Minus(passes[1], passes[0]);
@@ -304,6 +325,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}},
         FitCase{"Closed", kKite, {}, {}, true, kClosedKite},
         FitCase{"ClosedOnItsFirstPointAgain", kClosedKite, {}, {}, true, kClosedKite},
+        FitCase{"ClosedTriangle",
+                {{0, 0, 0}, {10, 0, 0}, {3, 8, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0}, {10, 0, 0}, {3, 8, 0}, {0, 0, 0}}},
+        FitCase{"ClosedUneven",
+                {{0, 0, 0}, {0.5, 0, 0}, {40, 3, 2}, {41, 20, 0}, {-30, 25, 0}, {-31, 24, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0},
+                 {0.5, 0, 0},
+                 {40, 3, 2},
+                 {41, 20, 0},
+                 {-30, 25, 0},
+                 {-31, 24, 0},
+                 {0, 0, 0}}},
         // Too few points to close: open.
         FitCase{"ClosedTwoPoints",
                 {{0, 0, 0}, {4, 4, 0}, {0, 0, 0}},
