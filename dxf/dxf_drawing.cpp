@@ -1048,9 +1048,9 @@ struct DxfDrawing::State {
       return true;
     }
     if (type == 4) {
-      const std::int64_t degree = integer(94, 3);
+      std::int64_t degree = integer(94, 3);
       integer(73, 0);
-      integer(74, 0);
+      const bool periodic = integer(74, 0) != 0;
       const std::int64_t knotCount = integer(95, 0);
       const std::int64_t controlCount = integer(96, 0);
       if (knotCount < 0 || controlCount < 0 ||
@@ -1068,6 +1068,10 @@ struct DxfDrawing::State {
         if (*at < groups.size() && groups[*at].code == 42)
           weights.push_back(groups[(*at)++].real);
       }
+      if (points.empty()) {
+        if (!HatchSplineFitPoints(at, periodic, real)) return false;
+        degree = kFitSplineDegree;
+      }
       if (!SplineFits(degree)) return false;
       const int order = static_cast<int>(degree);
       const double first = knots[static_cast<std::size_t>(degree)];
@@ -1081,6 +1085,33 @@ struct DxfDrawing::State {
       return true;
     }
     return false;
+  }
+
+  // A hatch's spline edge given by fit points alone (groups 97, 11/21, and
+  // the end tangents 12/22, 13/23 when given after them): its control
+  // points and knots into points and knots. False when they make no curve.
+  template <typename RealOf>
+  bool HatchSplineFitPoints(std::size_t* at, bool periodic, const RealOf& real) {
+    if (!(*at < groups.size() && groups[*at].code == 97)) return false;
+    const std::int64_t fitCount = groups[(*at)++].integer;
+    if (fitCount < 2 || fitCount > static_cast<std::int64_t>(groups.size())) return false;
+    fitPoints.clear();
+    for (std::int64_t index = 0; index < fitCount; ++index) {
+      const double x = real(11);
+      fitPoints.push_back({x, real(21), 0.0});
+    }
+    const auto tangent = [&](int code) {
+      DxfPoint direction;
+      if (*at < groups.size() && groups[*at].code == code) {
+        direction.x = real(code);
+        direction.y = real(code + 10);
+      }
+      return direction;
+    };
+    const DxfPoint startTangent = tangent(12);
+    const DxfPoint endTangent = tangent(13);
+    weights.clear();
+    return InterpolateSpline(fitPoints, startTangent, endTangent, periodic, &points, &knots);
   }
 
   // The polyline path of vertices (bulges flattened) as a loop.

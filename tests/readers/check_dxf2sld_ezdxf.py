@@ -193,6 +193,12 @@ def solid_hatch_drawing(doc, msp):
     edges.add_arc((90, 15), 15, -90, 90)
     edges.add_line((90, 30), (50, 30))
     edges.add_line((50, 30), (50, 0))
+    # Spline edges given by fit points alone, with and without end tangents.
+    curved = msp.add_hatch(color=3).paths.add_edge_path()
+    curved.add_spline(fit_points=[(0, 40), (20, 70), (40, 45), (60, 60)])
+    curved.add_line((60, 60), (60, 40))
+    curved.add_spline(fit_points=[(60, 40), (30, 35), (0, 40)], start_tangent=(-1, -1),
+                      end_tangent=(-1, 1))
 
 
 def pattern_hatch_drawing(doc, msp):
