@@ -1111,18 +1111,26 @@ struct DxfDrawing::State {
 
   // False when the spline's counts do not fit together.
   bool DrawSpline() {
-    const std::int64_t degree = Integer(71, 3);
+    std::int64_t degree = Integer(71, 3);
     CollectPoints(10, &points);
     CollectPoints(11, &fitPoints);
     CollectReals(40, &knots);
     CollectReals(41, &weights);
     if (points.empty() && fitPoints.size() >= 2) {
-      // Only fit points: the curve through them, as their polyline.
-      path->MoveTo(fitPoints[0]);
-      for (std::size_t index = 1; index < fitPoints.size(); ++index)
-        path->LineTo(fitPoints[index]);
-      if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
-      return true;
+      // Fit points alone: the curve through them, whose control points the
+      // drawing leaves to its reader.
+      const bool closed = (Integer(70, 0) & kSplineClosed) != 0;
+      if (!InterpolateSpline(fitPoints, Point(12), Point(13), closed, &points, &knots)) {
+        // Points all in one place, or beyond what a double can span: their
+        // polyline, which shows where they are.
+        path->MoveTo(fitPoints[0]);
+        for (std::size_t index = 1; index < fitPoints.size(); ++index)
+          path->LineTo(fitPoints[index]);
+        if (closed) path->LineTo(fitPoints[0]);
+        return true;
+      }
+      degree = kFitSplineDegree;
+      weights.clear();
     }
     if (!SplineFits(degree)) return false;
     const int order = static_cast<int>(degree);
@@ -1304,9 +1312,9 @@ struct DxfDrawing::State {
       return true;
     }
     if (type == 4) {
-      const std::int64_t degree = integer(94, 3);
+      std::int64_t degree = integer(94, 3);
       integer(73, 0);
-      integer(74, 0);
+      const bool periodic = integer(74, 0) != 0;
       const std::int64_t knotCount = integer(95, 0);
       const std::int64_t controlCount = integer(96, 0);
       if (knotCount < 0 || controlCount < 0 ||
@@ -1324,6 +1332,10 @@ struct DxfDrawing::State {
         if (*at < groups.size() && groups[*at].code == 42)
           weights.push_back(groups[(*at)++].real);
       }
+      if (points.empty()) {
+        if (!HatchSplineFitPoints(at, periodic, real)) return false;
+        degree = kFitSplineDegree;
+      }
       if (!SplineFits(degree)) return false;
       const int order = static_cast<int>(degree);
       const double first = knots[static_cast<std::size_t>(degree)];
@@ -1337,6 +1349,33 @@ struct DxfDrawing::State {
       return true;
     }
     return false;
+  }
+
+  // A hatch's spline edge given by fit points alone (groups 97, 11/21, and
+  // the end tangents 12/22, 13/23 when given after them): its control
+  // points and knots into points and knots. False when they make no curve.
+  template <typename RealOf>
+  bool HatchSplineFitPoints(std::size_t* at, bool periodic, const RealOf& real) {
+    if (!(*at < groups.size() && groups[*at].code == 97)) return false;
+    const std::int64_t fitCount = groups[(*at)++].integer;
+    if (fitCount < 2 || fitCount > static_cast<std::int64_t>(groups.size())) return false;
+    fitPoints.clear();
+    for (std::int64_t index = 0; index < fitCount; ++index) {
+      const double x = real(11);
+      fitPoints.push_back({x, real(21), 0.0});
+    }
+    const auto tangent = [&](int code) {
+      DxfPoint direction;
+      if (*at < groups.size() && groups[*at].code == code) {
+        direction.x = real(code);
+        direction.y = real(code + 10);
+      }
+      return direction;
+    };
+    const DxfPoint startTangent = tangent(12);
+    const DxfPoint endTangent = tangent(13);
+    weights.clear();
+    return InterpolateSpline(fitPoints, startTangent, endTangent, periodic, &points, &knots);
   }
 
   // The polyline path of vertices (bulges flattened) as a loop.
