@@ -840,19 +840,18 @@ struct DxfDrawing::State {
     }
   }
 
-  // A segment's side (from its start at vertex) on from the run's side.
+  // A segment's side (from its start at vertex) on from the run's side, each
+  // point once: a side that shrinks to a point (the inside of a dot) draws
+  // nothing.
   void AddToSide(const DxfPoint& vertex, const std::vector<DxfPoint>& own,
                  std::vector<DxfPoint>* side) {
-    std::size_t first = 0;
-    if (!side->empty()) {
-      if (SamePoint(side->back(), own[0])) {
-        first = 1;
-      } else {
-        const DxfPoint notch[3] = {vertex, side->back(), own[0]};
-        path->Fill(notch, 3);
-      }
+    if (!side->empty() && !SamePoint(side->back(), own[0])) {
+      const DxfPoint notch[3] = {vertex, side->back(), own[0]};
+      path->Fill(notch, 3);
     }
-    side->insert(side->end(), own.begin() + static_cast<std::ptrdiff_t>(first), own.end());
+    for (const DxfPoint& point : own) {
+      if (side->empty() || !SamePoint(side->back(), point)) side->push_back(point);
+    }
   }
 
   void DrawLightPolyline() {

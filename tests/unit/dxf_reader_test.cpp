@@ -716,26 +716,32 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(each.param.name);
     });
 
-// A donut (two wide half circles) is two rings: no line runs from one to the other.
-TEST(DrawingPolylines, ADonutIsTwoRings) {
-  const RecordingPen pen =
-      Drawn(Drawing({}, {},
-                    {T(0, "LWPOLYLINE"), I(90, 2), I(70, 1), R(43, 2), R(10, 0), R(20, 0),
-                     R(42, 1), R(10, 10), R(20, 0), R(42, 1)}));
-  const auto ring = [](double x, double y) {
-    const double radius = std::hypot(x - 5, y);
-    return std::fabs(radius - 4) < 1e-9 ? 4 : std::fabs(radius - 6) < 1e-9 ? 6 : 0;
-  };
-  std::size_t inner = 0;
-  for (const RecordedLine& line : pen.lines) {
-    const int from = ring(line.x0, line.y0);
-    ASSERT_NE(from, 0) << line.x0 << "," << line.y0;
-    ASSERT_EQ(from, ring(line.x1, line.y1)) << line.x0 << "," << line.y0;
-    ASSERT_GT(std::hypot(line.x1 - line.x0, line.y1 - line.y0), 0.0);
-    if (from == 4) ++inner;
+// A donut (two wide half circles) is two rings: no line runs from one to the
+// other. A dot, whose inside shrinks to its centre, is its outer ring alone.
+TEST(DrawingPolylines, ADonutIsTwoRingsADotOne) {
+  for (const double width : {2.0, 10.0}) {
+    SCOPED_TRACE(width);
+    const RecordingPen pen =
+        Drawn(Drawing({}, {},
+                      {T(0, "LWPOLYLINE"), I(90, 2), I(70, 1), R(43, width), R(10, 0), R(20, 0),
+                       R(42, 1), R(10, 10), R(20, 0), R(42, 1)}));
+    const double inside = 5 - width / 2;
+    const double outside = 5 + width / 2;
+    const auto ring = [&](double x, double y) {
+      const double radius = std::hypot(x - 5, y);
+      return std::fabs(radius - inside) < 1e-9 ? 1 : std::fabs(radius - outside) < 1e-9 ? 2 : 0;
+    };
+    std::size_t inner = 0;
+    for (const RecordedLine& line : pen.lines) {
+      const int from = ring(line.x0, line.y0);
+      ASSERT_NE(from, 0) << line.x0 << "," << line.y0;
+      ASSERT_EQ(from, ring(line.x1, line.y1)) << line.x0 << "," << line.y0;
+      ASSERT_GT(std::hypot(line.x1 - line.x0, line.y1 - line.y0), 0.0);
+      if (from == 1) ++inner;
+    }
+    EXPECT_EQ(inner > 8, inside > 0);
+    EXPECT_GT(pen.lines.size() - inner, 8u);
   }
-  EXPECT_GT(inner, 8u);
-  EXPECT_GT(pen.lines.size() - inner, 8u);
 }
 
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
