@@ -34,6 +34,7 @@ constexpr std::int64_t kVertexControlFrame = 16;
 constexpr std::int64_t kVertexFaceRecord = 128;
 constexpr std::int64_t kSplineClosed = 1;
 constexpr std::int64_t kHatchSolid = 1;
+constexpr std::int64_t kLeaderSplinePath = 1;
 
 double Distance(const DxfPoint& a, const DxfPoint& b) {
   return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
@@ -1018,18 +1019,22 @@ struct DxfDrawing::State {
                       : style.lineColor > 0 && style.lineColor < kByLayer
                           ? static_cast<int>(style.lineColor)
                           : entityColor;
-    CollectPoints(10, &points);
-    if (points.empty()) return true;
+    // The vertices, which a spline path passes through as its fit points.
+    CollectPoints(10, &fitPoints);
+    if (fitPoints.empty()) return true;
     path->Start(context.transform, color, dashes, tolerance);
-    path->MoveTo(points[0]);
-    for (std::size_t index = 1; index < points.size(); ++index) path->LineTo(points[index]);
+    if (Integer(72, 0) != kLeaderSplinePath || !DrawLeaderSpline()) {
+      path->MoveTo(fitPoints[0]);
+      for (std::size_t index = 1; index < fitPoints.size(); ++index)
+        path->LineTo(fitPoints[index]);
+    }
     if (Integer(71, 1) == 0) return true;
     const double length = style.ArrowLength();
-    const DxfPoint tip = points[0];
-    const auto behind = std::find_if(points.begin() + 1, points.end(), [&](const DxfPoint& at) {
-      return at.x != tip.x || at.y != tip.y;
-    });
-    if (!(length > 0.0) || behind == points.end()) return true;
+    const DxfPoint tip = fitPoints[0];
+    const auto behind =
+        std::find_if(fitPoints.begin() + 1, fitPoints.end(),
+                     [&](const DxfPoint& at) { return at.x != tip.x || at.y != tip.y; });
+    if (!(length > 0.0) || behind == fitPoints.end()) return true;
     const double angle = std::atan2(tip.y - behind->y, tip.x - behind->x);
     const auto block = blockRecordNames.find(style.leaderArrow);
     if (!style.leaderArrow.empty() && block != blockRecordNames.end()) {
@@ -1049,6 +1054,24 @@ struct DxfDrawing::State {
     path->Start(context.transform, color, nullptr, tolerance);
     DrawFilled(triangle, 3);
     return true;
+  }
+
+  // A spline path: the curve through the vertices, leaving along the first
+  // segment and arriving along the last; false when the vertices make none
+  // (all in one place).
+  bool DrawLeaderSpline() {
+    const std::size_t last = fitPoints.size() - 1;
+    const auto direction = [](const DxfPoint& from, const DxfPoint& to) {
+      return DxfPoint{to.x - from.x, to.y - from.y, to.z - from.z};
+    };
+    const DxfPoint startTangent =
+        direction(fitPoints[0], fitPoints[std::min<std::size_t>(1, last)]);
+    const DxfPoint endTangent = direction(fitPoints[last > 0 ? last - 1 : 0], fitPoints[last]);
+    if (!InterpolateSpline(fitPoints, startTangent, endTangent, false, &points, &knots)) {
+      return false;
+    }
+    weights.clear();
+    return DrawSplineCurve(kFitSplineDegree);
   }
 
   // The leader's dimension style (3, else STANDARD; the header's variables
@@ -1131,6 +1154,12 @@ struct DxfDrawing::State {
       degree = kFitSplineDegree;
       weights.clear();
     }
+    return DrawSplineCurve(degree);
+  }
+
+  // The B-spline of points, knots and weights, over its knots' whole span;
+  // false when their counts do not fit together.
+  bool DrawSplineCurve(std::int64_t degree) {
     if (!SplineFits(degree)) return false;
     const int order = static_cast<int>(degree);
     const double first = knots[static_cast<std::size_t>(degree)];

@@ -204,6 +204,15 @@ def dimension_drawing(doc, msp):
                    override={"dimclrd": 256})
 
 
+def leader_path_drawing(doc, msp):
+    # A spline path through the vertices, and a dot arrowhead: ezdxf's DOT
+    # block is a donut, two wide half circles.
+    msp.add_leader([(0, 0), (20, 15), (40, 5), (60, 20)], dxfattribs={"color": 3, "path_type": 1},
+                   override={"dimasz": 4.0})
+    msp.add_leader([(10, 40), (40, 40), (55, 30)], dxfattribs={"color": 6},
+                   override={"dimasz": 4.0, "dimldrblk": "DOT"})
+
+
 def mixed_drawing(doc, msp):
     for make in (line_drawing, circle_drawing, lwpolyline_drawing, spline_drawing):
         make(doc, msp)
@@ -267,6 +276,7 @@ DRAWINGS = {
     "polyline": polyline_drawing, "spline": spline_drawing, "fit_spline": fit_spline_drawing,
     "solid": solid_drawing, "face": face_drawing, "insert": insert_drawing,
     "layer": layer_drawing, "linetype": linetype_drawing, "dimension": dimension_drawing,
+    "leader_path": leader_path_drawing,
     "mixed": mixed_drawing, "solid_hatch": solid_hatch_drawing,
 }
 
