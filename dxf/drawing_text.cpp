@@ -30,7 +30,8 @@ constexpr double kStrikeThroughY = 0.4;
 std::string UpperCase(std::string_view text) {
   std::string folded(text);
   for (char& character : folded) {
-    if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+    if (character >= 'a' && character <= 'z')
+      character = static_cast<char>(character - 'a' + 'A');
   }
   return folded;
 }
@@ -41,7 +42,8 @@ bool StartsWith(std::string_view text, std::string_view start) {
 
 // The number at the end of a code page's name ("ANSI_1250", "DOS852").
 std::optional<unsigned> NumberAfter(std::string_view name, std::string_view prefix) {
-  if (!StartsWith(name, prefix) || name.size() == prefix.size() || name.size() > prefix.size() + 5) {
+  if (!StartsWith(name, prefix) || name.size() == prefix.size() ||
+      name.size() > prefix.size() + 5) {
     return std::nullopt;
   }
   unsigned number = 0;
@@ -98,8 +100,7 @@ class TextBuilder {
     if (!(text_.styles.back() == style_)) text_.styles.push_back(style_);
     // Tabs and other control characters stand as blanks.
     const char32_t shown = code < 0x20 ? U' ' : code;
-    text_.lines.back().push_back(
-        {shown, static_cast<std::uint32_t>(text_.styles.size() - 1)});
+    text_.lines.back().push_back({shown, static_cast<std::uint32_t>(text_.styles.size() - 1)});
   }
   void NewLine() { text_.lines.emplace_back(); }
   DxfText Take() { return std::move(text_); }
@@ -117,23 +118,12 @@ std::size_t AddPercentCode(std::u32string_view characters, std::size_t at,
   if (characters.substr(at, 2) != U"%%" || at + 2 >= characters.size()) return at;
   const char32_t code = characters[at + 2];
   switch (code | 0x20) {
-    case U'c':
-      builder.Add(kDiameter);
-      return at + 2;
-    case U'd':
-      builder.Add(kDegree);
-      return at + 2;
-    case U'p':
-      builder.Add(kPlusMinus);
-      return at + 2;
-    case U'u':
-      builder.Style().underline = !builder.Style().underline;
-      return at + 2;
-    case U'o':
-      builder.Style().overline = !builder.Style().overline;
-      return at + 2;
-    default:
-      break;
+    case U'c': builder.Add(kDiameter); return at + 2;
+    case U'd': builder.Add(kDegree); return at + 2;
+    case U'p': builder.Add(kPlusMinus); return at + 2;
+    case U'u': builder.Style().underline = !builder.Style().underline; return at + 2;
+    case U'o': builder.Style().overline = !builder.Style().overline; return at + 2;
+    default: break;
   }
   if (code == U'%') {
     builder.Add(U'%');
@@ -147,7 +137,8 @@ std::size_t AddPercentCode(std::u32string_view characters, std::size_t at,
     ++end;
   }
   // An unknown code draws nothing.
-  if (end > at + 2) builder.Add(CharacterOfByte(number, encoding));
+  if (end == at + 2) return at + 2;
+  builder.Add(CharacterOfByte(number, encoding));
   return end - 1;
 }
 
@@ -183,7 +174,8 @@ std::optional<CodeNumber> NumberOf(std::u32string_view value) {
   if (narrow.empty()) return std::nullopt;
   char* end = nullptr;
   number.value = std::strtod(narrow.c_str(), &end);
-  if (end != narrow.c_str() + narrow.size() || !std::isfinite(number.value)) return std::nullopt;
+  if (end != narrow.c_str() + narrow.size() || !std::isfinite(number.value))
+    return std::nullopt;
   return number;
 }
 
@@ -240,7 +232,8 @@ DxfTextEncoding DxfTextEncodingOf(std::string_view version, std::string_view cod
   const std::string name = UpperCase(codePage);
   std::optional<unsigned> number = NumberAfter(name, "ANSI_");
   if (!number) number = NumberAfter(name, "DOS");
-  if (const std::optional<unsigned> part = NumberAfter(name, "ISO8859-")) number = 28590 + *part;
+  if (const std::optional<unsigned> part = NumberAfter(name, "ISO8859-"))
+    number = 28590 + *part;
   const bool farEast = name == "BIG5" || name == "GB2312" || name == "KSC5601" ||
                        name == "JOHAB" ||
                        (number && (*number == 932 || *number == 936 || *number == 949 ||
@@ -304,7 +297,8 @@ std::u32string DecodeDxfText(std::string_view bytes, const DxfTextEncoding& enco
       }
     } else if (encoding.doubleByte) {
       characters += kReplacementCharacter;
-      at += byte >= 0x81 && byte <= 0xFE && at + 1 < bytes.size() ? std::size_t{2} : std::size_t{1};
+      at += byte >= 0x81 && byte <= 0xFE && at + 1 < bytes.size() ? std::size_t{2}
+                                                                  : std::size_t{1};
     } else {
       const char16_t code = encoding.upperHalf ? encoding.upperHalf[byte - 0x80] : 0;
       characters += code == 0 ? kReplacementCharacter : code;
@@ -355,29 +349,17 @@ DxfText TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encod
     switch (code) {
       case U'P':
       case U'X':
-      case U'N':
-        builder.NewLine();
-        break;
-      case U'~':
-        builder.Add(kNoBreakSpace);
-        break;
+      case U'N': builder.NewLine(); break;
+      case U'~': builder.Add(kNoBreakSpace); break;
       case U'\\':
       case U'{':
-      case U'}':
-        builder.Add(code);
-        break;
+      case U'}': builder.Add(code); break;
       case U'L':
-      case U'l':
-        style.underline = code == U'L';
-        break;
+      case U'l': style.underline = code == U'L'; break;
       case U'O':
-      case U'o':
-        style.overline = code == U'O';
-        break;
+      case U'o': style.overline = code == U'O'; break;
       case U'K':
-      case U'k':
-        style.strikeThrough = code == U'K';
-        break;
+      case U'k': style.strikeThrough = code == U'K'; break;
       case U'S': {
         // A stack shows as its parts with a slash between.
         const CodeValue value = ValueAt(characters, at + 1);

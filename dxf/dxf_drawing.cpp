@@ -9,8 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "dxf/dxf_group_reader.h"
 #include "dxf/drawing_text.h"
+#include "dxf/dxf_group_reader.h"
 
 namespace {
 
