@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The stroke font: the Hershey simplex Roman glyphs and the project's own
-// symbol glyphs, compiled in; accented letters composed from a base letter
-// and the strokes of its marks.
+// The stroke font: the Hershey simplex Roman and Greek glyphs and the
+// project's own symbol glyphs, compiled in; accented letters composed from a
+// base letter and the strokes of its marks.
 #include "dxf/stroke_font.h"
 
 #include <algorithm>
@@ -366,6 +366,17 @@ Glyph Composed(const Glyph& base, bool dotted, const MarkShape* shape) {
   return glyph;
 }
 
+constexpr char32_t kFirstGreekCapital = 0x0391;
+constexpr char32_t kFirstGreekSmall = 0x03B1;
+constexpr char32_t kGreekLetterCount = 24;
+
+// The code point of the Greek letter at index (alpha 0, omega 23): after
+// rho both rows skip one, an unassigned capital and the small final sigma.
+char32_t GreekLetter(char32_t first, char32_t index) {
+  constexpr char32_t kSigma = 17;
+  return first + index + (index >= kSigma ? 1 : 0);
+}
+
 class GlyphSet {
  public:
   GlyphSet() {
@@ -373,6 +384,21 @@ class GlyphSet {
     ReadGlyphRecords(kStrokeFontData, [this, &next](long, Glyph glyph) {
       if (next < ascii_.size()) ascii_[next++] = std::move(glyph);
     });
+    // The Greek font holds the capitals and the small letters where the
+    // Latin ones stand, in the order of their code points.
+    std::size_t greek = 0;
+    ReadGlyphRecords(kGreekFontData, [this, &greek](long, Glyph glyph) {
+      const auto character = static_cast<char32_t>(kFirstCharacter + greek++);
+      if (character >= U'A' && character < U'A' + kGreekLetterCount) {
+        others_[GreekLetter(kFirstGreekCapital, character - U'A')] = std::move(glyph);
+      } else if (character >= U'a' && character < U'a' + kGreekLetterCount) {
+        others_[GreekLetter(kFirstGreekSmall, character - U'a')] = std::move(glyph);
+      }
+    });
+    // The final sigma, the ohm and the increment signs as the letters they look like.
+    others_[U'\u03C2'] = others_[U'\u03C3'];
+    others_[U'\u2126'] = others_[U'\u03A9'];
+    others_[U'\u2206'] = others_[U'\u0394'];
     ReadGlyphRecords(kSymbolFontData, [this](long number, Glyph glyph) {
       others_[static_cast<char32_t>(number)] = std::move(glyph);
     });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The stroke font that text is drawn in: single strokes for printable ASCII,
-// the Latin letters of Western and Central Europe and the common symbols,
-// measured in units of the capital height.
+// the Latin letters of Western and Central Europe, the Greek letters and the
+// common symbols, measured in units of the capital height.
 #pragma once
 
 #include <cstddef>

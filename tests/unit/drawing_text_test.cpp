@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NameInSmallLetters", "AC1009", "ansi_1250", "\xC8", U"\u010C"},
         DecodeCase{"Dos852", "AC1009", "DOS852", "\xA7\x85", U"\u017E\u016F"},
         DecodeCase{"Ansi1251", "AC1015", "ANSI_1251", "\xCF\xF0\xE8", U"\u041F\u0440\u0438"},
+        DecodeCase{"Ansi1253", "AC1015", "ANSI_1253", "\xC1\xE1", U"\u0391\u03B1"},
         DecodeCase{"Iso8859_2", "AC1015", "ISO8859-2", "\xB9", U"\u0161"},
         DecodeCase{"UnknownPageIs1252", "AC1015", "MACINTOSH", "\xE9", U"\u00E9"},
         DecodeCase{"ByteWithoutCharacter", "AC1015", "ANSI_1252", "a\x81z", U"a\uFFFDz"},
@@ -259,11 +260,17 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"OSlash", U'\u00D8', U'O', 0}),
     [](const testing::TestParamInfo<MarkCase>& each) { return std::string(each.param.name); });
 
-TEST(ComposedLetters, ADotlessIHasNoDotAndTheOthersStandAsQuestionMarks) {
+TEST(Glyphs, ADotlessIHasNoDotGreekHasItsLettersAndTheOthersStandAsQuestionMarks) {
   EXPECT_LT(BoxOf(U"\u0131").top, 0.7);
   EXPECT_GT(BoxOf(U"i").top, 0.9);
   EXPECT_TRUE(HasStrokeGlyph(U'\u00B0') && HasStrokeGlyph(U'\u00B1') &&
               HasStrokeGlyph(U'\u2300'));
+  // Greek letters of the Greek font, sigma's two forms alike.
+  EXPECT_TRUE(HasStrokeGlyph(U'\u0391') && HasStrokeGlyph(U'\u03A9') &&
+              HasStrokeGlyph(U'\u03B1') && HasStrokeGlyph(U'\u03C9'));
+  EXPECT_FALSE(HasStrokeGlyph(U'\u03A2'));
+  EXPECT_EQ(BoxOf(U"\u03C2").strokes, BoxOf(U"\u03C3").strokes);
+  EXPECT_NE(BoxOf(U"\u03A3").top, BoxOf(U"\u03C3").top);
   EXPECT_FALSE(HasStrokeGlyph(U'\u4E2D'));
   EXPECT_FALSE(HasStrokeGlyph(kBad));
   EXPECT_EQ(BoxOf(U"\u4E2D").strokes, BoxOf(U"?").strokes);
