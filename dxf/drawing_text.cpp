@@ -179,11 +179,18 @@ std::optional<CodeNumber> NumberOf(std::u32string_view value) {
   return number;
 }
 
+// How far a code may take a size from the entity's, and the slant from
+// upright: beyond, no text can be read, and sizes could overflow.
+constexpr double kLeastFactor = 1e-6;
+constexpr double kMostFactor = 1e6;
+constexpr double kMostObliqueDegrees = 85.0;
+
 // Applies a factor code (\H, \W, \T): a value, or a factor of the current one.
 void ApplyFactor(std::u32string_view value, double unit, double* factor) {
   const std::optional<CodeNumber> number = NumberOf(value);
-  if (!number || !(number->value > 0.0)) return;
-  *factor = number->relative ? *factor * number->value : number->value / unit;
+  if (!number) return;
+  const double applied = number->relative ? *factor * number->value : number->value / unit;
+  if (applied >= kLeastFactor && applied <= kMostFactor) *factor = applied;
 }
 
 constexpr int kByBlockColor = 0;
@@ -385,7 +392,9 @@ DxfText TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encod
         if (code == U'T') ApplyFactor(value.text, 1.0, &style.tracking);
         if (code == U'Q') {
           const std::optional<CodeNumber> number = NumberOf(value.text);
-          if (number && !number->relative) style.obliqueDegrees = number->value;
+          if (number && !number->relative && std::abs(number->value) <= kMostObliqueDegrees) {
+            style.obliqueDegrees = number->value;
+          }
         }
         if (code == U'C' || code == U'c') ApplyColor(code, value.text, &style.color);
         at = value.end;

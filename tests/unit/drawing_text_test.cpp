@@ -163,6 +163,17 @@ TEST(MtextStyles, ApplyToTheCharactersAfterThemWithinTheirGroup) {
   EXPECT_EQ(StyleOf(text, 4).color, kEntityTextColor);
 }
 
+TEST(MtextStyles, SizesBeyondReasonAreLeftAsTheyWere) {
+  const DxfText text =
+      TextOfMtext(U"\\H1e5x;\\H1e5x;a\\W0;\\T-1;\\Q90;b\\H1e-9;c", kAnsi1250, 1.0);
+  ASSERT_EQ(Plain(text), U"abc");
+  EXPECT_EQ(StyleOf(text, 0).height, 1e5);
+  EXPECT_EQ(StyleOf(text, 1).widthFactor, 1.0);
+  EXPECT_EQ(StyleOf(text, 1).tracking, 1.0);
+  EXPECT_EQ(StyleOf(text, 1).obliqueDegrees, 0.0);
+  EXPECT_EQ(StyleOf(text, 2).height, 1e5);
+}
+
 TEST(MtextStyles, RunsSplitWhereTheStyleChangesAndStartWhereTheLastEnds) {
   const DxfText text = TextOfMtext(U"ab\\H2x;cd", kAnsi1250, 1.0);
   const std::vector<DxfTextRun> runs = TextRuns(text, 0);
