@@ -89,6 +89,11 @@ char32_t CharacterOfByte(unsigned value, const DxfTextEncoding& encoding) {
 // braces keep the style they open with.
 class TextBuilder {
  public:
+  explicit TextBuilder(DxfText* text) : text_(*text) {
+    text_.styles.assign(1, DxfTextStyle());
+    text_.lines.resize(1);
+    text_.lines.front().clear();
+  }
   DxfTextStyle& Style() { return style_; }
   void Open() { stack_.push_back(style_); }
   void Close() {
@@ -103,10 +108,9 @@ class TextBuilder {
     text_.lines.back().push_back({shown, static_cast<std::uint32_t>(text_.styles.size() - 1)});
   }
   void NewLine() { text_.lines.emplace_back(); }
-  DxfText Take() { return std::move(text_); }
 
  private:
-  DxfText text_;
+  DxfText& text_;
   DxfTextStyle style_;
   std::vector<DxfTextStyle> stack_;
 };
@@ -255,10 +259,11 @@ DxfTextEncoding DxfTextEncodingOf(std::string_view version, std::string_view cod
   return encoding;
 }
 
-std::u32string DecodeDxfText(std::string_view bytes, const DxfTextEncoding& encoding) {
+void DecodeDxfText(std::string_view bytes, const DxfTextEncoding& encoding,
+                   std::u32string* decoded) {
   const bool utf8 = encoding.utf8 || (encoding.utf8WhereValid && IsUtf8(bytes));
-  std::u32string characters;
-  characters.reserve(bytes.size());
+  std::u32string& characters = *decoded;
+  characters.clear();
   for (std::size_t at = 0; at < bytes.size();) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
     if (byte == '\\') {
@@ -312,11 +317,11 @@ std::u32string DecodeDxfText(std::string_view bytes, const DxfTextEncoding& enco
       ++at;
     }
   }
-  return characters;
 }
 
-DxfText TextOfText(std::u32string_view characters, const DxfTextEncoding& encoding) {
-  TextBuilder builder;
+void TextOfText(std::u32string_view characters, const DxfTextEncoding& encoding,
+                DxfText* text) {
+  TextBuilder builder(text);
   for (std::size_t at = 0; at < characters.size(); ++at) {
     const std::size_t last = AddPercentCode(characters, at, encoding, builder);
     if (last != at) {
@@ -325,12 +330,11 @@ DxfText TextOfText(std::u32string_view characters, const DxfTextEncoding& encodi
     }
     builder.Add(characters[at]);
   }
-  return builder.Take();
 }
 
-DxfText TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encoding,
-                    double entityHeight) {
-  TextBuilder builder;
+void TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encoding,
+                 double entityHeight, DxfText* text) {
+  TextBuilder builder(text);
   const double unit = entityHeight > 0.0 ? entityHeight : 1.0;
   for (std::size_t at = 0; at < characters.size(); ++at) {
     const char32_t character = characters[at];
@@ -407,7 +411,6 @@ DxfText TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encod
         break;
     }
   }
-  return builder.Take();
 }
 
 void WrapText(double width, DxfText* text) {
@@ -461,25 +464,22 @@ double TextLineHeight(const DxfText& text, std::size_t line) {
   return height > 0.0 ? height : 1.0;
 }
 
-std::vector<DxfTextRun> TextRuns(const DxfText& text, std::size_t line) {
-  std::vector<DxfTextRun> runs;
+void TextRuns(const DxfText& text, std::size_t line, std::vector<DxfTextRun>* runs) {
+  runs->clear();
   double x = 0.0;
-  std::uint32_t style = 0;
   for (const DxfTextCharacter& character : text.lines[line]) {
-    if (runs.empty() || character.style != style) {
-      style = character.style;
-      runs.push_back({std::u32string(), &text.styles[style], x});
+    if (runs->empty() || &text.styles[character.style] != runs->back().style) {
+      runs->push_back({&character, 0, &text.styles[character.style], x});
     }
-    runs.back().characters += character.code;
+    ++runs->back().count;
     x += CharacterWidth(text, character);
   }
-  return runs;
 }
 
 void DrawTextRun(const DxfTextRun& run, StrokeSink& sink) {
   double x = 0.0;
-  for (const char32_t& character : run.characters) {
-    const std::u32string_view one(&character, 1);
+  for (std::size_t index = 0; index < run.count; ++index) {
+    const std::u32string_view one(&run.characters[index].code, 1);
     DrawStrokeText(one, x, sink);
     x += StrokeTextWidth(one) * run.style->tracking;
   }

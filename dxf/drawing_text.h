@@ -31,9 +31,11 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 // a version is read as UTF-8 where its text is UTF-8.
 DxfTextEncoding DxfTextEncodingOf(std::string_view version, std::string_view codePage);
 
-// The characters of a text value: \U+XXXX and \M+NXXXX written out, a byte
-// or sequence that is no character as kReplacementCharacter.
-std::u32string DecodeDxfText(std::string_view bytes, const DxfTextEncoding& encoding);
+// The characters of a text value into *characters (its room kept from the
+// last text): \U+XXXX and \M+NXXXX written out, a byte or sequence that is
+// no character as kReplacementCharacter.
+void DecodeDxfText(std::string_view bytes, const DxfTextEncoding& encoding,
+                   std::u32string* characters);
 
 // The colour of a run that the entity gives.
 constexpr int kEntityTextColor = -1;
@@ -60,7 +62,8 @@ struct DxfTextCharacter {
 };
 using DxfTextLine = std::vector<DxfTextCharacter>;
 
-// Text ready to lay out: its lines and the styles their characters use.
+// Text ready to lay out: its lines and the styles their characters use. The
+// functions that fill one start it afresh, keeping its room.
 struct DxfText {
   std::vector<DxfTextStyle> styles{DxfTextStyle()};
   std::vector<DxfTextLine> lines{DxfTextLine()};
@@ -68,15 +71,15 @@ struct DxfText {
 
 // The one line of a TEXT value: %%c, %%d, %%p, %%%, %%nnn (in the drawing's
 // encoding) as their characters, %%u and %%o switching underline and overline.
-DxfText TextOfText(std::u32string_view characters, const DxfTextEncoding& encoding);
+void TextOfText(std::u32string_view characters, const DxfTextEncoding& encoding, DxfText* text);
 
 // The paragraphs of an MTEXT value with every formatting code taken out or
 // applied: lines at \P (and \X, \N), groups in braces, heights, widths,
 // tracking, obliquing, colours and lines over, under and through applied;
 // fonts, alignment and paragraph settings left out; stacks as a/b. Heights
 // without "x" are in drawing units, of which the entity's is entityHeight.
-DxfText TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encoding,
-                    double entityHeight);
+void TextOfMtext(std::u32string_view characters, const DxfTextEncoding& encoding,
+                 double entityHeight, DxfText* text);
 
 // Breaks every line wider than width (entity heights) at its blanks; a width
 // of 0 or less breaks nothing.
@@ -89,13 +92,14 @@ double TextLineHeight(const DxfText& text, std::size_t line);
 
 // A piece of a line in one style, starting at start (entity heights).
 struct DxfTextRun {
-  std::u32string characters;
+  const DxfTextCharacter* characters = nullptr;
+  std::size_t count = 0;
   const DxfTextStyle* style = nullptr;
   double start = 0.0;
 };
 
-// The runs of a line, in order.
-std::vector<DxfTextRun> TextRuns(const DxfText& text, std::size_t line);
+// The runs of a line, in order, into *runs; valid while the text is unchanged.
+void TextRuns(const DxfText& text, std::size_t line, std::vector<DxfTextRun>* runs);
 
 // Draws a run's characters and its lines from x = 0 on the baseline, a
 // capital 1 high and as wide as the font's: the caller scales by the style's

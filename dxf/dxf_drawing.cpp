@@ -113,6 +113,10 @@ struct DxfDrawing::State {
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
+  // The text being drawn, its room kept from one entity to the next.
+  std::u32string textCharacters;
+  DxfText text;
+  std::vector<DxfTextRun> textRuns;
   std::vector<double> knots;
   std::vector<double> weights;
   std::vector<std::string> insertChain;
@@ -1054,7 +1058,8 @@ struct DxfDrawing::State {
   // TEXT and ATTRIB: one line at its insertion point, or aligned on its
   // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
   void DrawText(const DxfTransform& object, int color, int verticalCode) {
-    const DxfText text = TextOfText(DecodeDxfText(Text(1), textEncoding), textEncoding);
+    DecodeDxfText(Text(1), textEncoding, &textCharacters);
+    TextOfText(textCharacters, textEncoding, &text);
     const double height = Real(40, 1.0);
     const double widthFactor = Real(41, 1.0);
     const double oblique = Real(51, 0.0) * kRadiansPerDegree;
@@ -1100,7 +1105,7 @@ struct DxfDrawing::State {
             .Then(DxfTransform::RotationZ(rotation))
             .Then(DxfTransform::Translation(at))
             .Then(object);
-    DrawTextLine(text, 0, placement, color);
+    DrawTextLine(0, placement, color);
   }
 
   // MTEXT: its lines, broken at the reference width, placed by the
@@ -1115,7 +1120,8 @@ struct DxfDrawing::State {
     const double referenceWidth = Real(41, 0.0);
     const double spacing = 5.0 / 3.0 * Real(44, 1.0);
     const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
-    DxfText text = TextOfMtext(DecodeDxfText(raw, textEncoding), textEncoding, height);
+    DecodeDxfText(raw, textEncoding, &textCharacters);
+    TextOfMtext(textCharacters, textEncoding, height, &text);
     WrapText(referenceWidth / height, &text);
     // The text's direction: its X axis in the world, or a turn in its object system.
     DxfTransform direction;
@@ -1145,15 +1151,15 @@ struct DxfDrawing::State {
               .Then(direction)
               .Then(DxfTransform::Translation(Point(10)))
               .Then(world);
-      DrawTextLine(text, index, placement, color);
+      DrawTextLine(index, placement, color);
     }
   }
 
   // Draws a line of text placed in entity heights, each run in its own
   // style and colour.
-  void DrawTextLine(const DxfText& text, std::size_t line, const DxfTransform& placement,
-                    int color) {
-    for (const DxfTextRun& run : TextRuns(text, line)) {
+  void DrawTextLine(std::size_t line, const DxfTransform& placement, int color) {
+    TextRuns(text, line, &textRuns);
+    for (const DxfTextRun& run : textRuns) {
       const DxfTextStyle& style = *run.style;
       const DxfTransform runPlacement =
           DxfTransform::Plane(1.0, std::tan(style.obliqueDegrees * kRadiansPerDegree), 0.0, 1.0)

@@ -32,8 +32,9 @@ class Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decoding, GivesTheCharactersOfTheEncoding) {
   const DecodeCase& each = GetParam();
-  EXPECT_EQ(DecodeDxfText(each.bytes, DxfTextEncodingOf(each.version, each.codePage)),
-            each.characters);
+  std::u32string characters = U"left from before";
+  DecodeDxfText(each.bytes, DxfTextEncodingOf(each.version, each.codePage), &characters);
+  EXPECT_EQ(characters, each.characters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,6 +87,21 @@ std::u32string Plain(const DxfText& text) {
 
 const DxfTextEncoding kAnsi1250 = DxfTextEncodingOf("AC1015", "ANSI_1250");
 
+// Each text made in an object that held another before, as the reader's is.
+DxfText Text(std::u32string_view raw) {
+  DxfText text;
+  TextOfMtext(U"{\\H3x;\\Lold}\\Pline", kAnsi1250, 1.0, &text);
+  TextOfText(raw, kAnsi1250, &text);
+  return text;
+}
+
+DxfText Mtext(std::u32string_view raw, double entityHeight) {
+  DxfText text;
+  TextOfMtext(U"{\\H3x;\\Lold}\\Pline", kAnsi1250, 1.0, &text);
+  TextOfMtext(raw, kAnsi1250, entityHeight, &text);
+  return text;
+}
+
 struct CodeCase {
   const char* name;
   std::u32string raw;
@@ -97,7 +113,7 @@ void PrintTo(const CodeCase& each, std::ostream* out) { *out << each.name; }
 class TextCodes : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(TextCodes, DrawTheirCharactersOnly) {
-  EXPECT_EQ(Plain(TextOfText(GetParam().raw, kAnsi1250)), GetParam().plain);
+  EXPECT_EQ(Plain(Text(GetParam().raw)), GetParam().plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 class MtextCodes : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(MtextCodes, DrawTheirCharactersOnly) {
-  EXPECT_EQ(Plain(TextOfMtext(GetParam().raw, kAnsi1250, 2.5)), GetParam().plain);
+  EXPECT_EQ(Plain(Mtext(GetParam().raw, 2.5)), GetParam().plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,8 +159,7 @@ const DxfTextStyle& StyleOf(const DxfText& text, std::size_t index) {
 
 TEST(MtextStyles, ApplyToTheCharactersAfterThemWithinTheirGroup) {
   const DxfText text =
-      TextOfMtext(U"a{\\H2x;\\W0.5;\\T2;\\Q10;\\C1;\\Lb}{\\H5;\\c255;\\K\\Oc}d\\C0;e",
-                  kAnsi1250, 2.5);
+      Mtext(U"a{\\H2x;\\W0.5;\\T2;\\Q10;\\C1;\\Lb}{\\H5;\\c255;\\K\\Oc}d\\C0;e", 2.5);
   ASSERT_EQ(Plain(text), U"abcde");
   EXPECT_TRUE(StyleOf(text, 0) == DxfTextStyle());
   const DxfTextStyle& b = StyleOf(text, 1);
@@ -164,8 +179,7 @@ TEST(MtextStyles, ApplyToTheCharactersAfterThemWithinTheirGroup) {
 }
 
 TEST(MtextStyles, SizesBeyondReasonAreLeftAsTheyWere) {
-  const DxfText text =
-      TextOfMtext(U"\\H1e5x;\\H1e5x;a\\W0;\\T-1;\\Q90;b\\H1e-9;c", kAnsi1250, 1.0);
+  const DxfText text = Mtext(U"\\H1e5x;\\H1e5x;a\\W0;\\T-1;\\Q90;b\\H1e-9;c", 1.0);
   ASSERT_EQ(Plain(text), U"abc");
   EXPECT_EQ(StyleOf(text, 0).height, 1e5);
   EXPECT_EQ(StyleOf(text, 1).widthFactor, 1.0);
@@ -175,21 +189,23 @@ TEST(MtextStyles, SizesBeyondReasonAreLeftAsTheyWere) {
 }
 
 TEST(MtextStyles, RunsSplitWhereTheStyleChangesAndStartWhereTheLastEnds) {
-  const DxfText text = TextOfMtext(U"ab\\H2x;cd", kAnsi1250, 1.0);
-  const std::vector<DxfTextRun> runs = TextRuns(text, 0);
+  const DxfText text = Mtext(U"ab\\H2x;cd", 1.0);
+  std::vector<DxfTextRun> runs;
+  TextRuns(text, 0, &runs);
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0].characters, U"ab");
-  EXPECT_EQ(runs[1].characters, U"cd");
+  EXPECT_EQ(runs[0].count, 2u);
+  EXPECT_EQ(runs[1].characters, &text.lines[0][2]);
+  EXPECT_EQ(runs[1].count, 2u);
   EXPECT_DOUBLE_EQ(runs[1].start, StrokeTextWidth(U"ab"));
   EXPECT_DOUBLE_EQ(TextLineWidth(text, 0), StrokeTextWidth(U"ab") + 2 * StrokeTextWidth(U"cd"));
   EXPECT_EQ(TextLineHeight(text, 0), 2.0);
 }
 
 TEST(MtextWrap, BreaksAtBlanksMeasuredInTheirStyles) {
-  DxfText text = TextOfMtext(U"aa bb {\\H3x;cc} dd", kAnsi1250, 1.0);
+  DxfText text = Mtext(U"aa bb {\\H3x;cc} dd", 1.0);
   WrapText(StrokeTextWidth(U"aa bb "), &text);
   EXPECT_EQ(Plain(text), U"aa bb\ncc\ndd");
-  DxfText unbroken = TextOfMtext(U"aa\\~bb", kAnsi1250, 1.0);
+  DxfText unbroken = Mtext(U"aa\\~bb", 1.0);
   WrapText(StrokeTextWidth(U"aa"), &unbroken);
   EXPECT_EQ(unbroken.lines.size(), 1u);
 }
