@@ -192,6 +192,8 @@ struct DxfDrawing::State {
   std::unordered_map<std::string, DxfDashes> linetypes;
   std::unordered_map<std::string, Block> blocks;
   std::optional<std::size_t> entitiesOffset;
+  // Set once the reader has met the EOF record, after which no byte counts.
+  bool endOfFile = false;
 
   // The record being read: its kind and its groups after the kind.
   std::vector<DxfGroup> groups;
@@ -235,6 +237,11 @@ struct DxfDrawing::State {
     }
     *kind = group.text;
     groups.clear();
+    // Writers of old put a DOS end-of-file mark or padding after EOF.
+    if (*kind == "EOF") {
+      endOfFile = true;
+      return true;
+    }
     for (;;) {
       const std::size_t offset = reader->Offset();
       const DxfRead read = reader->Next(&group);
@@ -286,20 +293,29 @@ struct DxfDrawing::State {
     size = drawingSize;
     reader.emplace(bytes, size);
     StartDrawing(pen, firstTolerance);
+    endOfFile = false;
     std::string section;
     std::string_view kind;
-    while (NextRecord(&kind)) {
-      if (kind == "EOF") return fault;
-      if (kind == "SECTION") {
+    bool blocksRead = false;
+    bool entitiesDrawn = false;
+    while (!endOfFile && NextRecord(&kind)) {
+      if (kind == "EOF") {
+        section.clear();
+      } else if (kind == "SECTION") {
         section = std::string(Text(2));
         if (section == "HEADER") ReadHeader();
         if (section == "ENTITIES" && !entitiesOffset) {
           entitiesOffset = reader->Offset();
-          // The entities and the end of their section.
-          if (!DrawEntities(*entitiesOffset, Context())) return fault;
-          section.clear();
+          // Entities before the blocks they insert are drawn once every
+          // block is known; read through here like any other section.
+          if (blocksRead) {
+            if (!DrawEntities(*entitiesOffset, Context())) return fault;
+            entitiesDrawn = true;
+            section.clear();
+          }
         }
       } else if (kind == "ENDSEC") {
+        blocksRead = blocksRead || section == "BLOCKS";
         section.clear();
       } else if (section == "TABLES") {
         if (kind == "LAYER") AddLayer();
@@ -308,7 +324,11 @@ struct DxfDrawing::State {
         AddBlock();
       }
     }
-    if (!fault.Failed() && !section.empty()) Failed(DxfFault::kCutShort, size);
+    if (fault.Failed()) return fault;
+    if (!section.empty()) Failed(DxfFault::kCutShort, size);
+    if (!fault.Failed() && entitiesOffset && !entitiesDrawn) {
+      DrawEntities(*entitiesOffset, Context());
+    }
     return fault;
   }
 

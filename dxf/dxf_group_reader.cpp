@@ -109,6 +109,8 @@ namespace {
 
 constexpr int kHighestCode = 1071;
 
+constexpr std::string_view kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
 constexpr DxfValueKind KindOfCode(int code) {
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) ||
       (code >= 210 && code <= 239) || (code >= 460 && code <= 469) ||
@@ -150,6 +152,9 @@ DxfGroupReader::DxfGroupReader(const std::uint8_t* bytes, std::size_t size)
     // The first group is 0 "SECTION": a two-byte code puts a second zero
     // before its text.
     twoByteCodes_ = size > offset_ + 1 && bytes[offset_] == 0 && bytes[offset_ + 1] == 0;
+  } else if (start.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    // Editors and some writers of UTF-8 text start it with the mark.
+    offset_ = kUtf8ByteOrderMark.size();
   }
 }
 

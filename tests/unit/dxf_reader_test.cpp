@@ -368,6 +368,43 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
   EXPECT_LE(pen.lines.size(), 6u);
 }
 
+// Layouts that writers and editors leave: each must draw the inserted
+// block's line and the drawing's own, in the pass that finds the extents too.
+TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
+  const std::vector<Group> block = {T(0, "SECTION"), T(2, "BLOCKS"), T(0, "BLOCK"),
+                                    T(2, "B"),       R(10, 0),       R(20, 0),
+                                    T(0, "LINE"),    R(10, 0),       R(20, 0),
+                                    R(11, 50),       R(21, 50),      T(0, "ENDBLK"),
+                                    T(0, "ENDSEC")};
+  const std::vector<Group> entities = {T(0, "SECTION"), T(2, "ENTITIES"), T(0, "INSERT"),
+                                       T(2, "B"),       R(10, 10),        R(20, 0),
+                                       T(0, "LINE"),    R(10, 0),         R(20, 0),
+                                       R(11, 1),        R(21, 1),         T(0, "ENDSEC")};
+  const auto joined = [](std::vector<Group> first, const std::vector<Group>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    first.push_back(T(0, "EOF"));
+    return Ascii(first);
+  };
+  const std::string usual = joined(block, entities);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } layouts[] = {
+      {"entities before the blocks", joined(entities, block)},
+      {"a byte order mark first", "\xEF\xBB\xBF" + usual},
+      {"a DOS end-of-file mark after EOF", usual + "\x1a"},
+      {"text after EOF", usual + "not a group\n"},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    DxfResult result;
+    const RecordingPen pen = Drawn(layout.bytes, &result);
+    EXPECT_FALSE(result.Failed());
+    ASSERT_EQ(pen.lines.size(), 2u);
+    EXPECT_EQ(pen.lines[0].x1, 60.0);
+  }
+}
+
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
   const std::vector<Group> blocks = {T(0, "BLOCK"), T(2, "Loop"), T(0, "INSERT"), T(2, "LOOP"),
                                      T(0, "ENDBLK")};
