@@ -207,7 +207,8 @@ DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
     case DxfValueKind::kInteger:
     case DxfValueKind::kBoolean: parsed = ParseInteger(valueLine, &group->integer); break;
     default:
-      if (group->code == 0) group->text = Trimmed(valueLine);
+      // Kinds and names, which writers of fixed-width fields pad with blanks.
+      if (group->code == 0 || group->code == 2) group->text = Trimmed(valueLine);
       break;
   }
   if (!parsed) {

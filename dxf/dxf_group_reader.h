@@ -17,7 +17,8 @@ enum class DxfValueKind { kText, kReal, kInteger, kBoolean, kChunk };
 // The kind of value that code carries; codes outside DXF's ranges are text.
 DxfValueKind DXFvalueKind(int code);
 
-// One group: its code and its value. text is the value as written (ASCII) or
+// One group: its code and its value. text is the value as written (ASCII,
+// without the blanks around it for codes 0 and 2, kinds and names) or
 // stored (binary text and chunks); real and integer hold the parsed number of
 // a number group (integer also for a boolean). Views into the reader's bytes.
 struct DxfGroup {

@@ -11,7 +11,7 @@ usage: check_dxf2sld_writers.py DXF2SLD SCRATCH_DIRECTORY
   with holes as hatches, multi-geometries, layers and pen colours from
   fields, with its own templates and with minimal ones (no tables, no blocks).
 - Files written by hand as small writers and editors leave them: blanks
-  around codes, Windows line ends, a byte order mark, entities alone, no EOF,
+  around codes, fixed-width fields, Windows line ends, a byte order mark, entities alone, no EOF,
   a DOS end-of-file mark after EOF, entities before the blocks they insert,
   coordinates near 1e9 and extents of 1e-9.
 
@@ -247,6 +247,11 @@ def padded(text, pad):
     return "\n".join(lines)
 
 
+def fixed_width(text, width=16):
+    """Every line, code and value, blank-padded to width, as fixed-width fields leave them."""
+    return "".join(line.ljust(width) + "\n" for line in text.split("\n")[:-1])
+
+
 def placed(origin, scale, segments=LINES):
     return [(origin + a[0] * scale, origin + a[1] * scale, origin + b[0] * scale,
              origin + b[1] * scale, colour) for a, b, colour in segments]
@@ -280,6 +285,7 @@ HAND_WRITTEN = {
     "entities_only": (PLAIN, placed(0, 1), False),
     "blanks_around_codes": (padded(PLAIN, "  "), placed(0, 1), False),
     "tabs_around_codes": (padded(PLAIN, "\t"), placed(0, 1), False),
+    "fixed_width_fields": (fixed_width(PLAIN), placed(0, 1), False),
     "windows_line_ends": (PLAIN.replace("\n", "\r\n"), placed(0, 1), False),
     "byte_order_mark": ("\ufeff" + PLAIN, placed(0, 1), False),
     "no_final_line_end": (PLAIN.rstrip("\n"), placed(0, 1), False),

@@ -390,6 +390,8 @@ TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
     return Ascii(first);
   };
   const std::string usual = joined(block, entities);
+  std::string padded;
+  for (const char c : usual) padded += c == '\r' ? std::string("    \r") : std::string(1, c);
   const struct {
     const char* name;
     std::string bytes;
@@ -398,6 +400,7 @@ TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
       {"a byte order mark first", "\xEF\xBB\xBF" + usual},
       {"a DOS end-of-file mark after EOF", usual + "\x1a"},
       {"text after EOF", usual + "not a group\n"},
+      {"every field padded with blanks", padded},
   };
   for (const auto& layout : layouts) {
     SCOPED_TRACE(layout.name);
