@@ -303,6 +303,8 @@ HAND_WRITTEN = {
 BAD = {
     "zero_length_lines_only": (section("ENTITIES", line((5, 5), (5, 5), 1) * 2) +
                                group(0, "EOF"), "Nakreslene nema zadnou velikost!"),
+    # Finer than doubles resolve at 1e6: what shows of it has no size.
+    "finer_than_doubles_at_1e6": (scaled_drawing(1e6, 1e-12), "Nakreslene nema zadnou velikost!"),
     "cut_within_entities": (PLAIN[:PLAIN.index("ENDSEC") - 4], "Vykres je zkraceny!"),
 }
 
