@@ -330,6 +330,7 @@ struct DxfDrawing::State {
     std::string section;
     std::string_view kind;
     bool blocksRead = false;
+    bool tablesRead = false;
     bool entitiesDrawn = false;
     while (!endOfFile && NextRecord(&kind)) {
       if (kind == "EOF") {
@@ -339,9 +340,10 @@ struct DxfDrawing::State {
         if (section == "HEADER") ReadHeader();
         if (section == "ENTITIES" && !entitiesOffset) {
           entitiesOffset = reader->Offset();
-          // Entities before the blocks they insert are drawn once every
-          // block is known; read through here like any other section.
-          if (blocksRead) {
+          // Entities before the blocks they insert or the layers they lie
+          // on are drawn once all are known; read through here like any
+          // other section.
+          if (blocksRead && tablesRead) {
             if (!DrawEntities(*entitiesOffset, Context())) return fault;
             entitiesDrawn = true;
             section.clear();
@@ -349,6 +351,7 @@ struct DxfDrawing::State {
         }
       } else if (kind == "ENDSEC") {
         blocksRead = blocksRead || section == "BLOCKS";
+        tablesRead = tablesRead || section == "TABLES";
         section.clear();
       } else if (section == "TABLES") {
         if (kind == "LAYER") AddLayer();

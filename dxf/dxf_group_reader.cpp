@@ -33,6 +33,10 @@ BinaryWidth BinaryWidthOf(int code) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Kinds, names, handles, variables: values that writers of fixed-width
+// fields pad with blanks and that no blank belongs to; texts (1, 3, 4) keep theirs.
+bool IsName(int code) { return code == 0 || code == 2 || (code >= 5 && code <= 9); }
+
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -207,8 +211,7 @@ DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
     case DxfValueKind::kInteger:
     case DxfValueKind::kBoolean: parsed = ParseInteger(valueLine, &group->integer); break;
     default:
-      // Kinds and names, which writers of fixed-width fields pad with blanks.
-      if (group->code == 0 || group->code == 2) group->text = Trimmed(valueLine);
+      if (IsName(group->code)) group->text = Trimmed(valueLine);
       break;
   }
   if (!parsed) {

@@ -373,8 +373,11 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
 }
 
 // Layouts that writers and editors leave: each must draw the inserted
-// block's line and the drawing's own, in the pass that finds the extents too.
+// block's line and the drawing's own, leave out the line on a layer that is
+// off, and do so in the pass that finds the extents too.
 TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
+  const std::vector<Group> tables = {T(0, "SECTION"), T(2, "TABLES"), T(0, "LAYER"),
+                                     T(2, "OFF"),     I(62, -1),      T(0, "ENDSEC")};
   const std::vector<Group> block = {T(0, "SECTION"), T(2, "BLOCKS"), T(0, "BLOCK"),
                                     T(2, "B"),       R(10, 0),       R(20, 0),
                                     T(0, "LINE"),    R(10, 0),       R(20, 0),
@@ -383,20 +386,26 @@ TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
   const std::vector<Group> entities = {T(0, "SECTION"), T(2, "ENTITIES"), T(0, "INSERT"),
                                        T(2, "B"),       R(10, 10),        R(20, 0),
                                        T(0, "LINE"),    R(10, 0),         R(20, 0),
-                                       R(11, 1),        R(21, 1),         T(0, "ENDSEC")};
-  const auto joined = [](std::vector<Group> first, const std::vector<Group>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    first.push_back(T(0, "EOF"));
-    return Ascii(first);
+                                       R(11, 1),        R(21, 1),         T(0, "LINE"),
+                                       T(8, "OFF"),     R(10, -500),      R(20, 0),
+                                       R(11, 0),        R(21, 0),         T(0, "ENDSEC")};
+  const auto joined = [](const std::vector<std::vector<Group>>& sections) {
+    std::vector<Group> all;
+    for (const std::vector<Group>& section : sections) {
+      all.insert(all.end(), section.begin(), section.end());
+    }
+    all.push_back(T(0, "EOF"));
+    return Ascii(all);
   };
-  const std::string usual = joined(block, entities);
+  const std::string usual = joined({tables, block, entities});
   std::string padded;
   for (const char c : usual) padded += c == '\r' ? std::string("    \r") : std::string(1, c);
   const struct {
     const char* name;
     std::string bytes;
   } layouts[] = {
-      {"entities before the blocks", joined(entities, block)},
+      {"entities before the blocks", joined({tables, entities, block})},
+      {"entities before the tables", joined({block, entities, tables})},
       {"a byte order mark first", "\xEF\xBB\xBF" + usual},
       {"a DOS end-of-file mark after EOF", usual + "\x1a"},
       {"text after EOF", usual + "not a group\n"},
