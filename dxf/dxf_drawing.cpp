@@ -343,7 +343,7 @@ struct DxfDrawing::State {
           // Entities before the blocks they insert or the layers they lie
           // on are drawn once all are known; read through here like any
           // other section.
-          if (blocksRead && tablesRead) {
+          if ((blocksRead && tablesRead) || !DefinitionsMayFollow(*entitiesOffset)) {
             if (!DrawEntities(*entitiesOffset, Context())) return fault;
             entitiesDrawn = true;
             section.clear();
@@ -368,6 +368,15 @@ struct DxfDrawing::State {
       DrawEntities(*entitiesOffset, Context());
     }
     return fault;
+  }
+
+  // False when no TABLES or BLOCKS section can come after offset, as their
+  // names appear nowhere in the bytes after it: a drawing of entities alone
+  // is then drawn in one pass.
+  bool DefinitionsMayFollow(std::size_t offset) const {
+    const std::string_view rest(reinterpret_cast<const char*>(bytes) + offset, size - offset);
+    return rest.find("TABLES") != std::string_view::npos ||
+           rest.find("BLOCKS") != std::string_view::npos;
   }
 
   void ReadHeader() {
