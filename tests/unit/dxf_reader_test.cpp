@@ -548,17 +548,19 @@ TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
       all.insert(all.end(), section.begin(), section.end());
     }
     all.push_back(T(0, "EOF"));
-    return Ascii(all);
+    return all;
   };
-  const std::string usual = joined({tables, block, entities});
+  const std::vector<Group> usualGroups = joined({tables, block, entities});
+  const std::string usual = Ascii(usualGroups);
   std::string padded;
   for (const char c : usual) padded += c == '\r' ? std::string("    \r") : std::string(1, c);
   const struct {
     const char* name;
     std::string bytes;
   } layouts[] = {
-      {"entities before the blocks", joined({tables, entities, block})},
-      {"entities before the tables", joined({block, entities, tables})},
+      {"entities before the blocks", Ascii(joined({tables, entities, block}))},
+      {"entities before the tables", Ascii(joined({block, entities, tables}))},
+      {"binary, a DOS end-of-file mark after EOF", Binary(usualGroups, true) + "\x1a"},
       {"a byte order mark first", "\xEF\xBB\xBF" + usual},
       {"a DOS end-of-file mark after EOF", usual + "\x1a"},
       {"text after EOF", usual + "not a group\n"},
