@@ -33,9 +33,14 @@ BinaryWidth BinaryWidthOf(int code) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Kinds, names, handles, variables: values that writers of fixed-width
-// fields pad with blanks and that no blank belongs to; texts (1, 3, 4) keep theirs.
-bool IsName(int code) { return code == 0 || code == 2 || (code >= 5 && code <= 9); }
+// Kinds, names, variables, handles and references to them: values that
+// writers of fixed-width fields pad with blanks and that no blank belongs
+// to; texts (1, 3, 4) keep theirs.
+bool IsName(int code) {
+  return code == 0 || code == 2 || (code >= 5 && code <= 9) || code == 105 ||
+         (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 ||
+         code == 481 || code == 1005;
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);

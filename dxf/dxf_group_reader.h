@@ -18,8 +18,8 @@ enum class DxfValueKind { kText, kReal, kInteger, kBoolean, kChunk };
 DxfValueKind DXFvalueKind(int code);
 
 // One group: its code and its value. text is the value as written (ASCII,
-// without the blanks around it for kinds, names, handles and variables:
-// codes 0, 2 and 5 to 9) or
+// without the blanks around it for kinds, names, variables and handles:
+// codes 0, 2, 5 to 9 and the handle codes) or
 // stored (binary text and chunks); real and integer hold the parsed number of
 // a number group (integer also for a boolean). Views into the reader's bytes.
 struct DxfGroup {

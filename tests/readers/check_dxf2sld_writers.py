@@ -5,8 +5,8 @@
 usage: check_dxf2sld_writers.py DXF2SLD SCRATCH_DIRECTORY
 
 - ezdxf at every version it writes (its R12 writer, R2000 to R2018), both
-  forms; names of layers and blocks beyond ASCII, in the header's code page
-  before 2007 and in UTF-8 after.
+  forms and the ASCII one with every field blank-padded; names of layers and
+  blocks beyond ASCII, in the header's code page before 2007 and in UTF-8 after.
 - GDAL/OGR's DXF writer, from GeoJSON: points, lines, 3D lines, polygons
   with holes as hatches, multi-geometries, layers and pen colours from
   fields, with its own templates and with minimal ones (no tables, no blocks).
@@ -119,13 +119,22 @@ def check_ezdxf(dxf2sld, scratch):
         view = fitted_view(ezdxf_segments(doc, 1.0))
         units_per_pixel = (view[2] - view[0]) / (SCREEN[0] - 1)
         expected = to_pixels(ezdxf_segments(doc, units_per_pixel), view)
-        for form in ("asc", "bin"):
+        for form in ("asc", "bin", "padded"):
+            if form == "padded" and make is not shapes:
+                continue
             drawing = os.path.join(scratch, "%s_%s_%s.dxf" % (make.__name__, version, form))
-            doc.saveas(drawing, fmt=form)
+            doc.saveas(drawing, fmt="bin" if form == "bin" else "asc")
+            if form == "padded":
+                # The same drawing with every field blank-padded: names in
+                # tables, blocks and entities must still find each other.
+                with open(drawing, encoding="utf-8", errors="surrogateescape") as stream:
+                    text = fixed_width(stream.read().replace("\r\n", "\n"), 40)
+                with open(drawing, "w", encoding="utf-8", errors="surrogateescape") as stream:
+                    stream.write(text)
             count, _ = check("%s %s (%s)" % (make.__name__, version, form),
                              slide_of(dxf2sld, drawing, view), expected, False)
-        print("ezdxf %s %s: %d vectors, both forms, within one pixel" % (make.__name__,
-                                                                        version, count))
+        print("ezdxf %s %s: %d vectors, every form, within one pixel" % (make.__name__,
+                                                                         version, count))
 
 
 # ---- GDAL/OGR
