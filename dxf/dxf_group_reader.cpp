@@ -32,6 +32,7 @@ BinaryWidth BinaryWidthOf(int code) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -46,7 +47,7 @@ bool ParseDigits(std::string_view text, std::int64_t* value) {
   while (index < text.size() && text[index] == ' ') ++index;
   const std::size_t first = index;
   std::int64_t number = 0;
-  while (index < text.size() && text[index] >= '0' && text[index] <= '9' && index - first < 9) {
+  while (index < text.size() && IsDigit(text[index]) && index - first < 9) {
     number = number * 10 + (text[index] - '0');
     ++index;
   }
@@ -75,6 +76,7 @@ bool ParseInteger(std::string_view text, std::int64_t* value) {
 
 // A real that parses but is NaN or infinite sets *notFinite.
 bool ParseReal(std::string_view text, double* value, bool* notFinite) {
+  if (DXFshortDecimal(text, value)) return true;
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const char* end = text.data() + text.size();
@@ -104,6 +106,55 @@ Value LowFirst(const std::uint8_t* bytes) {
 }
 
 }  // namespace
+
+bool DXFshortDecimal(std::string_view text, double* value) {
+  // The powers of ten that a double holds exactly.
+  static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMostExactPower = 22;
+  constexpr int kMostDigits = 19;
+  constexpr int kMostExponentDigits = 4;
+  constexpr std::uint64_t kMostExactInteger = std::uint64_t{1} << 53;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  int power = 0;
+  const auto readDigits = [&](int powerStep) {
+    const char* const first = at;
+    for (; at < end && IsDigit(*at); ++at) {
+      if (++digitCount > kMostDigits) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+      power += powerStep;
+    }
+    return at != first;
+  };
+  if (!readDigits(0)) return false;
+  if (at < end && *at == '.' && (++at, !readDigits(-1))) return false;
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    ++at;
+    const bool negativeExponent = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+')) ++at;
+    const char* const first = at;
+    int exponent = 0;
+    for (; at < end && IsDigit(*at) && at - first < kMostExponentDigits; ++at)
+      exponent = exponent * 10 + (*at - '0');
+    if (at == first) return false;
+    power += negativeExponent ? -exponent : exponent;
+  }
+  if (at != end || digits > kMostExactInteger || power < -kMostExactPower ||
+      power > kMostExactPower) {
+    return false;
+  }
+  const double whole = static_cast<double>(digits);
+  const double magnitude =
+      power < 0 ? whole / kExactPowers[-power] : whole * kExactPowers[power];
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
 
 namespace {
 
@@ -177,22 +228,61 @@ bool DxfGroupReader::NextLine(std::string_view* line) {
   return true;
 }
 
-DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
-  const std::size_t groupStart = offset_;
+// A code as nearly every writer puts it: up to four digits after spaces,
+// blanks and the line end. False for anything else, which ReadWrittenCode reads.
+bool DxfGroupReader::ReadPlainCode(int* code) {
+  constexpr std::size_t kMostPlainDigits = 4;
+  const char* const start = reinterpret_cast<const char*>(bytes_);
+  const char* at = start + offset_;
+  const char* const end = start + size_;
+  while (at < end && *at == ' ') ++at;
+  const char* const first = at;
+  int number = 0;
+  for (; at < end && IsDigit(*at) && static_cast<std::size_t>(at - first) < kMostPlainDigits;
+       ++at)
+    number = number * 10 + (*at - '0');
+  if (at == first || number > kHighestCode) return false;
+  while (at < end && IsBlank(*at)) ++at;
+  if (at == end || *at != '\n') return false;
+  offset_ = static_cast<std::size_t>(at + 1 - start);
+  *code = number;
+  return true;
+}
+
+// Any code line: blank lines before it (*end when nothing else is left),
+// other padding, "1.0" for 1. False when it is no code.
+bool DxfGroupReader::ReadWrittenCode(int* code, bool* end) {
   std::string_view codeLine;
   // Blank lines after the last group (an editor's final line end) end the file.
   do {
-    if (!NextLine(&codeLine)) return DxfRead::kEnd;
+    *end = !NextLine(&codeLine);
+    if (*end) return false;
   } while (Trimmed(codeLine).empty() && offset_ < size_);
-  if (Trimmed(codeLine).empty()) return DxfRead::kEnd;
-  std::int64_t code = 0;
+  *end = Trimmed(codeLine).empty();
+  std::int64_t number = 0;
+  if (*end || !ParseInteger(codeLine, &number) || number < 0 || number > kHighestCode)
+    return false;
+  *code = static_cast<int>(number);
+  return true;
+}
+
+DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
+  const std::size_t groupStart = offset_;
+  int code = 0;
+  if (!ReadPlainCode(&code)) {
+    bool end = false;
+    if (!ReadWrittenCode(&code, &end)) {
+      if (end) return DxfRead::kEnd;
+      offset_ = groupStart;
+      return Fail();
+    }
+  }
   std::string_view valueLine;
-  if (!ParseInteger(codeLine, &code) || code < 0 || code > kHighestCode ||
-      !NextLine(&valueLine)) {
+  if (!NextLine(&valueLine)) {
     offset_ = groupStart;
     return Fail();
   }
-  group->code = static_cast<int>(code);
+  group->code = code;
   group->text = valueLine;
   group->real = 0.0;
   group->integer = 0;
