@@ -20,6 +20,8 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
+// DXF's group codes run from 0 to 1071; others are looked for one by one.
+constexpr std::size_t kIndexedCodeCount = 1072;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Layer flag bits, polyline flag bits, vertex flag bits.
@@ -195,6 +197,15 @@ struct DxfDrawing::State {
 
   // The record being read: its kind and its groups after the kind.
   std::vector<DxfGroup> groups;
+  // Where the first group of each code is among groups, so that an entity's
+  // many look-ups take one step each: valid where its record number is the
+  // record's own, so that nothing is cleared between records.
+  struct FirstGroup {
+    std::uint32_t record = 0;
+    std::uint32_t index = 0;
+  };
+  std::vector<FirstGroup> firstGroups = std::vector<FirstGroup>(kIndexedCodeCount);
+  std::uint32_t recordNumber = 0;
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
@@ -234,7 +245,7 @@ struct DxfDrawing::State {
       if (group.code == 0) break;
     }
     *kind = group.text;
-    groups.clear();
+    StartGroups();
     for (;;) {
       const std::size_t offset = reader->Offset();
       const DxfRead read = reader->Next(&group);
@@ -244,8 +255,23 @@ struct DxfDrawing::State {
         reader->Seek(offset);
         return true;
       }
-      groups.push_back(group);
+      AddGroup(group);
     }
+  }
+
+  void StartGroups() {
+    groups.clear();
+    if (++recordNumber == 0) {
+      std::fill(firstGroups.begin(), firstGroups.end(), FirstGroup());
+      recordNumber = 1;
+    }
+  }
+
+  void AddGroup(const DxfGroup& group) {
+    const auto code = static_cast<std::size_t>(group.code);
+    if (code < firstGroups.size() && firstGroups[code].record != recordNumber)
+      firstGroups[code] = {recordNumber, static_cast<std::uint32_t>(groups.size())};
+    groups.push_back(group);
   }
 
   bool MalformedAt(std::size_t offset) {
@@ -254,6 +280,11 @@ struct DxfDrawing::State {
   }
 
   const DxfGroup* Find(int code) const {
+    const auto indexed = static_cast<std::size_t>(code);
+    if (indexed < firstGroups.size()) {
+      const FirstGroup& first = firstGroups[indexed];
+      return first.record == recordNumber ? &groups[first.index] : nullptr;
+    }
     for (const DxfGroup& group : groups) {
       if (group.code == code) return &group;
     }
