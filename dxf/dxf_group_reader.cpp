@@ -76,7 +76,6 @@ bool ParseInteger(std::string_view text, std::int64_t* value) {
 
 // A real that parses but is NaN or infinite sets *notFinite.
 bool ParseReal(std::string_view text, double* value, bool* notFinite) {
-  if (DXFshortDecimal(text, value)) return true;
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const char* end = text.data() + text.size();
@@ -106,55 +105,6 @@ Value LowFirst(const std::uint8_t* bytes) {
 }
 
 }  // namespace
-
-bool DXFshortDecimal(std::string_view text, double* value) {
-  // The powers of ten that a double holds exactly.
-  static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMostExactPower = 22;
-  constexpr int kMostDigits = 19;
-  constexpr int kMostExponentDigits = 4;
-  constexpr std::uint64_t kMostExactInteger = std::uint64_t{1} << 53;
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  const bool negative = at < end && *at == '-';
-  if (negative) ++at;
-  std::uint64_t digits = 0;
-  int digitCount = 0;
-  int power = 0;
-  const auto readDigits = [&](int powerStep) {
-    const char* const first = at;
-    for (; at < end && IsDigit(*at); ++at) {
-      if (++digitCount > kMostDigits) return false;
-      digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
-      power += powerStep;
-    }
-    return at != first;
-  };
-  if (!readDigits(0)) return false;
-  if (at < end && *at == '.' && (++at, !readDigits(-1))) return false;
-  if (at < end && (*at == 'e' || *at == 'E')) {
-    ++at;
-    const bool negativeExponent = at < end && *at == '-';
-    if (at < end && (*at == '-' || *at == '+')) ++at;
-    const char* const first = at;
-    int exponent = 0;
-    for (; at < end && IsDigit(*at) && at - first < kMostExponentDigits; ++at)
-      exponent = exponent * 10 + (*at - '0');
-    if (at == first) return false;
-    power += negativeExponent ? -exponent : exponent;
-  }
-  if (at != end || digits > kMostExactInteger || power < -kMostExactPower ||
-      power > kMostExactPower) {
-    return false;
-  }
-  const double whole = static_cast<double>(digits);
-  const double magnitude =
-      power < 0 ? whole / kExactPowers[-power] : whole * kExactPowers[power];
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
 
 namespace {
 
@@ -266,6 +216,37 @@ bool DxfGroupReader::ReadWrittenCode(int* code, bool* end) {
   return true;
 }
 
+// A number as nearly every writer puts it, alone on its line, read where it
+// stands: its end is the line's, found without a search. False for anything
+// else, which NextAscii reads line by line.
+bool DxfGroupReader::ReadPlainNumber(DxfGroup* group) {
+  const char* const start = reinterpret_cast<const char*>(bytes_) + offset_;
+  const char* const end = reinterpret_cast<const char*>(bytes_) + size_;
+  const char* stop = start;
+  switch (DXFvalueKind(group->code)) {
+    case DxfValueKind::kReal: {
+      const auto [realStop, error] = std::from_chars(start, end, group->real);
+      if (error != std::errc() || !std::isfinite(group->real)) return false;
+      stop = realStop;
+      break;
+    }
+    case DxfValueKind::kInteger:
+    case DxfValueKind::kBoolean: {
+      const auto [integerStop, error] = std::from_chars(start, end, group->integer);
+      if (error != std::errc()) return false;
+      stop = integerStop;
+      break;
+    }
+    default: return false;
+  }
+  const char* lineEnd = stop;
+  if (lineEnd < end && *lineEnd == '\r') ++lineEnd;
+  if (lineEnd == end || *lineEnd != '\n') return false;
+  group->text = std::string_view(start, static_cast<std::size_t>(stop - start));
+  offset_ = static_cast<std::size_t>(lineEnd + 1 - reinterpret_cast<const char*>(bytes_));
+  return true;
+}
+
 DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
   const std::size_t groupStart = offset_;
   int code = 0;
@@ -277,15 +258,16 @@ DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
       return Fail();
     }
   }
+  group->code = code;
+  group->real = 0.0;
+  group->integer = 0;
+  if (ReadPlainNumber(group)) return DxfRead::kGroup;
   std::string_view valueLine;
   if (!NextLine(&valueLine)) {
     offset_ = groupStart;
     return Fail();
   }
-  group->code = code;
   group->text = valueLine;
-  group->real = 0.0;
-  group->integer = 0;
   bool parsed = true;
   switch (DXFvalueKind(group->code)) {
     case DxfValueKind::kReal: parsed = ParseReal(valueLine, &group->real, &notFinite_); break;

@@ -17,13 +17,6 @@ enum class DxfValueKind { kText, kReal, kInteger, kBoolean, kChunk };
 // The kind of value that code carries; codes outside DXF's ranges are text.
 DxfValueKind DXFvalueKind(int code);
 
-// The double that a plain decimal ("-12.5", "7", "3e-7") stands for, into
-// *value, when its digits (at most 19) make an integer of at most 2^53 and
-// its power of ten lies within 1e22 either way: both are exact doubles, so
-// one multiplication or division rounds as a full reading would. False for
-// any other text (more digits, "5.", ".5", "+5", blanks), left to a full reading.
-bool DXFshortDecimal(std::string_view text, double* value);
-
 // One group: its code and its value. text is the value as written (ASCII) or
 // stored (binary text and chunks); real and integer hold the parsed number of
 // a number group (integer also for a boolean). Views into the reader's bytes.
@@ -66,6 +59,7 @@ class DxfGroupReader {
   DxfRead Fail();
   bool ReadPlainCode(int* code);
   bool ReadWrittenCode(int* code, bool* end);
+  bool ReadPlainNumber(DxfGroup* group);
   // The next line without its line end; false at the end of the bytes.
   bool NextLine(std::string_view* line);
 

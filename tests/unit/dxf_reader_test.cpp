@@ -176,15 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"TrailingBlankLines", "\r\n\r\n", DxfRead::kEnd, false}),
     [](const testing::TestParamInfo<AsciiCase>& each) { return std::string(each.param.name); });
 
-struct DecimalCase {
-  const char* text;
-  // Whether the short reading answers, or leaves it to the full one.
-  bool readShort;
-};
-
-void PrintTo(const DecimalCase& each, std::ostream* out) { *out << '"' << each.text << '"'; }
-
-class Decimals : public testing::TestWithParam<DecimalCase> {};
+class Decimals : public testing::TestWithParam<const char*> {};
 
 std::uint64_t Bits(double value) {
   std::uint64_t bits = 0;
@@ -192,40 +184,27 @@ std::uint64_t Bits(double value) {
   return bits;
 }
 
-// Every real of a drawing reads as the C library's strtod reads it, to the bit.
+// Every real of a drawing reads as the C library's strtod reads it, to the
+// bit, whatever ends its line.
 TEST_P(Decimals, ReadAsStrtodReadsThem) {
-  const char* text = GetParam().text;
-  const std::uint64_t expected = Bits(std::strtod(text, nullptr));
-  double value = 0.0;
-  EXPECT_EQ(DXFshortDecimal(text, &value), GetParam().readShort);
-  if (GetParam().readShort) {
-    EXPECT_EQ(Bits(value), expected);
+  const std::uint64_t expected = Bits(std::strtod(GetParam(), nullptr));
+  for (const char* lineEnd : {"\n", "\r\n", ""}) {
+    const std::string bytes = std::string("10\n") + GetParam() + lineEnd;
+    DxfGroupReader reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    DxfGroup group;
+    ASSERT_EQ(reader.Next(&group), DxfRead::kGroup) << GetParam();
+    EXPECT_EQ(Bits(group.real), expected) << GetParam();
+    EXPECT_EQ(reader.Next(&group), DxfRead::kEnd) << GetParam();
   }
-  const std::string bytes = std::string("10\n") + text + "\n";
-  DxfGroupReader reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  DxfGroup group;
-  ASSERT_EQ(reader.Next(&group), DxfRead::kGroup);
-  EXPECT_EQ(Bits(group.real), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Decimals,
-    testing::Values(
-        DecimalCase{"0", true}, DecimalCase{"-0.0", true},
-        // Digits times 0.1 would give 0.30000000000000004.
-        DecimalCase{"0.3", true}, DecimalCase{"-2.5", true},
-        DecimalCase{"704.4322268210125", true}, DecimalCase{"9007199254740992", true},
-        DecimalCase{"123.456e-3", true}, DecimalCase{"1E5", true}, DecimalCase{"2.5e+3", true},
-        DecimalCase{"1e22", true}, DecimalCase{"123456789e-22", true},
-        DecimalCase{"7e0001", true}, DecimalCase{"0000000000000000001", true},
-        // Beyond the exact integers or powers, or not plain.
-        DecimalCase{"9007199254740993", false}, DecimalCase{"116.09497138176006", false},
-        DecimalCase{"0.30000000000000004", false}, DecimalCase{"00000000000000000001", false},
-        DecimalCase{"3.14159265358979323846", false}, DecimalCase{"1e23", false},
-        DecimalCase{"1e-23", false}, DecimalCase{"4.9e-324", false},
-        DecimalCase{"1.7976931348623157e308", false}, DecimalCase{"5.", false},
-        DecimalCase{".5", false}, DecimalCase{"+5", false}, DecimalCase{" 5", false},
-        DecimalCase{"5 ", false}, DecimalCase{"1e+05 ", false}));
+    testing::Values("0", "-0.0", "0.3", "-2.5", "704.4322268210125", "116.09497138176006",
+                    "0.30000000000000004", "9007199254740993", "123.456e-3", "1E5", "2.5e+3",
+                    "1e23", "1e-23", "123456789e-22", "7e0001", "00000000000000000001",
+                    "3.14159265358979323846", "4.9e-324", "2.2250738585072011e-308",
+                    "1.7976931348623157e308", "5.", ".5", "+5", " 5", "5 ", "\t-1e+05 "));
 
 // ---- Geometry.
 
