@@ -22,6 +22,10 @@ constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
 // DXF's group codes run from 0 to 1071; others are looked for one by one.
 constexpr std::size_t kIndexedCodeCount = 1072;
+// The groups of blocks kept take at most this share of the drawing's size,
+// or the least size, whichever is more.
+constexpr std::size_t kKeptShare = 16;
+constexpr std::size_t kLeastKeptSize = 64 * 1024;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Layer flag bits, polyline flag bits, vertex flag bits.
@@ -206,6 +210,20 @@ struct DxfDrawing::State {
   };
   std::vector<FirstGroup> firstGroups = std::vector<FirstGroup>(kIndexedCodeCount);
   std::uint32_t recordNumber = 0;
+  // The records of blocks by their byte offset, as read at a first insert:
+  // a block is drawn at every insert of it, and reading its groups again
+  // would cost more than drawing them.
+  struct KeptRecord {
+    std::string_view kind;
+    std::size_t end = 0;
+    std::size_t firstGroup = 0;
+    std::size_t groupCount = 0;
+  };
+  std::unordered_map<std::size_t, KeptRecord> keptRecords;
+  std::vector<DxfGroup> keptGroups;
+  // What is kept and what may be, counted in groups.
+  std::size_t keptCost = 0;
+  std::size_t keptBudget = 0;
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
@@ -235,8 +253,20 @@ struct DxfDrawing::State {
 
   // The next record: a group 0 and its kind, and every group up to the next
   // group 0 in groups. False at the end of the bytes (fault untouched) or on
-  // a fault (set).
+  // a fault (set). A block's records are read once and kept.
   bool NextRecord(std::string_view* kind) {
+    const bool inBlock = !insertChain.empty();
+    const std::size_t start = reader->Offset();
+    if (inBlock) {
+      const auto kept = keptRecords.find(start);
+      if (kept != keptRecords.end()) return UseKeptRecord(kept->second, kind);
+    }
+    if (!ReadRecord(kind)) return false;
+    if (inBlock) KeepRecord(start, *kind);
+    return true;
+  }
+
+  bool ReadRecord(std::string_view* kind) {
     DxfGroup group;
     for (;;) {
       const DxfRead read = reader->Next(&group);
@@ -257,6 +287,26 @@ struct DxfDrawing::State {
       }
       AddGroup(group);
     }
+  }
+
+  // A record is what its bytes say, wherever it is read from: kept, it is
+  // the same kind and groups, and the reader goes on after it.
+  void KeepRecord(std::size_t start, std::string_view kind) {
+    // The record's own entry in the map weighs about two groups.
+    const std::size_t cost = groups.size() + 2;
+    if (keptCost + cost > keptBudget) return;
+    keptCost += cost;
+    keptRecords[start] = {kind, reader->Offset(), keptGroups.size(), groups.size()};
+    keptGroups.insert(keptGroups.end(), groups.begin(), groups.end());
+  }
+
+  bool UseKeptRecord(const KeptRecord& kept, std::string_view* kind) {
+    *kind = kept.kind;
+    StartGroups();
+    for (std::size_t index = 0; index < kept.groupCount; ++index)
+      AddGroup(keptGroups[kept.firstGroup + index]);
+    reader->Seek(kept.end);
+    return true;
   }
 
   void StartGroups() {
@@ -315,6 +365,7 @@ struct DxfDrawing::State {
                  const DxfTolerance& firstTolerance) {
     bytes = drawingBytes;
     size = drawingSize;
+    keptBudget = std::max(size / kKeptShare, kLeastKeptSize) / sizeof(DxfGroup);
     reader.emplace(bytes, size);
     StartDrawing(pen, firstTolerance);
     std::string section;

@@ -357,6 +357,41 @@ TEST(DrawingInserts, ArraysMirroredAndTurned) {
   EXPECT_NEAR(pen.lines[2].x0, -100.0, 1e-12);  // the next row
 }
 
+// A block is read once and kept, up to a share of the drawing's size: every
+// insert, in either drawing, draws it whole, also one beyond that share.
+TEST(DrawingInserts, EveryInsertDrawsTheWholeBlock) {
+  for (const int lineCount : {1, 3000}) {
+    std::vector<Group> blocks = {
+        T(0, "BLOCK"),  T(2, "C"),      R(10, 0),       R(20, 0), T(0, "LINE"),
+        R(10, 0),       R(20, 0),       R(11, 0),       R(21, 5), T(0, "ENDBLK"),
+        T(0, "BLOCK"),  T(2, "B"),      R(10, 0),       R(20, 0), T(0, "POLYLINE"),
+        I(70, 1),       T(0, "VERTEX"), R(10, 0),       R(20, 0), T(0, "VERTEX"),
+        R(10, 1),       R(20, 0),       T(0, "VERTEX"), R(10, 1), R(20, 1),
+        T(0, "SEQEND"), T(0, "INSERT"), T(2, "C"),      R(10, 2), R(20, 0)};
+    for (int line = 0; line < lineCount; ++line) {
+      const std::vector<Group> more = {T(0, "LINE"), T(8, "0"), R(10, line), R(20, 3),
+                                       R(11, line),  R(21, 4),  R(30, 0),    R(31, 0)};
+      blocks.insert(blocks.end(), more.begin(), more.end());
+    }
+    blocks.push_back(T(0, "ENDBLK"));
+    const std::size_t perInsert = 3 + 1 + static_cast<std::size_t>(lineCount);
+    std::vector<Group> entities;
+    for (int insert = 0; insert < 3; ++insert) {
+      const std::vector<Group> more = {T(0, "INSERT"), T(2, "B"), R(10, 10000.0 * insert),
+                                       R(20, 0)};
+      entities.insert(entities.end(), more.begin(), more.end());
+    }
+    const RecordingPen pen = Drawn(Drawing({}, blocks, entities));
+    ASSERT_EQ(pen.lines.size(), 3 * perInsert) << lineCount;
+    for (std::size_t index = perInsert; index < pen.lines.size(); ++index) {
+      const RecordedLine& first = pen.lines[index % perInsert];
+      const double shift = 10000.0 * static_cast<double>(index / perInsert);
+      EXPECT_EQ(pen.lines[index].x0, first.x0 + shift) << lineCount << " " << index;
+      EXPECT_EQ(pen.lines[index].y1, first.y1) << lineCount << " " << index;
+    }
+  }
+}
+
 // The extents before the scale is known: an arc's ends and its turning
 // points, through a mirrored, turned and scaled insert, give its exact box.
 TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
