@@ -210,6 +210,14 @@ struct DxfDrawing::State {
   };
   std::vector<FirstGroup> firstGroups = std::vector<FirstGroup>(kIndexedCodeCount);
   std::uint32_t recordNumber = 0;
+  // The group 0 after the last record read: where it starts and ends, and
+  // the kind it gives.
+  struct KindGroup {
+    std::size_t start = std::numeric_limits<std::size_t>::max();
+    std::size_t end = 0;
+    std::string_view kind;
+  };
+  KindGroup nextKind;
   // The records of blocks by their byte offset, as read at a first insert:
   // a block is drawn at every insert of it, and reading its groups again
   // would cost more than drawing them.
@@ -267,6 +275,31 @@ struct DxfDrawing::State {
   }
 
   bool ReadRecord(std::string_view* kind) {
+    if (!ReadKind(kind)) return false;
+    StartGroups();
+    DxfGroup group;
+    for (;;) {
+      const std::size_t offset = reader->Offset();
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return true;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) {
+        nextKind = {offset, reader->Offset(), group.text};
+        reader->Seek(offset);
+        return true;
+      }
+      AddGroup(group);
+    }
+  }
+
+  // The group 0 that starts a record, skipping what stands before it. The
+  // one that ended the last record was read already.
+  bool ReadKind(std::string_view* kind) {
+    if (reader->Offset() == nextKind.start) {
+      *kind = nextKind.kind;
+      reader->Seek(nextKind.end);
+      return true;
+    }
     DxfGroup group;
     for (;;) {
       const DxfRead read = reader->Next(&group);
@@ -275,18 +308,7 @@ struct DxfDrawing::State {
       if (group.code == 0) break;
     }
     *kind = group.text;
-    StartGroups();
-    for (;;) {
-      const std::size_t offset = reader->Offset();
-      const DxfRead read = reader->Next(&group);
-      if (read == DxfRead::kEnd) return true;
-      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
-      if (group.code == 0) {
-        reader->Seek(offset);
-        return true;
-      }
-      AddGroup(group);
-    }
+    return true;
   }
 
   // A record is what its bytes say, wherever it is read from: kept, it is
