@@ -241,6 +241,9 @@ struct DxfDrawing::State {
   std::vector<DxfLoop> hatchLoops;
   std::string lastLayerName;
   const Layer* lastLayer = nullptr;
+  bool lastLinetypeKnown = false;
+  std::string lastLinetypeName;
+  const DxfDashes* lastLinetype = nullptr;
   std::vector<double> crossings;
   DxfDashes scaledDashes;
 
@@ -452,6 +455,7 @@ struct DxfDrawing::State {
       dashes.patternLength += std::fabs(group.real);
     }
     linetypes[UpperCase(Text(2))] = dashes;
+    lastLinetypeKnown = false;
   }
 
   void AddBlock() {
@@ -547,10 +551,20 @@ struct DxfDrawing::State {
     return linetype;
   }
 
+  // Entities in a row mostly share their linetype too.
+  const DxfDashes* FindLinetype(const std::string& name) {
+    if (lastLinetypeKnown && name == lastLinetypeName) return lastLinetype;
+    const auto found = linetypes.find(name);
+    lastLinetypeKnown = true;
+    lastLinetypeName = name;
+    lastLinetype = found == linetypes.end() ? nullptr : &found->second;
+    return lastLinetype;
+  }
+
   const DxfDashes* Dashes(const std::string& linetype, double scale) {
-    const auto found = linetypes.find(linetype);
-    if (found == linetypes.end() || found->second.lengths.empty()) return nullptr;
-    scaledDashes = found->second;
+    const DxfDashes* found = FindLinetype(linetype);
+    if (!found || found->lengths.empty()) return nullptr;
+    scaledDashes = *found;
     for (double& length : scaledDashes.lengths) length *= scale;
     scaledDashes.patternLength *= scale;
     return &scaledDashes;
