@@ -25,6 +25,7 @@ import sys
 import ezdxf
 import numpy
 from ezdxf import disassemble
+from ezdxf.entities import DimStyleOverride
 from ezdxf.math import Matrix44
 
 SCREEN = (800, 600)
@@ -92,6 +93,21 @@ def spline_drawing(doc, msp):
                             dxfattribs={"color": 4})
 
 
+def fit_spline_drawing(doc, msp):
+    # Fit points alone: the reader interpolates them as ezdxf does.
+    msp.add_spline([(0, 0), (20, 40), (50, -10), (80, 30), (100, 0)], dxfattribs={"color": 1})
+    msp.add_spline([(0, 60), (30, 70), (60, 55), (90, 75)],
+                   dxfattribs={"color": 3, "start_tangent": (0, 1, 0), "end_tangent": (1, -2, 0)})
+    # A hairpin: the curve overshoots its sharp turn.
+    msp.add_spline([(110, 0), (140, 50), (112, 4), (150, 10)], dxfattribs={"color": 5})
+    # Chords are measured in space, not as seen from above.
+    msp.add_spline([(0, -40, 0), (30, -30, 40), (60, -45, 0), (100, -40, -10)],
+                   dxfattribs={"color": 6})
+    msp.add_spline([(110 + 4 * k, -40 + 15 * math.sin(k / 2.0)) for k in range(12)]
+                   + [(160, -20), (150, -20)], dxfattribs={"color": 2})
+    msp.add_spline([(120, 60), (135, 75), (150, 60)], dxfattribs={"color": 4})
+
+
 def solid_drawing(doc, msp):
     msp.add_solid([(0, 0), (40, 0), (0, 30), (40, 30)], dxfattribs={"color": 1})
     msp.add_trace([(50, 0), (90, 10), (50, 30), (80, 40)], dxfattribs={"color": 3})
@@ -155,8 +171,20 @@ def dimension_drawing(doc, msp):
     block = doc.blocks.get(dimension.dimension.dxf.geometry)
     for text in block.query("MTEXT"):
         block.delete_entity(text)
-    msp.add_leader([(80, 0), (90, 20), (110, 20)], dxfattribs={"color": 5},
-                   override={"dimasz": 0.0})
+    # Arrowheads: the size of the style's table entry, of the entity's own
+    # overrides (scaled), a named arrow block, and none.
+    msp.add_leader([(80, 0), (90, 20), (110, 20)], dimstyle="Standard",
+                   dxfattribs={"color": 5})
+    msp.add_leader([(130, 25), (120, 5)], dxfattribs={"color": 1},
+                   override={"dimasz": 2.0, "dimscale": 2.5})
+    msp.add_leader([(20, 40), (50, 30), (60, 30)], dxfattribs={"color": 2},
+                   override={"dimasz": 3.0, "dimldrblk": "CLOSED"})
+    msp.add_leader([(100, 40), (80, 35)], dxfattribs={"color": 4, "has_arrowhead": 0})
+    # In the colour of dimension lines, its own and the layer's.
+    msp.add_leader([(0, 30), (15, 45)], dxfattribs={"color": 1}, override={"dimclrd": 6})
+    doc.layers.add("LEADERS", color=4)
+    msp.add_leader([(30, 60), (45, 45)], dxfattribs={"color": 1, "layer": "LEADERS"},
+                   override={"dimclrd": 256})
 
 
 def mixed_drawing(doc, msp):
@@ -165,6 +193,7 @@ def mixed_drawing(doc, msp):
     shifted = doc.blocks.new("SHAPES")
     solid_drawing(doc, shifted)
     ellipse_drawing(doc, shifted)
+    fit_spline_drawing(doc, shifted)
     msp.add_blockref("SHAPES", (150, 0), dxfattribs={"rotation": 15})
 
 
@@ -177,6 +206,12 @@ def solid_hatch_drawing(doc, msp):
     edges.add_arc((90, 15), 15, -90, 90)
     edges.add_line((90, 30), (50, 30))
     edges.add_line((50, 30), (50, 0))
+    # Spline edges given by fit points alone, with and without end tangents.
+    curved = msp.add_hatch(color=3).paths.add_edge_path()
+    curved.add_spline(fit_points=[(0, 40), (20, 70), (40, 45), (60, 60)])
+    curved.add_line((60, 60), (60, 40))
+    curved.add_spline(fit_points=[(60, 40), (30, 35), (0, 40)], start_tangent=(-1, -1),
+                      end_tangent=(-1, 1))
 
 
 def pattern_hatch_drawing(doc, msp):
@@ -212,6 +247,7 @@ DRAWINGS = {
     "line": line_drawing, "point": point_drawing, "circle": circle_drawing,
     "arc": arc_drawing, "ellipse": ellipse_drawing, "lwpolyline": lwpolyline_drawing,
     "wide": wide_polyline_drawing, "polyline": polyline_drawing, "spline": spline_drawing,
+    "fit_spline": fit_spline_drawing,
     "solid": solid_drawing, "face": face_drawing, "insert": insert_drawing,
     "layer": layer_drawing, "linetype": linetype_drawing, "dimension": dimension_drawing,
     "mixed": mixed_drawing, "solid_hatch": solid_hatch_drawing,
@@ -251,6 +287,15 @@ def leaves(doc, entities, layer=None, block_colour=7, hidden_layers=()):
                 colour = abs(doc.layers.get(effective_layer).dxf.color)
         if entity.dxftype() == "INSERT" and entity.mcount > 1:
             yield from leaves(doc, entity.multi_insert(), layer, block_colour, hidden_layers)
+        elif entity.dxftype() == "LEADER":
+            # ezdxf colours a leader's parts by its DIMCLRD, BYBLOCK by group 77
+            # that the leader does not have; dxf2sld draws them in the leader's
+            # own colour then.
+            parts = list(entity.virtual_entities())
+            if DimStyleOverride(entity).get("dimclrd", 0) == 0:
+                for part in parts:
+                    part.dxf.color = 0
+            yield from leaves(doc, parts, effective_layer, colour, hidden_layers)
         elif entity.dxftype() in ("INSERT", "DIMENSION"):
             yield from leaves(doc, entity.virtual_entities(), effective_layer, colour,
                               hidden_layers)

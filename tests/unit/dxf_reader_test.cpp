@@ -258,6 +258,158 @@ TEST(ArcSegments, ChordsStayWithinTheTolerance) {
   EXPECT_EQ(ArcSegmentCount(1e300, 2 * kPi, 1e-300), kMostCurveSegments);
 }
 
+// A spline through fit points, as the reader draws one given by them alone,
+// and the points it passes at its knots in order (none: the fit points).
+struct FitCase {
+  const char* name;
+  std::vector<DxfPoint> fitPoints;
+  DxfPoint startTangent;
+  DxfPoint endTangent;
+  bool closed;
+  std::vector<DxfPoint> passes;
+};
+
+class FitSplines : public testing::TestWithParam<FitCase> {};
+
+DxfPoint Minus(const DxfPoint& a, const DxfPoint& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+DxfPoint Unit(const DxfPoint& a) {
+  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  return {a.x / length, a.y / length, a.z / length};
+}
+
+bool IsZero(const DxfPoint& a) { return a.x == 0 && a.y == 0 && a.z == 0; }
+
+TEST_P(FitSplines, PassThroughEveryPointAlongTheEndTangents) {
+  const FitCase& fit = GetParam();
+  const std::vector<DxfPoint>& passes = fit.passes.empty() ? fit.fitPoints : fit.passes;
+  std::vector<DxfPoint> controls;
+  std::vector<double> knots;
+  ASSERT_TRUE(InterpolateSpline(fit.fitPoints, fit.startTangent, fit.endTangent, fit.closed,
+                                &controls, &knots));
+  ASSERT_EQ(controls.size(), passes.size() + 2);
+  ASSERT_EQ(knots.size(), controls.size() + kFitSplineDegree + 1);
+  EXPECT_TRUE(std::is_sorted(knots.begin(), knots.end()));
+  for (std::size_t k = 0; k < passes.size(); ++k) {
+    SCOPED_TRACE(k);
+    ExpectNear(SplinePoint(kFitSplineDegree, controls, knots, {}, knots[k + 3]), passes[k]);
+  }
+  const DxfPoint leaving = Unit(Minus(controls[1], controls[0]));
+  const DxfPoint arriving = Unit(Minus(controls.back(), controls[controls.size() - 2]));
+  if (!IsZero(fit.startTangent)) ExpectNear(leaving, Unit(fit.startTangent));
+  if (!IsZero(fit.endTangent)) ExpectNear(arriving, Unit(fit.endTangent));
+  if (IsZero(Minus(passes.front(), passes.back()))) {
+    // Closed, it goes on at its start as it arrived, bending alike: its first
+    // and second differences match on either side of the join.
+    const double first = knots[3];
+    const double last = knots[controls.size()];
+    const double h = 1e-6 * (last - first);
+    const auto at = [&](double t) { return SplinePoint(3, controls, knots, {}, t); };
+    const auto step = [](const DxfPoint& a, const DxfPoint& b, double by) {
+      return DxfPoint{(a.x - b.x) / by, (a.y - b.y) / by, (a.z - b.z) / by};
+    };
+    const DxfPoint leavingSpeed = step(at(first + h), at(first), h);
+    const DxfPoint arrivingSpeed = step(at(last), at(last - h), h);
+    const DxfPoint leavingBend =
+        step(step(at(first + 2 * h), at(first + h), h), leavingSpeed, h);
+    const DxfPoint arrivingBend =
+        step(arrivingSpeed, step(at(last - h), at(last - 2 * h), h), h);
+    const double speed = std::hypot(leavingSpeed.x, leavingSpeed.y);
+    const double bend = std::hypot(leavingBend.x, leavingBend.y);
+    EXPECT_NEAR(leavingSpeed.x, arrivingSpeed.x, 1e-3 * speed);
+    EXPECT_NEAR(leavingSpeed.y, arrivingSpeed.y, 1e-3 * speed);
+    EXPECT_NEAR(leavingBend.x, arrivingBend.x, 1e-3 * bend);
+    EXPECT_NEAR(leavingBend.y, arrivingBend.y, 1e-3 * bend);
+  }
+  // Two points: the line between them.
+  if (passes.size() == 2) {
+    const DxfPoint line = Minus(passes[1], passes[0]);
+    for (const DxfPoint& control : controls) {
+      const DxfPoint along = Minus(control, passes[0]);
+      EXPECT_NEAR(along.x * line.y - along.y * line.x, 0.0, 1e-9);
+      EXPECT_NEAR(along.y * line.z - along.z * line.y, 0.0, 1e-9);
+    }
+  }
+}
+
+const std::vector<DxfPoint> kKite = {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {10, -8, 0}};
+const std::vector<DxfPoint> kClosedKite = {
+    {0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {10, -8, 0}, {0, 0, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FitSplines,
+    testing::Values(
+        FitCase{"TwoPoints", {{1, 2, 3}, {7, -4, 5}}, {}, {}, false, {}},
+        FitCase{"ThreePoints", {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}, {}, {}, false, {}},
+        FitCase{"OnALine", {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}}, {}, {}, false, {}},
+        FitCase{"GivenTangents",
+                {{0, 0, 0}, {20, 40, 5}, {50, -10, 0}, {80, 30, -5}, {100, 0, 0}},
+                {0, 3, 0},
+                {1, -1, 1},
+                false,
+                {}},
+        FitCase{"StartTangentOnly", kKite, {1, 0, 0}, {}, false, {}},
+        FitCase{"RepeatedPoints",
+                {{0, 0, 0}, {0, 0, 0}, {10, 5, 0}, {10, 5, 0}, {10, 5, 0}, {20, 0, 0}},
+                {},
+                {},
+                false,
+                {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}},
+        FitCase{"Closed", kKite, {}, {}, true, kClosedKite},
+        FitCase{"ClosedOnItsFirstPointAgain", kClosedKite, {}, {}, true, kClosedKite},
+        FitCase{"ClosedTriangle",
+                {{0, 0, 0}, {10, 0, 0}, {3, 8, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0}, {10, 0, 0}, {3, 8, 0}, {0, 0, 0}}},
+        FitCase{"ClosedUneven",
+                {{0, 0, 0}, {0.5, 0, 0}, {40, 3, 2}, {41, 20, 0}, {-30, 25, 0}, {-31, 24, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0},
+                 {0.5, 0, 0},
+                 {40, 3, 2},
+                 {41, 20, 0},
+                 {-30, 25, 0},
+                 {-31, 24, 0},
+                 {0, 0, 0}}},
+        // Too few points to close: open.
+        FitCase{"ClosedTwoPoints",
+                {{0, 0, 0}, {4, 4, 0}, {0, 0, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0}, {4, 4, 0}}},
+        FitCase{"Uneven",
+                {{0, 0, 0},
+                 {0.001, 0, 0},
+                 {50, 30, 0},
+                 {50.002, 30.001, 0},
+                 {-40, 7, 1},
+                 {3, 3, 3}},
+                {},
+                {},
+                false,
+                {}}),
+    [](const testing::TestParamInfo<FitCase>& each) { return std::string(each.param.name); });
+
+TEST(FitSplines, PointsInOnePlaceOrBeyondADoubleAreRefused) {
+  std::vector<DxfPoint> controls = {{1, 1, 1}};
+  std::vector<double> knots = {1};
+  EXPECT_FALSE(
+      InterpolateSpline({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {}, {}, true, &controls, &knots));
+  EXPECT_TRUE(controls.empty());
+  EXPECT_TRUE(knots.empty());
+  EXPECT_FALSE(InterpolateSpline({{-1e300, 0, 0}, {1e300, 0, 0}, {0, 1e300, 0}}, {}, {}, false,
+                                 &controls, &knots));
+  EXPECT_TRUE(controls.empty());
+  EXPECT_TRUE(knots.empty());
+}
+
 // ---- Drawings, recorded.
 
 struct RecordedLine {
@@ -270,9 +422,13 @@ class RecordingPen final : public DrawingPen {
   void Line(double x0, double y0, double x1, double y1, int color) override {
     lines.push_back({x0, y0, x1, y1, color});
   }
-  void Fill(const DxfPoint*, std::size_t count, int) override { fillSizes.push_back(count); }
+  void Fill(const DxfPoint* vertices, std::size_t count, int) override {
+    fillSizes.push_back(count);
+    fillVertices.insert(fillVertices.end(), vertices, vertices + count);
+  }
   std::vector<RecordedLine> lines;
   std::vector<std::size_t> fillSizes;
+  std::vector<DxfPoint> fillVertices;
 };
 
 std::string Drawing(const std::vector<Group>& tables, const std::vector<Group>& blocks,
@@ -435,6 +591,88 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
   for (int side = 0; side < 4; ++side) EXPECT_NEAR(box[side], exact[side], 1e-6) << side;
   // Far fewer pieces than chords would be.
   EXPECT_LE(pen.lines.size(), 6u);
+}
+
+TEST(DrawingSplines, FitPointsAloneMakeACurveThatCloses) {
+  std::vector<Group> entity = {T(0, "SPLINE"), I(70, 1), I(71, 3)};
+  for (const DxfPoint& point : kKite) {
+    entity.push_back(R(11, point.x));
+    entity.push_back(R(21, point.y));
+    entity.push_back(R(31, point.z));
+  }
+  const RecordingPen pen = Drawn(Drawing({}, {}, entity));
+  ASSERT_GT(pen.lines.size(), 4 * kKite.size());
+  EXPECT_DOUBLE_EQ(pen.lines.front().x0, pen.lines.back().x1);
+  EXPECT_DOUBLE_EQ(pen.lines.front().y0, pen.lines.back().y1);
+  // It bends outward past the kite's corners.
+  double right = 0.0;
+  for (const RecordedLine& line : pen.lines) right = std::max(right, line.x1);
+  EXPECT_GT(right, 20.0);
+  EXPECT_LT(right, 22.0);
+}
+
+// A leader whose style the drawing does not define takes the header's
+// arrowhead size (DIMSCALE 0 scaling by 1), and its arrowhead points along
+// the first segment of length even when the first vertex is repeated.
+TEST(DrawingLeaders, TheHeaderSizesAnArrowheadAlongTheFirstSegment) {
+  const std::string header = Ascii({T(0, "SECTION"), T(2, "HEADER"), T(9, "$DIMASZ"), R(40, 2),
+                                    T(9, "$DIMSCALE"), R(40, 0), T(0, "ENDSEC")});
+  const std::vector<Group> leader = {T(0, "LEADER"), T(3, "NAMELESS"), R(10, 0), R(20, 0),
+                                     R(10, 0),       R(20, 0),         R(10, 0), R(20, 10)};
+  const auto ends = [](const RecordingPen& pen, double x, double y) {
+    return std::any_of(pen.lines.begin(), pen.lines.end(), [&](const RecordedLine& line) {
+      return std::hypot(line.x0 - x, line.y0 - y) < 1e-9 ||
+             std::hypot(line.x1 - x, line.y1 - y) < 1e-9;
+    });
+  };
+  const RecordingPen pen = Drawn(header + Drawing({}, {}, leader));
+  ASSERT_EQ(pen.fillSizes, std::vector<std::size_t>{3});
+  EXPECT_TRUE(ends(pen, 1.0 / 3.0, 2.0));
+  EXPECT_TRUE(ends(pen, -1.0 / 3.0, 2.0));
+  // The entity's override of the size, here as an integer.
+  std::vector<Group> overridden = leader;
+  for (const Group& group : {T(1001, "ACAD"), T(1000, "DSTYLE"), T(1002, "{"), I(1070, 41),
+                             I(1070, 3), T(1002, "}")}) {
+    overridden.push_back(group);
+  }
+  EXPECT_TRUE(ends(Drawn(header + Drawing({}, {}, overridden)), 0.5, 3.0));
+  // Arrowhead flag 71 = 0: the line alone.
+  std::vector<Group> bare = leader;
+  bare.push_back(I(71, 0));
+  EXPECT_TRUE(Drawn(header + Drawing({}, {}, bare)).fillSizes.empty());
+}
+
+// Wide segments meet in a mitre: on the outside of a bend the sides run on
+// to their crossing; on the inside of a bend sharp enough that the crossing
+// lies beyond a segment's start, the segment keeps its square end.
+TEST(DrawingPolylines, WideSegmentsMeetInAMitreThatNeverTurnsBack) {
+  const auto drawn = [](double endX, double endY) {
+    return Drawn(Drawing({}, {},
+                         {T(0, "LWPOLYLINE"), I(90, 3), R(43, 2), R(10, 0), R(20, 0), R(10, 10),
+                          R(20, 0), R(10, endX), R(20, endY)}));
+  };
+  // A right angle: the outer corner at (11, -1), the inner at (9, 1).
+  const RecordingPen square = drawn(10, 10);
+  ASSERT_EQ(square.fillSizes, (std::vector<std::size_t>{4, 4}));
+  const auto has = [](const RecordingPen& pen, double x, double y) {
+    return std::any_of(pen.fillVertices.begin(), pen.fillVertices.end(),
+                       [&](const DxfPoint& at) {
+                         return std::hypot(at.x - x, at.y - y) < 1e-9;
+                       });
+  };
+  EXPECT_TRUE(has(square, 11, -1));
+  EXPECT_TRUE(has(square, 9, 1));
+  // Almost back on itself: the outer spike, and no inner corner behind x = 0.
+  const RecordingPen sharp = drawn(0, 1);
+  ASSERT_EQ(sharp.fillSizes.size(), 2u);
+  double least = 0.0;
+  double most = 0.0;
+  for (const DxfPoint& at : sharp.fillVertices) {
+    least = std::min(least, at.x);
+    most = std::max(most, at.x);
+  }
+  EXPECT_GT(least, -0.5);
+  EXPECT_GT(most, 25.0);
 }
 
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
