@@ -9,8 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "dxf/drawing_text.h"
 #include "dxf/dxf_group_reader.h"
-#include "dxf/stroke_font.h"
 
 namespace {
 
@@ -115,92 +115,6 @@ struct Vertex {
   std::int64_t flags = 0;
 };
 
-// Text as the stroke font draws it: control codes of TEXT (%%c, %%d, %%p,
-// %%nnn, the underline and overline switches) resolved, and every character
-// beyond ASCII, one for each UTF-8 sequence, as "?".
-std::string PlainText(std::string_view raw) {
-  std::string plain;
-  for (std::size_t index = 0; index < raw.size(); ++index) {
-    const auto byte = static_cast<unsigned char>(raw[index]);
-    if (raw.substr(index, 2) == "%%" && index + 2 < raw.size()) {
-      const char code = static_cast<char>(raw[index + 2] | 0x20);
-      index += 2;
-      if (code == 'd')
-        plain += 'o';
-      else if (code == 'p')
-        plain += "+-";
-      else if (code == 'c')
-        plain += 'O';
-      else if (raw[index] == '%')
-        plain += '%';
-      else if (raw[index] >= '0' && raw[index] <= '9') {
-        int number = 0;
-        std::size_t digits = 0;
-        for (; digits < 3 && index + digits < raw.size() && raw[index + digits] >= '0' &&
-               raw[index + digits] <= '9';
-             ++digits) {
-          number = number * 10 + (raw[index + digits] - '0');
-        }
-        index += digits - 1;
-        plain += number >= 32 && number < 127 ? static_cast<char>(number) : '?';
-      }
-      continue;
-    }
-    if (raw.substr(index, 3) == "\\U+" && index + 7 <= raw.size()) {
-      plain += '?';
-      index += 6;
-      continue;
-    }
-    if (byte >= 0x80) {
-      if ((byte & 0xC0) != 0x80) plain += '?';
-      continue;
-    }
-    plain += byte < 0x20 ? ' ' : static_cast<char>(byte);
-  }
-  return plain;
-}
-
-// The paragraphs of an MTEXT string with its formatting codes taken out:
-// \P ends a line, \S stacks show as a/b, codes with a value up to ";".
-std::vector<std::string> MtextLines(std::string_view raw) {
-  std::vector<std::string> lines(1);
-  std::string text;
-  for (std::size_t index = 0; index < raw.size(); ++index) {
-    const char c = raw[index];
-    if (c == '{' || c == '}') continue;
-    if (c != '\\' || index + 1 >= raw.size()) {
-      text += c;
-      continue;
-    }
-    const char code = raw[++index];
-    if (code == 'P' || code == 'n') {
-      lines.back() = PlainText(text);
-      text.clear();
-      lines.emplace_back();
-    } else if (code == '~') {
-      text += ' ';
-    } else if (code == '\\' || code == '{' || code == '}') {
-      text += code;
-    } else if (code == 'S') {
-      const std::size_t end = raw.find(';', index);
-      std::string stacked(raw.substr(index + 1, end == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : end - index - 1));
-      for (char& part : stacked) {
-        if (part == '^' || part == '#') part = '/';
-      }
-      text += stacked;
-      index = end == std::string_view::npos ? raw.size() : end;
-    } else if (std::string_view("fFHWQTACcpa").find(code) != std::string_view::npos) {
-      const std::size_t end = raw.find(';', index);
-      index = end == std::string_view::npos ? raw.size() : end;
-    }
-    // Others (\L, \l, \O, \o, \K, \k, \X) switch a style and draw nothing.
-  }
-  lines.back() = PlainText(text);
-  return lines;
-}
-
 // The font's strokes into a drawing path, in the text's own units.
 class PathStrokes final : public StrokeSink {
  public:
@@ -221,6 +135,7 @@ struct DxfDrawing::State {
   DxfResult fault;
   std::string version;
   std::string codePage;
+  DxfTextEncoding textEncoding = DxfTextEncodingOf("", "");
   double linetypeScale = 1.0;
   std::unordered_map<std::string, Layer> layers;
   std::unordered_map<std::string, DxfDashes> linetypes;
@@ -268,6 +183,10 @@ struct DxfDrawing::State {
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
+  // The text being drawn, its room kept from one entity to the next.
+  std::u32string textCharacters;
+  DxfText text;
+  std::vector<DxfTextRun> textRuns;
   std::vector<double> knots;
   std::vector<double> weights;
   std::vector<std::string> insertChain;
@@ -471,6 +390,7 @@ struct DxfDrawing::State {
         headerDimensionStyle.Set(40, group);
       }
     }
+    textEncoding = DxfTextEncodingOf(version, codePage);
   }
 
   void AddLayer() {
@@ -1475,7 +1395,8 @@ struct DxfDrawing::State {
   // TEXT and ATTRIB: one line at its insertion point, or aligned on its
   // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
   void DrawText(const DxfTransform& object, int color, int verticalCode) {
-    const std::string text = PlainText(Text(1));
+    DecodeDxfText(Text(1), textEncoding, &textCharacters);
+    TextOfText(textCharacters, textEncoding, &text);
     const double height = Real(40, 1.0);
     const double widthFactor = Real(41, 1.0);
     const double oblique = Real(51, 0.0) * kRadiansPerDegree;
@@ -1485,8 +1406,8 @@ struct DxfDrawing::State {
     const std::int64_t mirror = Integer(71, 0);
     const DxfPoint first = Point(10);
     const DxfPoint second = Find(11) ? Point(11) : first;
-    const double width = StrokeTextWidth(text);
-    if (text.empty() || !(width > 0.0)) return;
+    const double width = TextLineWidth(text, 0);
+    if (!(width > 0.0)) return;
     DxfPoint at = first;
     double scaleX = height * widthFactor;
     double scaleY = height;
@@ -1521,9 +1442,7 @@ struct DxfDrawing::State {
             .Then(DxfTransform::RotationZ(rotation))
             .Then(DxfTransform::Translation(at))
             .Then(object);
-    path->Start(placement, color, nullptr, tolerance);
-    PathStrokes strokes(*path);
-    DrawStrokeText(text, 0.0, strokes);
+    DrawTextLine(0, placement, color);
   }
 
   // MTEXT: its lines, broken at the reference width, placed by the
@@ -1538,11 +1457,9 @@ struct DxfDrawing::State {
     const double referenceWidth = Real(41, 0.0);
     const double spacing = 5.0 / 3.0 * Real(44, 1.0);
     const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : MtextLines(raw)) {
-      WrapLine(paragraph, referenceWidth / height, &lines);
-    }
-    if (lines.empty()) return;
+    DecodeDxfText(raw, textEncoding, &textCharacters);
+    TextOfMtext(textCharacters, textEncoding, height, &text);
+    WrapText(referenceWidth / height, &text);
     // The text's direction: its X axis in the world, or a turn in its object system.
     DxfTransform direction;
     if (Find(11)) {
@@ -1552,50 +1469,45 @@ struct DxfDrawing::State {
       direction = DxfTransform::RotationZ(Real(50, 0.0) * kRadiansPerDegree)
                       .Then(DxfTransform::FromObjectSystem(Extrusion()));
     }
+    // Each line lies its tallest character's height below the one before.
+    std::vector<double> baselines;
+    double blockHeight = 0.0;
+    for (std::size_t index = 0; index < text.lines.size(); ++index) {
+      const double lineHeight = TextLineHeight(text, index);
+      blockHeight += index == 0 ? lineHeight : spacing * lineHeight;
+      baselines.push_back(-blockHeight);
+    }
     const double row = static_cast<double>((attachment - 1) / 3);
     const double column = static_cast<double>((attachment - 1) % 3);
-    const double blockHeight = 1.0 + spacing * static_cast<double>(lines.size() - 1);
-    const double firstBaseline = row == 0   ? -1.0
-                                 : row == 1 ? blockHeight / 2.0 - 1.0
-                                            : blockHeight - 1.0;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-      const double width = StrokeTextWidth(lines[index]);
+    const double shiftY = row == 0 ? 0.0 : row == 1 ? blockHeight / 2.0 : blockHeight;
+    for (std::size_t index = 0; index < text.lines.size(); ++index) {
+      const double width = TextLineWidth(text, index);
       const DxfTransform placement =
-          DxfTransform::Translation({-width * column / 2.0,
-                                     firstBaseline - spacing * static_cast<double>(index), 0.0})
+          DxfTransform::Translation({-width * column / 2.0, baselines[index] + shiftY, 0.0})
               .Then(DxfTransform::Scaling(height, height, 1.0))
               .Then(direction)
               .Then(DxfTransform::Translation(Point(10)))
               .Then(world);
-      path->Start(placement, color, nullptr, tolerance);
-      PathStrokes strokes(*path);
-      DrawStrokeText(lines[index], 0.0, strokes);
+      DrawTextLine(index, placement, color);
     }
   }
 
-  // Breaks text into lines no wider than width (capital heights) at its
-  // blanks; a width of 0 or less breaks nothing.
-  static void WrapLine(const std::string& text, double width, std::vector<std::string>* lines) {
-    if (!(width > 0.0) || StrokeTextWidth(text) <= width) {
-      lines->push_back(text);
-      return;
+  // Draws a line of text placed in entity heights, each run in its own
+  // style and colour.
+  void DrawTextLine(std::size_t line, const DxfTransform& placement, int color) {
+    TextRuns(text, line, &textRuns);
+    for (const DxfTextRun& run : textRuns) {
+      const DxfTextStyle& style = *run.style;
+      const DxfTransform runPlacement =
+          DxfTransform::Plane(1.0, std::tan(style.obliqueDegrees * kRadiansPerDegree), 0.0, 1.0)
+              .Then(DxfTransform::Scaling(style.height * style.widthFactor, style.height, 1.0))
+              .Then(DxfTransform::Translation({run.start, 0.0, 0.0}))
+              .Then(placement);
+      path->Start(runPlacement, style.color == kEntityTextColor ? color : style.color, nullptr,
+                  tolerance);
+      PathStrokes strokes(*path);
+      DrawTextRun(run, strokes);
     }
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find(' ', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string word = text.substr(start, end - start);
-      const std::string longer = line.empty() ? word : line + " " + word;
-      if (!line.empty() && StrokeTextWidth(longer) > width) {
-        lines->push_back(line);
-        line = word;
-      } else {
-        line = longer;
-      }
-      start = end + 1;
-    }
-    lines->push_back(line);
   }
 
   static Context InsertContext(const std::string& layerName, int color,

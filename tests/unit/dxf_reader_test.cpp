@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -609,6 +610,101 @@ TEST(DrawingSplines, FitPointsAloneMakeACurveThatCloses) {
   for (const RecordedLine& line : pen.lines) right = std::max(right, line.x1);
   EXPECT_GT(right, 20.0);
   EXPECT_LT(right, 22.0);
+}
+
+// ---- Text.
+
+// A drawing of one entity with a header naming its version and code page.
+std::string TextDrawing(const std::string& version, const std::string& codePage,
+                        const std::vector<Group>& entity) {
+  std::vector<Group> all = {T(0, "SECTION"), T(2, "HEADER"),       T(9, "$ACADVER"),
+                            T(1, version),   T(9, "$DWGCODEPAGE"), T(3, codePage),
+                            T(0, "ENDSEC"),  T(0, "SECTION"),      T(2, "ENTITIES")};
+  all.insert(all.end(), entity.begin(), entity.end());
+  all.push_back(T(0, "ENDSEC"));
+  all.push_back(T(0, "EOF"));
+  return Ascii(all);
+}
+
+std::vector<Group> TextEntity(const std::string& kind, const std::string& value) {
+  return {T(0, kind), R(10, 0), R(20, 0), R(40, 10), T(1, value)};
+}
+
+// The lines a pen drew, without their colours.
+std::vector<std::array<double, 4>> Geometry(const RecordingPen& pen) {
+  std::vector<std::array<double, 4>> lines;
+  for (const RecordedLine& line : pen.lines)
+    lines.push_back({line.x0, line.y0, line.x1, line.y1});
+  return lines;
+}
+
+// The same lines, but for the rounding of differently composed placements.
+void ExpectSameGeometry(const std::vector<std::array<double, 4>>& actual,
+                        const std::vector<std::array<double, 4>>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t index = 0; index < actual.size(); ++index) {
+    for (std::size_t end = 0; end < 4; ++end) {
+      EXPECT_NEAR(actual[index][end], expected[index][end], 1e-9) << index;
+    }
+  }
+}
+
+TEST(DrawingText, ALetterDrawsTheSameInEveryEncoding) {
+  const auto drawn = [](const char* version, const char* codePage, const std::string& value) {
+    return Geometry(Drawn(TextDrawing(version, codePage, TextEntity("TEXT", value))));
+  };
+  // C with caron in code page 1250, in 852, in UTF-8 and written out.
+  const std::vector<std::array<double, 4>> ansi = drawn("AC1015", "ANSI_1250", "\xC8");
+  EXPECT_EQ(drawn("AC1009", "DOS852", "\xAC"), ansi);
+  EXPECT_EQ(drawn("AC1032", "ANSI_1252", "\xC4\x8C"), ansi);
+  EXPECT_EQ(drawn("AC1015", "ANSI_1252", "\\U+010C"), ansi);
+  // Neither the bare letter nor the stand-in for an unknown character.
+  EXPECT_GT(ansi.size(), drawn("AC1015", "ANSI_1250", "C").size());
+  EXPECT_NE(ansi, drawn("AC1015", "ANSI_1250", "?"));
+  // Bytes that are no UTF-8 in a UTF-8 drawing: one stand-in each.
+  EXPECT_EQ(drawn("AC1032", "", "\xC8"), drawn("AC1032", "", "?"));
+}
+
+TEST(DrawingText, FormattedMtextDrawsTheStrokesOfItsPlainText) {
+  const std::string formatted =
+      "{\\fArial|b1|i0;\\C1;P\\U+0159\\H1x;\\W1;\\T1;\\Q0;\\A1;\\pxqc;\xC3\xADzem\xC3\xAD}"
+      "\\~\\S1^2;";
+  const RecordingPen pen =
+      Drawn(TextDrawing("AC1032", "ANSI_1252", TextEntity("MTEXT", formatted)));
+  const RecordingPen plain =
+      Drawn(TextDrawing("AC1032", "ANSI_1252",
+                        TextEntity("MTEXT", "P\xC5\x99\xC3\xADzem\xC3\xAD 1/2")));
+  ASSERT_FALSE(pen.lines.empty());
+  ExpectSameGeometry(Geometry(pen), Geometry(plain));
+  // The group's colour, and the entity's after it.
+  EXPECT_EQ(pen.lines.front().color, 1);
+  EXPECT_EQ(pen.lines.back().color, 7);
+}
+
+TEST(DrawingText, HeightsAndLineSwitchesChangeWhatIsDrawn) {
+  const auto box = [](const RecordingPen& pen) {
+    std::array<double, 4> extent = {1e9, 1e9, -1e9, -1e9};
+    for (const RecordedLine& line : pen.lines) {
+      extent = {std::min({extent[0], line.x0, line.x1}),
+                std::min({extent[1], line.y0, line.y1}),
+                std::max({extent[2], line.x0, line.x1}),
+                std::max({extent[3], line.y0, line.y1})};
+    }
+    return extent;
+  };
+  const RecordingPen one = Drawn(TextDrawing("AC1015", "", TextEntity("MTEXT", "H")));
+  const RecordingPen twice = Drawn(TextDrawing("AC1015", "", TextEntity("MTEXT", "\\H2x;H")));
+  // Twice as high from the same baseline (the top line one height lower).
+  EXPECT_NEAR(box(twice)[3] - box(twice)[1], 2 * (box(one)[3] - box(one)[1]), 1e-9);
+  EXPECT_NEAR(box(twice)[2] - box(twice)[0], 2 * (box(one)[2] - box(one)[0]), 1e-9);
+  // An underlined TEXT: one line more, level, below the baseline, its length the text's.
+  const RecordingPen plain = Drawn(TextDrawing("AC1015", "", TextEntity("TEXT", "AB")));
+  const RecordingPen under = Drawn(TextDrawing("AC1015", "", TextEntity("TEXT", "%%uAB")));
+  ASSERT_EQ(under.lines.size(), plain.lines.size() + 1);
+  const RecordedLine& line = under.lines.back();
+  EXPECT_EQ(line.y0, line.y1);
+  EXPECT_LT(line.y0, 0.0);
+  EXPECT_NEAR(line.x1 - line.x0, box(plain)[2] - box(plain)[0], 2.0);
 }
 
 // A leader whose style the drawing does not define takes the header's
