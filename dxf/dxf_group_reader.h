@@ -59,6 +59,9 @@ class DxfGroupReader {
   DxfRead NextAscii(DxfGroup* group);
   DxfRead NextBinary(DxfGroup* group);
   DxfRead Fail();
+  bool ReadPlainCode(int* code);
+  bool ReadWrittenCode(int* code, bool* end);
+  bool ReadPlainNumber(DxfGroup* group);
   // The next line without its line end; false at the end of the bytes.
   bool NextLine(std::string_view* line);
 
