@@ -417,6 +417,7 @@ bool InterpolateSpline(const std::vector<DxfPoint>& fitPoints, const DxfPoint& s
 void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashes* dashes,
                         const DxfTolerance& tolerance) {
   transform_ = transform;
+  lastSeen_ = transform_.Apply(last_);
   color_ = color;
   const double stretch = transform.LargestStretch();
   const double worldTolerance = tolerance.absolute;
@@ -433,17 +434,23 @@ void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashe
 
 void DrawingPath::MoveTo(const DxfPoint& point) {
   last_ = point;
+  lastSeen_ = transform_.Apply(point);
   dashOffset_ = 0.0;
   dashIndex_ = 0;
 }
 
+// Each point of a path is mapped into the world once: a line starts where
+// the last one ended.
 void DrawingPath::LineTo(const DxfPoint& point) {
+  const DxfPoint seen = transform_.Apply(point);
   if (dashes_) {
     DashedLine(last_, point);
   } else {
-    WorldLine(last_, point);
+    pen_.Line(lastSeen_.x, lastSeen_.y, seen.x, seen.y, color_);
+    ++pieceCount_;
   }
   last_ = point;
+  lastSeen_ = seen;
 }
 
 void DrawingPath::WorldLine(const DxfPoint& from, const DxfPoint& to) {

@@ -191,6 +191,8 @@ class DrawingPath {
   // and the points where it turns on each axis, all that a box around it needs.
   bool extentsOnly_ = false;
   DxfPoint last_;
+  // last_ mapped through the transform.
+  DxfPoint lastSeen_;
   // Where along the dash pattern the path stands, and in which of its pieces.
   double dashOffset_ = 0.0;
   std::size_t dashIndex_ = 0;

@@ -20,6 +20,12 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
+// DXF's group codes run from 0 to 1071; others are looked for one by one.
+constexpr std::size_t kIndexedCodeCount = 1072;
+// The groups of blocks kept take at most this share of the drawing's size,
+// or the least size, whichever is more.
+constexpr std::size_t kKeptShare = 16;
+constexpr std::size_t kLeastKeptSize = 64 * 1024;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Layer flag bits, polyline flag bits, vertex flag bits.
@@ -141,9 +147,42 @@ struct DxfDrawing::State {
   // Block names by the handles of their block records.
   std::unordered_map<std::string, std::string> blockRecordNames;
   std::optional<std::size_t> entitiesOffset;
+  // Set once the reader has met the EOF record, after which no byte counts.
+  bool endOfFile = false;
 
   // The record being read: its kind and its groups after the kind.
   std::vector<DxfGroup> groups;
+  // Where the first group of each code is among groups, so that an entity's
+  // many look-ups take one step each: valid where its record number is the
+  // record's own, so that nothing is cleared between records.
+  struct FirstGroup {
+    std::uint32_t record = 0;
+    std::uint32_t index = 0;
+  };
+  std::vector<FirstGroup> firstGroups = std::vector<FirstGroup>(kIndexedCodeCount);
+  std::uint32_t recordNumber = 0;
+  // The group 0 after the last record read: where it starts and ends, and
+  // the kind it gives.
+  struct KindGroup {
+    std::size_t start = std::numeric_limits<std::size_t>::max();
+    std::size_t end = 0;
+    std::string_view kind;
+  };
+  KindGroup nextKind;
+  // The records of blocks by their byte offset, as read at a first insert:
+  // a block is drawn at every insert of it, and reading its groups again
+  // would cost more than drawing them.
+  struct KeptRecord {
+    std::string_view kind;
+    std::size_t end = 0;
+    std::size_t firstGroup = 0;
+    std::size_t groupCount = 0;
+  };
+  std::unordered_map<std::size_t, KeptRecord> keptRecords;
+  std::vector<DxfGroup> keptGroups;
+  // What is kept and what may be, counted in groups.
+  std::size_t keptCost = 0;
+  std::size_t keptBudget = 0;
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
@@ -160,6 +199,9 @@ struct DxfDrawing::State {
   std::vector<DxfLoop> hatchLoops;
   std::string lastLayerName;
   const Layer* lastLayer = nullptr;
+  bool lastLinetypeKnown = false;
+  std::string lastLinetypeName;
+  const DxfDashes* lastLinetype = nullptr;
   std::vector<double> crossings;
   DxfDashes scaledDashes;
 
@@ -180,8 +222,50 @@ struct DxfDrawing::State {
 
   // The next record: a group 0 and its kind, and every group up to the next
   // group 0 in groups. False at the end of the bytes (fault untouched) or on
-  // a fault (set).
+  // a fault (set). A block's records are read once and kept.
   bool NextRecord(std::string_view* kind) {
+    const bool inBlock = !insertChain.empty();
+    const std::size_t start = reader->Offset();
+    if (inBlock) {
+      const auto kept = keptRecords.find(start);
+      if (kept != keptRecords.end()) return UseKeptRecord(kept->second, kind);
+    }
+    if (!ReadRecord(kind)) return false;
+    if (inBlock) KeepRecord(start, *kind);
+    return true;
+  }
+
+  bool ReadRecord(std::string_view* kind) {
+    if (!ReadKind(kind)) return false;
+    StartGroups();
+    // Writers of old put a DOS end-of-file mark or padding after EOF.
+    if (*kind == "EOF") {
+      endOfFile = true;
+      return true;
+    }
+    DxfGroup group;
+    for (;;) {
+      const std::size_t offset = reader->Offset();
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return true;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) {
+        nextKind = {offset, reader->Offset(), group.text};
+        reader->Seek(offset);
+        return true;
+      }
+      AddGroup(group);
+    }
+  }
+
+  // The group 0 that starts a record, skipping what stands before it. The
+  // one that ended the last record was read already.
+  bool ReadKind(std::string_view* kind) {
+    if (reader->Offset() == nextKind.start) {
+      *kind = nextKind.kind;
+      reader->Seek(nextKind.end);
+      return true;
+    }
     DxfGroup group;
     for (;;) {
       const DxfRead read = reader->Next(&group);
@@ -190,18 +274,42 @@ struct DxfDrawing::State {
       if (group.code == 0) break;
     }
     *kind = group.text;
+    return true;
+  }
+
+  // A record is what its bytes say, wherever it is read from: kept, it is
+  // the same kind and groups, and the reader goes on after it.
+  void KeepRecord(std::size_t start, std::string_view kind) {
+    // The record's own entry in the map weighs about two groups.
+    const std::size_t cost = groups.size() + 2;
+    if (keptCost + cost > keptBudget) return;
+    keptCost += cost;
+    keptRecords[start] = {kind, reader->Offset(), keptGroups.size(), groups.size()};
+    keptGroups.insert(keptGroups.end(), groups.begin(), groups.end());
+  }
+
+  bool UseKeptRecord(const KeptRecord& kept, std::string_view* kind) {
+    *kind = kept.kind;
+    StartGroups();
+    for (std::size_t index = 0; index < kept.groupCount; ++index)
+      AddGroup(keptGroups[kept.firstGroup + index]);
+    reader->Seek(kept.end);
+    return true;
+  }
+
+  void StartGroups() {
     groups.clear();
-    for (;;) {
-      const std::size_t offset = reader->Offset();
-      const DxfRead read = reader->Next(&group);
-      if (read == DxfRead::kEnd) return true;
-      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
-      if (group.code == 0) {
-        reader->Seek(offset);
-        return true;
-      }
-      groups.push_back(group);
+    if (++recordNumber == 0) {
+      std::fill(firstGroups.begin(), firstGroups.end(), FirstGroup());
+      recordNumber = 1;
     }
+  }
+
+  void AddGroup(const DxfGroup& group) {
+    const auto code = static_cast<std::size_t>(group.code);
+    if (code < firstGroups.size() && firstGroups[code].record != recordNumber)
+      firstGroups[code] = {recordNumber, static_cast<std::uint32_t>(groups.size())};
+    groups.push_back(group);
   }
 
   bool MalformedAt(std::size_t offset) {
@@ -210,6 +318,11 @@ struct DxfDrawing::State {
   }
 
   const DxfGroup* Find(int code) const {
+    const auto indexed = static_cast<std::size_t>(code);
+    if (indexed < firstGroups.size()) {
+      const FirstGroup& first = firstGroups[indexed];
+      return first.record == recordNumber ? &groups[first.index] : nullptr;
+    }
     for (const DxfGroup& group : groups) {
       if (group.code == code) return &group;
     }
@@ -240,22 +353,35 @@ struct DxfDrawing::State {
                  const DxfTolerance& firstTolerance) {
     bytes = drawingBytes;
     size = drawingSize;
+    keptBudget = std::max(size / kKeptShare, kLeastKeptSize) / sizeof(DxfGroup);
     reader.emplace(bytes, size);
     StartDrawing(pen, firstTolerance);
+    endOfFile = false;
     std::string section;
     std::string_view kind;
-    while (NextRecord(&kind)) {
-      if (kind == "EOF") return fault;
-      if (kind == "SECTION") {
+    bool blocksRead = false;
+    bool tablesRead = false;
+    bool entitiesDrawn = false;
+    while (!endOfFile && NextRecord(&kind)) {
+      if (kind == "EOF") {
+        section.clear();
+      } else if (kind == "SECTION") {
         section = std::string(Text(2));
         if (section == "HEADER") ReadHeader();
         if (section == "ENTITIES" && !entitiesOffset) {
           entitiesOffset = reader->Offset();
-          // The entities and the end of their section.
-          if (!DrawEntities(*entitiesOffset, Context())) return fault;
-          section.clear();
+          // Entities before the blocks they insert or the layers they lie
+          // on are drawn once all are known; read through here like any
+          // other section.
+          if ((blocksRead && tablesRead) || !DefinitionsMayFollow(*entitiesOffset)) {
+            if (!DrawEntities(*entitiesOffset, Context())) return fault;
+            entitiesDrawn = true;
+            section.clear();
+          }
         }
       } else if (kind == "ENDSEC") {
+        blocksRead = blocksRead || section == "BLOCKS";
+        tablesRead = tablesRead || section == "TABLES";
         section.clear();
       } else if (section == "TABLES") {
         if (kind == "LAYER") AddLayer();
@@ -266,8 +392,21 @@ struct DxfDrawing::State {
         AddBlock();
       }
     }
-    if (!fault.Failed() && !section.empty()) Failed(DxfFault::kCutShort, size);
+    if (fault.Failed()) return fault;
+    if (!section.empty()) Failed(DxfFault::kCutShort, size);
+    if (!fault.Failed() && entitiesOffset && !entitiesDrawn) {
+      DrawEntities(*entitiesOffset, Context());
+    }
     return fault;
+  }
+
+  // False when no TABLES or BLOCKS section can come after offset, as their
+  // names appear nowhere in the bytes after it: a drawing of entities alone
+  // is then drawn in one pass.
+  bool DefinitionsMayFollow(std::size_t offset) const {
+    const std::string_view rest(reinterpret_cast<const char*>(bytes) + offset, size - offset);
+    return rest.find("TABLES") != std::string_view::npos ||
+           rest.find("BLOCKS") != std::string_view::npos;
   }
 
   void ReadHeader() {
@@ -311,6 +450,7 @@ struct DxfDrawing::State {
       dashes.patternLength += std::fabs(group.real);
     }
     linetypes[UpperCase(Text(2))] = dashes;
+    lastLinetypeKnown = false;
   }
 
   void AddDimensionStyle() {
@@ -414,10 +554,20 @@ struct DxfDrawing::State {
     return linetype;
   }
 
+  // Entities in a row mostly share their linetype too.
+  const DxfDashes* FindLinetype(const std::string& name) {
+    if (lastLinetypeKnown && name == lastLinetypeName) return lastLinetype;
+    const auto found = linetypes.find(name);
+    lastLinetypeKnown = true;
+    lastLinetypeName = name;
+    lastLinetype = found == linetypes.end() ? nullptr : &found->second;
+    return lastLinetype;
+  }
+
   const DxfDashes* Dashes(const std::string& linetype, double scale) {
-    const auto found = linetypes.find(linetype);
-    if (found == linetypes.end() || found->second.lengths.empty()) return nullptr;
-    scaledDashes = found->second;
+    const DxfDashes* found = FindLinetype(linetype);
+    if (!found || found->lengths.empty()) return nullptr;
+    scaledDashes = *found;
     for (double& length : scaledDashes.lengths) length *= scale;
     scaledDashes.patternLength *= scale;
     return &scaledDashes;

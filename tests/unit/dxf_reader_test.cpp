@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -164,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AsciiValues,
     testing::Values(
         AsciiCase{"PaddedCodeAndReal", "  10 \r\n  +1.25 \r\n", DxfRead::kGroup, false},
+        AsciiCase{"CodeOfFiveDigits", "00010\n1.5\n", DxfRead::kGroup, false},
+        AsciiCase{"TabAfterCode", "10\t\r\n1.5\r\n", DxfRead::kGroup, false},
+        AsciiCase{"BlankLineBeforeCode", "\r\n10\r\n1.5\r\n", DxfRead::kGroup, false},
         AsciiCase{"RealForInteger", "70\r\n1.0\r\n", DxfRead::kGroup, false},
         AsciiCase{"FractionForInteger", "70\r\n1.5\r\n", DxfRead::kMalformed, false},
         AsciiCase{"CodeBeyondDxf", "1072\r\nX\r\n", DxfRead::kMalformed, false},
@@ -174,6 +178,36 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"BeyondADouble", "20\r\n1e400\r\n", DxfRead::kMalformed, true},
         AsciiCase{"TrailingBlankLines", "\r\n\r\n", DxfRead::kEnd, false}),
     [](const testing::TestParamInfo<AsciiCase>& each) { return std::string(each.param.name); });
+
+class Decimals : public testing::TestWithParam<const char*> {};
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// Every real of a drawing reads as the C library's strtod reads it, to the
+// bit, whatever ends its line.
+TEST_P(Decimals, ReadAsStrtodReadsThem) {
+  const std::uint64_t expected = Bits(std::strtod(GetParam(), nullptr));
+  for (const char* lineEnd : {"\n", "\r\n", ""}) {
+    const std::string bytes = std::string("10\n") + GetParam() + lineEnd;
+    DxfGroupReader reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    DxfGroup group;
+    ASSERT_EQ(reader.Next(&group), DxfRead::kGroup) << GetParam();
+    EXPECT_EQ(Bits(group.real), expected) << GetParam();
+    EXPECT_EQ(reader.Next(&group), DxfRead::kEnd) << GetParam();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Decimals,
+    testing::Values("0", "-0.0", "0.3", "-2.5", "704.4322268210125", "116.09497138176006",
+                    "0.30000000000000004", "9007199254740993", "123.456e-3", "1E5", "2.5e+3",
+                    "1e23", "1e-23", "123456789e-22", "7e0001", "00000000000000000001",
+                    "3.14159265358979323846", "4.9e-324", "2.2250738585072011e-308",
+                    "1.7976931348623157e308", "5.", ".5", "+5", " 5", "5 ", "\t-1e+05 "));
 
 // ---- Geometry.
 
@@ -482,6 +516,41 @@ TEST(DrawingInserts, ArraysMirroredAndTurned) {
   EXPECT_NEAR(pen.lines[2].x0, -100.0, 1e-12);  // the next row
 }
 
+// A block is read once and kept, up to a share of the drawing's size: every
+// insert, in either drawing, draws it whole, also one beyond that share.
+TEST(DrawingInserts, EveryInsertDrawsTheWholeBlock) {
+  for (const int lineCount : {1, 3000}) {
+    std::vector<Group> blocks = {
+        T(0, "BLOCK"),  T(2, "C"),      R(10, 0),       R(20, 0), T(0, "LINE"),
+        R(10, 0),       R(20, 0),       R(11, 0),       R(21, 5), T(0, "ENDBLK"),
+        T(0, "BLOCK"),  T(2, "B"),      R(10, 0),       R(20, 0), T(0, "POLYLINE"),
+        I(70, 1),       T(0, "VERTEX"), R(10, 0),       R(20, 0), T(0, "VERTEX"),
+        R(10, 1),       R(20, 0),       T(0, "VERTEX"), R(10, 1), R(20, 1),
+        T(0, "SEQEND"), T(0, "INSERT"), T(2, "C"),      R(10, 2), R(20, 0)};
+    for (int line = 0; line < lineCount; ++line) {
+      const std::vector<Group> more = {T(0, "LINE"), T(8, "0"), R(10, line), R(20, 3),
+                                       R(11, line),  R(21, 4),  R(30, 0),    R(31, 0)};
+      blocks.insert(blocks.end(), more.begin(), more.end());
+    }
+    blocks.push_back(T(0, "ENDBLK"));
+    const std::size_t perInsert = 3 + 1 + static_cast<std::size_t>(lineCount);
+    std::vector<Group> entities;
+    for (int insert = 0; insert < 3; ++insert) {
+      const std::vector<Group> more = {T(0, "INSERT"), T(2, "B"), R(10, 10000.0 * insert),
+                                       R(20, 0)};
+      entities.insert(entities.end(), more.begin(), more.end());
+    }
+    const RecordingPen pen = Drawn(Drawing({}, blocks, entities));
+    ASSERT_EQ(pen.lines.size(), 3 * perInsert) << lineCount;
+    for (std::size_t index = perInsert; index < pen.lines.size(); ++index) {
+      const RecordedLine& first = pen.lines[index % perInsert];
+      const double shift = 10000.0 * static_cast<double>(index / perInsert);
+      EXPECT_EQ(pen.lines[index].x0, first.x0 + shift) << lineCount << " " << index;
+      EXPECT_EQ(pen.lines[index].y1, first.y1) << lineCount << " " << index;
+    }
+  }
+}
+
 // The extents before the scale is known: an arc's ends and its turning
 // points, through a mirrored, turned and scaled insert, give its exact box.
 TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
@@ -525,6 +594,57 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
   for (int side = 0; side < 4; ++side) EXPECT_NEAR(box[side], exact[side], 1e-6) << side;
   // Far fewer pieces than chords would be.
   EXPECT_LE(pen.lines.size(), 6u);
+}
+
+// Layouts that writers and editors leave: each must draw the inserted
+// block's line and the drawing's own, leave out the line on a layer that is
+// off, and do so in the pass that finds the extents too.
+TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
+  const std::vector<Group> tables = {T(0, "SECTION"), T(2, "TABLES"), T(0, "LAYER"),
+                                     T(2, "OFF"),     I(62, -1),      T(0, "ENDSEC")};
+  const std::vector<Group> block = {T(0, "SECTION"), T(2, "BLOCKS"), T(0, "BLOCK"),
+                                    T(2, "B"),       R(10, 0),       R(20, 0),
+                                    T(0, "LINE"),    R(10, 0),       R(20, 0),
+                                    R(11, 50),       R(21, 50),      T(0, "ENDBLK"),
+                                    T(0, "ENDSEC")};
+  const std::vector<Group> entities = {T(0, "SECTION"), T(2, "ENTITIES"), T(0, "INSERT"),
+                                       T(2, "B"),       R(10, 10),        R(20, 0),
+                                       T(0, "LINE"),    R(10, 0),         R(20, 0),
+                                       R(11, 1),        R(21, 1),         T(0, "LINE"),
+                                       T(8, "OFF"),     R(10, -500),      R(20, 0),
+                                       R(11, 0),        R(21, 0),         T(0, "ENDSEC")};
+  const auto joined = [](const std::vector<std::vector<Group>>& sections) {
+    std::vector<Group> all;
+    for (const std::vector<Group>& section : sections) {
+      all.insert(all.end(), section.begin(), section.end());
+    }
+    all.push_back(T(0, "EOF"));
+    return all;
+  };
+  const std::vector<Group> usualGroups = joined({tables, block, entities});
+  const std::string usual = Ascii(usualGroups);
+  std::string padded;
+  for (const char c : usual) padded += c == '\r' ? std::string("    \r") : std::string(1, c);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } layouts[] = {
+      {"entities before the blocks", Ascii(joined({tables, entities, block}))},
+      {"entities before the tables", Ascii(joined({block, entities, tables}))},
+      {"binary, a DOS end-of-file mark after EOF", Binary(usualGroups, true) + "\x1a"},
+      {"a byte order mark first", "\xEF\xBB\xBF" + usual},
+      {"a DOS end-of-file mark after EOF", usual + "\x1a"},
+      {"text after EOF", usual + "not a group\n"},
+      {"every field padded with blanks", padded},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    DxfResult result;
+    const RecordingPen pen = Drawn(layout.bytes, &result);
+    EXPECT_FALSE(result.Failed());
+    ASSERT_EQ(pen.lines.size(), 2u);
+    EXPECT_EQ(pen.lines[0].x1, 60.0);
+  }
 }
 
 TEST(DrawingSplines, FitPointsAloneMakeACurveThatCloses) {
