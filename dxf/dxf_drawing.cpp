@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "dxf/drawing_text.h"
-#include "dxf/dxf_group_reader.h"
+#include "dxf/dxf_records.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
-// DXF's group codes run from 0 to 1071; others are looked for one by one.
-constexpr std::size_t kIndexedCodeCount = 1072;
-// The groups of blocks kept take at most this share of the drawing's size,
-// or the least size, whichever is more.
-constexpr std::size_t kKeptShare = 16;
-constexpr std::size_t kLeastKeptSize = 64 * 1024;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Layer flag bits, polyline flag bits, vertex flag bits.
@@ -132,7 +126,7 @@ class PathStrokes final : public StrokeSink {
 struct DxfDrawing::State {
   const std::uint8_t* bytes = nullptr;
   std::size_t size = 0;
-  std::optional<DxfGroupReader> reader;
+  std::optional<DxfRecordReader> records;
   DxfResult fault;
   std::string version;
   std::string codePage;
@@ -147,42 +141,6 @@ struct DxfDrawing::State {
   // Block names by the handles of their block records.
   std::unordered_map<std::string, std::string> blockRecordNames;
   std::optional<std::size_t> entitiesOffset;
-  // Set once the reader has met the EOF record, after which no byte counts.
-  bool endOfFile = false;
-
-  // The record being read: its kind and its groups after the kind.
-  std::vector<DxfGroup> groups;
-  // Where the first group of each code is among groups, so that an entity's
-  // many look-ups take one step each: valid where its record number is the
-  // record's own, so that nothing is cleared between records.
-  struct FirstGroup {
-    std::uint32_t record = 0;
-    std::uint32_t index = 0;
-  };
-  std::vector<FirstGroup> firstGroups = std::vector<FirstGroup>(kIndexedCodeCount);
-  std::uint32_t recordNumber = 0;
-  // The group 0 after the last record read: where it starts and ends, and
-  // the kind it gives.
-  struct KindGroup {
-    std::size_t start = std::numeric_limits<std::size_t>::max();
-    std::size_t end = 0;
-    std::string_view kind;
-  };
-  KindGroup nextKind;
-  // The records of blocks by their byte offset, as read at a first insert:
-  // a block is drawn at every insert of it, and reading its groups again
-  // would cost more than drawing them.
-  struct KeptRecord {
-    std::string_view kind;
-    std::size_t end = 0;
-    std::size_t firstGroup = 0;
-    std::size_t groupCount = 0;
-  };
-  std::unordered_map<std::size_t, KeptRecord> keptRecords;
-  std::vector<DxfGroup> keptGroups;
-  // What is kept and what may be, counted in groups.
-  std::size_t keptCost = 0;
-  std::size_t keptBudget = 0;
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
@@ -221,129 +179,24 @@ struct DxfDrawing::State {
   }
 
   // The next record: a group 0 and its kind, and every group up to the next
-  // group 0 in groups. False at the end of the bytes (fault untouched) or on
-  // a fault (set). A block's records are read once and kept.
+  // group 0 in Record(). False at the end of the bytes (fault untouched) or
+  // on a fault (set). A block's records are read once and kept.
   bool NextRecord(std::string_view* kind) {
-    const bool inBlock = !insertChain.empty();
-    const std::size_t start = reader->Offset();
-    if (inBlock) {
-      const auto kept = keptRecords.find(start);
-      if (kept != keptRecords.end()) return UseKeptRecord(kept->second, kind);
-    }
-    if (!ReadRecord(kind)) return false;
-    if (inBlock) KeepRecord(start, *kind);
-    return true;
+    return records->Next(kind, !insertChain.empty(), &fault);
   }
 
-  bool ReadRecord(std::string_view* kind) {
-    if (!ReadKind(kind)) return false;
-    StartGroups();
-    // Writers of old put a DOS end-of-file mark or padding after EOF.
-    if (*kind == "EOF") {
-      endOfFile = true;
-      return true;
-    }
-    DxfGroup group;
-    for (;;) {
-      const std::size_t offset = reader->Offset();
-      const DxfRead read = reader->Next(&group);
-      if (read == DxfRead::kEnd) return true;
-      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
-      if (group.code == 0) {
-        nextKind = {offset, reader->Offset(), group.text};
-        reader->Seek(offset);
-        return true;
-      }
-      AddGroup(group);
-    }
-  }
-
-  // The group 0 that starts a record, skipping what stands before it. The
-  // one that ended the last record was read already.
-  bool ReadKind(std::string_view* kind) {
-    if (reader->Offset() == nextKind.start) {
-      *kind = nextKind.kind;
-      reader->Seek(nextKind.end);
-      return true;
-    }
-    DxfGroup group;
-    for (;;) {
-      const DxfRead read = reader->Next(&group);
-      if (read == DxfRead::kEnd) return false;
-      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
-      if (group.code == 0) break;
-    }
-    *kind = group.text;
-    return true;
-  }
-
-  // A record is what its bytes say, wherever it is read from: kept, it is
-  // the same kind and groups, and the reader goes on after it.
-  void KeepRecord(std::size_t start, std::string_view kind) {
-    // The record's own entry in the map weighs about two groups.
-    const std::size_t cost = groups.size() + 2;
-    if (keptCost + cost > keptBudget) return;
-    keptCost += cost;
-    keptRecords[start] = {kind, reader->Offset(), keptGroups.size(), groups.size()};
-    keptGroups.insert(keptGroups.end(), groups.begin(), groups.end());
-  }
-
-  bool UseKeptRecord(const KeptRecord& kept, std::string_view* kind) {
-    *kind = kept.kind;
-    StartGroups();
-    for (std::size_t index = 0; index < kept.groupCount; ++index)
-      AddGroup(keptGroups[kept.firstGroup + index]);
-    reader->Seek(kept.end);
-    return true;
-  }
-
-  void StartGroups() {
-    groups.clear();
-    if (++recordNumber == 0) {
-      std::fill(firstGroups.begin(), firstGroups.end(), FirstGroup());
-      recordNumber = 1;
-    }
-  }
-
-  void AddGroup(const DxfGroup& group) {
-    const auto code = static_cast<std::size_t>(group.code);
-    if (code < firstGroups.size() && firstGroups[code].record != recordNumber)
-      firstGroups[code] = {recordNumber, static_cast<std::uint32_t>(groups.size())};
-    groups.push_back(group);
-  }
-
-  bool MalformedAt(std::size_t offset) {
-    return Failed(reader->FailureIsNotFinite() ? DxfFault::kNotFinite : DxfFault::kMalformed,
-                  offset);
-  }
-
-  const DxfGroup* Find(int code) const {
-    const auto indexed = static_cast<std::size_t>(code);
-    if (indexed < firstGroups.size()) {
-      const FirstGroup& first = firstGroups[indexed];
-      return first.record == recordNumber ? &groups[first.index] : nullptr;
-    }
-    for (const DxfGroup& group : groups) {
-      if (group.code == code) return &group;
-    }
-    return nullptr;
-  }
-  double Real(int code, double fallback) const {
-    const DxfGroup* group = Find(code);
-    return group ? group->real : fallback;
-  }
+  const DxfRecord& Record() const { return records->Record(); }
+  const std::vector<DxfGroup>& Groups() const { return Record().Groups(); }
+  const DxfGroup* Find(int code) const { return Record().Find(code); }
+  double Real(int code, double fallback) const { return Record().Real(code, fallback); }
   std::int64_t Integer(int code, std::int64_t fallback) const {
-    const DxfGroup* group = Find(code);
-    return group ? group->integer : fallback;
+    return Record().Integer(code, fallback);
   }
-  std::string_view Text(int code) const {
-    const DxfGroup* group = Find(code);
-    return group ? group->text : std::string_view();
-  }
+  std::string_view Text(int code) const { return Record().Text(code); }
   DxfPoint Point(int code, DxfPoint fallback = {}) const {
-    return {Real(code, fallback.x), Real(code + 10, fallback.y), Real(code + 20, fallback.z)};
+    return Record().Point(code, fallback);
   }
-  DxfPoint Extrusion() const { return Point(210, {0, 0, 1}); }
+  DxfPoint Extrusion() const { return Record().Extrusion(); }
 
   // ---- Sections
 
@@ -353,23 +206,21 @@ struct DxfDrawing::State {
                  const DxfTolerance& firstTolerance) {
     bytes = drawingBytes;
     size = drawingSize;
-    keptBudget = std::max(size / kKeptShare, kLeastKeptSize) / sizeof(DxfGroup);
-    reader.emplace(bytes, size);
+    records.emplace(bytes, size);
     StartDrawing(pen, firstTolerance);
-    endOfFile = false;
     std::string section;
     std::string_view kind;
     bool blocksRead = false;
     bool tablesRead = false;
     bool entitiesDrawn = false;
-    while (!endOfFile && NextRecord(&kind)) {
+    while (!records->AtEndOfFile() && NextRecord(&kind)) {
       if (kind == "EOF") {
         section.clear();
       } else if (kind == "SECTION") {
         section = std::string(Text(2));
         if (section == "HEADER") ReadHeader();
         if (section == "ENTITIES" && !entitiesOffset) {
-          entitiesOffset = reader->Offset();
+          entitiesOffset = records->Offset();
           // Entities before the blocks they insert or the layers they lie
           // on are drawn once all are known; read through here like any
           // other section.
@@ -411,7 +262,7 @@ struct DxfDrawing::State {
 
   void ReadHeader() {
     std::string_view variable;
-    for (const DxfGroup& group : groups) {
+    for (const DxfGroup& group : Groups()) {
       if (group.code == 9) {
         variable = group.text;
       } else if (variable == "$ACADVER" && group.code == 1) {
@@ -444,7 +295,7 @@ struct DxfDrawing::State {
 
   void AddLinetype() {
     DxfDashes dashes;
-    for (const DxfGroup& group : groups) {
+    for (const DxfGroup& group : Groups()) {
       if (group.code != 49) continue;
       dashes.lengths.push_back(group.real);
       dashes.patternLength += std::fabs(group.real);
@@ -455,14 +306,14 @@ struct DxfDrawing::State {
 
   void AddDimensionStyle() {
     DimensionStyle style;
-    for (const DxfGroup& group : groups) style.Set(group.code, group);
+    for (const DxfGroup& group : Groups()) style.Set(group.code, group);
     dimensionStyles[UpperCase(Text(2))] = style;
   }
 
   void AddBlock() {
     Block block;
     block.base = Point(10);
-    block.entitiesOffset = reader->Offset();
+    block.entitiesOffset = records->Offset();
     block.external = (Integer(70, 0) & kBlockExternal) != 0;
     blocks[UpperCase(Text(2))] = block;
   }
@@ -487,14 +338,14 @@ struct DxfDrawing::State {
 
   bool TooMuch() {
     if (path->PieceCount() > kMostDrawingPieces || ++visitCount > kMostDrawingPieces) {
-      return Failed(DxfFault::kTooComplex, reader->Offset());
+      return Failed(DxfFault::kTooComplex, records->Offset());
     }
     return true;
   }
 
   // The entities from offset up to the end of their section or block.
   bool DrawEntities(std::size_t offset, const Context& context) {
-    reader->Seek(offset);
+    records->Seek(offset);
     std::string_view kind;
     while (NextRecord(&kind)) {
       if (kind == "ENDSEC" || kind == "ENDBLK" || kind == "EOF") return true;
@@ -929,7 +780,7 @@ struct DxfDrawing::State {
     vertices.clear();
     const double elevation = Real(38, 0.0);
     const double constantWidth = Real(43, 0.0);
-    for (const DxfGroup& group : groups) {
+    for (const DxfGroup& group : Groups()) {
       if (group.code == 10) {
         Vertex vertex;
         vertex.point = {group.real, 0.0, elevation};
@@ -1157,8 +1008,8 @@ struct DxfDrawing::State {
     bool acad = false;
     bool named = false;
     bool inList = false;
-    for (std::size_t index = 0; index < groups.size(); ++index) {
-      const DxfGroup& group = groups[index];
+    for (std::size_t index = 0; index < Groups().size(); ++index) {
+      const DxfGroup& group = Groups()[index];
       if (group.code == 1001) {
         acad = group.text == "ACAD";
         named = inList = false;
@@ -1167,8 +1018,8 @@ struct DxfDrawing::State {
       } else if (acad && group.code == 1002) {
         inList = named && group.text == "{";
         named = false;
-      } else if (inList && group.code == 1070 && index + 1 < groups.size()) {
-        style.Set(group.integer, groups[++index]);
+      } else if (inList && group.code == 1070 && index + 1 < Groups().size()) {
+        style.Set(group.integer, Groups()[++index]);
       }
     }
     return style;
@@ -1177,7 +1028,7 @@ struct DxfDrawing::State {
   // The points that a list of coordinate groups gives (code, code + 10, code + 20).
   void CollectPoints(int code, std::vector<DxfPoint>* into) const {
     into->clear();
-    for (const DxfGroup& group : groups) {
+    for (const DxfGroup& group : Groups()) {
       if (group.code == code) into->push_back({group.real, 0.0, 0.0});
       if (!into->empty() && group.code == code + 10) into->back().y = group.real;
       if (!into->empty() && group.code == code + 20) into->back().z = group.real;
@@ -1186,7 +1037,7 @@ struct DxfDrawing::State {
 
   void CollectReals(int code, std::vector<double>* into) const {
     into->clear();
-    for (const DxfGroup& group : groups) {
+    for (const DxfGroup& group : Groups()) {
       if (group.code == code) into->push_back(group.real);
     }
   }
@@ -1276,13 +1127,13 @@ struct DxfDrawing::State {
   bool DrawHatch() {
     std::size_t at = 0;
     const auto next = [&](int code) -> const DxfGroup* {
-      while (at < groups.size() && groups[at].code != code) ++at;
-      return at < groups.size() ? &groups[at++] : nullptr;
+      while (at < Groups().size() && Groups()[at].code != code) ++at;
+      return at < Groups().size() ? &Groups()[at++] : nullptr;
     };
     const auto value = [&](int code, double fallback) {
       const std::size_t keep = at;
       // The value of code if it comes next among the groups of this item.
-      if (at < groups.size() && groups[at].code == code) return groups[at++].real;
+      if (at < Groups().size() && Groups()[at].code == code) return Groups()[at++].real;
       at = keep;
       return fallback;
     };
@@ -1303,7 +1154,7 @@ struct DxfDrawing::State {
         for (std::int64_t index = 0; index < count->integer; ++index) {
           Vertex vertex;
           if (!next(10)) return false;
-          vertex.point.x = groups[at - 1].real;
+          vertex.point.x = Groups()[at - 1].real;
           vertex.point.y = value(20, 0.0);
           if (hasBulge->integer) vertex.bulge = value(42, 0.0);
           vertices.push_back(vertex);
@@ -1338,12 +1189,12 @@ struct DxfDrawing::State {
       const double offsetX = value(45, 0.0);
       const double offsetY = value(46, 0.0);
       const std::size_t dashCount = static_cast<std::size_t>(std::max<std::int64_t>(
-          at < groups.size() && groups[at].code == 79 ? groups[at++].integer : 0, 0));
+          at < Groups().size() && Groups()[at].code == 79 ? Groups()[at++].integer : 0, 0));
       DxfDashes dashes;
       for (std::size_t dash = 0;
-           dash < dashCount && at < groups.size() && groups[at].code == 49; ++dash) {
-        dashes.lengths.push_back(groups[at].real);
-        dashes.patternLength += std::fabs(groups[at++].real);
+           dash < dashCount && at < Groups().size() && Groups()[at].code == 49; ++dash) {
+        dashes.lengths.push_back(Groups()[at].real);
+        dashes.patternLength += std::fabs(Groups()[at++].real);
       }
       DrawPatternLines(angle->real * kRadiansPerDegree, {baseX, baseY, 0.0},
                        {offsetX, offsetY, 0.0}, dashes);
@@ -1355,14 +1206,14 @@ struct DxfDrawing::State {
   // One edge of a hatch's boundary path after its type, read from *at.
   bool AddHatchEdge(std::int64_t type, std::size_t* at, DxfLoop* loop) {
     const auto real = [&](int code) {
-      while (*at < groups.size() && groups[*at].code != code && groups[*at].code != 72 &&
-             groups[*at].code != 92) {
+      while (*at < Groups().size() && Groups()[*at].code != code && Groups()[*at].code != 72 &&
+             Groups()[*at].code != 92) {
         ++*at;
       }
-      return *at < groups.size() && groups[*at].code == code ? groups[(*at)++].real : 0.0;
+      return *at < Groups().size() && Groups()[*at].code == code ? Groups()[(*at)++].real : 0.0;
     };
     const auto integer = [&](int code, std::int64_t fallback) {
-      if (*at < groups.size() && groups[*at].code == code) return groups[(*at)++].integer;
+      if (*at < Groups().size() && Groups()[*at].code == code) return Groups()[(*at)++].integer;
       return fallback;
     };
     const auto add = [&](const DxfPoint& point) {
@@ -1416,8 +1267,8 @@ struct DxfDrawing::State {
       const std::int64_t knotCount = integer(95, 0);
       const std::int64_t controlCount = integer(96, 0);
       if (knotCount < 0 || controlCount < 0 ||
-          knotCount > static_cast<std::int64_t>(groups.size()) ||
-          controlCount > static_cast<std::int64_t>(groups.size())) {
+          knotCount > static_cast<std::int64_t>(Groups().size()) ||
+          controlCount > static_cast<std::int64_t>(Groups().size())) {
         return false;
       }
       knots.clear();
@@ -1427,8 +1278,8 @@ struct DxfDrawing::State {
       for (std::int64_t index = 0; index < controlCount; ++index) {
         const double x = real(10);
         points.push_back({x, real(20), 0.0});
-        if (*at < groups.size() && groups[*at].code == 42)
-          weights.push_back(groups[(*at)++].real);
+        if (*at < Groups().size() && Groups()[*at].code == 42)
+          weights.push_back(Groups()[(*at)++].real);
       }
       if (points.empty()) {
         if (!HatchSplineFitPoints(at, periodic, real)) return false;
@@ -1454,9 +1305,9 @@ struct DxfDrawing::State {
   // points and knots into points and knots. False when they make no curve.
   template <typename RealOf>
   bool HatchSplineFitPoints(std::size_t* at, bool periodic, const RealOf& real) {
-    if (!(*at < groups.size() && groups[*at].code == 97)) return false;
-    const std::int64_t fitCount = groups[(*at)++].integer;
-    if (fitCount < 2 || fitCount > static_cast<std::int64_t>(groups.size())) return false;
+    if (!(*at < Groups().size() && Groups()[*at].code == 97)) return false;
+    const std::int64_t fitCount = Groups()[(*at)++].integer;
+    if (fitCount < 2 || fitCount > static_cast<std::int64_t>(Groups().size())) return false;
     fitPoints.clear();
     for (std::int64_t index = 0; index < fitCount; ++index) {
       const double x = real(11);
@@ -1464,7 +1315,7 @@ struct DxfDrawing::State {
     }
     const auto tangent = [&](int code) {
       DxfPoint direction;
-      if (*at < groups.size() && groups[*at].code == code) {
+      if (*at < Groups().size() && Groups()[*at].code == code) {
         direction.x = real(code);
         direction.y = real(code + 10);
       }
@@ -1593,7 +1444,7 @@ struct DxfDrawing::State {
   // attachment point (1-9: top, middle, bottom rows of left, centre, right).
   void DrawMtext(const DxfTransform& world, int color) {
     std::string raw;
-    for (const DxfGroup& group : groups) {
+    for (const DxfGroup& group : Groups()) {
       if (group.code == 3) raw += group.text;
     }
     raw += Text(1);
@@ -1673,18 +1524,19 @@ struct DxfDrawing::State {
     if (found == blocks.end() || found->second.external) return true;
     if (std::find(insertChain.begin(), insertChain.end(), folded) != insertChain.end()) {
       fault.blockName = std::string(name);
-      return Failed(DxfFault::kSelfInsert, reader->Offset());
+      return Failed(DxfFault::kSelfInsert, records->Offset());
     }
-    if (insertChain.size() >= kMostNesting) return Failed(DxfFault::kTooDeep, reader->Offset());
+    if (insertChain.size() >= kMostNesting)
+      return Failed(DxfFault::kTooDeep, records->Offset());
     const Block block = found->second;
     inner.transform = DxfTransform::Translation({-block.base.x, -block.base.y, -block.base.z})
                           .Then(transform)
                           .Then(outer.transform);
-    const std::size_t resume = reader->Offset();
+    const std::size_t resume = records->Offset();
     insertChain.push_back(folded);
     const bool drawn = DrawEntities(block.entitiesOffset, inner);
     insertChain.pop_back();
-    reader->Seek(resume);
+    records->Seek(resume);
     return drawn;
   }
 
@@ -1708,7 +1560,7 @@ struct DxfDrawing::State {
     const auto cells = static_cast<std::uint64_t>(std::min(columns, most)) *
                        static_cast<std::uint64_t>(std::min(rows, most));
     if (cells > kMostDrawingPieces || context.multiplicity * cells > kMostDrawingPieces) {
-      return Failed(DxfFault::kTooComplex, reader->Offset());
+      return Failed(DxfFault::kTooComplex, records->Offset());
     }
     Context inner = InsertContext(layerName, color, linetype);
     inner.multiplicity = context.multiplicity * cells;
@@ -1760,7 +1612,7 @@ DxfResult DxfDrawing::Draw(DrawingPen& pen, const DxfTolerance& tolerance) {
   return state_->Draw(pen, tolerance);
 }
 
-bool DxfDrawing::IsBinary() const { return state_->reader && state_->reader->IsBinary(); }
+bool DxfDrawing::IsBinary() const { return state_->records && state_->records->IsBinary(); }
 std::string_view DxfDrawing::Version() const { return state_->version; }
 std::string_view DxfDrawing::CodePage() const { return state_->codePage; }
 std::uint64_t DxfDrawing::DrawnEntityCount() const { return state_->drawnCount; }
