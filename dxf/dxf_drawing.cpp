@@ -9,6 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "dxf/drawing_tables.h"
 #include "dxf/drawing_text.h"
 #include "dxf/dxf_records.h"
 
@@ -17,14 +18,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 
-constexpr int kByBlock = 0;
-constexpr int kByLayer = 256;
-constexpr int kDefaultColor = 7;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Layer flag bits, polyline flag bits, vertex flag bits.
-constexpr std::int64_t kLayerFrozen = 1;
-constexpr std::int64_t kBlockExternal = 4;
 constexpr std::int64_t kPolylineClosed = 1;
 constexpr std::int64_t kPolyline3D = 8;
 constexpr std::int64_t kPolylineMesh = 16;
@@ -41,61 +37,12 @@ double Distance(const DxfPoint& a, const DxfPoint& b) {
                    (b.z - a.z) * (b.z - a.z));
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
-struct Layer {
-  int color = kDefaultColor;
-  int trueColor = -1;
-  bool hidden = false;  // off or frozen
-  std::string linetype;
-};
-
-// What a leader takes from its dimension style.
-struct DimensionStyle {
-  // The header's own defaults, for drawings in inches.
-  double arrowSize = 0.18;
-  double scale = 1.0;
-  // The handle of the block record of the leader's arrow; empty for the
-  // closed filled arrowhead that needs no block.
-  std::string leaderArrow;
-  // The colour of dimension lines and leaders; BYBLOCK leaves the entity's own.
-  std::int64_t lineColor = kByBlock;
-
-  // One dimension variable by its group code (41 DIMASZ, 40 DIMSCALE,
-  // 341 DIMLDRBLK, 176 DIMCLRD); others are not needed. An entity's
-  // override may give a size as an integer (1070) instead of a real.
-  void Set(std::int64_t code, const DxfGroup& value) {
-    const double number = DXFvalueKind(value.code) == DxfValueKind::kReal
-                              ? value.real
-                              : static_cast<double>(value.integer);
-    if (code == 41) arrowSize = number;
-    if (code == 40) scale = number;
-    if (code == 341) leaderArrow = UpperCase(value.text);
-    if (code == 176) lineColor = value.integer;
-  }
-  // The arrowhead's length in drawing units; DIMSCALE 0 scales to a paper
-  // viewport, which a drawing seen in modelspace does not have.
-  double ArrowLength() const { return arrowSize * (scale > 0.0 ? scale : 1.0); }
-};
-
-struct Block {
-  DxfPoint base;
-  std::size_t entitiesOffset = 0;
-  bool external = false;
-};
-
 // What an insert hands down to the entities of its block.
 struct Context {
   DxfTransform transform;
   // The insert's layer, which entities on layer 0 take; empty at the top.
   std::string layer;
-  int blockColor = kDefaultColor;
+  int blockColor = kDxfDefaultColor;
   std::string blockLinetype;
   bool topLevel = true;
   // How many times the block is drawn: the cells of every array around it.
@@ -127,19 +74,8 @@ struct DxfDrawing::State {
   const std::uint8_t* bytes = nullptr;
   std::size_t size = 0;
   std::optional<DxfRecordReader> records;
+  DxfTables tables;
   DxfResult fault;
-  std::string version;
-  std::string codePage;
-  DxfTextEncoding textEncoding = DxfTextEncodingOf("", "");
-  double linetypeScale = 1.0;
-  std::unordered_map<std::string, Layer> layers;
-  std::unordered_map<std::string, DxfDashes> linetypes;
-  std::unordered_map<std::string, Block> blocks;
-  std::unordered_map<std::string, DimensionStyle> dimensionStyles;
-  // The header's dimension variables, for a style the drawing does not define.
-  DimensionStyle headerDimensionStyle;
-  // Block names by the handles of their block records.
-  std::unordered_map<std::string, std::string> blockRecordNames;
   std::optional<std::size_t> entitiesOffset;
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
@@ -155,13 +91,7 @@ struct DxfDrawing::State {
   std::vector<double> weights;
   std::vector<std::string> insertChain;
   std::vector<DxfLoop> hatchLoops;
-  std::string lastLayerName;
-  const Layer* lastLayer = nullptr;
-  bool lastLinetypeKnown = false;
-  std::string lastLinetypeName;
-  const DxfDashes* lastLinetype = nullptr;
   std::vector<double> crossings;
-  DxfDashes scaledDashes;
 
   // Set for a Draw.
   std::optional<DrawingPath> path;
@@ -218,7 +148,7 @@ struct DxfDrawing::State {
         section.clear();
       } else if (kind == "SECTION") {
         section = std::string(Text(2));
-        if (section == "HEADER") ReadHeader();
+        if (section == "HEADER") tables.ReadHeader(Record());
         if (section == "ENTITIES" && !entitiesOffset) {
           entitiesOffset = records->Offset();
           // Entities before the blocks they insert or the layers they lie
@@ -235,12 +165,9 @@ struct DxfDrawing::State {
         tablesRead = tablesRead || section == "TABLES";
         section.clear();
       } else if (section == "TABLES") {
-        if (kind == "LAYER") AddLayer();
-        if (kind == "LTYPE") AddLinetype();
-        if (kind == "DIMSTYLE") AddDimensionStyle();
-        if (kind == "BLOCK_RECORD") blockRecordNames[UpperCase(Text(5))] = std::string(Text(2));
+        tables.AddTableRecord(kind, Record());
       } else if (section == "BLOCKS" && kind == "BLOCK") {
-        AddBlock();
+        tables.AddBlock(Record(), records->Offset());
       }
     }
     if (fault.Failed()) return fault;
@@ -258,64 +185,6 @@ struct DxfDrawing::State {
     const std::string_view rest(reinterpret_cast<const char*>(bytes) + offset, size - offset);
     return rest.find("TABLES") != std::string_view::npos ||
            rest.find("BLOCKS") != std::string_view::npos;
-  }
-
-  void ReadHeader() {
-    std::string_view variable;
-    for (const DxfGroup& group : Groups()) {
-      if (group.code == 9) {
-        variable = group.text;
-      } else if (variable == "$ACADVER" && group.code == 1) {
-        version = std::string(group.text);
-      } else if (variable == "$DWGCODEPAGE" && group.code == 3) {
-        codePage = std::string(group.text);
-      } else if (variable == "$LTSCALE" && group.code == 40 && group.real > 0.0) {
-        linetypeScale = group.real;
-      } else if (variable == "$DIMASZ" && group.code == 40) {
-        headerDimensionStyle.Set(41, group);
-      } else if (variable == "$DIMSCALE" && group.code == 40) {
-        headerDimensionStyle.Set(40, group);
-      }
-    }
-    textEncoding = DxfTextEncodingOf(version, codePage);
-  }
-
-  void AddLayer() {
-    Layer layer;
-    const std::int64_t color = Integer(62, kDefaultColor);
-    layer.color = color == 0 ? kDefaultColor
-                             : static_cast<int>(std::min<std::int64_t>(std::llabs(color), 255));
-    layer.hidden = color < 0 || (Integer(70, 0) & kLayerFrozen) != 0;
-    layer.trueColor = static_cast<int>(Integer(420, -1) & 0xFFFFFF) | (Find(420) ? 0 : -1);
-    layer.linetype = UpperCase(Text(6));
-    layers[UpperCase(Text(2))] = layer;
-    lastLayerName.clear();
-    lastLayer = nullptr;
-  }
-
-  void AddLinetype() {
-    DxfDashes dashes;
-    for (const DxfGroup& group : Groups()) {
-      if (group.code != 49) continue;
-      dashes.lengths.push_back(group.real);
-      dashes.patternLength += std::fabs(group.real);
-    }
-    linetypes[UpperCase(Text(2))] = dashes;
-    lastLinetypeKnown = false;
-  }
-
-  void AddDimensionStyle() {
-    DimensionStyle style;
-    for (const DxfGroup& group : Groups()) style.Set(group.code, group);
-    dimensionStyles[UpperCase(Text(2))] = style;
-  }
-
-  void AddBlock() {
-    Block block;
-    block.base = Point(10);
-    block.entitiesOffset = records->Offset();
-    block.external = (Integer(70, 0) & kBlockExternal) != 0;
-    blocks[UpperCase(Text(2))] = block;
   }
 
   // ---- Drawing
@@ -367,72 +236,39 @@ struct DxfDrawing::State {
 
   // The layer an entity is drawn on: a block's entities on layer 0 take the insert's.
   std::string EffectiveLayer(const Context& context) const {
-    std::string layer = UpperCase(Text(8));
+    std::string layer = DxfUpperCase(Text(8));
     if (layer.empty()) layer = "0";
     if (layer == "0" && !context.layer.empty()) return context.layer;
     return layer;
   }
 
-  // Entities in a row mostly share their layer: the last one found is kept.
-  const Layer* FindLayer(const std::string& name) {
-    if (name == lastLayerName) return lastLayer;
-    const auto found = layers.find(name);
-    lastLayerName = name;
-    lastLayer = found == layers.end() ? nullptr : &found->second;
-    return lastLayer;
-  }
-
-  int EntityColor(const Context& context, const Layer* layer) const {
+  int EntityColor(const Context& context, const DxfLayer* layer) const {
     if (const DxfGroup* trueColor = Find(420)) {
       return kTrueColorFlag | static_cast<int>(trueColor->integer & 0xFFFFFF);
     }
-    const std::int64_t color = Integer(62, kByLayer);
-    if (color == kByBlock) return context.blockColor;
-    if (color == kByLayer || color < 0 || color > 255) return LayerColor(layer);
+    const std::int64_t color = Integer(62, kDxfByLayer);
+    if (color == kDxfByBlock) return context.blockColor;
+    if (color == kDxfByLayer || color < 0 || color > 255) return DxfLayerColor(layer);
     return static_cast<int>(color);
   }
 
-  static int LayerColor(const Layer* layer) {
-    if (!layer) return kDefaultColor;
-    return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
-  }
-
-  std::string EntityLinetype(const Context& context, const Layer* layer) const {
-    std::string linetype = UpperCase(Text(6));
+  std::string EntityLinetype(const Context& context, const DxfLayer* layer) const {
+    std::string linetype = DxfUpperCase(Text(6));
     if (linetype.empty() || linetype == "BYLAYER")
       return layer ? layer->linetype : std::string();
     if (linetype == "BYBLOCK") return context.blockLinetype;
     return linetype;
   }
 
-  // Entities in a row mostly share their linetype too.
-  const DxfDashes* FindLinetype(const std::string& name) {
-    if (lastLinetypeKnown && name == lastLinetypeName) return lastLinetype;
-    const auto found = linetypes.find(name);
-    lastLinetypeKnown = true;
-    lastLinetypeName = name;
-    lastLinetype = found == linetypes.end() ? nullptr : &found->second;
-    return lastLinetype;
-  }
-
-  const DxfDashes* Dashes(const std::string& linetype, double scale) {
-    const DxfDashes* found = FindLinetype(linetype);
-    if (!found || found->lengths.empty()) return nullptr;
-    scaledDashes = *found;
-    for (double& length : scaledDashes.lengths) length *= scale;
-    scaledDashes.patternLength *= scale;
-    return &scaledDashes;
-  }
-
   // One entity whose groups are read; false on a fault.
   bool DrawEntity(std::string_view kind, const Context& context) {
     if (context.topLevel && Integer(67, 0) == 1) return SkipFollowers(kind);
     const std::string layerName = EffectiveLayer(context);
-    const Layer* layer = FindLayer(layerName);
+    const DxfLayer* layer = tables.FindLayer(layerName);
     if ((layer && layer->hidden) || Integer(60, 0) == 1) return SkipFollowers(kind);
     const int color = EntityColor(context, layer);
     const std::string linetype = EntityLinetype(context, layer);
-    const DxfDashes* dashes = Dashes(linetype, Real(48, 1.0) * linetypeScale);
+    const DxfDashes* dashes = tables.Dashes(linetype, Real(48, 1.0) * tables.LinetypeScale());
     const DxfTransform world = context.transform;
     const DxfPoint extrusion = Extrusion();
     const bool upright = extrusion.x == 0.0 && extrusion.y == 0.0 && extrusion.z > 0.0;
@@ -935,9 +771,10 @@ struct DxfDrawing::State {
   // is BYBLOCK, which leaves the leader's own.
   bool DrawLeader(const Context& context, const std::string& layerName, int entityColor,
                   const std::string& linetype, const DxfDashes* dashes) {
-    const DimensionStyle style = LeaderStyle();
-    const int color = style.lineColor == kByLayer ? LayerColor(FindLayer(layerName))
-                      : style.lineColor > 0 && style.lineColor < kByLayer
+    const DxfDimensionStyle style = LeaderStyle();
+    const int color = style.lineColor == kDxfByLayer
+                          ? DxfLayerColor(tables.FindLayer(layerName))
+                      : style.lineColor > 0 && style.lineColor < kDxfByLayer
                           ? static_cast<int>(style.lineColor)
                           : entityColor;
     // The vertices, which a spline path passes through as its fit points.
@@ -957,13 +794,12 @@ struct DxfDrawing::State {
                      [&](const DxfPoint& at) { return at.x != tip.x || at.y != tip.y; });
     if (!(length > 0.0) || behind == fitPoints.end()) return true;
     const double angle = std::atan2(tip.y - behind->y, tip.x - behind->x);
-    const auto block = blockRecordNames.find(style.leaderArrow);
-    if (!style.leaderArrow.empty() && block != blockRecordNames.end()) {
+    const std::string* block = tables.BlockRecordName(style.leaderArrow);
+    if (!style.leaderArrow.empty() && block) {
       const DxfTransform transform = DxfTransform::Scaling(length, length, length)
                                          .Then(DxfTransform::RotationZ(angle))
                                          .Then(DxfTransform::Translation(tip));
-      return DrawBlock(block->second, transform, InsertContext(layerName, color, linetype),
-                       context);
+      return DrawBlock(*block, transform, InsertContext(layerName, color, linetype), context);
     }
     const double backX = -std::cos(angle) * length;
     const double backY = -std::sin(angle) * length;
@@ -999,12 +835,10 @@ struct DxfDrawing::State {
   // when the drawing does not define it) with the entity's own overrides:
   // the ACAD application data's DSTYLE list of variable codes (1070), each
   // followed by its value.
-  DimensionStyle LeaderStyle() const {
-    std::string name = UpperCase(Text(3));
+  DxfDimensionStyle LeaderStyle() const {
+    std::string name = DxfUpperCase(Text(3));
     if (name.empty()) name = "STANDARD";
-    const auto found = dimensionStyles.find(name);
-    DimensionStyle style =
-        found == dimensionStyles.end() ? headerDimensionStyle : found->second;
+    DxfDimensionStyle style = tables.DimensionStyle(name);
     bool acad = false;
     bool named = false;
     bool inList = false;
@@ -1390,8 +1224,8 @@ struct DxfDrawing::State {
   // TEXT and ATTRIB: one line at its insertion point, or aligned on its
   // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
   void DrawText(const DxfTransform& object, int color, int verticalCode) {
-    DecodeDxfText(Text(1), textEncoding, &textCharacters);
-    TextOfText(textCharacters, textEncoding, &text);
+    DecodeDxfText(Text(1), tables.TextEncoding(), &textCharacters);
+    TextOfText(textCharacters, tables.TextEncoding(), &text);
     const double height = Real(40, 1.0);
     const double widthFactor = Real(41, 1.0);
     const double oblique = Real(51, 0.0) * kRadiansPerDegree;
@@ -1452,8 +1286,8 @@ struct DxfDrawing::State {
     const double referenceWidth = Real(41, 0.0);
     const double spacing = 5.0 / 3.0 * Real(44, 1.0);
     const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
-    DecodeDxfText(raw, textEncoding, &textCharacters);
-    TextOfMtext(textCharacters, textEncoding, height, &text);
+    DecodeDxfText(raw, tables.TextEncoding(), &textCharacters);
+    TextOfMtext(textCharacters, tables.TextEncoding(), height, &text);
     WrapText(referenceWidth / height, &text);
     // The text's direction: its X axis in the world, or a turn in its object system.
     DxfTransform direction;
@@ -1519,16 +1353,16 @@ struct DxfDrawing::State {
   // reader stands after the inserting entity and is put back there.
   bool DrawBlock(std::string_view name, const DxfTransform& transform, Context inner,
                  const Context& outer) {
-    const std::string folded = UpperCase(name);
-    const auto found = blocks.find(folded);
-    if (found == blocks.end() || found->second.external) return true;
+    const std::string folded = DxfUpperCase(name);
+    const DxfBlock* found = tables.FindBlock(folded);
+    if (!found || found->external) return true;
     if (std::find(insertChain.begin(), insertChain.end(), folded) != insertChain.end()) {
       fault.blockName = std::string(name);
       return Failed(DxfFault::kSelfInsert, records->Offset());
     }
     if (insertChain.size() >= kMostNesting)
       return Failed(DxfFault::kTooDeep, records->Offset());
-    const Block block = found->second;
+    const DxfBlock block = *found;
     inner.transform = DxfTransform::Translation({-block.base.x, -block.base.y, -block.base.z})
                           .Then(transform)
                           .Then(outer.transform);
@@ -1613,7 +1447,7 @@ DxfResult DxfDrawing::Draw(DrawingPen& pen, const DxfTolerance& tolerance) {
 }
 
 bool DxfDrawing::IsBinary() const { return state_->records && state_->records->IsBinary(); }
-std::string_view DxfDrawing::Version() const { return state_->version; }
-std::string_view DxfDrawing::CodePage() const { return state_->codePage; }
+std::string_view DxfDrawing::Version() const { return state_->tables.Version(); }
+std::string_view DxfDrawing::CodePage() const { return state_->tables.CodePage(); }
 std::uint64_t DxfDrawing::DrawnEntityCount() const { return state_->drawnCount; }
 const std::vector<DxfSkippedKind>& DxfDrawing::SkippedKinds() const { return state_->skipped; }
