@@ -12,6 +12,7 @@
 #include "dxf/drawing_tables.h"
 #include "dxf/drawing_text.h"
 #include "dxf/dxf_records.h"
+#include "dxf/entity_polylines.h"
 
 namespace {
 
@@ -49,14 +50,6 @@ struct Context {
   std::uint64_t multiplicity = 1;
 };
 
-struct Vertex {
-  DxfPoint point;
-  double startWidth = 0.0;
-  double endWidth = 0.0;
-  double bulge = 0.0;
-  std::int64_t flags = 0;
-};
-
 // The font's strokes into a drawing path, in the text's own units.
 class PathStrokes final : public StrokeSink {
  public:
@@ -77,12 +70,8 @@ struct DxfDrawing::State {
   DxfTables tables;
   DxfResult fault;
   std::optional<std::size_t> entitiesOffset;
-  std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
-  // The run of wide polyline segments being drawn: its sides, each from its start.
-  std::vector<DxfPoint> leftSide;
-  std::vector<DxfPoint> rightSide;
   // The text being drawn, its room kept from one entity to the next.
   std::u32string textCharacters;
   DxfText text;
@@ -91,10 +80,12 @@ struct DxfDrawing::State {
   std::vector<double> weights;
   std::vector<std::string> insertChain;
   std::vector<DxfLoop> hatchLoops;
+  std::vector<DxfVertex> hatchVertices;
   std::vector<double> crossings;
 
   // Set for a Draw.
   std::optional<DrawingPath> path;
+  std::optional<DxfPolylineDrawing> polylines;
   DxfTolerance tolerance;
   std::uint64_t visitCount = 0;
   std::uint64_t drawnCount = 0;
@@ -192,6 +183,7 @@ struct DxfDrawing::State {
   void StartDrawing(DrawingPen& pen, const DxfTolerance& drawingTolerance) {
     fault = {};
     path.emplace(pen);
+    polylines.emplace(*path);
     tolerance = drawingTolerance;
     visitCount = 0;
     drawnCount = 0;
@@ -295,7 +287,7 @@ struct DxfDrawing::State {
       DrawEllipse();
     } else if (kind == "LWPOLYLINE") {
       path->Start(object, color, dashes, tolerance);
-      DrawLightPolyline();
+      polylines->DrawLightPolyline(Record());
     } else if (kind == "POLYLINE") {
       return DrawPolyline(world, object, color, dashes);
     } else if (kind == "SOLID" || kind == "TRACE") {
@@ -388,251 +380,6 @@ struct DxfDrawing::State {
     }
   }
 
-  // The vertices as read, then drawn: lines and bulge arcs, wide segments as
-  // fills inside the outline of each run of them.
-  void DrawVertices(bool closed) {
-    const std::size_t count = vertices.size();
-    if (count == 0) return;
-    if (count == 1) return path->Dot(vertices[0].point);
-    const std::size_t segmentCount = closed ? count : count - 1;
-    const auto wide = [&](std::size_t index) {
-      return vertices[index].startWidth > 0.0 || vertices[index].endWidth > 0.0;
-    };
-    // A closed polyline's run of wide segments may pass its first vertex: the
-    // drawing starts after a thin segment so that no run is cut in two.
-    std::size_t start = 0;
-    bool wideAllRound = closed;
-    for (std::size_t index = 0; closed && index < segmentCount; ++index) {
-      if (wide(index)) continue;
-      start = (index + 1) % segmentCount;
-      wideAllRound = false;
-      break;
-    }
-    leftSide.clear();
-    rightSide.clear();
-    bool joined = false;
-    for (std::size_t step = 0; step < segmentCount; ++step) {
-      const std::size_t index = (start + step) % segmentCount;
-      const Vertex& from = vertices[index];
-      const Vertex& to = vertices[(index + 1) % count];
-      if (wide(index)) {
-        AddWideSegment(index, closed);
-        joined = false;
-        continue;
-      }
-      DrawWideOutline(false);
-      if (!joined) path->MoveTo(from.point);
-      joined = true;
-      const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
-      if (arc.radius > 0.0) {
-        path->Arc(arc.center, arc.radius, arc.startAngle, arc.sweep, true, &to.point);
-      } else {
-        path->LineTo(to.point);
-      }
-    }
-    DrawWideOutline(wideAllRound);
-  }
-
-  // Whether a and b are one point but for the rounding of their coordinates.
-  static bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
-    const double scale = std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y);
-    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) <= scale * 1e-12;
-  }
-
-  // The outline of the run of wide segments gathered, then a new run: each
-  // side once, so that readers that skip fills show the shape and no line
-  // across it. A closed polyline wide all round is two rings; any other run
-  // is its left side forward, its end, its right side back and its start.
-  void DrawWideOutline(bool rings) {
-    if (leftSide.empty()) return;
-    const auto through = [&](const std::vector<DxfPoint>& side, bool forward) {
-      const std::size_t last = side.size() - 1;
-      for (std::size_t step = 1; step <= last; ++step) {
-        path->LineTo(side[forward ? step : last - step]);
-      }
-    };
-    if (rings) {
-      CloseSide(&leftSide);
-      CloseSide(&rightSide);
-      path->MoveTo(leftSide[0]);
-      through(leftSide, true);
-      path->MoveTo(rightSide[0]);
-      through(rightSide, true);
-    } else {
-      path->MoveTo(leftSide[0]);
-      through(leftSide, true);
-      path->LineTo(rightSide.back());
-      through(rightSide, false);
-      path->LineTo(leftSide[0]);
-    }
-    leftSide.clear();
-    rightSide.clear();
-  }
-
-  // The segment from vertex index to the next: the one before it or after
-  // it (step -1 or 1) if the polyline has one there.
-  std::optional<std::size_t> Neighbour(std::size_t index, int step, bool closed) const {
-    const std::size_t segmentCount = closed ? vertices.size() : vertices.size() - 1;
-    if (step < 0) {
-      if (index > 0) return index - 1;
-      return closed ? std::optional<std::size_t>(segmentCount - 1) : std::nullopt;
-    }
-    if (index + 1 < segmentCount) return index + 1;
-    return closed ? std::optional<std::size_t>(0) : std::nullopt;
-  }
-
-  // The left and right sides of the straight segment from vertex index, each
-  // from its start to its end; false for an arc or a segment of no length.
-  bool StraightSides(std::size_t index, DxfPoint* left, DxfPoint* right) const {
-    const Vertex& from = vertices[index];
-    const Vertex& to = vertices[(index + 1) % vertices.size()];
-    const double dx = to.point.x - from.point.x;
-    const double dy = to.point.y - from.point.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (from.bulge != 0.0 || !(length > 0.0)) return false;
-    const double nx = -dy / length;
-    const double ny = dx / length;
-    const auto side = [&](const DxfPoint& at, double width, double sign) {
-      return DxfPoint{at.x + sign * nx * width / 2.0, at.y + sign * ny * width / 2.0, at.z};
-    };
-    left[0] = side(from.point, from.startWidth, 1.0);
-    left[1] = side(to.point, from.endWidth, 1.0);
-    right[0] = side(from.point, from.startWidth, -1.0);
-    right[1] = side(to.point, from.endWidth, -1.0);
-    return true;
-  }
-
-  // The end (0 start, 1 end) of the side own moved to where it crosses the
-  // line through other. It stays where it is when the two are all but
-  // parallel (within pi/100 either way), where a mitre would reach beyond
-  // reason, and when the crossing lies beyond the side's other end, where
-  // the side would turn back on itself.
-  static DxfPoint MitrePoint(const DxfPoint own[2], const DxfPoint other[2], std::size_t end) {
-    const double ax = own[1].x - own[0].x;
-    const double ay = own[1].y - own[0].y;
-    const double bx = other[1].x - other[0].x;
-    const double by = other[1].y - other[0].y;
-    const double cross = ax * by - ay * bx;
-    const double lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
-    if (!(std::fabs(cross) > std::sin(kPi / 100.0) * lengths)) return own[end];
-    const double t = ((other[0].x - own[0].x) * by - (other[0].y - own[0].y) * bx) / cross;
-    if (end == 1 ? !(t > 0.0) : !(t < 1.0)) return own[end];
-    return {own[0].x + ax * t, own[0].y + ay * t, own[end].z};
-  }
-
-  // Straight segments meet in a mitre: the sides of the one from vertex
-  // index (left and right, each from its start to its end) run on to where
-  // they cross the sides of a straight neighbour, so that no notch opens on
-  // the outside of the bend.
-  void MitreJoints(std::size_t index, bool closed, DxfPoint* left, DxfPoint* right) const {
-    const DxfPoint ownLeft[2] = {left[0], left[1]};
-    const DxfPoint ownRight[2] = {right[0], right[1]};
-    for (const int step : {-1, 1}) {
-      const std::optional<std::size_t> neighbour = Neighbour(index, step, closed);
-      DxfPoint otherLeft[2];
-      DxfPoint otherRight[2];
-      if (!neighbour || !StraightSides(*neighbour, otherLeft, otherRight)) continue;
-      const std::size_t end = step < 0 ? 0 : 1;
-      left[end] = MitrePoint(ownLeft, otherLeft, end);
-      right[end] = MitrePoint(ownRight, otherRight, end);
-    }
-  }
-
-  // A segment with widths: each chord of it a filled quadrilateral, its sides
-  // added to the run's. Where the sides do not meet the run's last ones (a
-  // square joint), a triangle from the vertex fills the notch that the
-  // outline's step from one to the other closes.
-  void AddWideSegment(std::size_t segment, bool closed) {
-    const Vertex& from = vertices[segment];
-    const Vertex& to = vertices[(segment + 1) % vertices.size()];
-    const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
-    const double dx = to.point.x - from.point.x;
-    const double dy = to.point.y - from.point.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > 0.0)) return;
-    const std::size_t count =
-        arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius))
-                         : 1;
-    const auto along = [&](std::size_t index) {
-      if (arc.radius <= 0.0) return index == 0 ? from.point : to.point;
-      const double angle =
-          arc.startAngle + arc.sweep * static_cast<double>(index) / static_cast<double>(count);
-      return DxfPoint{arc.center.x + arc.radius * std::cos(angle),
-                      arc.center.y + arc.radius * std::sin(angle), from.point.z};
-    };
-    // Each point's two sides: across the chord for a line, along the radius
-    // for an arc, left of the way the segment runs on either.
-    points.clear();
-    fitPoints.clear();
-    for (std::size_t index = 0; index <= count; ++index) {
-      const DxfPoint at = along(index);
-      const double share = static_cast<double>(index) / static_cast<double>(count);
-      const double half = (from.startWidth + (from.endWidth - from.startWidth) * share) / 2.0;
-      double nx = -dy / length;
-      double ny = dx / length;
-      if (arc.radius > 0.0) {
-        const double inward = arc.sweep > 0.0 ? -1.0 : 1.0;
-        nx = inward * (at.x - arc.center.x) / arc.radius;
-        ny = inward * (at.y - arc.center.y) / arc.radius;
-      }
-      points.push_back({at.x + nx * half, at.y + ny * half, at.z});
-      fitPoints.push_back({at.x - nx * half, at.y - ny * half, at.z});
-    }
-    if (arc.radius <= 0.0) MitreJoints(segment, closed, points.data(), fitPoints.data());
-    for (std::size_t index = 0; index < count; ++index) {
-      const DxfPoint quad[4] = {points[index], points[index + 1], fitPoints[index + 1],
-                                fitPoints[index]};
-      path->Fill(quad, 4);
-    }
-    AddToSide(from.point, points, &leftSide);
-    AddToSide(from.point, fitPoints, &rightSide);
-  }
-
-  // A ring's side back at its start, across the first vertex as at any other.
-  void CloseSide(std::vector<DxfPoint>* side) {
-    const DxfPoint start = side->front();
-    if (SamePoint(side->back(), start)) {
-      side->back() = start;
-    } else {
-      AddToSide(vertices[0].point, {start}, side);
-    }
-  }
-
-  // A segment's side (from its start at vertex) on from the run's side, each
-  // point once: a side that shrinks to a point (the inside of a dot) draws
-  // nothing.
-  void AddToSide(const DxfPoint& vertex, const std::vector<DxfPoint>& own,
-                 std::vector<DxfPoint>* side) {
-    if (!side->empty() && !SamePoint(side->back(), own[0])) {
-      const DxfPoint notch[3] = {vertex, side->back(), own[0]};
-      path->Fill(notch, 3);
-    }
-    for (const DxfPoint& point : own) {
-      if (side->empty() || !SamePoint(side->back(), point)) side->push_back(point);
-    }
-  }
-
-  void DrawLightPolyline() {
-    vertices.clear();
-    const double elevation = Real(38, 0.0);
-    const double constantWidth = Real(43, 0.0);
-    for (const DxfGroup& group : Groups()) {
-      if (group.code == 10) {
-        Vertex vertex;
-        vertex.point = {group.real, 0.0, elevation};
-        vertex.startWidth = vertex.endWidth = constantWidth;
-        vertices.push_back(vertex);
-      } else if (!vertices.empty()) {
-        Vertex& vertex = vertices.back();
-        if (group.code == 20) vertex.point.y = group.real;
-        if (group.code == 40) vertex.startWidth = group.real;
-        if (group.code == 41) vertex.endWidth = group.real;
-        if (group.code == 42) vertex.bulge = group.real;
-      }
-    }
-    DrawVertices((Integer(70, 0) & kPolylineClosed) != 0);
-  }
-
   // POLYLINE and its VERTEX records up to SEQEND: 2D (with bulges and
   // widths, in its object system), 3D, polyface meshes and grids.
   bool DrawPolyline(const DxfTransform& world, const DxfTransform& object, int color,
@@ -643,8 +390,9 @@ struct DxfDrawing::State {
     const double elevation = Real(30, 0.0);
     const std::int64_t meshColumns = std::max<std::int64_t>(Integer(71, 0), 1);
     const std::int64_t meshRows = std::max<std::int64_t>(Integer(72, 0), 1);
+    std::vector<DxfVertex>& vertices = polylines->Vertices();
     vertices.clear();
-    std::vector<Vertex> faces;
+    std::vector<DxfVertex> faces;
     std::string_view kind;
     bool ended = false;
     while (NextRecord(&kind)) {
@@ -653,7 +401,7 @@ struct DxfDrawing::State {
         break;
       }
       if (kind != "VERTEX") continue;
-      Vertex vertex;
+      DxfVertex vertex;
       vertex.point = Point(10, {0, 0, elevation});
       vertex.startWidth = Real(40, startWidth);
       vertex.endWidth = Real(41, endWidth);
@@ -674,60 +422,20 @@ struct DxfDrawing::State {
     const bool closed = (flags & kPolylineClosed) != 0;
     if (flags & kPolyface) {
       path->Start(world, color, dashes, tolerance);
-      DrawFaces(faces);
+      polylines->DrawFaces(faces);
     } else if (flags & kPolylineMesh) {
       path->Start(world, color, dashes, tolerance);
-      DrawMesh(meshColumns, meshRows, closed, (flags & kPolylineClosedN) != 0);
+      polylines->DrawMesh(meshColumns, meshRows, closed, (flags & kPolylineClosedN) != 0);
     } else if (flags & kPolyline3D) {
       path->Start(world, color, dashes, tolerance);
-      for (Vertex& vertex : vertices) vertex.bulge = vertex.startWidth = vertex.endWidth = 0.0;
-      DrawVertices(closed);
+      for (DxfVertex& vertex : vertices)
+        vertex.bulge = vertex.startWidth = vertex.endWidth = 0.0;
+      polylines->DrawVertices(closed);
     } else {
       path->Start(object, color, dashes, tolerance);
-      DrawVertices(closed);
+      polylines->DrawVertices(closed);
     }
     return true;
-  }
-
-  // A polyface mesh: each face record names up to four vertices (from 1; a
-  // negative index hides the edge that starts there).
-  void DrawFaces(const std::vector<Vertex>& faces) {
-    for (const Vertex& face : faces) {
-      const std::int64_t indexes[4] = {static_cast<std::int64_t>(face.point.x),
-                                       static_cast<std::int64_t>(face.point.y),
-                                       static_cast<std::int64_t>(face.point.z),
-                                       static_cast<std::int64_t>(face.bulge)};
-      std::size_t cornerCount = 0;
-      while (cornerCount < 4 && indexes[cornerCount] != 0) ++cornerCount;
-      for (std::size_t corner = 0; corner < cornerCount; ++corner) {
-        const std::int64_t from = indexes[corner];
-        const std::int64_t to = std::llabs(indexes[(corner + 1) % cornerCount]);
-        if (from < 0 || from > static_cast<std::int64_t>(vertices.size()) ||
-            to > static_cast<std::int64_t>(vertices.size())) {
-          continue;
-        }
-        path->MoveTo(vertices[static_cast<std::size_t>(from - 1)].point);
-        path->LineTo(vertices[static_cast<std::size_t>(to - 1)].point);
-      }
-    }
-  }
-
-  void DrawMesh(std::int64_t columns, std::int64_t rows, bool closedM, bool closedN) {
-    const auto vertexCount = static_cast<std::int64_t>(vertices.size());
-    if (columns > vertexCount || rows > vertexCount || columns * rows > vertexCount) return;
-    const auto at = [&](std::int64_t m, std::int64_t n) {
-      return vertices[static_cast<std::size_t>(m * rows + n)].point;
-    };
-    for (std::int64_t m = 0; m < columns; ++m) {
-      path->MoveTo(at(m, 0));
-      for (std::int64_t n = 1; n < rows; ++n) path->LineTo(at(m, n));
-      if (closedN && rows > 1) path->LineTo(at(m, 0));
-    }
-    for (std::int64_t n = 0; n < rows; ++n) {
-      path->MoveTo(at(0, n));
-      for (std::int64_t m = 1; m < columns; ++m) path->LineTo(at(m, n));
-      if (closedM && columns > 1) path->LineTo(at(0, n));
-    }
   }
 
   // Corners 1, 2, 4, 3 of DXF's order make the outline; a triangle repeats its third.
@@ -984,16 +692,16 @@ struct DxfDrawing::State {
         const DxfGroup* hasBulge = next(72);
         const DxfGroup* count = next(93);
         if (!hasBulge || !count || count->integer < 0) return false;
-        vertices.clear();
+        hatchVertices.clear();
         for (std::int64_t index = 0; index < count->integer; ++index) {
-          Vertex vertex;
+          DxfVertex vertex;
           if (!next(10)) return false;
           vertex.point.x = Groups()[at - 1].real;
           vertex.point.y = value(20, 0.0);
           if (hasBulge->integer) vertex.bulge = value(42, 0.0);
-          vertices.push_back(vertex);
+          hatchVertices.push_back(vertex);
         }
-        LoopOfVertices(&loop);
+        DxfLoopOfVertices(hatchVertices, *path, &loop);
         continue;
       }
       const DxfGroup* edgeCount = next(93);
@@ -1159,25 +867,6 @@ struct DxfDrawing::State {
     const DxfPoint endTangent = tangent(13);
     weights.clear();
     return InterpolateSpline(fitPoints, startTangent, endTangent, periodic, &points, &knots);
-  }
-
-  // The polyline path of vertices (bulges flattened) as a loop.
-  void LoopOfVertices(DxfLoop* loop) {
-    for (std::size_t index = 0; index < vertices.size(); ++index) {
-      const Vertex& from = vertices[index];
-      const Vertex& to = vertices[(index + 1) % vertices.size()];
-      loop->push_back(from.point);
-      const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
-      if (!(arc.radius > 0.0)) continue;
-      const std::size_t count =
-          ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius));
-      for (std::size_t step = 1; step < count; ++step) {
-        const double angle =
-            arc.startAngle + arc.sweep * static_cast<double>(step) / static_cast<double>(count);
-        loop->push_back({arc.center.x + arc.radius * std::cos(angle),
-                         arc.center.y + arc.radius * std::sin(angle), 0.0});
-      }
-    }
   }
 
   // One family of a pattern: lines at angle through base and every offset
