@@ -12,6 +12,7 @@
 #include "dxf/drawing_tables.h"
 #include "dxf/drawing_text.h"
 #include "dxf/dxf_records.h"
+#include "dxf/entity_curves.h"
 #include "dxf/entity_polylines.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
-// Layer flag bits, polyline flag bits, vertex flag bits.
+// Polyline flag bits, vertex flag bits, the leader path flag.
 constexpr std::int64_t kPolylineClosed = 1;
 constexpr std::int64_t kPolyline3D = 8;
 constexpr std::int64_t kPolylineMesh = 16;
@@ -29,14 +30,7 @@ constexpr std::int64_t kPolylineClosedN = 32;
 constexpr std::int64_t kPolyface = 64;
 constexpr std::int64_t kVertexControlFrame = 16;
 constexpr std::int64_t kVertexFaceRecord = 128;
-constexpr std::int64_t kSplineClosed = 1;
-constexpr std::int64_t kHatchSolid = 1;
 constexpr std::int64_t kLeaderSplinePath = 1;
-
-double Distance(const DxfPoint& a, const DxfPoint& b) {
-  return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
-                   (b.z - a.z) * (b.z - a.z));
-}
 
 // What an insert hands down to the entities of its block.
 struct Context {
@@ -70,22 +64,18 @@ struct DxfDrawing::State {
   DxfTables tables;
   DxfResult fault;
   std::optional<std::size_t> entitiesOffset;
-  std::vector<DxfPoint> points;
-  std::vector<DxfPoint> fitPoints;
+  // The leader being drawn: its vertices.
+  std::vector<DxfPoint> leaderPoints;
   // The text being drawn, its room kept from one entity to the next.
   std::u32string textCharacters;
   DxfText text;
   std::vector<DxfTextRun> textRuns;
-  std::vector<double> knots;
-  std::vector<double> weights;
   std::vector<std::string> insertChain;
-  std::vector<DxfLoop> hatchLoops;
-  std::vector<DxfVertex> hatchVertices;
-  std::vector<double> crossings;
 
   // Set for a Draw.
   std::optional<DrawingPath> path;
   std::optional<DxfPolylineDrawing> polylines;
+  std::optional<DxfCurveDrawing> curves;
   DxfTolerance tolerance;
   std::uint64_t visitCount = 0;
   std::uint64_t drawnCount = 0;
@@ -184,6 +174,7 @@ struct DxfDrawing::State {
     fault = {};
     path.emplace(pen);
     polylines.emplace(*path);
+    curves.emplace(*path);
     tolerance = drawingTolerance;
     visitCount = 0;
     drawnCount = 0;
@@ -281,10 +272,10 @@ struct DxfDrawing::State {
       path->Start(object, color, dashes, tolerance);
       const double start = Real(50, 0.0) * kRadiansPerDegree;
       path->Arc(Point(10), Real(40, 0.0), start,
-                Sweep(start, Real(51, 360.0) * kRadiansPerDegree), false);
+                DxfSweep(start, Real(51, 360.0) * kRadiansPerDegree), false);
     } else if (kind == "ELLIPSE") {
       path->Start(world, color, dashes, tolerance);
-      DrawEllipse();
+      curves->DrawEllipse(Record());
     } else if (kind == "LWPOLYLINE") {
       path->Start(object, color, dashes, tolerance);
       polylines->DrawLightPolyline(Record());
@@ -298,7 +289,7 @@ struct DxfDrawing::State {
       DrawFace();
     } else if (kind == "SPLINE") {
       path->Start(world, color, dashes, tolerance);
-      if (!DrawSpline()) {
+      if (!curves->DrawSpline(Record())) {
         --drawnCount;
         Skip(kind);
       }
@@ -306,7 +297,7 @@ struct DxfDrawing::State {
       return DrawLeader(context, layerName, color, linetype, dashes);
     } else if (kind == "HATCH") {
       path->Start(object, color, nullptr, tolerance);
-      if (!DrawHatch()) {
+      if (!curves->DrawHatch(Record(), [this] { return TooMuch(); })) {
         --drawnCount;
         Skip(kind);
       }
@@ -342,42 +333,6 @@ struct DxfDrawing::State {
       if (follower == "SEQEND") return true;
     }
     return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
-  }
-
-  static double Sweep(double start, double end) {
-    double sweep = std::fmod(end - start, 2.0 * kPi);
-    if (sweep <= 0.0) sweep += 2.0 * kPi;
-    return sweep;
-  }
-
-  void DrawEllipse() {
-    const DxfPoint center = Point(10);
-    const DxfPoint major = Point(11);
-    const DxfPoint normal = Extrusion();
-    const double ratio = Real(40, 1.0);
-    const double normalLength =
-        std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-    if (!(normalLength > 0.0)) return;
-    const DxfPoint minor = {(normal.y * major.z - normal.z * major.y) / normalLength * ratio,
-                            (normal.z * major.x - normal.x * major.z) / normalLength * ratio,
-                            (normal.x * major.y - normal.y * major.x) / normalLength * ratio};
-    const double start = Real(41, 0.0);
-    const double sweep = Sweep(start, Real(42, 2.0 * kPi));
-    const double radius = std::sqrt(major.x * major.x + major.y * major.y + major.z * major.z);
-    const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance(radius));
-    for (std::size_t index = 0; index <= count; ++index) {
-      const double t = start + sweep * static_cast<double>(index) / static_cast<double>(count);
-      const double c = std::cos(t);
-      const double s = std::sin(t);
-      const DxfPoint point = {center.x + major.x * c + minor.x * s,
-                              center.y + major.y * c + minor.y * s,
-                              center.z + major.z * c + minor.z * s};
-      if (index == 0) {
-        path->MoveTo(point);
-      } else {
-        path->LineTo(point);
-      }
-    }
   }
 
   // POLYLINE and its VERTEX records up to SEQEND: 2D (with bulges and
@@ -486,21 +441,21 @@ struct DxfDrawing::State {
                           ? static_cast<int>(style.lineColor)
                           : entityColor;
     // The vertices, which a spline path passes through as its fit points.
-    CollectPoints(10, &fitPoints);
-    if (fitPoints.empty()) return true;
+    Record().CollectPoints(10, &leaderPoints);
+    if (leaderPoints.empty()) return true;
     path->Start(context.transform, color, dashes, tolerance);
-    if (Integer(72, 0) != kLeaderSplinePath || !DrawLeaderSpline()) {
-      path->MoveTo(fitPoints[0]);
-      for (std::size_t index = 1; index < fitPoints.size(); ++index)
-        path->LineTo(fitPoints[index]);
+    if (Integer(72, 0) != kLeaderSplinePath || !curves->DrawCurveThrough(leaderPoints)) {
+      path->MoveTo(leaderPoints[0]);
+      for (std::size_t index = 1; index < leaderPoints.size(); ++index)
+        path->LineTo(leaderPoints[index]);
     }
     if (Integer(71, 1) == 0) return true;
     const double length = style.ArrowLength();
-    const DxfPoint tip = fitPoints[0];
+    const DxfPoint tip = leaderPoints[0];
     const auto behind =
-        std::find_if(fitPoints.begin() + 1, fitPoints.end(),
+        std::find_if(leaderPoints.begin() + 1, leaderPoints.end(),
                      [&](const DxfPoint& at) { return at.x != tip.x || at.y != tip.y; });
-    if (!(length > 0.0) || behind == fitPoints.end()) return true;
+    if (!(length > 0.0) || behind == leaderPoints.end()) return true;
     const double angle = std::atan2(tip.y - behind->y, tip.x - behind->x);
     const std::string* block = tables.BlockRecordName(style.leaderArrow);
     if (!style.leaderArrow.empty() && block) {
@@ -519,24 +474,6 @@ struct DxfDrawing::State {
     path->Start(context.transform, color, nullptr, tolerance);
     DrawFilled(triangle, 3);
     return true;
-  }
-
-  // A spline path: the curve through the vertices, leaving along the first
-  // segment and arriving along the last; false when the vertices make none
-  // (all in one place).
-  bool DrawLeaderSpline() {
-    const std::size_t last = fitPoints.size() - 1;
-    const auto direction = [](const DxfPoint& from, const DxfPoint& to) {
-      return DxfPoint{to.x - from.x, to.y - from.y, to.z - from.z};
-    };
-    const DxfPoint startTangent =
-        direction(fitPoints[0], fitPoints[std::min<std::size_t>(1, last)]);
-    const DxfPoint endTangent = direction(fitPoints[last > 0 ? last - 1 : 0], fitPoints[last]);
-    if (!InterpolateSpline(fitPoints, startTangent, endTangent, false, &points, &knots)) {
-      return false;
-    }
-    weights.clear();
-    return DrawSplineCurve(kFitSplineDegree);
   }
 
   // The leader's dimension style (3, else STANDARD; the header's variables
@@ -565,349 +502,6 @@ struct DxfDrawing::State {
       }
     }
     return style;
-  }
-
-  // The points that a list of coordinate groups gives (code, code + 10, code + 20).
-  void CollectPoints(int code, std::vector<DxfPoint>* into) const {
-    into->clear();
-    for (const DxfGroup& group : Groups()) {
-      if (group.code == code) into->push_back({group.real, 0.0, 0.0});
-      if (!into->empty() && group.code == code + 10) into->back().y = group.real;
-      if (!into->empty() && group.code == code + 20) into->back().z = group.real;
-    }
-  }
-
-  void CollectReals(int code, std::vector<double>* into) const {
-    into->clear();
-    for (const DxfGroup& group : Groups()) {
-      if (group.code == code) into->push_back(group.real);
-    }
-  }
-
-  // Whether the control points, knots and weights read last make a spline of
-  // the degree: the counts fit together and the knots never fall.
-  bool SplineFits(std::int64_t degree) const {
-    return degree >= 1 && degree <= kMostSplineDegree &&
-           points.size() >= static_cast<std::size_t>(degree) + 1 &&
-           knots.size() == points.size() + static_cast<std::size_t>(degree) + 1 &&
-           (weights.empty() || weights.size() == points.size()) &&
-           std::is_sorted(knots.begin(), knots.end());
-  }
-
-  // False when the spline's counts do not fit together.
-  bool DrawSpline() {
-    std::int64_t degree = Integer(71, 3);
-    CollectPoints(10, &points);
-    CollectPoints(11, &fitPoints);
-    CollectReals(40, &knots);
-    CollectReals(41, &weights);
-    if (points.empty() && fitPoints.size() >= 2) {
-      // Fit points alone: the curve through them, whose control points the
-      // drawing leaves to its reader.
-      const bool closed = (Integer(70, 0) & kSplineClosed) != 0;
-      if (!InterpolateSpline(fitPoints, Point(12), Point(13), closed, &points, &knots)) {
-        // Points all in one place, or beyond what a double can span: their
-        // polyline, which shows where they are.
-        path->MoveTo(fitPoints[0]);
-        for (std::size_t index = 1; index < fitPoints.size(); ++index)
-          path->LineTo(fitPoints[index]);
-        if (closed) path->LineTo(fitPoints[0]);
-        return true;
-      }
-      degree = kFitSplineDegree;
-      weights.clear();
-    }
-    return DrawSplineCurve(degree);
-  }
-
-  // The B-spline of points, knots and weights, over its knots' whole span;
-  // false when their counts do not fit together.
-  bool DrawSplineCurve(std::int64_t degree) {
-    if (!SplineFits(degree)) return false;
-    const int order = static_cast<int>(degree);
-    const double first = knots[static_cast<std::size_t>(degree)];
-    const double last = knots[points.size()];
-    if (!(last > first)) return false;
-    path->MoveTo(SplinePoint(order, points, knots, weights, first));
-    std::size_t segmentCount = 0;
-    for (std::size_t span = static_cast<std::size_t>(degree); span < points.size(); ++span) {
-      const double low = knots[span];
-      const double high = knots[span + 1];
-      if (!(high > low)) continue;
-      SplineSpan(order, low, high, SplinePoint(order, points, knots, weights, low),
-                 SplinePoint(order, points, knots, weights, high), 0, &segmentCount);
-    }
-    return true;
-  }
-
-  // Halves a piece of the spline until its middle lies within the tolerance
-  // of its chord, at least twice so that no wave hides between samples.
-  void SplineSpan(int degree, double low, double high, const DxfPoint& from, const DxfPoint& to,
-                  int depth, std::size_t* segmentCount) {
-    const double middle = (low + high) / 2.0;
-    const DxfPoint mid = SplinePoint(degree, points, knots, weights, middle);
-    const double ex = mid.x - (from.x + to.x) / 2.0;
-    const double ey = mid.y - (from.y + to.y) / 2.0;
-    const double ez = mid.z - (from.z + to.z) / 2.0;
-    const double deviation = std::sqrt(ex * ex + ey * ey + ez * ez);
-    constexpr int kLeastDepth = 3;
-    constexpr int kMostDepth = 14;
-    if (depth < kMostDepth && *segmentCount < kMostCurveSegments &&
-        (depth < kLeastDepth || deviation > path->Tolerance(Distance(from, to)) / 2.0)) {
-      SplineSpan(degree, low, middle, from, mid, depth + 1, segmentCount);
-      SplineSpan(degree, middle, high, mid, to, depth + 1, segmentCount);
-      return;
-    }
-    path->LineTo(to);
-    ++*segmentCount;
-  }
-
-  // HATCH: its boundary paths read in order (polylines with bulges; lines,
-  // arcs, elliptic arcs and splines), drawn as lines; a solid fill as filled
-  // trapezoids, a pattern as its lines clipped to the boundary. False when
-  // the groups do not make a hatch.
-  bool DrawHatch() {
-    std::size_t at = 0;
-    const auto next = [&](int code) -> const DxfGroup* {
-      while (at < Groups().size() && Groups()[at].code != code) ++at;
-      return at < Groups().size() ? &Groups()[at++] : nullptr;
-    };
-    const auto value = [&](int code, double fallback) {
-      const std::size_t keep = at;
-      // The value of code if it comes next among the groups of this item.
-      if (at < Groups().size() && Groups()[at].code == code) return Groups()[at++].real;
-      at = keep;
-      return fallback;
-    };
-    const bool solid = (Integer(70, 0) & kHatchSolid) != 0;
-    const DxfGroup* pathCount = next(91);
-    if (!pathCount || pathCount->integer < 0) return false;
-    hatchLoops.clear();
-    for (std::int64_t pathIndex = 0; pathIndex < pathCount->integer; ++pathIndex) {
-      const DxfGroup* type = next(92);
-      if (!type) return false;
-      hatchLoops.emplace_back();
-      DxfLoop& loop = hatchLoops.back();
-      if (type->integer & 2) {
-        const DxfGroup* hasBulge = next(72);
-        const DxfGroup* count = next(93);
-        if (!hasBulge || !count || count->integer < 0) return false;
-        hatchVertices.clear();
-        for (std::int64_t index = 0; index < count->integer; ++index) {
-          DxfVertex vertex;
-          if (!next(10)) return false;
-          vertex.point.x = Groups()[at - 1].real;
-          vertex.point.y = value(20, 0.0);
-          if (hasBulge->integer) vertex.bulge = value(42, 0.0);
-          hatchVertices.push_back(vertex);
-        }
-        DxfLoopOfVertices(hatchVertices, *path, &loop);
-        continue;
-      }
-      const DxfGroup* edgeCount = next(93);
-      if (!edgeCount || edgeCount->integer < 0) return false;
-      for (std::int64_t edge = 0; edge < edgeCount->integer; ++edge) {
-        const DxfGroup* edgeType = next(72);
-        if (!edgeType || !AddHatchEdge(edgeType->integer, &at, &loop)) return false;
-      }
-    }
-    for (const DxfLoop& loop : hatchLoops) {
-      if (loop.empty()) continue;
-      path->MoveTo(loop[0]);
-      for (std::size_t index = 1; index < loop.size(); ++index) path->LineTo(loop[index]);
-      path->LineTo(loop[0]);
-    }
-    if (solid) {
-      path->FillLoops(hatchLoops);
-      return true;
-    }
-    const DxfGroup* lineCount = next(78);
-    if (!lineCount) return true;
-    for (std::int64_t line = 0; line < lineCount->integer; ++line) {
-      const DxfGroup* angle = next(53);
-      if (!angle) return false;
-      const double baseX = value(43, 0.0);
-      const double baseY = value(44, 0.0);
-      const double offsetX = value(45, 0.0);
-      const double offsetY = value(46, 0.0);
-      const std::size_t dashCount = static_cast<std::size_t>(std::max<std::int64_t>(
-          at < Groups().size() && Groups()[at].code == 79 ? Groups()[at++].integer : 0, 0));
-      DxfDashes dashes;
-      for (std::size_t dash = 0;
-           dash < dashCount && at < Groups().size() && Groups()[at].code == 49; ++dash) {
-        dashes.lengths.push_back(Groups()[at].real);
-        dashes.patternLength += std::fabs(Groups()[at++].real);
-      }
-      DrawPatternLines(angle->real * kRadiansPerDegree, {baseX, baseY, 0.0},
-                       {offsetX, offsetY, 0.0}, dashes);
-      if (!TooMuch()) return true;
-    }
-    return true;
-  }
-
-  // One edge of a hatch's boundary path after its type, read from *at.
-  bool AddHatchEdge(std::int64_t type, std::size_t* at, DxfLoop* loop) {
-    const auto real = [&](int code) {
-      while (*at < Groups().size() && Groups()[*at].code != code && Groups()[*at].code != 72 &&
-             Groups()[*at].code != 92) {
-        ++*at;
-      }
-      return *at < Groups().size() && Groups()[*at].code == code ? Groups()[(*at)++].real : 0.0;
-    };
-    const auto integer = [&](int code, std::int64_t fallback) {
-      if (*at < Groups().size() && Groups()[*at].code == code) return Groups()[(*at)++].integer;
-      return fallback;
-    };
-    const auto add = [&](const DxfPoint& point) {
-      if (loop->empty() || loop->back().x != point.x || loop->back().y != point.y) {
-        loop->push_back(point);
-      }
-    };
-    if (type == 1) {
-      const DxfPoint from = {real(10), real(20), 0.0};
-      const DxfPoint to = {real(11), real(21), 0.0};
-      add(from);
-      add(to);
-      return true;
-    }
-    if (type == 2 || type == 3) {
-      const DxfPoint center = {real(10), real(20), 0.0};
-      DxfPoint major;
-      double ratio = 1.0;
-      if (type == 2) {
-        major.x = real(40);
-      } else {
-        major.x = real(11);
-        major.y = real(21);
-        ratio = real(40);
-      }
-      double start = real(50) * kRadiansPerDegree;
-      double end = real(51) * kRadiansPerDegree;
-      const bool counterClockwise = integer(73, 1) != 0;
-      if (!counterClockwise) {
-        // Angles of a clockwise edge are measured clockwise.
-        start = -start;
-        end = -end;
-      }
-      const double sweep = counterClockwise ? Sweep(start, end) : -Sweep(end, start);
-      const double radius = std::sqrt(major.x * major.x + major.y * major.y);
-      const std::size_t count = ArcSegmentCount(radius, sweep, path->Tolerance(radius));
-      const double minorX = -major.y * ratio;
-      const double minorY = major.x * ratio;
-      for (std::size_t index = 0; index <= count; ++index) {
-        const double t =
-            start + sweep * static_cast<double>(index) / static_cast<double>(count);
-        add({center.x + major.x * std::cos(t) + minorX * std::sin(t),
-             center.y + major.y * std::cos(t) + minorY * std::sin(t), 0.0});
-      }
-      return true;
-    }
-    if (type == 4) {
-      std::int64_t degree = integer(94, 3);
-      integer(73, 0);
-      const bool periodic = integer(74, 0) != 0;
-      const std::int64_t knotCount = integer(95, 0);
-      const std::int64_t controlCount = integer(96, 0);
-      if (knotCount < 0 || controlCount < 0 ||
-          knotCount > static_cast<std::int64_t>(Groups().size()) ||
-          controlCount > static_cast<std::int64_t>(Groups().size())) {
-        return false;
-      }
-      knots.clear();
-      for (std::int64_t index = 0; index < knotCount; ++index) knots.push_back(real(40));
-      points.clear();
-      weights.clear();
-      for (std::int64_t index = 0; index < controlCount; ++index) {
-        const double x = real(10);
-        points.push_back({x, real(20), 0.0});
-        if (*at < Groups().size() && Groups()[*at].code == 42)
-          weights.push_back(Groups()[(*at)++].real);
-      }
-      if (points.empty()) {
-        if (!HatchSplineFitPoints(at, periodic, real)) return false;
-        degree = kFitSplineDegree;
-      }
-      if (!SplineFits(degree)) return false;
-      const int order = static_cast<int>(degree);
-      const double first = knots[static_cast<std::size_t>(degree)];
-      const double last = knots[points.size()];
-      const std::size_t samples = std::min<std::size_t>(kMostCurveSegments, 16 * points.size());
-      for (std::size_t index = 0; index <= samples; ++index) {
-        const double t =
-            first + (last - first) * static_cast<double>(index) / static_cast<double>(samples);
-        add(SplinePoint(order, points, knots, weights, t));
-      }
-      return true;
-    }
-    return false;
-  }
-
-  // A hatch's spline edge given by fit points alone (groups 97, 11/21, and
-  // the end tangents 12/22, 13/23 when given after them): its control
-  // points and knots into points and knots. False when they make no curve.
-  template <typename RealOf>
-  bool HatchSplineFitPoints(std::size_t* at, bool periodic, const RealOf& real) {
-    if (!(*at < Groups().size() && Groups()[*at].code == 97)) return false;
-    const std::int64_t fitCount = Groups()[(*at)++].integer;
-    if (fitCount < 2 || fitCount > static_cast<std::int64_t>(Groups().size())) return false;
-    fitPoints.clear();
-    for (std::int64_t index = 0; index < fitCount; ++index) {
-      const double x = real(11);
-      fitPoints.push_back({x, real(21), 0.0});
-    }
-    const auto tangent = [&](int code) {
-      DxfPoint direction;
-      if (*at < Groups().size() && Groups()[*at].code == code) {
-        direction.x = real(code);
-        direction.y = real(code + 10);
-      }
-      return direction;
-    };
-    const DxfPoint startTangent = tangent(12);
-    const DxfPoint endTangent = tangent(13);
-    weights.clear();
-    return InterpolateSpline(fitPoints, startTangent, endTangent, periodic, &points, &knots);
-  }
-
-  // One family of a pattern: lines at angle through base and every offset
-  // from it, each clipped to the boundary and dashed.
-  void DrawPatternLines(double angle, const DxfPoint& base, const DxfPoint& offset,
-                        const DxfDashes& dashes) {
-    const DxfPoint direction = {std::cos(angle), std::sin(angle), 0.0};
-    // How far apart the lines stand across their direction.
-    const double across = -direction.y * offset.x + direction.x * offset.y;
-    if (!(std::fabs(across) > path->Tolerance(0.0))) return;
-    double lowest = std::numeric_limits<double>::infinity();
-    double highest = -std::numeric_limits<double>::infinity();
-    for (const DxfLoop& loop : hatchLoops) {
-      for (const DxfPoint& point : loop) {
-        const double distance =
-            -direction.y * (point.x - base.x) + direction.x * (point.y - base.y);
-        lowest = std::min(lowest, distance);
-        highest = std::max(highest, distance);
-      }
-    }
-    if (!(highest >= lowest)) return;
-    const double first = std::ceil(lowest / across);
-    const double last = std::floor(highest / across);
-    const double from = std::min(first, last);
-    const double to = std::max(first, last);
-    // More lines than any screen has pixels draw nothing but grey; so far
-    // from the base, one more line would not change the count.
-    constexpr double kMostPatternLines = 65536.0;
-    constexpr double kMostLineNumber = 4503599627370496.0;  // 2^52
-    if (!(to - from <= kMostPatternLines) || !(std::fabs(from) < kMostLineNumber) ||
-        !(std::fabs(to) < kMostLineNumber)) {
-      return;
-    }
-    for (double k = from; k <= to; k += 1.0) {
-      const DxfPoint origin = {base.x + offset.x * k, base.y + offset.y * k, 0.0};
-      LoopCrossings(hatchLoops, origin, direction, &crossings);
-      for (std::size_t index = 0; index + 1 < crossings.size(); index += 2) {
-        path->PatternLine(origin, direction, crossings[index], crossings[index + 1],
-                          dashes.lengths.empty() ? nullptr : &dashes);
-      }
-    }
   }
 
   // TEXT and ATTRIB: one line at its insertion point, or aligned on its

@@ -21,6 +21,22 @@ void DxfRecord::Start() {
   }
 }
 
+void DxfRecord::CollectPoints(int code, std::vector<DxfPoint>* into) const {
+  into->clear();
+  for (const DxfGroup& group : groups_) {
+    if (group.code == code) into->push_back({group.real, 0.0, 0.0});
+    if (!into->empty() && group.code == code + 10) into->back().y = group.real;
+    if (!into->empty() && group.code == code + 20) into->back().z = group.real;
+  }
+}
+
+void DxfRecord::CollectReals(int code, std::vector<double>* into) const {
+  into->clear();
+  for (const DxfGroup& group : groups_) {
+    if (group.code == code) into->push_back(group.real);
+  }
+}
+
 DxfRecordReader::DxfRecordReader(const std::uint8_t* bytes, std::size_t size)
     : groups_(bytes, size),
       keptBudget_(std::max(size / kKeptShare, kLeastKeptSize) / sizeof(DxfGroup)) {}

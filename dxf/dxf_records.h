@@ -53,6 +53,10 @@ class DxfRecord {
   }
   // The extrusion direction (group 210), upward when absent.
   DxfPoint Extrusion() const { return Point(210, {0, 0, 1}); }
+  // The points of every group code (with code + 10 and code + 20 after
+  // it), and the reals of every group code, in order, into *into.
+  void CollectPoints(int code, std::vector<DxfPoint>* into) const;
+  void CollectReals(int code, std::vector<double>* into) const;
 
   // Forgets the groups for a new record; cheap, whatever the record held.
   void Start();
