@@ -10,10 +10,10 @@
 #include <unordered_map>
 
 #include "dxf/drawing_tables.h"
-#include "dxf/drawing_text.h"
 #include "dxf/dxf_records.h"
 #include "dxf/entity_curves.h"
 #include "dxf/entity_polylines.h"
+#include "dxf/entity_text.h"
 
 namespace {
 
@@ -44,17 +44,6 @@ struct Context {
   std::uint64_t multiplicity = 1;
 };
 
-// The font's strokes into a drawing path, in the text's own units.
-class PathStrokes final : public StrokeSink {
- public:
-  explicit PathStrokes(DrawingPath& path) : path_(path) {}
-  void MoveTo(double x, double y) override { path_.MoveTo({x, y, 0.0}); }
-  void LineTo(double x, double y) override { path_.LineTo({x, y, 0.0}); }
-
- private:
-  DrawingPath& path_;
-};
-
 }  // namespace
 
 struct DxfDrawing::State {
@@ -66,16 +55,13 @@ struct DxfDrawing::State {
   std::optional<std::size_t> entitiesOffset;
   // The leader being drawn: its vertices.
   std::vector<DxfPoint> leaderPoints;
-  // The text being drawn, its room kept from one entity to the next.
-  std::u32string textCharacters;
-  DxfText text;
-  std::vector<DxfTextRun> textRuns;
   std::vector<std::string> insertChain;
 
   // Set for a Draw.
   std::optional<DrawingPath> path;
   std::optional<DxfPolylineDrawing> polylines;
   std::optional<DxfCurveDrawing> curves;
+  std::optional<DxfTextDrawing> texts;
   DxfTolerance tolerance;
   std::uint64_t visitCount = 0;
   std::uint64_t drawnCount = 0;
@@ -176,6 +162,7 @@ struct DxfDrawing::State {
     polylines.emplace(*path);
     curves.emplace(*path);
     tolerance = drawingTolerance;
+    texts.emplace(*path, tolerance);
     visitCount = 0;
     drawnCount = 0;
     skipped.clear();
@@ -306,9 +293,10 @@ struct DxfDrawing::State {
         --drawnCount;
         return true;
       }
-      DrawText(object, color, kind == "ATTRIB" ? 74 : 73);
+      texts->DrawText(Record(), tables.TextEncoding(), object, color,
+                      kind == "ATTRIB" ? 74 : 73);
     } else if (kind == "MTEXT") {
-      DrawMtext(world, color);
+      texts->DrawMtext(Record(), tables.TextEncoding(), world, color);
     } else if (kind == "ATTDEF") {
       // An attribute's definition shows only as the attributes of its inserts.
       --drawnCount;
@@ -502,124 +490,6 @@ struct DxfDrawing::State {
       }
     }
     return style;
-  }
-
-  // TEXT and ATTRIB: one line at its insertion point, or aligned on its
-  // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
-  void DrawText(const DxfTransform& object, int color, int verticalCode) {
-    DecodeDxfText(Text(1), tables.TextEncoding(), &textCharacters);
-    TextOfText(textCharacters, tables.TextEncoding(), &text);
-    const double height = Real(40, 1.0);
-    const double widthFactor = Real(41, 1.0);
-    const double oblique = Real(51, 0.0) * kRadiansPerDegree;
-    double rotation = Real(50, 0.0) * kRadiansPerDegree;
-    const std::int64_t horizontal = Integer(72, 0);
-    const std::int64_t vertical = Integer(verticalCode, 0);
-    const std::int64_t mirror = Integer(71, 0);
-    const DxfPoint first = Point(10);
-    const DxfPoint second = Find(11) ? Point(11) : first;
-    const double width = TextLineWidth(text, 0);
-    if (!(width > 0.0)) return;
-    DxfPoint at = first;
-    double scaleX = height * widthFactor;
-    double scaleY = height;
-    double shiftX = 0.0;
-    double shiftY = 0.0;
-    if (horizontal == 3 || horizontal == 5) {
-      // Aligned or fit between the two points.
-      const double dx = second.x - first.x;
-      const double dy = second.y - first.y;
-      const double distance = std::sqrt(dx * dx + dy * dy);
-      if (distance > 0.0) {
-        rotation = std::atan2(dy, dx);
-        scaleX = distance / width;
-        if (horizontal == 3) scaleY = scaleX;
-      }
-    } else if (horizontal != 0 || vertical != 0) {
-      at = second;
-      shiftX = horizontal == 1 || horizontal == 4 ? -width / 2.0
-               : horizontal == 2                  ? -width
-                                                  : 0.0;
-      shiftY = horizontal == 4 || vertical == 2 ? -0.5
-               : vertical == 1                  ? kStrokeDescent
-               : vertical == 3                  ? -1.0
-                                                : 0.0;
-    }
-    const double mirrorX = (mirror & 2) ? -1.0 : 1.0;
-    const double mirrorY = (mirror & 4) ? -1.0 : 1.0;
-    const DxfTransform placement =
-        DxfTransform::Translation({shiftX, shiftY, 0.0})
-            .Then(DxfTransform::Plane(1.0, std::tan(oblique), 0.0, 1.0))
-            .Then(DxfTransform::Scaling(scaleX * mirrorX, scaleY * mirrorY, 1.0))
-            .Then(DxfTransform::RotationZ(rotation))
-            .Then(DxfTransform::Translation(at))
-            .Then(object);
-    DrawTextLine(0, placement, color);
-  }
-
-  // MTEXT: its lines, broken at the reference width, placed by the
-  // attachment point (1-9: top, middle, bottom rows of left, centre, right).
-  void DrawMtext(const DxfTransform& world, int color) {
-    std::string raw;
-    for (const DxfGroup& group : Groups()) {
-      if (group.code == 3) raw += group.text;
-    }
-    raw += Text(1);
-    const double height = Real(40, 1.0);
-    const double referenceWidth = Real(41, 0.0);
-    const double spacing = 5.0 / 3.0 * Real(44, 1.0);
-    const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
-    DecodeDxfText(raw, tables.TextEncoding(), &textCharacters);
-    TextOfMtext(textCharacters, tables.TextEncoding(), height, &text);
-    WrapText(referenceWidth / height, &text);
-    // The text's direction: its X axis in the world, or a turn in its object system.
-    DxfTransform direction;
-    if (Find(11)) {
-      const DxfPoint axis = Point(11);
-      direction = DxfTransform::RotationZ(std::atan2(axis.y, axis.x));
-    } else {
-      direction = DxfTransform::RotationZ(Real(50, 0.0) * kRadiansPerDegree)
-                      .Then(DxfTransform::FromObjectSystem(Extrusion()));
-    }
-    // Each line lies its tallest character's height below the one before.
-    std::vector<double> baselines;
-    double blockHeight = 0.0;
-    for (std::size_t index = 0; index < text.lines.size(); ++index) {
-      const double lineHeight = TextLineHeight(text, index);
-      blockHeight += index == 0 ? lineHeight : spacing * lineHeight;
-      baselines.push_back(-blockHeight);
-    }
-    const double row = static_cast<double>((attachment - 1) / 3);
-    const double column = static_cast<double>((attachment - 1) % 3);
-    const double shiftY = row == 0 ? 0.0 : row == 1 ? blockHeight / 2.0 : blockHeight;
-    for (std::size_t index = 0; index < text.lines.size(); ++index) {
-      const double width = TextLineWidth(text, index);
-      const DxfTransform placement =
-          DxfTransform::Translation({-width * column / 2.0, baselines[index] + shiftY, 0.0})
-              .Then(DxfTransform::Scaling(height, height, 1.0))
-              .Then(direction)
-              .Then(DxfTransform::Translation(Point(10)))
-              .Then(world);
-      DrawTextLine(index, placement, color);
-    }
-  }
-
-  // Draws a line of text placed in entity heights, each run in its own
-  // style and colour.
-  void DrawTextLine(std::size_t line, const DxfTransform& placement, int color) {
-    TextRuns(text, line, &textRuns);
-    for (const DxfTextRun& run : textRuns) {
-      const DxfTextStyle& style = *run.style;
-      const DxfTransform runPlacement =
-          DxfTransform::Plane(1.0, std::tan(style.obliqueDegrees * kRadiansPerDegree), 0.0, 1.0)
-              .Then(DxfTransform::Scaling(style.height * style.widthFactor, style.height, 1.0))
-              .Then(DxfTransform::Translation({run.start, 0.0, 0.0}))
-              .Then(placement);
-      path->Start(runPlacement, style.color == kEntityTextColor ? color : style.color, nullptr,
-                  tolerance);
-      PathStrokes strokes(*path);
-      DrawTextRun(run, strokes);
-    }
   }
 
   static Context InsertContext(const std::string& layerName, int color,
