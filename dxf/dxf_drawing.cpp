@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The DXF drawing reader: sections, tables, blocks and entities, drawn
-// through the drawing geometry.
+// The DXF drawing reader: the sections in order, each entity's layer,
+// colour and linetype, and each entity drawn by its family's module; those
+// that read on through the records or into blocks (polylines' vertices,
+// inserts, dimensions, leaders) are read here.
 #include "dxf/dxf_drawing.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 #include "dxf/drawing_tables.h"
 #include "dxf/dxf_records.h"
@@ -270,10 +272,10 @@ struct DxfDrawing::State {
       return DrawPolyline(world, object, color, dashes);
     } else if (kind == "SOLID" || kind == "TRACE") {
       path->Start(object, color, nullptr, tolerance);
-      DrawSolid();
+      polylines->DrawSolid(Record());
     } else if (kind == "3DFACE") {
       path->Start(world, color, nullptr, tolerance);
-      DrawFace();
+      polylines->DrawFace(Record());
     } else if (kind == "SPLINE") {
       path->Start(world, color, dashes, tolerance);
       if (!curves->DrawSpline(Record())) {
@@ -381,40 +383,6 @@ struct DxfDrawing::State {
     return true;
   }
 
-  // Corners 1, 2, 4, 3 of DXF's order make the outline; a triangle repeats its third.
-  void DrawSolid() {
-    const DxfPoint c1 = Point(10);
-    const DxfPoint c2 = Point(11);
-    const DxfPoint c3 = Point(12);
-    const DxfPoint c4 = Point(13, c3);
-    DxfPoint outline[4] = {c1, c2, c4, c3};
-    const bool triangle = c3.x == c4.x && c3.y == c4.y && c3.z == c4.z;
-    const std::size_t count = triangle ? 3 : 4;
-    if (triangle) outline[2] = c3;
-    DrawFilled(outline, count);
-  }
-
-  // A filled polygon with its edges, which readers that skip fills still show.
-  void DrawFilled(const DxfPoint* outline, std::size_t count) {
-    path->Fill(outline, count);
-    path->MoveTo(outline[0]);
-    for (std::size_t index = 1; index <= count; ++index) path->LineTo(outline[index % count]);
-  }
-
-  // Only the visible edges: bit n of flag 70 hides edge n + 1.
-  void DrawFace() {
-    const DxfPoint corners[4] = {Point(10), Point(11), Point(12), Point(13, Point(12))};
-    const std::int64_t hidden = Integer(70, 0);
-    for (std::size_t edge = 0; edge < 4; ++edge) {
-      if (hidden & (std::int64_t{1} << edge)) continue;
-      const DxfPoint& from = corners[edge];
-      const DxfPoint& to = corners[(edge + 1) % 4];
-      if (from.x == to.x && from.y == to.y && from.z == to.z) continue;
-      path->MoveTo(from);
-      path->LineTo(to);
-    }
-  }
-
   // The leader's line through its vertices and, unless its flag 71 says
   // none, the arrowhead at the first vertex, pointing away from the line:
   // the style's arrow block, or a closed filled triangle a third as wide as
@@ -460,7 +428,7 @@ struct DxfDrawing::State {
                                   {tip.x + backX + backY / 6.0, tip.y + backY - backX / 6.0,
                                    tip.z}};
     path->Start(context.transform, color, nullptr, tolerance);
-    DrawFilled(triangle, 3);
+    polylines->DrawFilled(triangle, 3);
     return true;
   }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Polylines drawn from their vertices: bulge arcs, wide segments filled
-// inside their outline, polyface meshes and vertex grids.
+// inside their outline, polyface meshes and vertex grids; solids and faces.
 #include "dxf/entity_polylines.h"
 
 #include <cmath>
@@ -302,6 +302,41 @@ void DxfPolylineDrawing::DrawMesh(std::int64_t columns, std::int64_t rows, bool 
     path_.MoveTo(at(0, n));
     for (std::int64_t m = 1; m < columns; ++m) path_.LineTo(at(m, n));
     if (closedM && columns > 1) path_.LineTo(at(0, n));
+  }
+}
+
+// Corners 1, 2, 4, 3 of DXF's order make the outline; a triangle repeats its third.
+void DxfPolylineDrawing::DrawSolid(const DxfRecord& record) {
+  const DxfPoint c1 = record.Point(10);
+  const DxfPoint c2 = record.Point(11);
+  const DxfPoint c3 = record.Point(12);
+  const DxfPoint c4 = record.Point(13, c3);
+  DxfPoint outline[4] = {c1, c2, c4, c3};
+  const bool triangle = c3.x == c4.x && c3.y == c4.y && c3.z == c4.z;
+  const std::size_t count = triangle ? 3 : 4;
+  if (triangle) outline[2] = c3;
+  DrawFilled(outline, count);
+}
+
+// A filled polygon with its edges, which readers that skip fills still show.
+void DxfPolylineDrawing::DrawFilled(const DxfPoint* outline, std::size_t count) {
+  path_.Fill(outline, count);
+  path_.MoveTo(outline[0]);
+  for (std::size_t index = 1; index <= count; ++index) path_.LineTo(outline[index % count]);
+}
+
+// Only the visible edges: bit n of flag 70 hides edge n + 1.
+void DxfPolylineDrawing::DrawFace(const DxfRecord& record) {
+  const DxfPoint corners[4] = {record.Point(10), record.Point(11), record.Point(12),
+                               record.Point(13, record.Point(12))};
+  const std::int64_t hidden = record.Integer(70, 0);
+  for (std::size_t edge = 0; edge < 4; ++edge) {
+    if (hidden & (std::int64_t{1} << edge)) continue;
+    const DxfPoint& from = corners[edge];
+    const DxfPoint& to = corners[(edge + 1) % 4];
+    if (from.x == to.x && from.y == to.y && from.z == to.z) continue;
+    path_.MoveTo(from);
+    path_.LineTo(to);
   }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Polylines drawn from their vertices: lines and bulge arcs, wide segments
-// as fills inside their outline, polyface meshes and vertex grids.
+// as fills inside their outline, polyface meshes and vertex grids; solids
+// and faces, whose corners are their vertices.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,13 @@ class DxfPolylineDrawing {
   void DrawFaces(const std::vector<DxfVertex>& faces);
   // A grid of columns by rows vertices, closed in either direction or not.
   void DrawMesh(std::int64_t columns, std::int64_t rows, bool closedM, bool closedN);
+  // A SOLID or TRACE from its record: its fill and its edges.
+  void DrawSolid(const DxfRecord& record);
+  // A 3DFACE from its record: its visible edges.
+  void DrawFace(const DxfRecord& record);
+  // The polygon of count points as a fill and its edges, which readers
+  // that skip fills still show.
+  void DrawFilled(const DxfPoint* outline, std::size_t count);
 
  private:
   void DrawWideOutline(bool rings);
