@@ -55,6 +55,34 @@ struct Layer {
   std::string linetype;
 };
 
+// What a leader takes from its dimension style.
+struct DimensionStyle {
+  // The header's own defaults, for drawings in inches.
+  double arrowSize = 0.18;
+  double scale = 1.0;
+  // The handle of the block record of the leader's arrow; empty for the
+  // closed filled arrowhead that needs no block.
+  std::string leaderArrow;
+  // The colour of dimension lines and leaders; BYBLOCK leaves the entity's own.
+  std::int64_t lineColor = kByBlock;
+
+  // One dimension variable by its group code (41 DIMASZ, 40 DIMSCALE,
+  // 341 DIMLDRBLK, 176 DIMCLRD); others are not needed. An entity's
+  // override may give a size as an integer (1070) instead of a real.
+  void Set(std::int64_t code, const DxfGroup& value) {
+    const double number = DXFvalueKind(value.code) == DxfValueKind::kReal
+                              ? value.real
+                              : static_cast<double>(value.integer);
+    if (code == 41) arrowSize = number;
+    if (code == 40) scale = number;
+    if (code == 341) leaderArrow = UpperCase(value.text);
+    if (code == 176) lineColor = value.integer;
+  }
+  // The arrowhead's length in drawing units; DIMSCALE 0 scales to a paper
+  // viewport, which a drawing seen in modelspace does not have.
+  double ArrowLength() const { return arrowSize * (scale > 0.0 ? scale : 1.0); }
+};
+
 struct Block {
   DxfPoint base;
   std::size_t entitiesOffset = 0;
@@ -191,6 +219,11 @@ struct DxfDrawing::State {
   std::unordered_map<std::string, Layer> layers;
   std::unordered_map<std::string, DxfDashes> linetypes;
   std::unordered_map<std::string, Block> blocks;
+  std::unordered_map<std::string, DimensionStyle> dimensionStyles;
+  // The header's dimension variables, for a style the drawing does not define.
+  DimensionStyle headerDimensionStyle;
+  // Block names by the handles of their block records.
+  std::unordered_map<std::string, std::string> blockRecordNames;
   std::optional<std::size_t> entitiesOffset;
 
   // The record being read: its kind and its groups after the kind.
@@ -304,6 +337,8 @@ struct DxfDrawing::State {
       } else if (section == "TABLES") {
         if (kind == "LAYER") AddLayer();
         if (kind == "LTYPE") AddLinetype();
+        if (kind == "DIMSTYLE") AddDimensionStyle();
+        if (kind == "BLOCK_RECORD") blockRecordNames[UpperCase(Text(5))] = std::string(Text(2));
       } else if (section == "BLOCKS" && kind == "BLOCK") {
         AddBlock();
       }
@@ -323,6 +358,10 @@ struct DxfDrawing::State {
         codePage = std::string(group.text);
       } else if (variable == "$LTSCALE" && group.code == 40 && group.real > 0.0) {
         linetypeScale = group.real;
+      } else if (variable == "$DIMASZ" && group.code == 40) {
+        headerDimensionStyle.Set(41, group);
+      } else if (variable == "$DIMSCALE" && group.code == 40) {
+        headerDimensionStyle.Set(40, group);
       }
     }
   }
@@ -348,6 +387,12 @@ struct DxfDrawing::State {
       dashes.patternLength += std::fabs(group.real);
     }
     linetypes[UpperCase(Text(2))] = dashes;
+  }
+
+  void AddDimensionStyle() {
+    DimensionStyle style;
+    for (const DxfGroup& group : groups) style.Set(group.code, group);
+    dimensionStyles[UpperCase(Text(2))] = style;
   }
 
   void AddBlock() {
@@ -428,11 +473,13 @@ struct DxfDrawing::State {
     }
     const std::int64_t color = Integer(62, kByLayer);
     if (color == kByBlock) return context.blockColor;
-    if (color == kByLayer || color < 0 || color > 255) {
-      if (!layer) return kDefaultColor;
-      return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
-    }
+    if (color == kByLayer || color < 0 || color > 255) return LayerColor(layer);
     return static_cast<int>(color);
+  }
+
+  static int LayerColor(const Layer* layer) {
+    if (!layer) return kDefaultColor;
+    return layer->trueColor >= 0 ? kTrueColorFlag | layer->trueColor : layer->color;
   }
 
   std::string EntityLinetype(const Context& context, const Layer* layer) const {
@@ -503,8 +550,7 @@ struct DxfDrawing::State {
         Skip(kind);
       }
     } else if (kind == "LEADER") {
-      path->Start(world, color, dashes, tolerance);
-      DrawLeader();
+      return DrawLeader(context, layerName, color, linetype, dashes);
     } else if (kind == "HATCH") {
       path->Start(object, color, nullptr, tolerance);
       if (!DrawHatch()) {
@@ -592,7 +638,7 @@ struct DxfDrawing::State {
       const Vertex& from = vertices[index];
       const Vertex& to = vertices[(index + 1) % count];
       if (from.startWidth > 0.0 || from.endWidth > 0.0) {
-        DrawWideSegment(from, to);
+        DrawWideSegment(index, closed);
         path->MoveTo(to.point);
         continue;
       }
@@ -605,9 +651,80 @@ struct DxfDrawing::State {
     }
   }
 
+  // The segment from vertex index to the next: the one before it or after
+  // it (step -1 or 1) if the polyline has one there.
+  std::optional<std::size_t> Neighbour(std::size_t index, int step, bool closed) const {
+    const std::size_t segmentCount = closed ? vertices.size() : vertices.size() - 1;
+    if (step < 0) {
+      if (index > 0) return index - 1;
+      return closed ? std::optional<std::size_t>(segmentCount - 1) : std::nullopt;
+    }
+    if (index + 1 < segmentCount) return index + 1;
+    return closed ? std::optional<std::size_t>(0) : std::nullopt;
+  }
+
+  // The left and right sides of the straight segment from vertex index, each
+  // from its start to its end; false for an arc or a segment of no length.
+  bool StraightSides(std::size_t index, DxfPoint* left, DxfPoint* right) const {
+    const Vertex& from = vertices[index];
+    const Vertex& to = vertices[(index + 1) % vertices.size()];
+    const double dx = to.point.x - from.point.x;
+    const double dy = to.point.y - from.point.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (from.bulge != 0.0 || !(length > 0.0)) return false;
+    const double nx = -dy / length;
+    const double ny = dx / length;
+    const auto side = [&](const DxfPoint& at, double width, double sign) {
+      return DxfPoint{at.x + sign * nx * width / 2.0, at.y + sign * ny * width / 2.0, at.z};
+    };
+    left[0] = side(from.point, from.startWidth, 1.0);
+    left[1] = side(to.point, from.endWidth, 1.0);
+    right[0] = side(from.point, from.startWidth, -1.0);
+    right[1] = side(to.point, from.endWidth, -1.0);
+    return true;
+  }
+
+  // The end (0 start, 1 end) of the side own moved to where it crosses the
+  // line through other. It stays where it is when the two are all but
+  // parallel (within pi/100 either way), where a mitre would reach beyond
+  // reason, and when the crossing lies beyond the side's other end, where
+  // the side would turn back on itself.
+  static DxfPoint MitrePoint(const DxfPoint own[2], const DxfPoint other[2], std::size_t end) {
+    const double ax = own[1].x - own[0].x;
+    const double ay = own[1].y - own[0].y;
+    const double bx = other[1].x - other[0].x;
+    const double by = other[1].y - other[0].y;
+    const double cross = ax * by - ay * bx;
+    const double lengths = std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+    if (!(std::fabs(cross) > std::sin(kPi / 100.0) * lengths)) return own[end];
+    const double t = ((other[0].x - own[0].x) * by - (other[0].y - own[0].y) * bx) / cross;
+    if (end == 1 ? !(t > 0.0) : !(t < 1.0)) return own[end];
+    return {own[0].x + ax * t, own[0].y + ay * t, own[end].z};
+  }
+
+  // Straight segments meet in a mitre: the sides of the one from vertex
+  // index (left and right, each from its start to its end) run on to where
+  // they cross the sides of a straight neighbour, so that no notch opens on
+  // the outside of the bend.
+  void MitreJoints(std::size_t index, bool closed, DxfPoint* left, DxfPoint* right) const {
+    const DxfPoint ownLeft[2] = {left[0], left[1]};
+    const DxfPoint ownRight[2] = {right[0], right[1]};
+    for (const int step : {-1, 1}) {
+      const std::optional<std::size_t> neighbour = Neighbour(index, step, closed);
+      DxfPoint otherLeft[2];
+      DxfPoint otherRight[2];
+      if (!neighbour || !StraightSides(*neighbour, otherLeft, otherRight)) continue;
+      const std::size_t end = step < 0 ? 0 : 1;
+      left[end] = MitrePoint(ownLeft, otherLeft, end);
+      right[end] = MitrePoint(ownRight, otherRight, end);
+    }
+  }
+
   // A segment with widths: each chord of it a filled quadrilateral, and the
   // outline of the whole segment around them.
-  void DrawWideSegment(const Vertex& from, const Vertex& to) {
+  void DrawWideSegment(std::size_t segment, bool closed) {
+    const Vertex& from = vertices[segment];
+    const Vertex& to = vertices[(segment + 1) % vertices.size()];
     const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
     const std::size_t count =
         arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius))
@@ -642,6 +759,7 @@ struct DxfDrawing::State {
       points.push_back({at.x + nx * half, at.y + ny * half, at.z});
       fitPoints.push_back({at.x - nx * half, at.y - ny * half, at.z});
     }
+    if (arc.radius <= 0.0) MitreJoints(segment, closed, points.data(), fitPoints.data());
     for (std::size_t index = 0; index < count; ++index) {
       const DxfPoint quad[4] = {points[index], points[index + 1], fitPoints[index + 1],
                                 fitPoints[index]};
@@ -781,6 +899,11 @@ struct DxfDrawing::State {
     const bool triangle = c3.x == c4.x && c3.y == c4.y && c3.z == c4.z;
     const std::size_t count = triangle ? 3 : 4;
     if (triangle) outline[2] = c3;
+    DrawFilled(outline, count);
+  }
+
+  // A filled polygon with its edges, which readers that skip fills still show.
+  void DrawFilled(const DxfPoint* outline, std::size_t count) {
     path->Fill(outline, count);
     path->MoveTo(outline[0]);
     for (std::size_t index = 1; index <= count; ++index) path->LineTo(outline[index % count]);
@@ -800,22 +923,79 @@ struct DxfDrawing::State {
     }
   }
 
-  void DrawLeader() {
-    bool first = true;
-    for (std::size_t index = 0; index < groups.size(); ++index) {
-      if (groups[index].code != 10) continue;
-      DxfPoint point = {groups[index].real, 0.0, 0.0};
-      for (std::size_t next = index + 1; next < groups.size() && next <= index + 2; ++next) {
-        if (groups[next].code == 20) point.y = groups[next].real;
-        if (groups[next].code == 30) point.z = groups[next].real;
-      }
-      if (first) {
-        path->MoveTo(point);
-      } else {
-        path->LineTo(point);
-      }
-      first = false;
+  // The leader's line through its vertices and, unless its flag 71 says
+  // none, the arrowhead at the first vertex, pointing away from the line:
+  // the style's arrow block, or a closed filled triangle a third as wide as
+  // it is long; both in the style's colour of dimension lines unless that
+  // is BYBLOCK, which leaves the leader's own.
+  bool DrawLeader(const Context& context, const std::string& layerName, int entityColor,
+                  const std::string& linetype, const DxfDashes* dashes) {
+    const DimensionStyle style = LeaderStyle();
+    const int color = style.lineColor == kByLayer ? LayerColor(FindLayer(layerName))
+                      : style.lineColor > 0 && style.lineColor < kByLayer
+                          ? static_cast<int>(style.lineColor)
+                          : entityColor;
+    CollectPoints(10, &points);
+    if (points.empty()) return true;
+    path->Start(context.transform, color, dashes, tolerance);
+    path->MoveTo(points[0]);
+    for (std::size_t index = 1; index < points.size(); ++index) path->LineTo(points[index]);
+    if (Integer(71, 1) == 0) return true;
+    const double length = style.ArrowLength();
+    const DxfPoint tip = points[0];
+    const auto behind = std::find_if(points.begin() + 1, points.end(), [&](const DxfPoint& at) {
+      return at.x != tip.x || at.y != tip.y;
+    });
+    if (!(length > 0.0) || behind == points.end()) return true;
+    const double angle = std::atan2(tip.y - behind->y, tip.x - behind->x);
+    const auto block = blockRecordNames.find(style.leaderArrow);
+    if (!style.leaderArrow.empty() && block != blockRecordNames.end()) {
+      const DxfTransform transform = DxfTransform::Scaling(length, length, length)
+                                         .Then(DxfTransform::RotationZ(angle))
+                                         .Then(DxfTransform::Translation(tip));
+      return DrawBlock(block->second, transform, InsertContext(layerName, color, linetype),
+                       context);
     }
+    const double backX = -std::cos(angle) * length;
+    const double backY = -std::sin(angle) * length;
+    const DxfPoint triangle[3] = {tip,
+                                  {tip.x + backX - backY / 6.0, tip.y + backY + backX / 6.0,
+                                   tip.z},
+                                  {tip.x + backX + backY / 6.0, tip.y + backY - backX / 6.0,
+                                   tip.z}};
+    path->Start(context.transform, color, nullptr, tolerance);
+    DrawFilled(triangle, 3);
+    return true;
+  }
+
+  // The leader's dimension style (3, else STANDARD; the header's variables
+  // when the drawing does not define it) with the entity's own overrides:
+  // the ACAD application data's DSTYLE list of variable codes (1070), each
+  // followed by its value.
+  DimensionStyle LeaderStyle() const {
+    std::string name = UpperCase(Text(3));
+    if (name.empty()) name = "STANDARD";
+    const auto found = dimensionStyles.find(name);
+    DimensionStyle style =
+        found == dimensionStyles.end() ? headerDimensionStyle : found->second;
+    bool acad = false;
+    bool named = false;
+    bool inList = false;
+    for (std::size_t index = 0; index < groups.size(); ++index) {
+      const DxfGroup& group = groups[index];
+      if (group.code == 1001) {
+        acad = group.text == "ACAD";
+        named = inList = false;
+      } else if (acad && group.code == 1000 && !inList) {
+        named = group.text == "DSTYLE";
+      } else if (acad && group.code == 1002) {
+        inList = named && group.text == "{";
+        named = false;
+      } else if (inList && group.code == 1070 && index + 1 < groups.size()) {
+        style.Set(group.integer, groups[++index]);
+      }
+    }
+    return style;
   }
 
   // The points that a list of coordinate groups gives (code, code + 10, code + 20).

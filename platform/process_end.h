@@ -19,3 +19,9 @@ void SetProcessEndHandler(ProcessEndHandler handler);
 // way out leaves a partial file. nullptr removes the cleanup.
 using ProcessEndCleanup = void (*)();
 void SetProcessEndCleanup(ProcessEndCleanup cleanup);
+
+// Called once by EndProcess after the cleanup, with the exit code, while the
+// console is still the run's: a run of many files that a fatal report ends
+// shows there how far it came. nullptr removes the notice.
+using ProcessEndNotice = void (*)(int exitCode);
+void SetProcessEndNotice(ProcessEndNotice notice);

@@ -51,3 +51,6 @@ constexpr std::string_view kCannotCreate = " nelze otevrit! @";
 constexpr std::string_view kWriteFailed = "Chyba pri zapisu do souboru ";
 constexpr std::string_view kCloseFailed = "Chyba pri uzavirani souboru ";
 constexpr std::string_view kCodeStart = "! @";
+// A DXF file that cannot be created is reported as the DXF writer reports
+// it, before it has written anything.
+constexpr std::string_view kDxfNotCreatedReportStart = "DXFerror/0: ";

@@ -189,9 +189,9 @@ int GalleryPage::Begin(ByteSink& sink, Paper paper) {
   sink_ = &sink;
   result_ = kFileOk;
   pending_.clear();
-  pendingGroup_.clear();
-  groupOpen_ = false;
-  groupShown_ = false;
+  heading_.clear();
+  groups_.clear();
+  groupByHeading_.clear();
   tileCount_ = 0;
   pending_ += kPageStart;
   pending_ += paper == Paper::kBlack ? kBlackPaperColors : kWhitePaperColors;
@@ -200,64 +200,79 @@ int GalleryPage::Begin(ByteSink& sink, Paper paper) {
   return result_;
 }
 
-void GalleryPage::StartGroup(std::string_view heading) {
-  if (groupOpen_ && heading == pendingGroup_) return;
-  if (groupShown_) pending_ += kGroupEnd;
-  pendingGroup_ = heading;
-  groupOpen_ = true;
-  groupShown_ = false;
+void GalleryPage::StartGroup(std::string_view heading) { heading_ = heading; }
+
+std::string& GalleryPage::GroupTiles() {
+  const auto [found, isNew] = groupByHeading_.emplace(heading_, groups_.size());
+  if (isNew) {
+    groups_.push_back({heading_, {}});
+    if (found->second == 0) AppendGroupStart(heading_, pending_);
+  }
+  return found->second == 0 ? pending_ : groups_[found->second].tiles;
+}
+
+void GalleryPage::AppendGroupStart(std::string_view heading, std::string& markup) {
+  markup += kGroupStart;
+  markup += HtmlText(PageText(heading));
+  markup += kGroupTilesStart;
 }
 
 int GalleryPage::Tile(const GalleryTile& tile) {
-  if (groupOpen_ && !groupShown_) {
-    pending_ += kGroupStart;
-    pending_ += HtmlText(PageText(pendingGroup_));
-    pending_ += kGroupTilesStart;
-    groupShown_ = true;
-  }
-  const std::string link = HtmlText(PathAsLink(tile.picturePath));
-  const std::string name = HtmlText(PageText(tile.slideName));
-  const SlideHeader& header = tile.header;
-  const PictureSize thumbnail = ThumbnailSize(tile.pictureSize);
-  pending_ += kTileStart;
-  pending_ += link;
-  pending_ += kImageStart;
-  pending_ += link;
-  pending_ += kImageWidth;
-  pending_ += Number(thumbnail.width);
-  pending_ += kImageHeight;
-  pending_ += Number(thumbnail.height);
-  pending_ += kImageRest;
-  pending_ += name;
-  pending_ += kCaptionStart;
-  pending_ += kLinkStart;
-  pending_ += link;
-  pending_ += kLinkEnd;
-  pending_ += name;
-  pending_ += kCaptionNameEnd;
-  // The screen in pixels, as many as it has across and up.
-  pending_ += Number(std::abs(std::int64_t{header.highX}) + 1);
-  pending_ += kScreenSizeWords;
-  pending_ += Number(std::abs(std::int64_t{header.highY}) + 1);
-  pending_ += kAspectWords;
-  pending_ += AspectText(header.aspect);
-  pending_ += kLevelWords;
-  pending_ += Number(header.level);
-  pending_ += header.highByteFirst ? kHighByteFirst : kLowByteFirst;
-  pending_ += kVectorWords;
-  pending_ += Number(static_cast<std::int64_t>(tile.vectorCount));
-  pending_ += kFillWords;
-  pending_ += Number(static_cast<std::int64_t>(tile.fillCount));
-  pending_ += kTileEnd;
+  AppendTile(tile, GroupTiles());
   ++tileCount_;
   FlushWhenFull();
   return result_;
 }
 
+void GalleryPage::AppendTile(const GalleryTile& tile, std::string& markup) {
+  const std::string link = HtmlText(PathAsLink(tile.picturePath));
+  const std::string name = HtmlText(PageText(tile.slideName));
+  const SlideHeader& header = tile.header;
+  const PictureSize thumbnail = ThumbnailSize(tile.pictureSize);
+  markup += kTileStart;
+  markup += link;
+  markup += kImageStart;
+  markup += link;
+  markup += kImageWidth;
+  markup += Number(thumbnail.width);
+  markup += kImageHeight;
+  markup += Number(thumbnail.height);
+  markup += kImageRest;
+  markup += name;
+  markup += kCaptionStart;
+  markup += kLinkStart;
+  markup += link;
+  markup += kLinkEnd;
+  markup += name;
+  markup += kCaptionNameEnd;
+  // The screen in pixels, as many as it has across and up.
+  markup += Number(std::abs(std::int64_t{header.highX}) + 1);
+  markup += kScreenSizeWords;
+  markup += Number(std::abs(std::int64_t{header.highY}) + 1);
+  markup += kAspectWords;
+  markup += AspectText(header.aspect);
+  markup += kLevelWords;
+  markup += Number(header.level);
+  markup += header.highByteFirst ? kHighByteFirst : kLowByteFirst;
+  markup += kVectorWords;
+  markup += Number(static_cast<std::int64_t>(tile.vectorCount));
+  markup += kFillWords;
+  markup += Number(static_cast<std::int64_t>(tile.fillCount));
+  markup += kTileEnd;
+}
+
 int GalleryPage::End() {
-  if (groupShown_) pending_ += kGroupEnd;
-  groupOpen_ = false;
-  groupShown_ = false;
+  for (std::size_t index = 0; index < groups_.size(); ++index) {
+    if (index > 0) {
+      AppendGroupStart(groups_[index].heading, pending_);
+      pending_ += groups_[index].tiles;
+      groups_[index].tiles = std::string();
+    }
+    pending_ += kGroupEnd;
+    FlushWhenFull();
+  }
+  groups_.clear();
+  groupByHeading_.clear();
   pending_ += kCountWords;
   pending_ += Number(static_cast<std::int64_t>(tileCount_));
   pending_ += kPageEnd;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The gallery: one HTML page with every picture of the run as a tile,
-// grouped under the file each came from, written as the pictures are drawn.
+// grouped under the library or the folder each came from.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/byte_sink.h"
 #include "programs/common/picture_writer.h"
@@ -27,8 +29,11 @@ struct GalleryTile {
 
 // The page needs no server, loads nothing from elsewhere and runs no script;
 // the pictures load as they come into view, so a page of thousands of tiles
-// opens at once. Every call returns kFileOk (0) or the result code of the
-// sink's first failed write; nothing more is written after one.
+// opens at once. The groups stand in the order of their first tiles. The
+// first group goes to the sink as its tiles come; the others are held until
+// End, since the slides of a folder already shown may still come after a
+// library. Every call returns kFileOk (0) or the result code of the sink's
+// first failed write; nothing more is written after one.
 class GalleryPage {
  public:
   // Starts the page into sink; the tiles show the paper the pictures are drawn on.
@@ -36,9 +41,9 @@ class GalleryPage {
 
   // The heading of the tiles that follow: the library they come from, or the
   // folder of loose slides, its name as PageText shows it. It appears with
-  // the group's first tile, so a file without pictures shows nothing; the
-  // heading of the group open already continues it, so the loose slides of a
-  // folder share one grid.
+  // the group's first tile, so a file without pictures shows nothing; a
+  // heading given before gathers the tiles into its group, so the loose
+  // slides of a folder share one grid however the names come.
   void StartGroup(std::string_view heading);
 
   int Tile(const GalleryTile& tile);
@@ -47,15 +52,25 @@ class GalleryPage {
   int End();
 
  private:
+  struct Group {
+    std::string heading;
+    std::string tiles;  // the markup held for End; the first group's goes out at once
+  };
+
+  // The markup that takes the next tile of the group of heading_, its
+  // heading first when the group is new.
+  std::string& GroupTiles();
+  void AppendTile(const GalleryTile& tile, std::string& markup);
+  static void AppendGroupStart(std::string_view heading, std::string& markup);
   void FlushWhenFull();
   void Flush();
 
   ByteSink* sink_ = nullptr;
   int result_ = 0;
   std::string pending_;
-  std::string pendingGroup_;
-  bool groupOpen_ = false;
-  bool groupShown_ = false;
+  std::string heading_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::string, std::size_t> groupByHeading_;
   std::size_t tileCount_ = 0;
 };
 

@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::string_view kCopyingWords = "Vybiram Slide ";
 
-// The drawing's file cannot be created: reported as the DXF writer reports
-// it, before it has written anything.
-constexpr std::string_view kDxfReportStart = "DXFerror/0: ";
-
 // A partial file never stays, so the block size shows in nothing but speed:
 // large blocks spare the system hundreds of writes per slide.
 constexpr std::size_t kDxfBlockSize = std::size_t{64} * 1024;
@@ -83,7 +79,7 @@ bool SlideFiles::WriteSlideDxf(FileHandle library, const LibraryEntry& entry,
     ShowSlideReport(kSlideReadError);
     return false;
   }
-  if (!file_.Start(folder_, fileName, shownPath, kDxfReportStart)) return false;
+  if (!file_.Start(folder_, fileName, shownPath, kDxfNotCreatedReportStart)) return false;
   const SlideResult drawn = DrawLibrarySlide(library, entry.extentSize);
   if (drawn.Failed()) {
     ShowSlideReport(drawn.failure);

@@ -2,6 +2,8 @@
 // Opening the slide and creating the DXF file for the run.
 #include "programs/sld2dxf/open_files.h"
 
+#include <cstddef>
+
 #include "platform/arguments.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -10,6 +12,7 @@
 #include "programs/common/exit_codes.h"
 #include "programs/common/file_names.h"
 #include "programs/common/named_file.h"
+#include "programs/common/output_folder.h"
 #include "programs/sld2dxf/dxf_name.h"
 #include "slide/slide_reader.h"
 
@@ -17,6 +20,10 @@ namespace {
 
 constexpr std::string_view kPrompt = "SlideName: ";
 constexpr std::string_view kSlideSignature = "AutoCAD Slide\r\n\x1a";
+// A run of one writes the writer's own blocks, and a failed write shows in
+// the file it leaves; of several slides no partial file stays, so the block
+// shows in nothing but speed, and a large one spares the system its writes.
+constexpr std::size_t kBlockSizeOfSeveral = std::size_t{64} * 1024;
 
 std::string GivenSlideName() {
   if (ArgumentCount() >= 1) return std::string(Argument(1));
@@ -66,6 +73,7 @@ bool NamesSeveralSlides(const std::vector<std::string_view>& arguments) {
 // The run itself never closes the slide; a run made in process lets go of it here.
 OpenedFiles::~OpenedFiles() {
   if (slideFile_ != kNoFile) CloseFile(slideFile_);
+  for (FileHandle kept : keptSlides_) CloseFile(kept);
 }
 
 bool OpenedFiles::OpenSlide(std::string_view given, SlideReader& reader) {
@@ -107,11 +115,39 @@ bool OpenedFiles::OpenSlideOfSeveral(std::string_view given, SlideReader& reader
   return false;
 }
 
+void OpenedFiles::ChooseForm(DxfFile& dxf) {
+  if (formChosen_) return;
+  dxf.DXFmode(kTwoDimensionalMode);
+  if (!asciiDxf_) dxf.DXFbinary();
+  formChosen_ = true;
+}
+
 void OpenedFiles::CreateDxfFile(DxfFile& dxf) {
-  if (!formChosen_) {
-    dxf.DXFmode(kTwoDimensionalMode);
-    if (!asciiDxf_) dxf.DXFbinary();
-    formChosen_ = true;
-  }
+  ChooseForm(dxf);
   dxf.DXFopen(dxfName_);
+}
+
+void OpenedFiles::KeepSlidesNamedLikeTemporaryFiles(
+    const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) {
+    FileHandle file = kNoFile;
+    if (IsTemporaryFileName(FileNamePart(name)) &&
+        OpenForReading(std::string(name), &file) == kFileOk) {
+      keptSlides_.push_back(file);
+    }
+  }
+}
+
+bool OpenedFiles::StartDxfOfSeveral(DxfFile& dxf) {
+  std::vector<FileHandle> inputs = keptSlides_;
+  inputs.push_back(slideFile_);
+  folderOfSeveral_.Use(FolderOf(dxfName_), false, inputs);
+  if (!dxfOfSeveral_.Start(folderOfSeveral_, std::string(FileNamePart(dxfName_)),
+                           ShownWithControlsEscaped(dxfName_), kDxfNotCreatedReportStart)) {
+    return false;
+  }
+  ChooseForm(dxf);
+  dxf.DXFblockSize(kBlockSizeOfSeveral);
+  dxf.DXFopenSink(dxfOfSeveral_.Sink());
+  return true;
 }

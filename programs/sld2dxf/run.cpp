@@ -2,6 +2,7 @@
 // The conversion run from the banner to the exit code.
 #include "programs/sld2dxf/run.h"
 
+#include <cstddef>
 #include <string>
 
 #include "platform/arguments.h"
@@ -11,6 +12,7 @@
 #include "programs/common/console_texts.h"
 #include "programs/common/exit_codes.h"
 #include "programs/common/quiet_run.h"
+#include "programs/common/run_output.h"
 #include "programs/common/slide_report.h"
 #include "programs/common/usage.h"
 #include "programs/sld2dxf/slide_error.h"
@@ -30,6 +32,33 @@ constexpr ProgramTexts kTexts = {"sld2dxf", kBanner, kUsage, ""};
 
 void EndOnFailure(const SlideResult& result) {
   if (result.Failed()) SlideError(result.failure);
+}
+
+// What the summary of a run of several slides counts.
+struct SeveralSlidesTally {
+  std::size_t writtenCount = 0;
+  std::size_t notWrittenCount = 0;
+  // Named after the slide being converted.
+  std::size_t leftCount = 0;
+  FillCounts fills;
+  bool fillsShown = false;
+};
+
+// The run of several slides in progress, for the summary at its end.
+const SeveralSlidesTally* runningTally = nullptr;
+
+void ShowSummary(const SeveralSlidesTally& tally, std::size_t notWrittenCount) {
+  ConsoleWrite(WrittenSummary(tally.writtenCount, notWrittenCount));
+  if (tally.fillsShown) ConsoleWrite(FillSummary(tally.fills));
+}
+
+// A DXF file that cannot be made, written or closed ends the run after its
+// report; the summary still tells how far the run came, counting the slide
+// being converted and those after it as not written.
+void ShowSummaryAtOutputFailure(int exitCode) {
+  if (exitCode < kFileNotCreatedExitCode || exitCode > kFileCloseFailedExitCode) return;
+  const SeveralSlidesTally& tally = *runningTally;
+  ShowSummary(tally, tally.notWrittenCount + 1 + tally.leftCount);
 }
 
 }  // namespace
@@ -56,8 +85,9 @@ void ConversionRun::ConvertOneSlide(const DxfSwitches& switches) {
   EndProcess(kSuccessExitCode);
 }
 
-// A damaged slide is reported and its DXF file left as far as it was
-// written, as a run of one leaves it, and the run goes on.
+// A damaged slide is reported and the run goes on. Each DXF file goes in
+// place only when complete, so a slide that fails leaves the file of its
+// name as it was.
 bool ConversionRun::ConvertSlideOfSeveral(std::string_view given, bool asciiDxf) {
   if (!files_.OpenSlideOfSeveral(given, reader_, asciiDxf)) return false;
   output_.StartSlide(files_.SlideSize());
@@ -66,7 +96,7 @@ bool ConversionRun::ConvertSlideOfSeveral(std::string_view given, bool asciiDxf)
     ShowSlideReport(result.failure);
     return false;
   }
-  files_.CreateDxfFile(output_.File());
+  if (!files_.StartDxfOfSeveral(output_.File())) return false;
   reader_.SetSlideColor(kStartColor);
   ShowConversionLine();
   do {
@@ -74,33 +104,43 @@ bool ConversionRun::ConvertSlideOfSeveral(std::string_view given, bool asciiDxf)
     if (result.Failed()) {
       ShowSlideReport(result.failure);
       output_.File().DXFabandon();
+      files_.AbandonDxfOfSeveral();
       return false;
     }
   } while (reader_.RecordKind() != kEndOfSlide);
   output_.File().DXFclose();
-  ConsoleWrite(kDone);
-  return true;
+  return files_.FinishDxfOfSeveral();
 }
 
 // Every argument but the switches is a slide, converted to its own derived
 // DXF name in the order given; the summary counts them.
 void ConversionRun::ConvertSeveralSlides(const std::vector<std::string_view>& arguments,
                                          const DxfSwitches& switches) {
-  std::size_t writtenCount = 0;
-  std::size_t notWrittenCount = 0;
-  FillCounts fills;
+  const auto isSlide = [&](std::size_t index) {
+    return index == 0 || !IsDxfSwitch(arguments[index]);
+  };
+  SeveralSlidesTally tally;
+  tally.fillsShown = switches.fills;
   for (std::size_t index = 0; index < arguments.size(); ++index) {
-    if (index > 0 && IsDxfSwitch(arguments[index])) continue;
+    if (isSlide(index)) ++tally.leftCount;
+  }
+  PrepareRunOutput();
+  files_.KeepSlidesNamedLikeTemporaryFiles(arguments);
+  runningTally = &tally;
+  SetProcessEndNotice(ShowSummaryAtOutputFailure);
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    if (!isSlide(index)) continue;
+    --tally.leftCount;
     if (ConvertSlideOfSeveral(arguments[index], switches.asciiDxf)) {
-      ++writtenCount;
-      fills += output_.SlideFillCounts();
+      ++tally.writtenCount;
+      tally.fills += output_.SlideFillCounts();
     } else {
-      ++notWrittenCount;
+      ++tally.notWrittenCount;
     }
   }
-  ConsoleWrite(WrittenSummary(writtenCount, notWrittenCount));
-  if (switches.fills) ConsoleWrite(FillSummary(fills));
-  EndProcess(notWrittenCount == 0 ? kSuccessExitCode : kFailureExitCode);
+  SetProcessEndNotice(nullptr);
+  ShowSummary(tally, tally.notWrittenCount);
+  EndProcess(tally.notWrittenCount == 0 ? kSuccessExitCode : kFailureExitCode);
 }
 
 void ConversionRun::RunConversion() {

@@ -22,7 +22,8 @@ class ConversionRun {
   // Converts the slide that the command line or the prompt names, or the
   // several slides it names; always ends the process, with 0 after
   // " Hotovo." (after the summary, every slide written) or with the code of
-  // a fatal report (1 when any of several slides was not written).
+  // a fatal report (1 when any of several slides was not written; of several,
+  // 81-83 after the summary).
   [[noreturn]] void RunConversion();
 
  private:

@@ -445,6 +445,9 @@ std::string Summary(int writtenCount, int notWrittenCount) {
          ", nezapsano: " + std::to_string(notWrittenCount) + "\r\n";
 }
 
+// The tiny slide without the last byte of its end record.
+const std::string kCutTinySlide = kTinySlide.substr(0, kTinySlide.size() - 1);
+
 // clang-format off
 std::vector<CliCase> SeveralSlideCases() {
   const std::vector<Placed> furniture = {File("CHAIR.SLD", kTinySlide), File("DESK.SLD", kTinySlide),
@@ -467,6 +470,23 @@ std::vector<CliCase> SeveralSlideCases() {
            NotFoundReport("GONE.SLD") + SlideErrorReport("Soubor neni AutoCAD-slide!") +
            Summary(2, 2),
        1, {{"CHAIR.DXF", kTinyAsciiDxf}, {"DESK.DXF", kTinyAsciiDxf}}, true},
+      // A slide cut in its last record is reported and its drawing's file
+      // left as it was: a drawing of several goes in place only when whole.
+      {"CutSlideLeavesTheDrawingAtItsName",
+       {File("CHAIR.SLD", kTinySlide), File("DESK.SLD", kCutTinySlide), File("DESK.DXF", kOldDxf)},
+       {"CHAIR.SLD", "DESK.SLD"}, "",
+       Converted("CHAIR.SLD", "CHAIR.DXF") + ConversionLine("DESK.SLD", "DESK.DXF") +
+           ProgressFields(kCutTinySlide.size(), {kTinySlide.size() - 2}) + SlideErrorReport("Read error") +
+           Summary(1, 1),
+       1, {{"CHAIR.DXF", kTinyBinaryDxf}}},
+      // Slides named like temporary files are inputs, never a killed run's
+      // leftovers, also when the run has written into their folder before.
+      {"LaterSlideNamedAsATemporaryFile",
+       {File("CHAIR.SLD", kTinySlide), File("y.7-7-7e0766af.sld2dxf-tmp", kTinySlide)},
+       {"CHAIR.SLD", "y.7-7-7e0766af.sld2dxf-tmp"}, "",
+       Converted("CHAIR.SLD", "CHAIR.DXF") + Converted("y.7-7-7e0766af.sld2dxf-tmp", "y.DXF") +
+           Summary(2, 0),
+       0, {{"CHAIR.DXF", kTinyBinaryDxf}, {"y.DXF", kTinyBinaryDxf}}},
       // A slide named as another's drawing is neither written over nor lost.
       {"NoSlideWrittenOver", {File("PLAN.SLD", kTinySlide), File("PLAN.DXF", kTinySlide)},
        {"PLAN.SLD", "PLAN.DXF"}, "",

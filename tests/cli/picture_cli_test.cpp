@@ -327,8 +327,8 @@ std::vector<PictureCase> GalleryCases() {
          Gallery({{"./", {{"A%26B%20C%25.svg", "A&amp;B C%.SLD", VgaCaption(3)},
                          {"OLD.svg", "OLD.SLD", TileCaption("640 x 480", "1.333", 1, false, 3, 0)},
                          {"HIGH.svg", "HIGH.SLD", TileCaption("640 x 480", "1.333", 2, true, 3, 0)}}}})}}},
-      // A folder's loose slides under the folder's name, a library in it
-      // under its own, and loose slides after it under the folder's again.
+      // A folder's loose slides under the folder's name, those after a
+      // library in it too, the library under its own.
       {"FolderOfLooseSlides",
        {File("dwg/A.SLD", kPlan), File("dwg/B.SLD", kPlan), File("dwg/C.SLB", DoorLibrary()),
         File("dwg/D.SLD", kPlan)},
@@ -346,10 +346,32 @@ std::vector<PictureCase> GalleryCases() {
         {"out/C/WINDOW.svg", PictureOf(WindowBuilder())},
         {"out/D.svg", PictureOf(PlanBuilder())},
         {"out/index.html",
-         Gallery({{"dwg/", {{"A.svg", "A.SLD", VgaCaption(3)}, {"B.svg", "B.SLD", VgaCaption(3)}}},
+         Gallery({{"dwg/", {{"A.svg", "A.SLD", VgaCaption(3)}, {"B.svg", "B.SLD", VgaCaption(3)},
+                            {"D.svg", "D.SLD", VgaCaption(3)}}},
                   {"dwg/C.SLB", {{"C/DOOR.svg", "DOOR", VgaCaption(2)},
-                                 {"C/WINDOW.svg", "WINDOW", VgaCaption(2)}}},
-                  {"dwg/", {{"D.svg", "D.SLD", VgaCaption(3)}}}})}}},
+                                 {"C/WINDOW.svg", "WINDOW", VgaCaption(2)}}}})}}},
+      // Named one by one with a library between them: one heading for each
+      // folder, in the order of its first slide, whose grid takes the later ones.
+      {"OneHeadingForEachFolder",
+       {plan, door, File("B.SLD", kPlan), File("dwg/A.SLD", kPlan), File("dwg/C.SLD", kPlan)},
+       {"PLAN", "dwg/A.SLD", "lib/DOOR", "B", "/H", "dwg/C"},
+       Drawn("PLAN.SLD", "PLAN.svg") + Drawn("dwg/A.SLD", "dwg/A.svg") +
+           Drawn("lib/DOOR.SLB(DOOR)", "lib/DOOR/DOOR.svg") +
+           Drawn("lib/DOOR.SLB(WINDOW)", "lib/DOOR/WINDOW.svg") + Drawn("B.SLD", "B.svg") +
+           Drawn("dwg/C.SLD", "dwg/C.svg") +
+           "Zapisuji galerii do souboru index.html ... Hotovo.\r\n" + PictureSummary(6, 0),
+       0,
+       {{"PLAN.svg", PictureOf(PlanBuilder())},
+        {"B.svg", PictureOf(PlanBuilder())},
+        {"dwg/A.svg", PictureOf(PlanBuilder())},
+        {"dwg/C.svg", PictureOf(PlanBuilder())},
+        {"lib/DOOR", IsFolder()},
+        {"lib/DOOR/DOOR.svg", PictureOf(DoorBuilder())},
+        {"lib/DOOR/WINDOW.svg", PictureOf(WindowBuilder())},
+        {"index.html",
+         Gallery({{"./", {{"PLAN.svg", "PLAN.SLD", VgaCaption(3)}, {"B.svg", "B.SLD", VgaCaption(3)}}},
+                  {"dwg/", {{"dwg/A.svg", "A.SLD", VgaCaption(3)}, {"dwg/C.svg", "C.SLD", VgaCaption(3)}}},
+                  beside[1]})}}},
       // A file without pictures shows no group; the page is written all the same.
       {"NothingDrawn", {File("BAD.SLD", "AutoCAD Slide\r\n\x1a")}, {"BAD", "/H"},
        DrawingLine("BAD.SLD", "BAD.svg") + SlideErrorReport("Read error") +

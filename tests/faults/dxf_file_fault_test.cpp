@@ -380,4 +380,126 @@ INSTANTIATE_TEST_SUITE_P(Names, DxfNotCreated, testing::ValuesIn(CreateCases()),
                            return testInfo.param.name;
                          });
 
+// ---- A run of several slides whose DXF file cannot be made, written or
+// closed: the report, then the summary, with the slide and those after it
+// not written, and the failure's exit code. The drawing before stays, the
+// file at the failing slide's name is kept as it was, nothing else is left.
+
+// Lines enough for a DXF file of several 64 KiB blocks, or of one partial one.
+const RecordedSlide& SlideOfLines(int lineCount) {
+  static std::map<int, RecordedSlide> slides;
+  RecordedSlide& slide = slides[lineCount];
+  if (slide.RecordCount() == 0) {
+    for (int index = 0; index < lineCount; ++index) {
+      const auto x = static_cast<std::int16_t>(index % 1000);
+      slide.Vector(x, 0, static_cast<std::int16_t>(1000 - x), 500);
+    }
+    slide.End();
+  }
+  return slide;
+}
+
+constexpr std::size_t kBlockOfSeveral = std::size_t{64} * 1024;
+// Holds the first drawing (102 bytes) whole, and a part of any larger block.
+constexpr long long kSizeLimitOfSeveral = 4096;
+
+struct SeveralFailureCase {
+  std::string name;
+  int deskLineCount;
+  std::vector<std::string> switches;
+  int exitCode;
+};
+
+void PrintTo(const SeveralFailureCase& failureCase, std::ostream* out) {
+  *out << failureCase.name;
+}
+
+// What DESK.SLD shows when its file stops taking bytes at the limit: the
+// block that crosses it fails at the piece that completes it, or at the close.
+std::string DeskLines(const RecordedSlide& desk) {
+  const std::string& full = desk.Dxf(Form::kBinary);
+  const std::string line = ConversionLine("DESK.SLD", "DESK.DXF");
+  if (full.size() <= kBlockOfSeveral) {
+    return line + desk.FieldsBefore(desk.RecordCount()) +
+           DxfReport(full.size(), kCloseFailed, kShortWrite);
+  }
+  const std::vector<DxfPiece> pieces = SplitDxfPieces(full, Form::kBinary);
+  std::size_t failing = 0;
+  while (pieces[failing].end < kBlockOfSeveral) ++failing;
+  return line + desk.FieldsBefore(desk.RecordOfLine(pieces[failing].entity)) +
+         DxfReport(pieces[failing].end, kWriteFailed, kShortWrite);
+}
+
+class SeveralSlidesFailure : public testing::TestWithParam<SeveralFailureCase> {};
+
+TEST_P(SeveralSlidesFailure, ReportsThenSummarisesKeepingTheFileAtTheName) {
+  const SeveralFailureCase& failureCase = GetParam();
+  const RecordedSlide& chair = SmallSlide();
+  const RecordedSlide& desk = SlideOfLines(failureCase.deskLineCount);
+  ASSERT_LT(chair.Dxf(Form::kBinary).size(), static_cast<std::size_t>(kSizeLimitOfSeveral));
+  ASSERT_GT(desk.Dxf(Form::kBinary).size(), static_cast<std::size_t>(kSizeLimitOfSeveral));
+  ScratchDirectory scratch;
+  scratch.Place(File("CHAIR.SLD", chair.Bytes()));
+  scratch.Place(File("DESK.SLD", desk.Bytes()));
+  scratch.Place(File("PIANO.SLD", chair.Bytes()));
+  scratch.Place(File("DESK.DXF", kOldDxf));
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"CHAIR", "DESK.SLD", "PIANO"};
+  run.arguments.insert(run.arguments.end(), failureCase.switches.begin(),
+                       failureCase.switches.end());
+  run.fileSizeLimit = kSizeLimitOfSeveral;
+  run.timeoutSeconds = kTimeoutSeconds;
+  const ProgramResult result = RunProgram(run);
+
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.endSignal, 0);
+  EXPECT_EQ(result.exitCode, failureCase.exitCode);
+  const bool fills = !failureCase.switches.empty();
+  EXPECT_EQ(result.output,
+            std::string(kBanner) + ConversionLine("CHAIR.SLD", "CHAIR.DXF") +
+                chair.FieldsBefore(chair.RecordCount()) + std::string(kDone) + DeskLines(desk) +
+                "Zapsano slidu: 1, nezapsano: 2\r\n" +
+                (fills ? "Vyplni: 0, SOLIDu: 0, vynechano v barve 0: 0\r\n" : ""));
+  EXPECT_EQ(result.errors, "");
+  FileTree expected;
+  expected["CHAIR.SLD"] = RegularFile(chair.Bytes());
+  expected["DESK.SLD"] = RegularFile(desk.Bytes());
+  expected["PIANO.SLD"] = RegularFile(chair.Bytes());
+  expected["CHAIR.DXF"] = RegularFile(chair.Dxf(Form::kBinary));
+  expected["DESK.DXF"] = RegularFile(kOldDxf);
+  EXPECT_EQ(scratch.Snapshot(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SeveralSlidesFailure,
+    testing::Values(SeveralFailureCase{"WriteOfABlock", 3000, {}, kWriteFailedExitCode},
+                    // A file of less than a block goes out at its close; the
+                    // fill line follows the summary as at any end.
+                    SeveralFailureCase{"CloseWithFills", 200, {"/F"}, kCloseFailedExitCode}),
+    [](const testing::TestParamInfo<SeveralFailureCase>& testInfo) {
+      return testInfo.param.name;
+    });
+
+// The DXF file of the first slide cannot be made: the summary counts every slide.
+TEST(SeveralSlidesNotCreated, ReportsThenSummarisesTouchingNothing) {
+  if (const std::string problem = UnprivilegedRunUnavailable(); !problem.empty()) {
+    GTEST_SKIP() << problem;
+  }
+  ScratchDirectory scratch;
+  scratch.Place(File("CHAIR.SLD", kSlide));
+  scratch.Place(File("DESK.SLD", kSlide));
+  scratch.Place(File("DESK.DXF", kOldDxf));
+  scratch.SetMode(".", 0555);
+  ProgramRun run;
+  run.workingDirectory = scratch.WorkingDirectory();
+  run.arguments = {"CHAIR", "DESK.SLD"};
+  run.unprivileged = true;
+  run.timeoutSeconds = kTimeoutSeconds;
+  ExpectRunTouchingNothing(scratch, run, kNotCreatedExitCode,
+                           std::string(kBanner) +
+                               DxfReport(0, "Soubor CHAIR.DXF nelze otevrit!", EACCES) +
+                               "Zapsano slidu: 0, nezapsano: 2\r\n");
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ import sys
 import ezdxf
 import numpy
 from ezdxf import disassemble
+from ezdxf.entities import DimStyleOverride
 from ezdxf.math import Matrix44
 
 SCREEN = (800, 600)
@@ -155,8 +156,20 @@ def dimension_drawing(doc, msp):
     block = doc.blocks.get(dimension.dimension.dxf.geometry)
     for text in block.query("MTEXT"):
         block.delete_entity(text)
-    msp.add_leader([(80, 0), (90, 20), (110, 20)], dxfattribs={"color": 5},
-                   override={"dimasz": 0.0})
+    # Arrowheads: the size of the style's table entry, of the entity's own
+    # overrides (scaled), a named arrow block, and none.
+    msp.add_leader([(80, 0), (90, 20), (110, 20)], dimstyle="Standard",
+                   dxfattribs={"color": 5})
+    msp.add_leader([(130, 25), (120, 5)], dxfattribs={"color": 1},
+                   override={"dimasz": 2.0, "dimscale": 2.5})
+    msp.add_leader([(20, 40), (50, 30), (60, 30)], dxfattribs={"color": 2},
+                   override={"dimasz": 3.0, "dimldrblk": "CLOSED"})
+    msp.add_leader([(100, 40), (80, 35)], dxfattribs={"color": 4, "has_arrowhead": 0})
+    # In the colour of dimension lines, its own and the layer's.
+    msp.add_leader([(0, 30), (15, 45)], dxfattribs={"color": 1}, override={"dimclrd": 6})
+    doc.layers.add("LEADERS", color=4)
+    msp.add_leader([(30, 60), (45, 45)], dxfattribs={"color": 1, "layer": "LEADERS"},
+                   override={"dimclrd": 256})
 
 
 def mixed_drawing(doc, msp):
@@ -251,6 +264,15 @@ def leaves(doc, entities, layer=None, block_colour=7, hidden_layers=()):
                 colour = abs(doc.layers.get(effective_layer).dxf.color)
         if entity.dxftype() == "INSERT" and entity.mcount > 1:
             yield from leaves(doc, entity.multi_insert(), layer, block_colour, hidden_layers)
+        elif entity.dxftype() == "LEADER":
+            # ezdxf colours a leader's parts by its DIMCLRD, BYBLOCK by group 77
+            # that the leader does not have; dxf2sld draws them in the leader's
+            # own colour then.
+            parts = list(entity.virtual_entities())
+            if DimStyleOverride(entity).get("dimclrd", 0) == 0:
+                for part in parts:
+                    part.dxf.color = 0
+            yield from leaves(doc, parts, effective_layer, colour, hidden_layers)
         elif entity.dxftype() in ("INSERT", "DIMENSION"):
             yield from leaves(doc, entity.virtual_entities(), effective_layer, colour,
                               hidden_layers)

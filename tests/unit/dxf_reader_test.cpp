@@ -236,9 +236,13 @@ class RecordingPen final : public DrawingPen {
   void Line(double x0, double y0, double x1, double y1, int color) override {
     lines.push_back({x0, y0, x1, y1, color});
   }
-  void Fill(const DxfPoint*, std::size_t count, int) override { fillSizes.push_back(count); }
+  void Fill(const DxfPoint* vertices, std::size_t count, int) override {
+    fillSizes.push_back(count);
+    fillVertices.insert(fillVertices.end(), vertices, vertices + count);
+  }
   std::vector<RecordedLine> lines;
   std::vector<std::size_t> fillSizes;
+  std::vector<DxfPoint> fillVertices;
 };
 
 std::string Drawing(const std::vector<Group>& tables, const std::vector<Group>& blocks,
@@ -366,6 +370,70 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
   for (int side = 0; side < 4; ++side) EXPECT_NEAR(box[side], exact[side], 1e-6) << side;
   // Far fewer pieces than chords would be.
   EXPECT_LE(pen.lines.size(), 6u);
+}
+
+// A leader whose style the drawing does not define takes the header's
+// arrowhead size (DIMSCALE 0 scaling by 1), and its arrowhead points along
+// the first segment of length even when the first vertex is repeated.
+TEST(DrawingLeaders, TheHeaderSizesAnArrowheadAlongTheFirstSegment) {
+  const std::string header = Ascii({T(0, "SECTION"), T(2, "HEADER"), T(9, "$DIMASZ"), R(40, 2),
+                                    T(9, "$DIMSCALE"), R(40, 0), T(0, "ENDSEC")});
+  const std::vector<Group> leader = {T(0, "LEADER"), T(3, "NAMELESS"), R(10, 0), R(20, 0),
+                                     R(10, 0),       R(20, 0),         R(10, 0), R(20, 10)};
+  const auto ends = [](const RecordingPen& pen, double x, double y) {
+    return std::any_of(pen.lines.begin(), pen.lines.end(), [&](const RecordedLine& line) {
+      return std::hypot(line.x0 - x, line.y0 - y) < 1e-9 ||
+             std::hypot(line.x1 - x, line.y1 - y) < 1e-9;
+    });
+  };
+  const RecordingPen pen = Drawn(header + Drawing({}, {}, leader));
+  ASSERT_EQ(pen.fillSizes, std::vector<std::size_t>{3});
+  EXPECT_TRUE(ends(pen, 1.0 / 3.0, 2.0));
+  EXPECT_TRUE(ends(pen, -1.0 / 3.0, 2.0));
+  // The entity's override of the size, here as an integer.
+  std::vector<Group> overridden = leader;
+  for (const Group& group : {T(1001, "ACAD"), T(1000, "DSTYLE"), T(1002, "{"), I(1070, 41),
+                             I(1070, 3), T(1002, "}")}) {
+    overridden.push_back(group);
+  }
+  EXPECT_TRUE(ends(Drawn(header + Drawing({}, {}, overridden)), 0.5, 3.0));
+  // Arrowhead flag 71 = 0: the line alone.
+  std::vector<Group> bare = leader;
+  bare.push_back(I(71, 0));
+  EXPECT_TRUE(Drawn(header + Drawing({}, {}, bare)).fillSizes.empty());
+}
+
+// Wide segments meet in a mitre: on the outside of a bend the sides run on
+// to their crossing; on the inside of a bend sharp enough that the crossing
+// lies beyond a segment's start, the segment keeps its square end.
+TEST(DrawingPolylines, WideSegmentsMeetInAMitreThatNeverTurnsBack) {
+  const auto drawn = [](double endX, double endY) {
+    return Drawn(Drawing({}, {},
+                         {T(0, "LWPOLYLINE"), I(90, 3), R(43, 2), R(10, 0), R(20, 0), R(10, 10),
+                          R(20, 0), R(10, endX), R(20, endY)}));
+  };
+  // A right angle: the outer corner at (11, -1), the inner at (9, 1).
+  const RecordingPen square = drawn(10, 10);
+  ASSERT_EQ(square.fillSizes, (std::vector<std::size_t>{4, 4}));
+  const auto has = [](const RecordingPen& pen, double x, double y) {
+    return std::any_of(pen.fillVertices.begin(), pen.fillVertices.end(),
+                       [&](const DxfPoint& at) {
+                         return std::hypot(at.x - x, at.y - y) < 1e-9;
+                       });
+  };
+  EXPECT_TRUE(has(square, 11, -1));
+  EXPECT_TRUE(has(square, 9, 1));
+  // Almost back on itself: the outer spike, and no inner corner behind x = 0.
+  const RecordingPen sharp = drawn(0, 1);
+  ASSERT_EQ(sharp.fillSizes.size(), 2u);
+  double least = 0.0;
+  double most = 0.0;
+  for (const DxfPoint& at : sharp.fillVertices) {
+    least = std::min(least, at.x);
+    most = std::max(most, at.x);
+  }
+  EXPECT_GT(least, -0.5);
+  EXPECT_GT(most, 25.0);
 }
 
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
