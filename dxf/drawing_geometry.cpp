@@ -20,10 +20,219 @@ DxfPoint Cross(const DxfPoint& a, const DxfPoint& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+double Length(const DxfPoint& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+
 DxfPoint Normalised(const DxfPoint& a) {
-  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  const double length = Length(a);
   if (!(length > 0.0)) return a;
   return {a.x / length, a.y / length, a.z / length};
+}
+
+DxfPoint Difference(const DxfPoint& a, const DxfPoint& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+DxfPoint Scaled(const DxfPoint& a, double by) { return {a.x * by, a.y * by, a.z * by}; }
+
+// from + by times step.
+DxfPoint Along(const DxfPoint& from, const DxfPoint& step, double by) {
+  return {from.x + step.x * by, from.y + step.y * by, from.z + step.z * by};
+}
+
+bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Past an open end, chords that go on turning as the last two did.
+DxfPoint ChordBeyond(const DxfPoint& last, const DxfPoint& beforeLast) {
+  return {2.0 * last.x - beforeLast.x, 2.0 * last.y - beforeLast.y,
+          2.0 * last.z - beforeLast.z};
+}
+
+// The curve's direction at a fit point from the two chords that lead into
+// it and the two that lead on (nearest ones inner), by Akima's rule: it leans
+// toward the side that bends less, and halves the turn where neither bends.
+DxfPoint AkimaDirection(const DxfPoint& farIn, const DxfPoint& in, const DxfPoint& out,
+                        const DxfPoint& farOut) {
+  const double bendIn = Length(Cross(farIn, in));
+  const double bendOut = Length(Cross(out, farOut));
+  const double lean = bendIn + bendOut > 0.0 ? bendIn / (bendIn + bendOut) : 0.5;
+  return Normalised(Along(Scaled(in, 1.0 - lean), out, lean));
+}
+
+// The values at knots[at] of the three cubic B-spline basis functions that
+// do not vanish there (controls at - 3, at - 2, at - 1), for a simple knot
+// with distinct neighbours.
+struct KnotBasis {
+  double before;
+  double on;
+  double after;
+};
+KnotBasis CubicBasisAtKnot(const std::vector<double>& knots, std::size_t at) {
+  const double u = knots[at];
+  const double before = (knots[at + 1] - u) * (knots[at + 1] - u) /
+                        ((knots[at + 1] - knots[at - 2]) * (knots[at + 1] - knots[at - 1]));
+  const double after = (u - knots[at - 1]) * (u - knots[at - 1]) /
+                       ((knots[at + 2] - knots[at - 1]) * (knots[at + 1] - knots[at - 1]));
+  return {before, 1.0 - before - after, after};
+}
+
+bool Finite(const DxfPoint& a) {
+  return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
+
+// Rows of a tridiagonal system: below[i] x[i - 1] + on[i] x[i] + above[i] x[i + 1].
+struct TridiagonalRows {
+  std::vector<double> below;
+  std::vector<double> on;
+  std::vector<double> above;
+};
+
+// Solves the rows for the right-hand sides in right, in their place, by
+// elimination without pivoting: B-spline collocation matrices are totally
+// positive, so they need none.
+void SolveTridiagonal(const TridiagonalRows& rows, std::vector<DxfPoint>* right) {
+  std::vector<DxfPoint>& x = *right;
+  const std::size_t count = x.size();
+  // What is left of above[i] once row i is divided by its pivot.
+  std::vector<double> aboveLeft(count, 0.0);
+  for (std::size_t i = 0; i < count; ++i) {
+    double pivot = rows.on[i];
+    if (i > 0) {
+      pivot -= rows.below[i] * aboveLeft[i - 1];
+      x[i] = Along(x[i], x[i - 1], -rows.below[i]);
+    }
+    aboveLeft[i] = rows.above[i] / pivot;
+    x[i] = Scaled(x[i], 1.0 / pivot);
+  }
+  for (std::size_t i = count; i-- > 1;) x[i - 1] = Along(x[i - 1], x[i], -aboveLeft[i - 1]);
+}
+
+// The parameters of a path's points, 0 at the first and 1 at the last, spaced
+// by the chords between them; empty when a chord is lost against the whole
+// or the lengths overflow.
+std::vector<double> ChordParameters(const std::vector<DxfPoint>& points) {
+  std::vector<double> parameters(points.size(), 0.0);
+  for (std::size_t k = 1; k < points.size(); ++k)
+    parameters[k] = parameters[k - 1] + Length(Difference(points[k], points[k - 1]));
+  const double total = parameters.back();
+  if (!(total > 0.0 && std::isfinite(total))) return {};
+  for (double& parameter : parameters) parameter /= total;
+  parameters.back() = 1.0;
+  for (std::size_t k = 1; k < parameters.size(); ++k) {
+    if (!(parameters[k] > parameters[k - 1])) return {};
+  }
+  return parameters;
+}
+
+// The clamped cubic through distinct points (two or more): fit point k at
+// knot k + 3, its ends along the given tangents or, where one has no length,
+// the direction that the points near that end give.
+bool OpenSplineThrough(const std::vector<DxfPoint>& through, const DxfPoint& startTangent,
+                       const DxfPoint& endTangent, std::vector<DxfPoint>* controls,
+                       std::vector<double>* knots) {
+  const std::vector<double> parameters = ChordParameters(through);
+  if (parameters.empty()) return false;
+  const std::size_t chordCount = through.size() - 1;
+  knots->assign(3, 0.0);
+  knots->insert(knots->end(), parameters.begin(), parameters.end());
+  knots->insert(knots->end(), 3, 1.0);
+
+  const auto chord = [&](std::size_t k) { return Difference(through[k], through[k - 1]); };
+  DxfPoint startDirection = Normalised(chord(1));
+  DxfPoint endDirection = startDirection;
+  if (chordCount > 1) {
+    const DxfPoint beforeStart = ChordBeyond(chord(1), chord(2));
+    startDirection =
+        AkimaDirection(ChordBeyond(beforeStart, chord(1)), beforeStart, chord(1), chord(2));
+    const DxfPoint afterEnd = ChordBeyond(chord(chordCount), chord(chordCount - 1));
+    endDirection = AkimaDirection(chord(chordCount - 1), chord(chordCount), afterEnd,
+                                  ChordBeyond(afterEnd, chord(chordCount)));
+  }
+  if (Length(startTangent) > 0.0) startDirection = Normalised(startTangent);
+  if (Length(endTangent) > 0.0) endDirection = Normalised(endTangent);
+
+  // The end derivatives, the total length along each direction, fix the
+  // second and the last but one control point; each fit point between gives
+  // an equation in the three control points about it.
+  std::vector<DxfPoint>& p = *controls;
+  p.resize(chordCount + 3);
+  p[0] = through[0];
+  p[1] = Along(through[0], startDirection, Length(chord(1)) / 3.0);
+  p[chordCount + 1] =
+      Along(through[chordCount], endDirection, -Length(chord(chordCount)) / 3.0);
+  p[chordCount + 2] = through[chordCount];
+  const std::size_t rowCount = chordCount - 1;
+  TridiagonalRows rows{std::vector<double>(rowCount), std::vector<double>(rowCount),
+                       std::vector<double>(rowCount)};
+  std::vector<DxfPoint> right(through.begin() + 1, through.end() - 1);
+  for (std::size_t row = 0; row < rowCount; ++row) {
+    const KnotBasis basis = CubicBasisAtKnot(*knots, row + 4);
+    rows.below[row] = basis.before;
+    rows.on[row] = basis.on;
+    rows.above[row] = basis.after;
+  }
+  if (rowCount > 0) {
+    right.front() = Along(right.front(), p[1], -rows.below.front());
+    right.back() = Along(right.back(), p[chordCount + 1], -rows.above.back());
+    rows.above.back() = 0.0;
+    SolveTridiagonal(rows, &right);
+  }
+  std::copy(right.begin(), right.end(), p.begin() + 2);
+  return true;
+}
+
+// The periodic cubic through a loop of distinct points (three or more, the
+// first again at the end): curvature runs on without a break where the loop
+// closes, as CAD programs close a spline. Fit point k at knot k + 3.
+bool PeriodicSplineThrough(const std::vector<DxfPoint>& loop, std::vector<DxfPoint>* controls,
+                           std::vector<double>* knots) {
+  const std::vector<double> parameters = ChordParameters(loop);
+  if (parameters.empty()) return false;
+  const std::size_t count = loop.size() - 1;
+  // Knots repeat with the loop, one parameter period on; three each side of it.
+  knots->clear();
+  for (std::size_t k = count - 3; k < count; ++k) knots->push_back(parameters[k] - 1.0);
+  knots->insert(knots->end(), parameters.begin(), parameters.end());
+  for (std::size_t k = 1; k <= 3; ++k) knots->push_back(parameters[k] + 1.0);
+
+  // Control k + 1 (k = 0 ... count - 1) and the ones either side of it meet
+  // fit point k. The first row reaches round to the last control and the
+  // last row to the first; the Sherman-Morrison formula takes these two
+  // corners out of the matrix into a correction, so that two plain
+  // tridiagonal solves do.
+  TridiagonalRows rows{std::vector<double>(count), std::vector<double>(count),
+                       std::vector<double>(count)};
+  for (std::size_t row = 0; row < count; ++row) {
+    const KnotBasis basis = CubicBasisAtKnot(*knots, row + 3);
+    rows.below[row] = basis.before;
+    rows.on[row] = basis.on;
+    rows.above[row] = basis.after;
+  }
+  const double cornerTop = rows.below.front();    // row 0, the last control
+  const double cornerBottom = rows.above.back();  // the last row, the first control
+  // Any value that keeps the pivots away from 0; minus the first diagonal
+  // doubles it.
+  const double shift = -rows.on.front();
+  rows.on.front() -= shift;
+  rows.on.back() -= cornerBottom * cornerTop / shift;
+  std::vector<DxfPoint> solved(loop.begin(), loop.end() - 1);
+  SolveTridiagonal(rows, &solved);
+  std::vector<DxfPoint> correction(count);
+  correction.front() = {shift, 0.0, 0.0};
+  correction.back() = {cornerBottom, 0.0, 0.0};
+  SolveTridiagonal(rows, &correction);
+  const double share = cornerTop / shift;
+  const DxfPoint factor =
+      Scaled(Along(solved.front(), solved.back(), share),
+             1.0 / (1.0 + correction.front().x + share * correction.back().x));
+  std::vector<DxfPoint>& p = *controls;
+  p.resize(count + 3);
+  for (std::size_t k = 0; k < count; ++k) p[k + 1] = Along(solved[k], factor, -correction[k].x);
+  p[0] = p[count];
+  p[count + 1] = p[1];
+  p[count + 2] = p[2];
+  return true;
 }
 
 }  // namespace
@@ -154,8 +363,8 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
                      double t) {
   const int count = static_cast<int>(controls.size());
   // The knot span that holds t, the last one for t at the end.
-  int span = degree;
-  while (span < count - 1 && t >= knots[static_cast<std::size_t>(span) + 1]) ++span;
+  const auto after = std::upper_bound(knots.begin() + degree + 1, knots.begin() + count, t);
+  const int span = static_cast<int>(after - knots.begin()) - 1;
   double work[kMostSplineDegree + 1][4];
   for (int j = 0; j <= degree; ++j) {
     const auto index = static_cast<std::size_t>(span - degree + j);
@@ -179,9 +388,36 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
   return {work[degree][0] / weight, work[degree][1] / weight, work[degree][2] / weight};
 }
 
+bool InterpolateSpline(const std::vector<DxfPoint>& fitPoints, const DxfPoint& startTangent,
+                       const DxfPoint& endTangent, bool closed, std::vector<DxfPoint>* controls,
+                       std::vector<double>* knots) {
+  controls->clear();
+  knots->clear();
+  // A repeated point would make a knot span of no length, and no curve can
+  // pass through two points at one parameter.
+  std::vector<DxfPoint> through;
+  through.reserve(fitPoints.size() + 1);
+  for (const DxfPoint& point : fitPoints) {
+    if (through.empty() || !SamePoint(point, through.back())) through.push_back(point);
+  }
+  if (closed && through.size() > 1 && SamePoint(through.front(), through.back()))
+    through.pop_back();
+  closed = closed && through.size() >= 3;
+  if (closed) through.push_back(through.front());
+  if (through.size() < 2) return false;
+  const bool made = closed
+                        ? PeriodicSplineThrough(through, controls, knots)
+                        : OpenSplineThrough(through, startTangent, endTangent, controls, knots);
+  if (made && std::all_of(controls->begin(), controls->end(), Finite)) return true;
+  controls->clear();
+  knots->clear();
+  return false;
+}
+
 void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashes* dashes,
                         const DxfTolerance& tolerance) {
   transform_ = transform;
+  lastSeen_ = transform_.Apply(last_);
   color_ = color;
   const double stretch = transform.LargestStretch();
   const double worldTolerance = tolerance.absolute;
@@ -198,17 +434,23 @@ void DrawingPath::Start(const DxfTransform& transform, int color, const DxfDashe
 
 void DrawingPath::MoveTo(const DxfPoint& point) {
   last_ = point;
+  lastSeen_ = transform_.Apply(point);
   dashOffset_ = 0.0;
   dashIndex_ = 0;
 }
 
+// Each point of a path is mapped into the world once: a line starts where
+// the last one ended.
 void DrawingPath::LineTo(const DxfPoint& point) {
+  const DxfPoint seen = transform_.Apply(point);
   if (dashes_) {
     DashedLine(last_, point);
   } else {
-    WorldLine(last_, point);
+    pen_.Line(lastSeen_.x, lastSeen_.y, seen.x, seen.y, color_);
+    ++pieceCount_;
   }
   last_ = point;
+  lastSeen_ = seen;
 }
 
 void DrawingPath::WorldLine(const DxfPoint& from, const DxfPoint& to) {

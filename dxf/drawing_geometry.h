@@ -100,6 +100,22 @@ DxfPoint SplinePoint(int degree, const std::vector<DxfPoint>& controls,
                      const std::vector<double>& knots, const std::vector<double>& weights,
                      double t);
 
+// The degree of every spline given by fit points alone, whatever degree it states.
+constexpr int kFitSplineDegree = 3;
+
+// The control points and knots (degree kFitSplineDegree) of the spline that
+// passes through fit points in order, as CAD programs draw a spline given by
+// fit points alone: knots by chord length, the ends along startTangent and
+// endTangent, or where one has no length, along the direction that the
+// points near that end give; closed (three points or more), periodic: it
+// runs on through its first point with no break in direction or bend, and
+// needs no tangents. Repeated consecutive points count once. False, controls
+// and knots empty, when fewer than two distinct points remain or the numbers
+// overflow.
+bool InterpolateSpline(const std::vector<DxfPoint>& fitPoints, const DxfPoint& startTangent,
+                       const DxfPoint& endTangent, bool closed, std::vector<DxfPoint>* controls,
+                       std::vector<double>* knots);
+
 // A closed outline; its last point joins its first.
 using DxfLoop = std::vector<DxfPoint>;
 
@@ -175,6 +191,8 @@ class DrawingPath {
   // and the points where it turns on each axis, all that a box around it needs.
   bool extentsOnly_ = false;
   DxfPoint last_;
+  // last_ mapped through the transform.
+  DxfPoint lastSeen_;
   // Where along the dash pattern the path stands, and in which of its pieces.
   double dashOffset_ = 0.0;
   std::size_t dashIndex_ = 0;

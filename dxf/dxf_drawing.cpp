@@ -9,8 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "dxf/drawing_text.h"
 #include "dxf/dxf_group_reader.h"
-#include "dxf/stroke_font.h"
 
 namespace {
 
@@ -20,6 +20,12 @@ constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 constexpr int kDefaultColor = 7;
+// DXF's group codes run from 0 to 1071; others are looked for one by one.
+constexpr std::size_t kIndexedCodeCount = 1072;
+// The groups of blocks kept take at most this share of the drawing's size,
+// or the least size, whichever is more.
+constexpr std::size_t kKeptShare = 16;
+constexpr std::size_t kLeastKeptSize = 64 * 1024;
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Layer flag bits, polyline flag bits, vertex flag bits.
@@ -109,92 +115,6 @@ struct Vertex {
   std::int64_t flags = 0;
 };
 
-// Text as the stroke font draws it: control codes of TEXT (%%c, %%d, %%p,
-// %%nnn, the underline and overline switches) resolved, and every character
-// beyond ASCII, one for each UTF-8 sequence, as "?".
-std::string PlainText(std::string_view raw) {
-  std::string plain;
-  for (std::size_t index = 0; index < raw.size(); ++index) {
-    const auto byte = static_cast<unsigned char>(raw[index]);
-    if (raw.substr(index, 2) == "%%" && index + 2 < raw.size()) {
-      const char code = static_cast<char>(raw[index + 2] | 0x20);
-      index += 2;
-      if (code == 'd')
-        plain += 'o';
-      else if (code == 'p')
-        plain += "+-";
-      else if (code == 'c')
-        plain += 'O';
-      else if (raw[index] == '%')
-        plain += '%';
-      else if (raw[index] >= '0' && raw[index] <= '9') {
-        int number = 0;
-        std::size_t digits = 0;
-        for (; digits < 3 && index + digits < raw.size() && raw[index + digits] >= '0' &&
-               raw[index + digits] <= '9';
-             ++digits) {
-          number = number * 10 + (raw[index + digits] - '0');
-        }
-        index += digits - 1;
-        plain += number >= 32 && number < 127 ? static_cast<char>(number) : '?';
-      }
-      continue;
-    }
-    if (raw.substr(index, 3) == "\\U+" && index + 7 <= raw.size()) {
-      plain += '?';
-      index += 6;
-      continue;
-    }
-    if (byte >= 0x80) {
-      if ((byte & 0xC0) != 0x80) plain += '?';
-      continue;
-    }
-    plain += byte < 0x20 ? ' ' : static_cast<char>(byte);
-  }
-  return plain;
-}
-
-// The paragraphs of an MTEXT string with its formatting codes taken out:
-// \P ends a line, \S stacks show as a/b, codes with a value up to ";".
-std::vector<std::string> MtextLines(std::string_view raw) {
-  std::vector<std::string> lines(1);
-  std::string text;
-  for (std::size_t index = 0; index < raw.size(); ++index) {
-    const char c = raw[index];
-    if (c == '{' || c == '}') continue;
-    if (c != '\\' || index + 1 >= raw.size()) {
-      text += c;
-      continue;
-    }
-    const char code = raw[++index];
-    if (code == 'P' || code == 'n') {
-      lines.back() = PlainText(text);
-      text.clear();
-      lines.emplace_back();
-    } else if (code == '~') {
-      text += ' ';
-    } else if (code == '\\' || code == '{' || code == '}') {
-      text += code;
-    } else if (code == 'S') {
-      const std::size_t end = raw.find(';', index);
-      std::string stacked(raw.substr(index + 1, end == std::string_view::npos
-                                                    ? std::string_view::npos
-                                                    : end - index - 1));
-      for (char& part : stacked) {
-        if (part == '^' || part == '#') part = '/';
-      }
-      text += stacked;
-      index = end == std::string_view::npos ? raw.size() : end;
-    } else if (std::string_view("fFHWQTACcpa").find(code) != std::string_view::npos) {
-      const std::size_t end = raw.find(';', index);
-      index = end == std::string_view::npos ? raw.size() : end;
-    }
-    // Others (\L, \l, \O, \o, \K, \k, \X) switch a style and draw nothing.
-  }
-  lines.back() = PlainText(text);
-  return lines;
-}
-
 // The font's strokes into a drawing path, in the text's own units.
 class PathStrokes final : public StrokeSink {
  public:
@@ -215,6 +135,7 @@ struct DxfDrawing::State {
   DxfResult fault;
   std::string version;
   std::string codePage;
+  DxfTextEncoding textEncoding = DxfTextEncodingOf("", "");
   double linetypeScale = 1.0;
   std::unordered_map<std::string, Layer> layers;
   std::unordered_map<std::string, DxfDashes> linetypes;
@@ -225,18 +146,58 @@ struct DxfDrawing::State {
   // Block names by the handles of their block records.
   std::unordered_map<std::string, std::string> blockRecordNames;
   std::optional<std::size_t> entitiesOffset;
+  // Set once the reader has met the EOF record, after which no byte counts.
+  bool endOfFile = false;
 
   // The record being read: its kind and its groups after the kind.
   std::vector<DxfGroup> groups;
+  // Where the first group of each code is among groups, so that an entity's
+  // many look-ups take one step each: valid where its record number is the
+  // record's own, so that nothing is cleared between records.
+  struct FirstGroup {
+    std::uint32_t record = 0;
+    std::uint32_t index = 0;
+  };
+  std::vector<FirstGroup> firstGroups = std::vector<FirstGroup>(kIndexedCodeCount);
+  std::uint32_t recordNumber = 0;
+  // The group 0 after the last record read: where it starts and ends, and
+  // the kind it gives.
+  struct KindGroup {
+    std::size_t start = std::numeric_limits<std::size_t>::max();
+    std::size_t end = 0;
+    std::string_view kind;
+  };
+  KindGroup nextKind;
+  // The records of blocks by their byte offset, as read at a first insert:
+  // a block is drawn at every insert of it, and reading its groups again
+  // would cost more than drawing them.
+  struct KeptRecord {
+    std::string_view kind;
+    std::size_t end = 0;
+    std::size_t firstGroup = 0;
+    std::size_t groupCount = 0;
+  };
+  std::unordered_map<std::size_t, KeptRecord> keptRecords;
+  std::vector<DxfGroup> keptGroups;
+  // What is kept and what may be, counted in groups.
+  std::size_t keptCost = 0;
+  std::size_t keptBudget = 0;
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
+  // The text being drawn, its room kept from one entity to the next.
+  std::u32string textCharacters;
+  DxfText text;
+  std::vector<DxfTextRun> textRuns;
   std::vector<double> knots;
   std::vector<double> weights;
   std::vector<std::string> insertChain;
   std::vector<DxfLoop> hatchLoops;
   std::string lastLayerName;
   const Layer* lastLayer = nullptr;
+  bool lastLinetypeKnown = false;
+  std::string lastLinetypeName;
+  const DxfDashes* lastLinetype = nullptr;
   std::vector<double> crossings;
   DxfDashes scaledDashes;
 
@@ -257,8 +218,50 @@ struct DxfDrawing::State {
 
   // The next record: a group 0 and its kind, and every group up to the next
   // group 0 in groups. False at the end of the bytes (fault untouched) or on
-  // a fault (set).
+  // a fault (set). A block's records are read once and kept.
   bool NextRecord(std::string_view* kind) {
+    const bool inBlock = !insertChain.empty();
+    const std::size_t start = reader->Offset();
+    if (inBlock) {
+      const auto kept = keptRecords.find(start);
+      if (kept != keptRecords.end()) return UseKeptRecord(kept->second, kind);
+    }
+    if (!ReadRecord(kind)) return false;
+    if (inBlock) KeepRecord(start, *kind);
+    return true;
+  }
+
+  bool ReadRecord(std::string_view* kind) {
+    if (!ReadKind(kind)) return false;
+    StartGroups();
+    // Writers of old put a DOS end-of-file mark or padding after EOF.
+    if (*kind == "EOF") {
+      endOfFile = true;
+      return true;
+    }
+    DxfGroup group;
+    for (;;) {
+      const std::size_t offset = reader->Offset();
+      const DxfRead read = reader->Next(&group);
+      if (read == DxfRead::kEnd) return true;
+      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
+      if (group.code == 0) {
+        nextKind = {offset, reader->Offset(), group.text};
+        reader->Seek(offset);
+        return true;
+      }
+      AddGroup(group);
+    }
+  }
+
+  // The group 0 that starts a record, skipping what stands before it. The
+  // one that ended the last record was read already.
+  bool ReadKind(std::string_view* kind) {
+    if (reader->Offset() == nextKind.start) {
+      *kind = nextKind.kind;
+      reader->Seek(nextKind.end);
+      return true;
+    }
     DxfGroup group;
     for (;;) {
       const DxfRead read = reader->Next(&group);
@@ -267,18 +270,42 @@ struct DxfDrawing::State {
       if (group.code == 0) break;
     }
     *kind = group.text;
+    return true;
+  }
+
+  // A record is what its bytes say, wherever it is read from: kept, it is
+  // the same kind and groups, and the reader goes on after it.
+  void KeepRecord(std::size_t start, std::string_view kind) {
+    // The record's own entry in the map weighs about two groups.
+    const std::size_t cost = groups.size() + 2;
+    if (keptCost + cost > keptBudget) return;
+    keptCost += cost;
+    keptRecords[start] = {kind, reader->Offset(), keptGroups.size(), groups.size()};
+    keptGroups.insert(keptGroups.end(), groups.begin(), groups.end());
+  }
+
+  bool UseKeptRecord(const KeptRecord& kept, std::string_view* kind) {
+    *kind = kept.kind;
+    StartGroups();
+    for (std::size_t index = 0; index < kept.groupCount; ++index)
+      AddGroup(keptGroups[kept.firstGroup + index]);
+    reader->Seek(kept.end);
+    return true;
+  }
+
+  void StartGroups() {
     groups.clear();
-    for (;;) {
-      const std::size_t offset = reader->Offset();
-      const DxfRead read = reader->Next(&group);
-      if (read == DxfRead::kEnd) return true;
-      if (read == DxfRead::kMalformed) return MalformedAt(reader->FailureOffset());
-      if (group.code == 0) {
-        reader->Seek(offset);
-        return true;
-      }
-      groups.push_back(group);
+    if (++recordNumber == 0) {
+      std::fill(firstGroups.begin(), firstGroups.end(), FirstGroup());
+      recordNumber = 1;
     }
+  }
+
+  void AddGroup(const DxfGroup& group) {
+    const auto code = static_cast<std::size_t>(group.code);
+    if (code < firstGroups.size() && firstGroups[code].record != recordNumber)
+      firstGroups[code] = {recordNumber, static_cast<std::uint32_t>(groups.size())};
+    groups.push_back(group);
   }
 
   bool MalformedAt(std::size_t offset) {
@@ -287,6 +314,11 @@ struct DxfDrawing::State {
   }
 
   const DxfGroup* Find(int code) const {
+    const auto indexed = static_cast<std::size_t>(code);
+    if (indexed < firstGroups.size()) {
+      const FirstGroup& first = firstGroups[indexed];
+      return first.record == recordNumber ? &groups[first.index] : nullptr;
+    }
     for (const DxfGroup& group : groups) {
       if (group.code == code) return &group;
     }
@@ -317,22 +349,35 @@ struct DxfDrawing::State {
                  const DxfTolerance& firstTolerance) {
     bytes = drawingBytes;
     size = drawingSize;
+    keptBudget = std::max(size / kKeptShare, kLeastKeptSize) / sizeof(DxfGroup);
     reader.emplace(bytes, size);
     StartDrawing(pen, firstTolerance);
+    endOfFile = false;
     std::string section;
     std::string_view kind;
-    while (NextRecord(&kind)) {
-      if (kind == "EOF") return fault;
-      if (kind == "SECTION") {
+    bool blocksRead = false;
+    bool tablesRead = false;
+    bool entitiesDrawn = false;
+    while (!endOfFile && NextRecord(&kind)) {
+      if (kind == "EOF") {
+        section.clear();
+      } else if (kind == "SECTION") {
         section = std::string(Text(2));
         if (section == "HEADER") ReadHeader();
         if (section == "ENTITIES" && !entitiesOffset) {
           entitiesOffset = reader->Offset();
-          // The entities and the end of their section.
-          if (!DrawEntities(*entitiesOffset, Context())) return fault;
-          section.clear();
+          // Entities before the blocks they insert or the layers they lie
+          // on are drawn once all are known; read through here like any
+          // other section.
+          if ((blocksRead && tablesRead) || !DefinitionsMayFollow(*entitiesOffset)) {
+            if (!DrawEntities(*entitiesOffset, Context())) return fault;
+            entitiesDrawn = true;
+            section.clear();
+          }
         }
       } else if (kind == "ENDSEC") {
+        blocksRead = blocksRead || section == "BLOCKS";
+        tablesRead = tablesRead || section == "TABLES";
         section.clear();
       } else if (section == "TABLES") {
         if (kind == "LAYER") AddLayer();
@@ -343,8 +388,21 @@ struct DxfDrawing::State {
         AddBlock();
       }
     }
-    if (!fault.Failed() && !section.empty()) Failed(DxfFault::kCutShort, size);
+    if (fault.Failed()) return fault;
+    if (!section.empty()) Failed(DxfFault::kCutShort, size);
+    if (!fault.Failed() && entitiesOffset && !entitiesDrawn) {
+      DrawEntities(*entitiesOffset, Context());
+    }
     return fault;
+  }
+
+  // False when no TABLES or BLOCKS section can come after offset, as their
+  // names appear nowhere in the bytes after it: a drawing of entities alone
+  // is then drawn in one pass.
+  bool DefinitionsMayFollow(std::size_t offset) const {
+    const std::string_view rest(reinterpret_cast<const char*>(bytes) + offset, size - offset);
+    return rest.find("TABLES") != std::string_view::npos ||
+           rest.find("BLOCKS") != std::string_view::npos;
   }
 
   void ReadHeader() {
@@ -364,6 +422,7 @@ struct DxfDrawing::State {
         headerDimensionStyle.Set(40, group);
       }
     }
+    textEncoding = DxfTextEncodingOf(version, codePage);
   }
 
   void AddLayer() {
@@ -387,6 +446,7 @@ struct DxfDrawing::State {
       dashes.patternLength += std::fabs(group.real);
     }
     linetypes[UpperCase(Text(2))] = dashes;
+    lastLinetypeKnown = false;
   }
 
   void AddDimensionStyle() {
@@ -490,10 +550,20 @@ struct DxfDrawing::State {
     return linetype;
   }
 
+  // Entities in a row mostly share their linetype too.
+  const DxfDashes* FindLinetype(const std::string& name) {
+    if (lastLinetypeKnown && name == lastLinetypeName) return lastLinetype;
+    const auto found = linetypes.find(name);
+    lastLinetypeKnown = true;
+    lastLinetypeName = name;
+    lastLinetype = found == linetypes.end() ? nullptr : &found->second;
+    return lastLinetype;
+  }
+
   const DxfDashes* Dashes(const std::string& linetype, double scale) {
-    const auto found = linetypes.find(linetype);
-    if (found == linetypes.end() || found->second.lengths.empty()) return nullptr;
-    scaledDashes = found->second;
+    const DxfDashes* found = FindLinetype(linetype);
+    if (!found || found->lengths.empty()) return nullptr;
+    scaledDashes = *found;
     for (double& length : scaledDashes.lengths) length *= scale;
     scaledDashes.patternLength *= scale;
     return &scaledDashes;
@@ -1027,18 +1097,26 @@ struct DxfDrawing::State {
 
   // False when the spline's counts do not fit together.
   bool DrawSpline() {
-    const std::int64_t degree = Integer(71, 3);
+    std::int64_t degree = Integer(71, 3);
     CollectPoints(10, &points);
     CollectPoints(11, &fitPoints);
     CollectReals(40, &knots);
     CollectReals(41, &weights);
     if (points.empty() && fitPoints.size() >= 2) {
-      // Only fit points: the curve through them, as their polyline.
-      path->MoveTo(fitPoints[0]);
-      for (std::size_t index = 1; index < fitPoints.size(); ++index)
-        path->LineTo(fitPoints[index]);
-      if ((Integer(70, 0) & kSplineClosed) != 0) path->LineTo(fitPoints[0]);
-      return true;
+      // Fit points alone: the curve through them, whose control points the
+      // drawing leaves to its reader.
+      const bool closed = (Integer(70, 0) & kSplineClosed) != 0;
+      if (!InterpolateSpline(fitPoints, Point(12), Point(13), closed, &points, &knots)) {
+        // Points all in one place, or beyond what a double can span: their
+        // polyline, which shows where they are.
+        path->MoveTo(fitPoints[0]);
+        for (std::size_t index = 1; index < fitPoints.size(); ++index)
+          path->LineTo(fitPoints[index]);
+        if (closed) path->LineTo(fitPoints[0]);
+        return true;
+      }
+      degree = kFitSplineDegree;
+      weights.clear();
     }
     if (!SplineFits(degree)) return false;
     const int order = static_cast<int>(degree);
@@ -1220,9 +1298,9 @@ struct DxfDrawing::State {
       return true;
     }
     if (type == 4) {
-      const std::int64_t degree = integer(94, 3);
+      std::int64_t degree = integer(94, 3);
       integer(73, 0);
-      integer(74, 0);
+      const bool periodic = integer(74, 0) != 0;
       const std::int64_t knotCount = integer(95, 0);
       const std::int64_t controlCount = integer(96, 0);
       if (knotCount < 0 || controlCount < 0 ||
@@ -1240,6 +1318,10 @@ struct DxfDrawing::State {
         if (*at < groups.size() && groups[*at].code == 42)
           weights.push_back(groups[(*at)++].real);
       }
+      if (points.empty()) {
+        if (!HatchSplineFitPoints(at, periodic, real)) return false;
+        degree = kFitSplineDegree;
+      }
       if (!SplineFits(degree)) return false;
       const int order = static_cast<int>(degree);
       const double first = knots[static_cast<std::size_t>(degree)];
@@ -1253,6 +1335,33 @@ struct DxfDrawing::State {
       return true;
     }
     return false;
+  }
+
+  // A hatch's spline edge given by fit points alone (groups 97, 11/21, and
+  // the end tangents 12/22, 13/23 when given after them): its control
+  // points and knots into points and knots. False when they make no curve.
+  template <typename RealOf>
+  bool HatchSplineFitPoints(std::size_t* at, bool periodic, const RealOf& real) {
+    if (!(*at < groups.size() && groups[*at].code == 97)) return false;
+    const std::int64_t fitCount = groups[(*at)++].integer;
+    if (fitCount < 2 || fitCount > static_cast<std::int64_t>(groups.size())) return false;
+    fitPoints.clear();
+    for (std::int64_t index = 0; index < fitCount; ++index) {
+      const double x = real(11);
+      fitPoints.push_back({x, real(21), 0.0});
+    }
+    const auto tangent = [&](int code) {
+      DxfPoint direction;
+      if (*at < groups.size() && groups[*at].code == code) {
+        direction.x = real(code);
+        direction.y = real(code + 10);
+      }
+      return direction;
+    };
+    const DxfPoint startTangent = tangent(12);
+    const DxfPoint endTangent = tangent(13);
+    weights.clear();
+    return InterpolateSpline(fitPoints, startTangent, endTangent, periodic, &points, &knots);
   }
 
   // The polyline path of vertices (bulges flattened) as a loop.
@@ -1318,7 +1427,8 @@ struct DxfDrawing::State {
   // TEXT and ATTRIB: one line at its insertion point, or aligned on its
   // second point as groups 72 and verticalCode (73, or 74 for ATTRIB) say.
   void DrawText(const DxfTransform& object, int color, int verticalCode) {
-    const std::string text = PlainText(Text(1));
+    DecodeDxfText(Text(1), textEncoding, &textCharacters);
+    TextOfText(textCharacters, textEncoding, &text);
     const double height = Real(40, 1.0);
     const double widthFactor = Real(41, 1.0);
     const double oblique = Real(51, 0.0) * kRadiansPerDegree;
@@ -1328,8 +1438,8 @@ struct DxfDrawing::State {
     const std::int64_t mirror = Integer(71, 0);
     const DxfPoint first = Point(10);
     const DxfPoint second = Find(11) ? Point(11) : first;
-    const double width = StrokeTextWidth(text);
-    if (text.empty() || !(width > 0.0)) return;
+    const double width = TextLineWidth(text, 0);
+    if (!(width > 0.0)) return;
     DxfPoint at = first;
     double scaleX = height * widthFactor;
     double scaleY = height;
@@ -1364,9 +1474,7 @@ struct DxfDrawing::State {
             .Then(DxfTransform::RotationZ(rotation))
             .Then(DxfTransform::Translation(at))
             .Then(object);
-    path->Start(placement, color, nullptr, tolerance);
-    PathStrokes strokes(*path);
-    DrawStrokeText(text, 0.0, strokes);
+    DrawTextLine(0, placement, color);
   }
 
   // MTEXT: its lines, broken at the reference width, placed by the
@@ -1381,11 +1489,9 @@ struct DxfDrawing::State {
     const double referenceWidth = Real(41, 0.0);
     const double spacing = 5.0 / 3.0 * Real(44, 1.0);
     const std::int64_t attachment = std::clamp<std::int64_t>(Integer(71, 1), 1, 9);
-    std::vector<std::string> lines;
-    for (const std::string& paragraph : MtextLines(raw)) {
-      WrapLine(paragraph, referenceWidth / height, &lines);
-    }
-    if (lines.empty()) return;
+    DecodeDxfText(raw, textEncoding, &textCharacters);
+    TextOfMtext(textCharacters, textEncoding, height, &text);
+    WrapText(referenceWidth / height, &text);
     // The text's direction: its X axis in the world, or a turn in its object system.
     DxfTransform direction;
     if (Find(11)) {
@@ -1395,50 +1501,45 @@ struct DxfDrawing::State {
       direction = DxfTransform::RotationZ(Real(50, 0.0) * kRadiansPerDegree)
                       .Then(DxfTransform::FromObjectSystem(Extrusion()));
     }
+    // Each line lies its tallest character's height below the one before.
+    std::vector<double> baselines;
+    double blockHeight = 0.0;
+    for (std::size_t index = 0; index < text.lines.size(); ++index) {
+      const double lineHeight = TextLineHeight(text, index);
+      blockHeight += index == 0 ? lineHeight : spacing * lineHeight;
+      baselines.push_back(-blockHeight);
+    }
     const double row = static_cast<double>((attachment - 1) / 3);
     const double column = static_cast<double>((attachment - 1) % 3);
-    const double blockHeight = 1.0 + spacing * static_cast<double>(lines.size() - 1);
-    const double firstBaseline = row == 0   ? -1.0
-                                 : row == 1 ? blockHeight / 2.0 - 1.0
-                                            : blockHeight - 1.0;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-      const double width = StrokeTextWidth(lines[index]);
+    const double shiftY = row == 0 ? 0.0 : row == 1 ? blockHeight / 2.0 : blockHeight;
+    for (std::size_t index = 0; index < text.lines.size(); ++index) {
+      const double width = TextLineWidth(text, index);
       const DxfTransform placement =
-          DxfTransform::Translation({-width * column / 2.0,
-                                     firstBaseline - spacing * static_cast<double>(index), 0.0})
+          DxfTransform::Translation({-width * column / 2.0, baselines[index] + shiftY, 0.0})
               .Then(DxfTransform::Scaling(height, height, 1.0))
               .Then(direction)
               .Then(DxfTransform::Translation(Point(10)))
               .Then(world);
-      path->Start(placement, color, nullptr, tolerance);
-      PathStrokes strokes(*path);
-      DrawStrokeText(lines[index], 0.0, strokes);
+      DrawTextLine(index, placement, color);
     }
   }
 
-  // Breaks text into lines no wider than width (capital heights) at its
-  // blanks; a width of 0 or less breaks nothing.
-  static void WrapLine(const std::string& text, double width, std::vector<std::string>* lines) {
-    if (!(width > 0.0) || StrokeTextWidth(text) <= width) {
-      lines->push_back(text);
-      return;
+  // Draws a line of text placed in entity heights, each run in its own
+  // style and colour.
+  void DrawTextLine(std::size_t line, const DxfTransform& placement, int color) {
+    TextRuns(text, line, &textRuns);
+    for (const DxfTextRun& run : textRuns) {
+      const DxfTextStyle& style = *run.style;
+      const DxfTransform runPlacement =
+          DxfTransform::Plane(1.0, std::tan(style.obliqueDegrees * kRadiansPerDegree), 0.0, 1.0)
+              .Then(DxfTransform::Scaling(style.height * style.widthFactor, style.height, 1.0))
+              .Then(DxfTransform::Translation({run.start, 0.0, 0.0}))
+              .Then(placement);
+      path->Start(runPlacement, style.color == kEntityTextColor ? color : style.color, nullptr,
+                  tolerance);
+      PathStrokes strokes(*path);
+      DrawTextRun(run, strokes);
     }
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find(' ', start);
-      if (end == std::string::npos) end = text.size();
-      const std::string word = text.substr(start, end - start);
-      const std::string longer = line.empty() ? word : line + " " + word;
-      if (!line.empty() && StrokeTextWidth(longer) > width) {
-        lines->push_back(line);
-        line = word;
-      } else {
-        line = longer;
-      }
-      start = end + 1;
-    }
-    lines->push_back(line);
   }
 
   static Context InsertContext(const std::string& layerName, int color,

@@ -32,6 +32,16 @@ BinaryWidth BinaryWidthOf(int code) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Kinds, names, variables, handles and references to them: values that
+// writers of fixed-width fields pad with blanks and that no blank belongs
+// to; texts (1, 3, 4) keep theirs.
+bool IsName(int code) {
+  return code == 0 || code == 2 || (code >= 5 && code <= 9) || code == 105 ||
+         (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 ||
+         code == 481 || code == 1005;
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -46,7 +56,7 @@ bool ParseDigits(std::string_view text, std::int64_t* value) {
   while (index < text.size() && text[index] == ' ') ++index;
   const std::size_t first = index;
   std::int64_t number = 0;
-  while (index < text.size() && text[index] >= '0' && text[index] <= '9' && index - first < 9) {
+  while (index < text.size() && IsDigit(text[index]) && index - first < 9) {
     number = number * 10 + (text[index] - '0');
     ++index;
   }
@@ -109,6 +119,8 @@ namespace {
 
 constexpr int kHighestCode = 1071;
 
+constexpr std::string_view kUtf8ByteOrderMark("\xEF\xBB\xBF");
+
 constexpr DxfValueKind KindOfCode(int code) {
   if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) ||
       (code >= 210 && code <= 239) || (code >= 460 && code <= 469) ||
@@ -150,6 +162,9 @@ DxfGroupReader::DxfGroupReader(const std::uint8_t* bytes, std::size_t size)
     // The first group is 0 "SECTION": a two-byte code puts a second zero
     // before its text.
     twoByteCodes_ = size > offset_ + 1 && bytes[offset_] == 0 && bytes[offset_ + 1] == 0;
+  } else if (start.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    // Editors and some writers of UTF-8 text start it with the mark.
+    offset_ = kUtf8ByteOrderMark.size();
   }
 }
 
@@ -177,32 +192,103 @@ bool DxfGroupReader::NextLine(std::string_view* line) {
   return true;
 }
 
-DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
-  const std::size_t groupStart = offset_;
+// A code as nearly every writer puts it: up to four digits after spaces,
+// blanks and the line end. False for anything else, which ReadWrittenCode reads.
+bool DxfGroupReader::ReadPlainCode(int* code) {
+  constexpr std::size_t kMostPlainDigits = 4;
+  const char* const start = reinterpret_cast<const char*>(bytes_);
+  const char* at = start + offset_;
+  const char* const end = start + size_;
+  while (at < end && *at == ' ') ++at;
+  const char* const first = at;
+  int number = 0;
+  for (; at < end && IsDigit(*at) && static_cast<std::size_t>(at - first) < kMostPlainDigits;
+       ++at)
+    number = number * 10 + (*at - '0');
+  if (at == first || number > kHighestCode) return false;
+  while (at < end && IsBlank(*at)) ++at;
+  if (at == end || *at != '\n') return false;
+  offset_ = static_cast<std::size_t>(at + 1 - start);
+  *code = number;
+  return true;
+}
+
+// Any code line: blank lines before it (*end when nothing else is left),
+// other padding, "1.0" for 1. False when it is no code.
+bool DxfGroupReader::ReadWrittenCode(int* code, bool* end) {
   std::string_view codeLine;
   // Blank lines after the last group (an editor's final line end) end the file.
   do {
-    if (!NextLine(&codeLine)) return DxfRead::kEnd;
+    *end = !NextLine(&codeLine);
+    if (*end) return false;
   } while (Trimmed(codeLine).empty() && offset_ < size_);
-  if (Trimmed(codeLine).empty()) return DxfRead::kEnd;
-  std::int64_t code = 0;
+  *end = Trimmed(codeLine).empty();
+  std::int64_t number = 0;
+  if (*end || !ParseInteger(codeLine, &number) || number < 0 || number > kHighestCode)
+    return false;
+  *code = static_cast<int>(number);
+  return true;
+}
+
+// A number as nearly every writer puts it, alone on its line, read where it
+// stands: its end is the line's, found without a search. False for anything
+// else, which NextAscii reads line by line.
+bool DxfGroupReader::ReadPlainNumber(DxfGroup* group) {
+  const char* const start = reinterpret_cast<const char*>(bytes_) + offset_;
+  const char* const end = reinterpret_cast<const char*>(bytes_) + size_;
+  const char* stop = start;
+  switch (DXFvalueKind(group->code)) {
+    case DxfValueKind::kReal: {
+      const auto [realStop, error] = std::from_chars(start, end, group->real);
+      if (error != std::errc() || !std::isfinite(group->real)) return false;
+      stop = realStop;
+      break;
+    }
+    case DxfValueKind::kInteger:
+    case DxfValueKind::kBoolean: {
+      const auto [integerStop, error] = std::from_chars(start, end, group->integer);
+      if (error != std::errc()) return false;
+      stop = integerStop;
+      break;
+    }
+    default: return false;
+  }
+  const char* lineEnd = stop;
+  if (lineEnd < end && *lineEnd == '\r') ++lineEnd;
+  if (lineEnd == end || *lineEnd != '\n') return false;
+  group->text = std::string_view(start, static_cast<std::size_t>(stop - start));
+  offset_ = static_cast<std::size_t>(lineEnd + 1 - reinterpret_cast<const char*>(bytes_));
+  return true;
+}
+
+DxfRead DxfGroupReader::NextAscii(DxfGroup* group) {
+  const std::size_t groupStart = offset_;
+  int code = 0;
+  if (!ReadPlainCode(&code)) {
+    bool end = false;
+    if (!ReadWrittenCode(&code, &end)) {
+      if (end) return DxfRead::kEnd;
+      offset_ = groupStart;
+      return Fail();
+    }
+  }
+  group->code = code;
+  group->real = 0.0;
+  group->integer = 0;
+  if (ReadPlainNumber(group)) return DxfRead::kGroup;
   std::string_view valueLine;
-  if (!ParseInteger(codeLine, &code) || code < 0 || code > kHighestCode ||
-      !NextLine(&valueLine)) {
+  if (!NextLine(&valueLine)) {
     offset_ = groupStart;
     return Fail();
   }
-  group->code = static_cast<int>(code);
   group->text = valueLine;
-  group->real = 0.0;
-  group->integer = 0;
   bool parsed = true;
   switch (DXFvalueKind(group->code)) {
     case DxfValueKind::kReal: parsed = ParseReal(valueLine, &group->real, &notFinite_); break;
     case DxfValueKind::kInteger:
     case DxfValueKind::kBoolean: parsed = ParseInteger(valueLine, &group->integer); break;
     default:
-      if (group->code == 0) group->text = Trimmed(valueLine);
+      if (IsName(group->code)) group->text = Trimmed(valueLine);
       break;
   }
   if (!parsed) {

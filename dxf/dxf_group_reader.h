@@ -17,7 +17,9 @@ enum class DxfValueKind { kText, kReal, kInteger, kBoolean, kChunk };
 // The kind of value that code carries; codes outside DXF's ranges are text.
 DxfValueKind DXFvalueKind(int code);
 
-// One group: its code and its value. text is the value as written (ASCII) or
+// One group: its code and its value. text is the value as written (ASCII,
+// without the blanks around it for kinds, names, variables and handles:
+// codes 0, 2, 5 to 9 and the handle codes) or
 // stored (binary text and chunks); real and integer hold the parsed number of
 // a number group (integer also for a boolean). Views into the reader's bytes.
 struct DxfGroup {
@@ -57,6 +59,9 @@ class DxfGroupReader {
   DxfRead NextAscii(DxfGroup* group);
   DxfRead NextBinary(DxfGroup* group);
   DxfRead Fail();
+  bool ReadPlainCode(int* code);
+  bool ReadWrittenCode(int* code, bool* end);
+  bool ReadPlainNumber(DxfGroup* group);
   // The next line without its line end; false at the end of the bytes.
   bool NextLine(std::string_view* line);
 

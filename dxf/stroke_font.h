@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The stroke font that text is drawn in: one glyph of single strokes for
-// each printable ASCII character, measured in units of the capital height.
+// The stroke font that text is drawn in: single strokes for printable ASCII,
+// the Latin letters of Western and Central Europe, the Greek letters and the
+// common symbols, measured in units of the capital height.
 #pragma once
 
 #include <cstddef>
@@ -22,9 +23,12 @@ class StrokeSink {
 // How far the font's descenders reach below the baseline, in capital heights.
 constexpr double kStrokeDescent = 7.0 / 21.0;
 
-// The advance of text (printable ASCII; any other byte stands as "?"), in
-// capital heights.
-double StrokeTextWidth(std::string_view text);
+// True when the font has a glyph of its own for the character; any other
+// stands as "?".
+bool HasStrokeGlyph(char32_t character);
+
+// The advance of text, in capital heights.
+double StrokeTextWidth(std::u32string_view text);
 
 // Draws text from x = start on the baseline y = 0, a capital letter 1 high.
-void DrawStrokeText(std::string_view text, double start, StrokeSink& sink);
+void DrawStrokeText(std::u32string_view text, double start, StrokeSink& sink);

@@ -14,7 +14,7 @@ constexpr unsigned kSystemCodePage = 0;
 constexpr unsigned kUtf8CodePage = 65001;
 
 // True when the system reads and writes text in the code page (kSystemCodePage
-// always; on POSIX 437, 850, 852, 1250, 1252, 28592 and 65001).
+// always; on POSIX 65001 and those that platform/code_page_tables.h holds).
 bool IsKnownCodePage(unsigned codePage);
 
 // The UTF-8 form of the bytes in the code page; false, with *text untouched,

@@ -3,6 +3,7 @@
 #include "programs/dxf2sld/drawing_slide.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "programs/dxf2sld/screen_view.h"
 #include "programs/dxf2sld/slide_pen.h"
@@ -52,6 +53,13 @@ DrawingResult DrawingSlide::Prepare(const std::uint8_t* bytes, std::size_t size,
     const ViewWindow box = extents.Box();
     if (box.x1 == box.x0 && box.y1 == box.y0) return Fault(DrawingFault::kNoSize);
     view_ = FitView(box, options.screen);
+    // Extents finer than doubles resolve where they lie (1e-10 wide at 1e6)
+    // or than a pixel's scale can hold fit no window: they have no size.
+    const ScreenMapping mapping(view_, options.screen);
+    if (!(view_.x1 > view_.x0) || !(view_.y1 > view_.y0) ||
+        !std::isfinite(mapping.pixelsPerUnitX) || !std::isfinite(mapping.pixelsPerUnitY)) {
+      return Fault(DrawingFault::kNoSize);
+    }
   }
   if (!IsUsableView(view_)) return Fault(DrawingFault::kUnusableView);
   return {};

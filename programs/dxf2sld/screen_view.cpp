@@ -28,8 +28,11 @@ void ExtentsPen::Add(double x, double y) {
 }
 
 void ExtentsPen::Line(double x0, double y0, double x1, double y1, int) {
-  Add(x0, y0);
+  // Most lines start where the last one ended, which is in the box already.
+  if (!(x0 == lastX_ && y0 == lastY_)) Add(x0, y0);
   Add(x1, y1);
+  lastX_ = x1;
+  lastY_ = y1;
 }
 
 void ExtentsPen::Fill(const DxfPoint* vertices, std::size_t count, int) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "dxf/drawing_geometry.h"
 #include "programs/dxf2sld/drawing_command.h"
@@ -25,6 +26,9 @@ class ExtentsPen final : public DrawingPen {
   double y0_ = 1.0;
   double x1_ = 0.0;
   double y1_ = 0.0;
+  // The end of the last line, added; none before the first line.
+  double lastX_ = std::numeric_limits<double>::quiet_NaN();
+  double lastY_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The window that shows box whole and centred on a screen of square pixels:

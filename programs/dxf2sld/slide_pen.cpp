@@ -43,6 +43,11 @@ int NearestScreenColor(std::uint32_t rgb) {
 }
 
 void SlidePen::UseColor(int color) {
+  // Lines in a row mostly share their colour, and the screen colour nearest
+  // to a true colour is a search.
+  if (askedKnown_ && color == asked_) return;
+  askedKnown_ = true;
+  asked_ = color;
   if (color & kTrueColorFlag)
     color = NearestScreenColor(static_cast<std::uint32_t>(color) & 0xFFFFFF);
   if (color < 1 || color > 255) color = kSlideStartColor;

@@ -48,6 +48,9 @@ class SlidePen final : public DrawingPen {
   const ScreenMapping& mapping_;
   SlideWriter& writer_;
   int color_ = kSlideStartColor;
+  // The colour last asked for, which color_ is the screen colour of.
+  bool askedKnown_ = false;
+  int asked_ = 0;
   bool lastKnown_ = false;
   std::vector<ScreenPoint> polygon_;
   std::vector<ScreenPoint> clipped_;

@@ -93,6 +93,21 @@ def spline_drawing(doc, msp):
                             dxfattribs={"color": 4})
 
 
+def fit_spline_drawing(doc, msp):
+    # Fit points alone: the reader interpolates them as ezdxf does.
+    msp.add_spline([(0, 0), (20, 40), (50, -10), (80, 30), (100, 0)], dxfattribs={"color": 1})
+    msp.add_spline([(0, 60), (30, 70), (60, 55), (90, 75)],
+                   dxfattribs={"color": 3, "start_tangent": (0, 1, 0), "end_tangent": (1, -2, 0)})
+    # A hairpin: the curve overshoots its sharp turn.
+    msp.add_spline([(110, 0), (140, 50), (112, 4), (150, 10)], dxfattribs={"color": 5})
+    # Chords are measured in space, not as seen from above.
+    msp.add_spline([(0, -40, 0), (30, -30, 40), (60, -45, 0), (100, -40, -10)],
+                   dxfattribs={"color": 6})
+    msp.add_spline([(110 + 4 * k, -40 + 15 * math.sin(k / 2.0)) for k in range(12)]
+                   + [(160, -20), (150, -20)], dxfattribs={"color": 2})
+    msp.add_spline([(120, 60), (135, 75), (150, 60)], dxfattribs={"color": 4})
+
+
 def solid_drawing(doc, msp):
     msp.add_solid([(0, 0), (40, 0), (0, 30), (40, 30)], dxfattribs={"color": 1})
     msp.add_trace([(50, 0), (90, 10), (50, 30), (80, 40)], dxfattribs={"color": 3})
@@ -178,6 +193,7 @@ def mixed_drawing(doc, msp):
     shifted = doc.blocks.new("SHAPES")
     solid_drawing(doc, shifted)
     ellipse_drawing(doc, shifted)
+    fit_spline_drawing(doc, shifted)
     msp.add_blockref("SHAPES", (150, 0), dxfattribs={"rotation": 15})
 
 
@@ -190,6 +206,12 @@ def solid_hatch_drawing(doc, msp):
     edges.add_arc((90, 15), 15, -90, 90)
     edges.add_line((90, 30), (50, 30))
     edges.add_line((50, 30), (50, 0))
+    # Spline edges given by fit points alone, with and without end tangents.
+    curved = msp.add_hatch(color=3).paths.add_edge_path()
+    curved.add_spline(fit_points=[(0, 40), (20, 70), (40, 45), (60, 60)])
+    curved.add_line((60, 60), (60, 40))
+    curved.add_spline(fit_points=[(60, 40), (30, 35), (0, 40)], start_tangent=(-1, -1),
+                      end_tangent=(-1, 1))
 
 
 def pattern_hatch_drawing(doc, msp):
@@ -217,14 +239,53 @@ def mtext_drawing(doc, msp):
                                                       "color": 1})
 
 
+# Czech letters, the %% codes and MTEXT codes, in a drawing of code page 1250
+# and in a UTF-8 one. ezdxf's box of an MTEXT leaves its inline codes out, so
+# the codes here keep the letters' size: drawn as text, they would widen it.
+CZECH = "P\u0159\u00edzem\u00ed \u2013 p\u016fdorys 1:100"
+SYMBOLS_2000 = "%%c 20 %%p0,1 45%%d \u201ePr\u016fm\u011br\u201c"
+SYMBOLS_2018 = "\u00d8 20 \u00b10,1 45\u00b0 \u00d7 \u00b5m\u00b2 \u00a7 5\u20ac"
+FORMATTED = ("{\\fArial|b1|i0;\u017dlu\u0165ou\u010dk\u00fd} {\\H1x;\\W1;k\u016f\u0148}"
+             "\\P\\L\u00fap\u011bl\\l\\~\\T1;\u010f\u00e1belsk\u00e9 \\Q0;\\O\u00f3dy\\o")
+
+
+def czech_text_drawing(doc, msp):
+    msp.add_text(CZECH, dxfattribs={"height": 5, "color": 2}).set_pos((0, 0))
+
+
+def symbol_text_drawing(doc, msp):
+    symbols = SYMBOLS_2000 if doc.dxfversion == "AC1015" else SYMBOLS_2018
+    msp.add_text(symbols, dxfattribs={"height": 4, "color": 3}).set_pos((10, 10))
+
+
+def formatted_mtext_drawing(doc, msp):
+    msp.add_mtext(FORMATTED, dxfattribs={"char_height": 5, "insert": (0, 20), "color": 5})
+
+
 # Drawn in a font of their own: compared with ezdxf's box around the text.
-TEXT_DRAWINGS = {"text": text_drawing, "aligned_text": aligned_text_drawing,
-                 "right_text": right_text_drawing, "mtext": mtext_drawing}
+# Each with the version ezdxf writes it in, and the code page of an R2000 one.
+TEXT_DRAWINGS = {
+    "text": ("R2010", text_drawing), "aligned_text": ("R2010", aligned_text_drawing),
+    "right_text": ("R2010", right_text_drawing), "mtext": ("R2010", mtext_drawing),
+    "czech_text_2000": ("R2000", czech_text_drawing),
+    "symbol_text_2000": ("R2000", symbol_text_drawing),
+    "formatted_mtext_2000": ("R2000", formatted_mtext_drawing),
+    "czech_text_2018": ("R2018", czech_text_drawing),
+    "symbol_text_2018": ("R2018", symbol_text_drawing),
+    "formatted_mtext_2018": ("R2018", formatted_mtext_drawing),
+}
+TEXT_CODE_PAGE = "cp1250"
+
+# Formatted MTEXT whose codes change nothing of the letters' shapes, against
+# ezdxf's plain text of it: the same vectors.
+UNSHAPED = ("{\\fArial|b1|i0;P\u0159\u00edzem\u00ed} \u2013 \\C3;\\A1;"
+            "{\\pxqc;p\u016fdorys}\\P{\\C1;1:100}")
 
 DRAWINGS = {
     "line": line_drawing, "point": point_drawing, "circle": circle_drawing,
     "arc": arc_drawing, "ellipse": ellipse_drawing, "lwpolyline": lwpolyline_drawing,
     "wide": wide_polyline_drawing, "polyline": polyline_drawing, "spline": spline_drawing,
+    "fit_spline": fit_spline_drawing,
     "solid": solid_drawing, "face": face_drawing, "insert": insert_drawing,
     "layer": layer_drawing, "linetype": linetype_drawing, "dimension": dimension_drawing,
     "mixed": mixed_drawing, "solid_hatch": solid_hatch_drawing,
@@ -511,8 +572,10 @@ def main():
             slide = convert(dxf2sld, scratch, doc, name, form, view)
             count = check_pattern("%s (%s)" % (name, form), slide, boundary)
         print("%s: %d vectors inside the boundary" % (name, count))
-    for name, make in TEXT_DRAWINGS.items():
-        doc = ezdxf.new("R2010", setup=True)
+    for name, (version, make) in TEXT_DRAWINGS.items():
+        doc = ezdxf.new(version, setup=True)
+        if version == "R2000":
+            doc.encoding = TEXT_CODE_PAGE
         make(doc, doc.modelspace())
         box = ezdxf_segments(doc, 1.0)
         view = fitted_view(box)
@@ -525,6 +588,23 @@ def main():
                            height * (SCREEN[0] - 1) / (view[2] - view[0]),
                            entity.text.count("\\P") + 1 if entity.dxftype() == "MTEXT" else 1)
         print("%s: the text's box near ezdxf's" % name)
+    for version in ("R2000", "R2018"):
+        slides = []
+        for source in ("formatted", "plain"):
+            doc = ezdxf.new(version)
+            if version == "R2000":
+                doc.encoding = TEXT_CODE_PAGE
+            mtext = doc.modelspace().add_mtext(UNSHAPED, dxfattribs={"char_height": 5})
+            if source == "plain":
+                mtext.text = mtext.plain_text().replace("\n", "\\P")
+            view = (-5.0, -40.0, 95.0, 35.0)
+            vectors, _ = slide_vectors(
+                convert(dxf2sld, scratch, doc, "unshaped_%s_%s" % (source, version), "asc", view))
+            slides.append(vectors)
+        if len(slides[0]) == 0 or not numpy.array_equal(slides[0][:, :4], slides[1][:, :4]):
+            raise SystemExit("unshaped MTEXT (%s): its codes change the vectors of its "
+                             "plain text" % version)
+        print("unshaped MTEXT (%s): the vectors of its plain text" % version)
     return 0
 
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AsciiValues,
     testing::Values(
         AsciiCase{"PaddedCodeAndReal", "  10 \r\n  +1.25 \r\n", DxfRead::kGroup, false},
+        AsciiCase{"CodeOfFiveDigits", "00010\n1.5\n", DxfRead::kGroup, false},
+        AsciiCase{"TabAfterCode", "10\t\r\n1.5\r\n", DxfRead::kGroup, false},
+        AsciiCase{"BlankLineBeforeCode", "\r\n10\r\n1.5\r\n", DxfRead::kGroup, false},
         AsciiCase{"RealForInteger", "70\r\n1.0\r\n", DxfRead::kGroup, false},
         AsciiCase{"FractionForInteger", "70\r\n1.5\r\n", DxfRead::kMalformed, false},
         AsciiCase{"CodeBeyondDxf", "1072\r\nX\r\n", DxfRead::kMalformed, false},
@@ -171,6 +176,36 @@ INSTANTIATE_TEST_SUITE_P(
         AsciiCase{"BeyondADouble", "20\r\n1e400\r\n", DxfRead::kMalformed, true},
         AsciiCase{"TrailingBlankLines", "\r\n\r\n", DxfRead::kEnd, false}),
     [](const testing::TestParamInfo<AsciiCase>& each) { return std::string(each.param.name); });
+
+class Decimals : public testing::TestWithParam<const char*> {};
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// Every real of a drawing reads as the C library's strtod reads it, to the
+// bit, whatever ends its line.
+TEST_P(Decimals, ReadAsStrtodReadsThem) {
+  const std::uint64_t expected = Bits(std::strtod(GetParam(), nullptr));
+  for (const char* lineEnd : {"\n", "\r\n", ""}) {
+    const std::string bytes = std::string("10\n") + GetParam() + lineEnd;
+    DxfGroupReader reader(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    DxfGroup group;
+    ASSERT_EQ(reader.Next(&group), DxfRead::kGroup) << GetParam();
+    EXPECT_EQ(Bits(group.real), expected) << GetParam();
+    EXPECT_EQ(reader.Next(&group), DxfRead::kEnd) << GetParam();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Decimals,
+    testing::Values("0", "-0.0", "0.3", "-2.5", "704.4322268210125", "116.09497138176006",
+                    "0.30000000000000004", "9007199254740993", "123.456e-3", "1E5", "2.5e+3",
+                    "1e23", "1e-23", "123456789e-22", "7e0001", "00000000000000000001",
+                    "3.14159265358979323846", "4.9e-324", "2.2250738585072011e-308",
+                    "1.7976931348623157e308", "5.", ".5", "+5", " 5", "5 ", "\t-1e+05 "));
 
 // ---- Geometry.
 
@@ -222,6 +257,158 @@ TEST(ArcSegments, ChordsStayWithinTheTolerance) {
     EXPECT_GT(radius * (1 - std::cos(coarser / 2)), tolerance) << tolerance;
   }
   EXPECT_EQ(ArcSegmentCount(1e300, 2 * kPi, 1e-300), kMostCurveSegments);
+}
+
+// A spline through fit points, as the reader draws one given by them alone,
+// and the points it passes at its knots in order (none: the fit points).
+struct FitCase {
+  const char* name;
+  std::vector<DxfPoint> fitPoints;
+  DxfPoint startTangent;
+  DxfPoint endTangent;
+  bool closed;
+  std::vector<DxfPoint> passes;
+};
+
+class FitSplines : public testing::TestWithParam<FitCase> {};
+
+DxfPoint Minus(const DxfPoint& a, const DxfPoint& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+DxfPoint Unit(const DxfPoint& a) {
+  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  return {a.x / length, a.y / length, a.z / length};
+}
+
+bool IsZero(const DxfPoint& a) { return a.x == 0 && a.y == 0 && a.z == 0; }
+
+TEST_P(FitSplines, PassThroughEveryPointAlongTheEndTangents) {
+  const FitCase& fit = GetParam();
+  const std::vector<DxfPoint>& passes = fit.passes.empty() ? fit.fitPoints : fit.passes;
+  std::vector<DxfPoint> controls;
+  std::vector<double> knots;
+  ASSERT_TRUE(InterpolateSpline(fit.fitPoints, fit.startTangent, fit.endTangent, fit.closed,
+                                &controls, &knots));
+  ASSERT_EQ(controls.size(), passes.size() + 2);
+  ASSERT_EQ(knots.size(), controls.size() + kFitSplineDegree + 1);
+  EXPECT_TRUE(std::is_sorted(knots.begin(), knots.end()));
+  for (std::size_t k = 0; k < passes.size(); ++k) {
+    SCOPED_TRACE(k);
+    ExpectNear(SplinePoint(kFitSplineDegree, controls, knots, {}, knots[k + 3]), passes[k]);
+  }
+  const DxfPoint leaving = Unit(Minus(controls[1], controls[0]));
+  const DxfPoint arriving = Unit(Minus(controls.back(), controls[controls.size() - 2]));
+  if (!IsZero(fit.startTangent)) ExpectNear(leaving, Unit(fit.startTangent));
+  if (!IsZero(fit.endTangent)) ExpectNear(arriving, Unit(fit.endTangent));
+  if (IsZero(Minus(passes.front(), passes.back()))) {
+    // Closed, it goes on at its start as it arrived, bending alike: its first
+    // and second differences match on either side of the join.
+    const double first = knots[3];
+    const double last = knots[controls.size()];
+    const double h = 1e-6 * (last - first);
+    const auto at = [&](double t) { return SplinePoint(3, controls, knots, {}, t); };
+    const auto step = [](const DxfPoint& a, const DxfPoint& b, double by) {
+      return DxfPoint{(a.x - b.x) / by, (a.y - b.y) / by, (a.z - b.z) / by};
+    };
+    const DxfPoint leavingSpeed = step(at(first + h), at(first), h);
+    const DxfPoint arrivingSpeed = step(at(last), at(last - h), h);
+    const DxfPoint leavingBend =
+        step(step(at(first + 2 * h), at(first + h), h), leavingSpeed, h);
+    const DxfPoint arrivingBend =
+        step(arrivingSpeed, step(at(last - h), at(last - 2 * h), h), h);
+    const double speed = std::hypot(leavingSpeed.x, leavingSpeed.y);
+    const double bend = std::hypot(leavingBend.x, leavingBend.y);
+    EXPECT_NEAR(leavingSpeed.x, arrivingSpeed.x, 1e-3 * speed);
+    EXPECT_NEAR(leavingSpeed.y, arrivingSpeed.y, 1e-3 * speed);
+    EXPECT_NEAR(leavingBend.x, arrivingBend.x, 1e-3 * bend);
+    EXPECT_NEAR(leavingBend.y, arrivingBend.y, 1e-3 * bend);
+  }
+  // Two points: the line between them.
+  if (passes.size() == 2) {
+    const DxfPoint line = Minus(passes[1], passes[0]);
+    for (const DxfPoint& control : controls) {
+      const DxfPoint along = Minus(control, passes[0]);
+      EXPECT_NEAR(along.x * line.y - along.y * line.x, 0.0, 1e-9);
+      EXPECT_NEAR(along.y * line.z - along.z * line.y, 0.0, 1e-9);
+    }
+  }
+}
+
+const std::vector<DxfPoint> kKite = {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {10, -8, 0}};
+const std::vector<DxfPoint> kClosedKite = {
+    {0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {10, -8, 0}, {0, 0, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FitSplines,
+    testing::Values(
+        FitCase{"TwoPoints", {{1, 2, 3}, {7, -4, 5}}, {}, {}, false, {}},
+        FitCase{"ThreePoints", {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}, {}, {}, false, {}},
+        FitCase{"OnALine", {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}}, {}, {}, false, {}},
+        FitCase{"GivenTangents",
+                {{0, 0, 0}, {20, 40, 5}, {50, -10, 0}, {80, 30, -5}, {100, 0, 0}},
+                {0, 3, 0},
+                {1, -1, 1},
+                false,
+                {}},
+        FitCase{"StartTangentOnly", kKite, {1, 0, 0}, {}, false, {}},
+        FitCase{"RepeatedPoints",
+                {{0, 0, 0}, {0, 0, 0}, {10, 5, 0}, {10, 5, 0}, {10, 5, 0}, {20, 0, 0}},
+                {},
+                {},
+                false,
+                {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}},
+        FitCase{"Closed", kKite, {}, {}, true, kClosedKite},
+        FitCase{"ClosedOnItsFirstPointAgain", kClosedKite, {}, {}, true, kClosedKite},
+        FitCase{"ClosedTriangle",
+                {{0, 0, 0}, {10, 0, 0}, {3, 8, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0}, {10, 0, 0}, {3, 8, 0}, {0, 0, 0}}},
+        FitCase{"ClosedUneven",
+                {{0, 0, 0}, {0.5, 0, 0}, {40, 3, 2}, {41, 20, 0}, {-30, 25, 0}, {-31, 24, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0},
+                 {0.5, 0, 0},
+                 {40, 3, 2},
+                 {41, 20, 0},
+                 {-30, 25, 0},
+                 {-31, 24, 0},
+                 {0, 0, 0}}},
+        // Too few points to close: open.
+        FitCase{"ClosedTwoPoints",
+                {{0, 0, 0}, {4, 4, 0}, {0, 0, 0}},
+                {},
+                {},
+                true,
+                {{0, 0, 0}, {4, 4, 0}}},
+        FitCase{"Uneven",
+                {{0, 0, 0},
+                 {0.001, 0, 0},
+                 {50, 30, 0},
+                 {50.002, 30.001, 0},
+                 {-40, 7, 1},
+                 {3, 3, 3}},
+                {},
+                {},
+                false,
+                {}}),
+    [](const testing::TestParamInfo<FitCase>& each) { return std::string(each.param.name); });
+
+TEST(FitSplines, PointsInOnePlaceOrBeyondADoubleAreRefused) {
+  std::vector<DxfPoint> controls = {{1, 1, 1}};
+  std::vector<double> knots = {1};
+  EXPECT_FALSE(
+      InterpolateSpline({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {}, {}, true, &controls, &knots));
+  EXPECT_TRUE(controls.empty());
+  EXPECT_TRUE(knots.empty());
+  EXPECT_FALSE(InterpolateSpline({{-1e300, 0, 0}, {1e300, 0, 0}, {0, 1e300, 0}}, {}, {}, false,
+                                 &controls, &knots));
+  EXPECT_TRUE(controls.empty());
+  EXPECT_TRUE(knots.empty());
 }
 
 // ---- Drawings, recorded.
@@ -327,6 +514,41 @@ TEST(DrawingInserts, ArraysMirroredAndTurned) {
   EXPECT_NEAR(pen.lines[2].x0, -100.0, 1e-12);  // the next row
 }
 
+// A block is read once and kept, up to a share of the drawing's size: every
+// insert, in either drawing, draws it whole, also one beyond that share.
+TEST(DrawingInserts, EveryInsertDrawsTheWholeBlock) {
+  for (const int lineCount : {1, 3000}) {
+    std::vector<Group> blocks = {
+        T(0, "BLOCK"),  T(2, "C"),      R(10, 0),       R(20, 0), T(0, "LINE"),
+        R(10, 0),       R(20, 0),       R(11, 0),       R(21, 5), T(0, "ENDBLK"),
+        T(0, "BLOCK"),  T(2, "B"),      R(10, 0),       R(20, 0), T(0, "POLYLINE"),
+        I(70, 1),       T(0, "VERTEX"), R(10, 0),       R(20, 0), T(0, "VERTEX"),
+        R(10, 1),       R(20, 0),       T(0, "VERTEX"), R(10, 1), R(20, 1),
+        T(0, "SEQEND"), T(0, "INSERT"), T(2, "C"),      R(10, 2), R(20, 0)};
+    for (int line = 0; line < lineCount; ++line) {
+      const std::vector<Group> more = {T(0, "LINE"), T(8, "0"), R(10, line), R(20, 3),
+                                       R(11, line),  R(21, 4),  R(30, 0),    R(31, 0)};
+      blocks.insert(blocks.end(), more.begin(), more.end());
+    }
+    blocks.push_back(T(0, "ENDBLK"));
+    const std::size_t perInsert = 3 + 1 + static_cast<std::size_t>(lineCount);
+    std::vector<Group> entities;
+    for (int insert = 0; insert < 3; ++insert) {
+      const std::vector<Group> more = {T(0, "INSERT"), T(2, "B"), R(10, 10000.0 * insert),
+                                       R(20, 0)};
+      entities.insert(entities.end(), more.begin(), more.end());
+    }
+    const RecordingPen pen = Drawn(Drawing({}, blocks, entities));
+    ASSERT_EQ(pen.lines.size(), 3 * perInsert) << lineCount;
+    for (std::size_t index = perInsert; index < pen.lines.size(); ++index) {
+      const RecordedLine& first = pen.lines[index % perInsert];
+      const double shift = 10000.0 * static_cast<double>(index / perInsert);
+      EXPECT_EQ(pen.lines[index].x0, first.x0 + shift) << lineCount << " " << index;
+      EXPECT_EQ(pen.lines[index].y1, first.y1) << lineCount << " " << index;
+    }
+  }
+}
+
 // The extents before the scale is known: an arc's ends and its turning
 // points, through a mirrored, turned and scaled insert, give its exact box.
 TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
@@ -370,6 +592,170 @@ TEST(DrawingExtents, AnArcsBoxIsExactWithARelativeToleranceAlone) {
   for (int side = 0; side < 4; ++side) EXPECT_NEAR(box[side], exact[side], 1e-6) << side;
   // Far fewer pieces than chords would be.
   EXPECT_LE(pen.lines.size(), 6u);
+}
+
+// Layouts that writers and editors leave: each must draw the inserted
+// block's line and the drawing's own, leave out the line on a layer that is
+// off, and do so in the pass that finds the extents too.
+TEST(DrawingLayouts, WritersLayoutsDrawEveryEntity) {
+  const std::vector<Group> tables = {T(0, "SECTION"), T(2, "TABLES"), T(0, "LAYER"),
+                                     T(2, "OFF"),     I(62, -1),      T(0, "ENDSEC")};
+  const std::vector<Group> block = {T(0, "SECTION"), T(2, "BLOCKS"), T(0, "BLOCK"),
+                                    T(2, "B"),       R(10, 0),       R(20, 0),
+                                    T(0, "LINE"),    R(10, 0),       R(20, 0),
+                                    R(11, 50),       R(21, 50),      T(0, "ENDBLK"),
+                                    T(0, "ENDSEC")};
+  const std::vector<Group> entities = {T(0, "SECTION"), T(2, "ENTITIES"), T(0, "INSERT"),
+                                       T(2, "B"),       R(10, 10),        R(20, 0),
+                                       T(0, "LINE"),    R(10, 0),         R(20, 0),
+                                       R(11, 1),        R(21, 1),         T(0, "LINE"),
+                                       T(8, "OFF"),     R(10, -500),      R(20, 0),
+                                       R(11, 0),        R(21, 0),         T(0, "ENDSEC")};
+  const auto joined = [](const std::vector<std::vector<Group>>& sections) {
+    std::vector<Group> all;
+    for (const std::vector<Group>& section : sections) {
+      all.insert(all.end(), section.begin(), section.end());
+    }
+    all.push_back(T(0, "EOF"));
+    return all;
+  };
+  const std::vector<Group> usualGroups = joined({tables, block, entities});
+  const std::string usual = Ascii(usualGroups);
+  std::string padded;
+  for (const char c : usual) padded += c == '\r' ? std::string("    \r") : std::string(1, c);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } layouts[] = {
+      {"entities before the blocks", Ascii(joined({tables, entities, block}))},
+      {"entities before the tables", Ascii(joined({block, entities, tables}))},
+      {"binary, a DOS end-of-file mark after EOF", Binary(usualGroups, true) + "\x1a"},
+      {"a byte order mark first", "\xEF\xBB\xBF" + usual},
+      {"a DOS end-of-file mark after EOF", usual + "\x1a"},
+      {"text after EOF", usual + "not a group\n"},
+      {"every field padded with blanks", padded},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    DxfResult result;
+    const RecordingPen pen = Drawn(layout.bytes, &result);
+    EXPECT_FALSE(result.Failed());
+    ASSERT_EQ(pen.lines.size(), 2u);
+    EXPECT_EQ(pen.lines[0].x1, 60.0);
+  }
+}
+
+TEST(DrawingSplines, FitPointsAloneMakeACurveThatCloses) {
+  std::vector<Group> entity = {T(0, "SPLINE"), I(70, 1), I(71, 3)};
+  for (const DxfPoint& point : kKite) {
+    entity.push_back(R(11, point.x));
+    entity.push_back(R(21, point.y));
+    entity.push_back(R(31, point.z));
+  }
+  const RecordingPen pen = Drawn(Drawing({}, {}, entity));
+  ASSERT_GT(pen.lines.size(), 4 * kKite.size());
+  EXPECT_DOUBLE_EQ(pen.lines.front().x0, pen.lines.back().x1);
+  EXPECT_DOUBLE_EQ(pen.lines.front().y0, pen.lines.back().y1);
+  // It bends outward past the kite's corners.
+  double right = 0.0;
+  for (const RecordedLine& line : pen.lines) right = std::max(right, line.x1);
+  EXPECT_GT(right, 20.0);
+  EXPECT_LT(right, 22.0);
+}
+
+// ---- Text.
+
+// A drawing of one entity with a header naming its version and code page.
+std::string TextDrawing(const std::string& version, const std::string& codePage,
+                        const std::vector<Group>& entity) {
+  std::vector<Group> all = {T(0, "SECTION"), T(2, "HEADER"),       T(9, "$ACADVER"),
+                            T(1, version),   T(9, "$DWGCODEPAGE"), T(3, codePage),
+                            T(0, "ENDSEC"),  T(0, "SECTION"),      T(2, "ENTITIES")};
+  all.insert(all.end(), entity.begin(), entity.end());
+  all.push_back(T(0, "ENDSEC"));
+  all.push_back(T(0, "EOF"));
+  return Ascii(all);
+}
+
+std::vector<Group> TextEntity(const std::string& kind, const std::string& value) {
+  return {T(0, kind), R(10, 0), R(20, 0), R(40, 10), T(1, value)};
+}
+
+// The lines a pen drew, without their colours.
+std::vector<std::array<double, 4>> Geometry(const RecordingPen& pen) {
+  std::vector<std::array<double, 4>> lines;
+  for (const RecordedLine& line : pen.lines)
+    lines.push_back({line.x0, line.y0, line.x1, line.y1});
+  return lines;
+}
+
+// The same lines, but for the rounding of differently composed placements.
+void ExpectSameGeometry(const std::vector<std::array<double, 4>>& actual,
+                        const std::vector<std::array<double, 4>>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t index = 0; index < actual.size(); ++index) {
+    for (std::size_t end = 0; end < 4; ++end) {
+      EXPECT_NEAR(actual[index][end], expected[index][end], 1e-9) << index;
+    }
+  }
+}
+
+TEST(DrawingText, ALetterDrawsTheSameInEveryEncoding) {
+  const auto drawn = [](const char* version, const char* codePage, const std::string& value) {
+    return Geometry(Drawn(TextDrawing(version, codePage, TextEntity("TEXT", value))));
+  };
+  // C with caron in code page 1250, in 852, in UTF-8 and written out.
+  const std::vector<std::array<double, 4>> ansi = drawn("AC1015", "ANSI_1250", "\xC8");
+  EXPECT_EQ(drawn("AC1009", "DOS852", "\xAC"), ansi);
+  EXPECT_EQ(drawn("AC1032", "ANSI_1252", "\xC4\x8C"), ansi);
+  EXPECT_EQ(drawn("AC1015", "ANSI_1252", "\\U+010C"), ansi);
+  // Neither the bare letter nor the stand-in for an unknown character.
+  EXPECT_GT(ansi.size(), drawn("AC1015", "ANSI_1250", "C").size());
+  EXPECT_NE(ansi, drawn("AC1015", "ANSI_1250", "?"));
+  // Bytes that are no UTF-8 in a UTF-8 drawing: one stand-in each.
+  EXPECT_EQ(drawn("AC1032", "", "\xC8"), drawn("AC1032", "", "?"));
+}
+
+TEST(DrawingText, FormattedMtextDrawsTheStrokesOfItsPlainText) {
+  const std::string formatted =
+      "{\\fArial|b1|i0;\\C1;P\\U+0159\\H1x;\\W1;\\T1;\\Q0;\\A1;\\pxqc;\xC3\xADzem\xC3\xAD}"
+      "\\~\\S1^2;";
+  const RecordingPen pen =
+      Drawn(TextDrawing("AC1032", "ANSI_1252", TextEntity("MTEXT", formatted)));
+  const RecordingPen plain =
+      Drawn(TextDrawing("AC1032", "ANSI_1252",
+                        TextEntity("MTEXT", "P\xC5\x99\xC3\xADzem\xC3\xAD 1/2")));
+  ASSERT_FALSE(pen.lines.empty());
+  ExpectSameGeometry(Geometry(pen), Geometry(plain));
+  // The group's colour, and the entity's after it.
+  EXPECT_EQ(pen.lines.front().color, 1);
+  EXPECT_EQ(pen.lines.back().color, 7);
+}
+
+TEST(DrawingText, HeightsAndLineSwitchesChangeWhatIsDrawn) {
+  const auto box = [](const RecordingPen& pen) {
+    std::array<double, 4> extent = {1e9, 1e9, -1e9, -1e9};
+    for (const RecordedLine& line : pen.lines) {
+      extent = {std::min({extent[0], line.x0, line.x1}),
+                std::min({extent[1], line.y0, line.y1}),
+                std::max({extent[2], line.x0, line.x1}),
+                std::max({extent[3], line.y0, line.y1})};
+    }
+    return extent;
+  };
+  const RecordingPen one = Drawn(TextDrawing("AC1015", "", TextEntity("MTEXT", "H")));
+  const RecordingPen twice = Drawn(TextDrawing("AC1015", "", TextEntity("MTEXT", "\\H2x;H")));
+  // Twice as high from the same baseline (the top line one height lower).
+  EXPECT_NEAR(box(twice)[3] - box(twice)[1], 2 * (box(one)[3] - box(one)[1]), 1e-9);
+  EXPECT_NEAR(box(twice)[2] - box(twice)[0], 2 * (box(one)[2] - box(one)[0]), 1e-9);
+  // An underlined TEXT: one line more, level, below the baseline, its length the text's.
+  const RecordingPen plain = Drawn(TextDrawing("AC1015", "", TextEntity("TEXT", "AB")));
+  const RecordingPen under = Drawn(TextDrawing("AC1015", "", TextEntity("TEXT", "%%uAB")));
+  ASSERT_EQ(under.lines.size(), plain.lines.size() + 1);
+  const RecordedLine& line = under.lines.back();
+  EXPECT_EQ(line.y0, line.y1);
+  EXPECT_LT(line.y0, 0.0);
+  EXPECT_NEAR(line.x1 - line.x0, box(plain)[2] - box(plain)[0], 2.0);
 }
 
 // A leader whose style the drawing does not define takes the header's
