@@ -5,7 +5,7 @@
     /usr/bin/python3 docs/render_drawing.py DIRECTORY
 
 Writes DIRECTORY/mixed.dxf (every kind of entity of the ezdxf test's mixed
-drawing, a text and two hatches) and DIRECTORY/ezdxf.png, the drawing as
+drawing, texts, a leader, a wide polyline and two hatches) and DIRECTORY/ezdxf.png, the drawing as
 ezdxf's drawing add-on draws it on black. Needs Debian's python3-ezdxf and
 python3-matplotlib.
 """
@@ -33,6 +33,11 @@ def main():
     msp = doc.modelspace()
     drawings.mixed_drawing(doc, msp)
     drawings.text_drawing(doc, msp)
+    msp.add_text(drawings.CZECH, dxfattribs={"height": 6, "color": 6}).set_pos((0, -80))
+    msp.add_leader([(80, -10), (95, 10), (120, 10)], dxfattribs={"color": 5},
+                   override={"dimasz": 4.0})
+    msp.add_lwpolyline([(130, 30, 3, 3, 0), (170, 30, 3, 3, 0), (170, 60)], format="xyseb",
+                       dxfattribs={"color": 4})
     solid = msp.add_hatch(color=2)
     solid.paths.add_polyline_path([(0, -60), (60, -60), (60, -20), (0, -20)], is_closed=True)
     solid.paths.add_polyline_path([(20, -50), (40, -50), (30, -30)], is_closed=True)

@@ -40,6 +40,7 @@ constexpr std::int64_t kVertexControlFrame = 16;
 constexpr std::int64_t kVertexFaceRecord = 128;
 constexpr std::int64_t kSplineClosed = 1;
 constexpr std::int64_t kHatchSolid = 1;
+constexpr std::int64_t kLeaderSplinePath = 1;
 
 double Distance(const DxfPoint& a, const DxfPoint& b) {
   return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
@@ -185,6 +186,9 @@ struct DxfDrawing::State {
   std::vector<Vertex> vertices;
   std::vector<DxfPoint> points;
   std::vector<DxfPoint> fitPoints;
+  // The run of wide polyline segments being drawn: its sides, each from its start.
+  std::vector<DxfPoint> leftSide;
+  std::vector<DxfPoint> rightSide;
   // The text being drawn, its room kept from one entity to the next.
   std::u32string textCharacters;
   DxfText text;
@@ -697,21 +701,41 @@ struct DxfDrawing::State {
     }
   }
 
-  // The vertices as read, then drawn: lines and bulge arcs, wide segments as fills.
+  // The vertices as read, then drawn: lines and bulge arcs, wide segments as
+  // fills inside the outline of each run of them.
   void DrawVertices(bool closed) {
     const std::size_t count = vertices.size();
     if (count == 0) return;
     if (count == 1) return path->Dot(vertices[0].point);
     const std::size_t segmentCount = closed ? count : count - 1;
-    path->MoveTo(vertices[0].point);
-    for (std::size_t index = 0; index < segmentCount; ++index) {
+    const auto wide = [&](std::size_t index) {
+      return vertices[index].startWidth > 0.0 || vertices[index].endWidth > 0.0;
+    };
+    // A closed polyline's run of wide segments may pass its first vertex: the
+    // drawing starts after a thin segment so that no run is cut in two.
+    std::size_t start = 0;
+    bool wideAllRound = closed;
+    for (std::size_t index = 0; closed && index < segmentCount; ++index) {
+      if (wide(index)) continue;
+      start = (index + 1) % segmentCount;
+      wideAllRound = false;
+      break;
+    }
+    leftSide.clear();
+    rightSide.clear();
+    bool joined = false;
+    for (std::size_t step = 0; step < segmentCount; ++step) {
+      const std::size_t index = (start + step) % segmentCount;
       const Vertex& from = vertices[index];
       const Vertex& to = vertices[(index + 1) % count];
-      if (from.startWidth > 0.0 || from.endWidth > 0.0) {
-        DrawWideSegment(index, closed);
-        path->MoveTo(to.point);
+      if (wide(index)) {
+        AddWideSegment(index, closed);
+        joined = false;
         continue;
       }
+      DrawWideOutline(false);
+      if (!joined) path->MoveTo(from.point);
+      joined = true;
       const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
       if (arc.radius > 0.0) {
         path->Arc(arc.center, arc.radius, arc.startAngle, arc.sweep, true, &to.point);
@@ -719,6 +743,43 @@ struct DxfDrawing::State {
         path->LineTo(to.point);
       }
     }
+    DrawWideOutline(wideAllRound);
+  }
+
+  // Whether a and b are one point but for the rounding of their coordinates.
+  static bool SamePoint(const DxfPoint& a, const DxfPoint& b) {
+    const double scale = std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y);
+    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) <= scale * 1e-12;
+  }
+
+  // The outline of the run of wide segments gathered, then a new run: each
+  // side once, so that readers that skip fills show the shape and no line
+  // across it. A closed polyline wide all round is two rings; any other run
+  // is its left side forward, its end, its right side back and its start.
+  void DrawWideOutline(bool rings) {
+    if (leftSide.empty()) return;
+    const auto through = [&](const std::vector<DxfPoint>& side, bool forward) {
+      const std::size_t last = side.size() - 1;
+      for (std::size_t step = 1; step <= last; ++step) {
+        path->LineTo(side[forward ? step : last - step]);
+      }
+    };
+    if (rings) {
+      CloseSide(&leftSide);
+      CloseSide(&rightSide);
+      path->MoveTo(leftSide[0]);
+      through(leftSide, true);
+      path->MoveTo(rightSide[0]);
+      through(rightSide, true);
+    } else {
+      path->MoveTo(leftSide[0]);
+      through(leftSide, true);
+      path->LineTo(rightSide.back());
+      through(rightSide, false);
+      path->LineTo(leftSide[0]);
+    }
+    leftSide.clear();
+    rightSide.clear();
   }
 
   // The segment from vertex index to the next: the one before it or after
@@ -790,12 +851,18 @@ struct DxfDrawing::State {
     }
   }
 
-  // A segment with widths: each chord of it a filled quadrilateral, and the
-  // outline of the whole segment around them.
-  void DrawWideSegment(std::size_t segment, bool closed) {
+  // A segment with widths: each chord of it a filled quadrilateral, its sides
+  // added to the run's. Where the sides do not meet the run's last ones (a
+  // square joint), a triangle from the vertex fills the notch that the
+  // outline's step from one to the other closes.
+  void AddWideSegment(std::size_t segment, bool closed) {
     const Vertex& from = vertices[segment];
     const Vertex& to = vertices[(segment + 1) % vertices.size()];
     const BulgeArc arc = ArcOfBulge(from.point, to.point, from.bulge);
+    const double dx = to.point.x - from.point.x;
+    const double dy = to.point.y - from.point.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0)) return;
     const std::size_t count =
         arc.radius > 0.0 ? ArcSegmentCount(arc.radius, arc.sweep, path->Tolerance(arc.radius))
                          : 1;
@@ -806,25 +873,20 @@ struct DxfDrawing::State {
       return DxfPoint{arc.center.x + arc.radius * std::cos(angle),
                       arc.center.y + arc.radius * std::sin(angle), from.point.z};
     };
-    // Each point's two sides: across the chord for a line, along the radius for an arc.
+    // Each point's two sides: across the chord for a line, along the radius
+    // for an arc, left of the way the segment runs on either.
     points.clear();
     fitPoints.clear();
     for (std::size_t index = 0; index <= count; ++index) {
       const DxfPoint at = along(index);
       const double share = static_cast<double>(index) / static_cast<double>(count);
       const double half = (from.startWidth + (from.endWidth - from.startWidth) * share) / 2.0;
-      double nx = 0.0;
-      double ny = 0.0;
+      double nx = -dy / length;
+      double ny = dx / length;
       if (arc.radius > 0.0) {
-        nx = (at.x - arc.center.x) / arc.radius;
-        ny = (at.y - arc.center.y) / arc.radius;
-      } else {
-        const double dx = to.point.x - from.point.x;
-        const double dy = to.point.y - from.point.y;
-        const double length = std::sqrt(dx * dx + dy * dy);
-        if (!(length > 0.0)) return;
-        nx = -dy / length;
-        ny = dx / length;
+        const double inward = arc.sweep > 0.0 ? -1.0 : 1.0;
+        nx = inward * (at.x - arc.center.x) / arc.radius;
+        ny = inward * (at.y - arc.center.y) / arc.radius;
       }
       points.push_back({at.x + nx * half, at.y + ny * half, at.z});
       fitPoints.push_back({at.x - nx * half, at.y - ny * half, at.z});
@@ -835,10 +897,32 @@ struct DxfDrawing::State {
                                 fitPoints[index]};
       path->Fill(quad, 4);
     }
-    path->MoveTo(points[0]);
-    for (std::size_t index = 1; index <= count; ++index) path->LineTo(points[index]);
-    for (std::size_t index = count + 1; index-- > 0;) path->LineTo(fitPoints[index]);
-    path->LineTo(points[0]);
+    AddToSide(from.point, points, &leftSide);
+    AddToSide(from.point, fitPoints, &rightSide);
+  }
+
+  // A ring's side back at its start, across the first vertex as at any other.
+  void CloseSide(std::vector<DxfPoint>* side) {
+    const DxfPoint start = side->front();
+    if (SamePoint(side->back(), start)) {
+      side->back() = start;
+    } else {
+      AddToSide(vertices[0].point, {start}, side);
+    }
+  }
+
+  // A segment's side (from its start at vertex) on from the run's side, each
+  // point once: a side that shrinks to a point (the inside of a dot) draws
+  // nothing.
+  void AddToSide(const DxfPoint& vertex, const std::vector<DxfPoint>& own,
+                 std::vector<DxfPoint>* side) {
+    if (!side->empty() && !SamePoint(side->back(), own[0])) {
+      const DxfPoint notch[3] = {vertex, side->back(), own[0]};
+      path->Fill(notch, 3);
+    }
+    for (const DxfPoint& point : own) {
+      if (side->empty() || !SamePoint(side->back(), point)) side->push_back(point);
+    }
   }
 
   void DrawLightPolyline() {
@@ -1005,18 +1089,22 @@ struct DxfDrawing::State {
                       : style.lineColor > 0 && style.lineColor < kByLayer
                           ? static_cast<int>(style.lineColor)
                           : entityColor;
-    CollectPoints(10, &points);
-    if (points.empty()) return true;
+    // The vertices, which a spline path passes through as its fit points.
+    CollectPoints(10, &fitPoints);
+    if (fitPoints.empty()) return true;
     path->Start(context.transform, color, dashes, tolerance);
-    path->MoveTo(points[0]);
-    for (std::size_t index = 1; index < points.size(); ++index) path->LineTo(points[index]);
+    if (Integer(72, 0) != kLeaderSplinePath || !DrawLeaderSpline()) {
+      path->MoveTo(fitPoints[0]);
+      for (std::size_t index = 1; index < fitPoints.size(); ++index)
+        path->LineTo(fitPoints[index]);
+    }
     if (Integer(71, 1) == 0) return true;
     const double length = style.ArrowLength();
-    const DxfPoint tip = points[0];
-    const auto behind = std::find_if(points.begin() + 1, points.end(), [&](const DxfPoint& at) {
-      return at.x != tip.x || at.y != tip.y;
-    });
-    if (!(length > 0.0) || behind == points.end()) return true;
+    const DxfPoint tip = fitPoints[0];
+    const auto behind =
+        std::find_if(fitPoints.begin() + 1, fitPoints.end(),
+                     [&](const DxfPoint& at) { return at.x != tip.x || at.y != tip.y; });
+    if (!(length > 0.0) || behind == fitPoints.end()) return true;
     const double angle = std::atan2(tip.y - behind->y, tip.x - behind->x);
     const auto block = blockRecordNames.find(style.leaderArrow);
     if (!style.leaderArrow.empty() && block != blockRecordNames.end()) {
@@ -1036,6 +1124,24 @@ struct DxfDrawing::State {
     path->Start(context.transform, color, nullptr, tolerance);
     DrawFilled(triangle, 3);
     return true;
+  }
+
+  // A spline path: the curve through the vertices, leaving along the first
+  // segment and arriving along the last; false when the vertices make none
+  // (all in one place).
+  bool DrawLeaderSpline() {
+    const std::size_t last = fitPoints.size() - 1;
+    const auto direction = [](const DxfPoint& from, const DxfPoint& to) {
+      return DxfPoint{to.x - from.x, to.y - from.y, to.z - from.z};
+    };
+    const DxfPoint startTangent =
+        direction(fitPoints[0], fitPoints[std::min<std::size_t>(1, last)]);
+    const DxfPoint endTangent = direction(fitPoints[last > 0 ? last - 1 : 0], fitPoints[last]);
+    if (!InterpolateSpline(fitPoints, startTangent, endTangent, false, &points, &knots)) {
+      return false;
+    }
+    weights.clear();
+    return DrawSplineCurve(kFitSplineDegree);
   }
 
   // The leader's dimension style (3, else STANDARD; the header's variables
@@ -1118,6 +1224,12 @@ struct DxfDrawing::State {
       degree = kFitSplineDegree;
       weights.clear();
     }
+    return DrawSplineCurve(degree);
+  }
+
+  // The B-spline of points, knots and weights, over its knots' whole span;
+  // false when their counts do not fit together.
+  bool DrawSplineCurve(std::int64_t degree) {
     if (!SplineFits(degree)) return false;
     const int order = static_cast<int>(degree);
     const double first = knots[static_cast<std::size_t>(degree)];
@@ -1209,7 +1321,7 @@ struct DxfDrawing::State {
     for (const DxfLoop& loop : hatchLoops) {
       if (loop.empty()) continue;
       path->MoveTo(loop[0]);
-      for (const DxfPoint& point : loop) path->LineTo(point);
+      for (std::size_t index = 1; index < loop.size(); ++index) path->LineTo(loop[index]);
       path->LineTo(loop[0]);
     }
     if (solid) {

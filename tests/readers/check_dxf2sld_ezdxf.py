@@ -80,6 +80,23 @@ def wide_polyline_drawing(doc, msp):
     msp.add_lwpolyline([(0, 30, 4, 4, 1), (40, 30)], format="xyseb", dxfattribs={"color": 4})
 
 
+def wide_joints_drawing(doc, msp):
+    """Wide polylines whose segments join: ezdxf outlines them without the
+    joints, so an edge drawn across a joint or a donut lies off its outline."""
+    msp.add_lwpolyline([(0, 0, 3, 3, 0), (40, 0, 3, 3, 0), (40, 30, 3, 1, 0), (10, 40)],
+                       format="xyseb", dxfattribs={"color": 1})
+    msp.add_lwpolyline([(0, 60, 2, 2, 0), (30, 60, 2, 2, 0), (30, 80, 2, 2, 0), (0, 80, 2, 2, 0)],
+                       format="xyseb", close=True, dxfattribs={"color": 2})
+    msp.add_lwpolyline([(60, 0, 4, 4, 1), (80, 0, 4, 4, 1)], format="xyseb", close=True,
+                       dxfattribs={"color": 3})
+    # A line, a half circle tangent to it and a line back: a hairpin.
+    msp.add_lwpolyline([(60, 40, 2, 2, 0), (80, 40, 2, 2, 1), (80, 60, 2, 2, 0), (60, 60)],
+                       format="xyseb", dxfattribs={"color": 4})
+    polyline = msp.add_polyline2d([(50, 80), (70, 80), (70, 95)], dxfattribs={"color": 5})
+    for vertex in polyline.vertices:
+        vertex.dxf.start_width = vertex.dxf.end_width = 2
+
+
 def polyline_drawing(doc, msp):
     polyline = msp.add_polyline2d([(0, 0), (30, 0), (30, 20)], dxfattribs={"color": 6})
     polyline.vertices[0].dxf.bulge = 0.7
@@ -187,6 +204,15 @@ def dimension_drawing(doc, msp):
                    override={"dimclrd": 256})
 
 
+def leader_path_drawing(doc, msp):
+    # A spline path through the vertices, and a dot arrowhead: ezdxf's DOT
+    # block is a donut, two wide half circles.
+    msp.add_leader([(0, 0), (20, 15), (40, 5), (60, 20)], dxfattribs={"color": 3, "path_type": 1},
+                   override={"dimasz": 4.0})
+    msp.add_leader([(10, 40), (40, 40), (55, 30)], dxfattribs={"color": 6},
+                   override={"dimasz": 4.0, "dimldrblk": "DOT"})
+
+
 def mixed_drawing(doc, msp):
     for make in (line_drawing, circle_drawing, lwpolyline_drawing, spline_drawing):
         make(doc, msp)
@@ -284,10 +310,11 @@ UNSHAPED = ("{\\fArial|b1|i0;P\u0159\u00edzem\u00ed} \u2013 \\C3;\\A1;"
 DRAWINGS = {
     "line": line_drawing, "point": point_drawing, "circle": circle_drawing,
     "arc": arc_drawing, "ellipse": ellipse_drawing, "lwpolyline": lwpolyline_drawing,
-    "wide": wide_polyline_drawing, "polyline": polyline_drawing, "spline": spline_drawing,
-    "fit_spline": fit_spline_drawing,
+    "wide": wide_polyline_drawing, "wide_joints": wide_joints_drawing,
+    "polyline": polyline_drawing, "spline": spline_drawing, "fit_spline": fit_spline_drawing,
     "solid": solid_drawing, "face": face_drawing, "insert": insert_drawing,
     "layer": layer_drawing, "linetype": linetype_drawing, "dimension": dimension_drawing,
+    "leader_path": leader_path_drawing,
     "mixed": mixed_drawing, "solid_hatch": solid_hatch_drawing,
 }
 

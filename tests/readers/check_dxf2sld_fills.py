@@ -5,8 +5,8 @@
 usage: check_dxf2sld_fills.py DXF2SLD SLD2PNG SCRATCH_DIRECTORY
 
 Drawings with solid areas (hatches with holes, with an island in a hole,
-with arc and ellipse edges; SOLID, TRACE, wide polylines, a leader's
-arrowhead) are saved by ezdxf in both DXF forms and made into slides by
+with arc and ellipse edges; SOLID, TRACE, wide polylines open and closed,
+a donut, a leader's arrowhead) are saved by ezdxf in both DXF forms and made into slides by
 dxf2sld through a view the test chooses. Netpbm's sldtoppm and sld2png
 raster each slide. On a grid of points, ezdxf's own shapes (a hatch's
 loops by the even-odd rule, the faces of every other fill) say what each
@@ -63,6 +63,13 @@ def solid_drawing(doc, msp):
     msp.add_lwpolyline([(70, 45, 5, 5, 1), (95, 45)], format="xyseb", dxfattribs={"color": 6})
     msp.add_leader([(75, 75), (100, 60)], dxfattribs={"color": 2},
                    override={"dimasz": 12.0})
+    # Wide polylines whose insides stay open: a donut, a closed frame, a hairpin.
+    msp.add_lwpolyline([(0, 100, 4, 4, 1), (20, 100, 4, 4, 1)], format="xyseb", close=True,
+                       dxfattribs={"color": 1})
+    msp.add_lwpolyline([(35, 90, 3, 3, 0), (65, 90, 3, 3, 0), (65, 115, 3, 3, 0),
+                        (35, 115, 3, 3, 0)], format="xyseb", close=True, dxfattribs={"color": 3})
+    msp.add_lwpolyline([(75, 90, 3, 3, 0), (90, 90, 3, 3, 1), (90, 110, 3, 3, 0), (75, 110)],
+                       format="xyseb", dxfattribs={"color": 5})
 
 
 DRAWINGS = {"hatches": hatch_drawing, "solids": solid_drawing}

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dxf/drawing_geometry.h"
@@ -809,9 +811,10 @@ TEST(DrawingPolylines, WideSegmentsMeetInAMitreThatNeverTurnsBack) {
   };
   EXPECT_TRUE(has(square, 11, -1));
   EXPECT_TRUE(has(square, 9, 1));
-  // Almost back on itself: the outer spike, and no inner corner behind x = 0.
+  // Almost back on itself: the outer spike, and no inner corner behind x = 0;
+  // the square inner joint's notch is filled from the vertex.
   const RecordingPen sharp = drawn(0, 1);
-  ASSERT_EQ(sharp.fillSizes.size(), 2u);
+  ASSERT_EQ(sharp.fillSizes, (std::vector<std::size_t>{4, 4, 3}));
   double least = 0.0;
   double most = 0.0;
   for (const DxfPoint& at : sharp.fillVertices) {
@@ -820,6 +823,141 @@ TEST(DrawingPolylines, WideSegmentsMeetInAMitreThatNeverTurnsBack) {
   }
   EXPECT_GT(least, -0.5);
   EXPECT_GT(most, 25.0);
+}
+
+// A line's ends in a fixed order, rounded, so that lines compare as sets.
+using LineEnds = std::pair<std::pair<double, double>, std::pair<double, double>>;
+
+std::vector<LineEnds> LineSet(const std::vector<RecordedLine>& lines) {
+  const auto rounded = [](double value) { return std::round(value * 1e6) / 1e6; };
+  std::vector<LineEnds> set;
+  for (const RecordedLine& line : lines) {
+    auto a = std::make_pair(rounded(line.x0), rounded(line.y0));
+    auto b = std::make_pair(rounded(line.x1), rounded(line.y1));
+    set.push_back(a < b ? LineEnds{a, b} : LineEnds{b, a});
+  }
+  std::sort(set.begin(), set.end());
+  return set;
+}
+
+// Points in order, joined: the lines of a path (closed: back to its first).
+std::vector<RecordedLine> Path(const std::vector<std::pair<double, double>>& points,
+                               bool closed) {
+  std::vector<RecordedLine> lines;
+  for (std::size_t index = 0; index + 1 < points.size() + (closed ? 1 : 0); ++index) {
+    const auto& a = points[index];
+    const auto& b = points[(index + 1) % points.size()];
+    lines.push_back({a.first, a.second, b.first, b.second, 7});
+  }
+  return lines;
+}
+
+struct OutlineCase {
+  const char* name;
+  std::vector<Group> entity;
+  std::vector<RecordedLine> outline;
+  std::size_t fills;
+};
+
+void PrintTo(const OutlineCase& shape, std::ostream* out) { *out << shape.name; }
+
+class Outlines : public testing::TestWithParam<OutlineCase> {};
+
+// The lines of a filled shape are its outline alone: those of a wide polyline
+// the sides of its runs of wide segments, mitred as their fills meet, and
+// nothing across a joint; those of a solid hatch its loops, not the cuts
+// between its fills.
+TEST_P(Outlines, AreTheShapesEdgesAlone) {
+  const OutlineCase& shape = GetParam();
+  const RecordingPen pen = Drawn(Drawing({}, {}, shape.entity));
+  EXPECT_EQ(LineSet(pen.lines), LineSet(shape.outline));
+  EXPECT_EQ(pen.fillSizes.size(), shape.fills);
+}
+
+std::vector<RecordedLine> Joined(std::vector<RecordedLine> a,
+                                 const std::vector<RecordedLine>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawingPolylines, Outlines,
+    testing::Values(
+        OutlineCase{"Bend",
+                    {T(0, "LWPOLYLINE"), I(90, 3), R(43, 2), R(10, 0), R(20, 0), R(10, 10),
+                     R(20, 0), R(10, 10), R(20, 10)},
+                    Path({{0, 1}, {9, 1}, {9, 10}, {11, 10}, {11, -1}, {0, -1}}, true),
+                    2},
+        // Wide all round: two rings, the inner one on the left.
+        OutlineCase{"ClosedRings",
+                    {T(0, "LWPOLYLINE"), I(90, 4), I(70, 1), R(43, 2), R(10, 0), R(20, 0),
+                     R(10, 10), R(20, 0), R(10, 10), R(20, 10), R(10, 0), R(20, 10)},
+                    Joined(Path({{1, 1}, {9, 1}, {9, 9}, {1, 9}}, true),
+                           Path({{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}, true)),
+                    4},
+        // The wide segment meets the thin one's centre line.
+        OutlineCase{"WideThenThin",
+                    {T(0, "LWPOLYLINE"), I(90, 3), R(10, 0), R(20, 0), R(40, 2), R(41, 2),
+                     R(10, 10), R(20, 0), R(10, 10), R(20, 10)},
+                    Joined(Path({{0, 1}, {10, 1}, {10, -1}, {0, -1}}, true),
+                           Path({{10, 0}, {10, 10}}, false)),
+                    1},
+        // Closed, thin from vertex 1 to 2: the wide run passes vertex 0 unbroken.
+        OutlineCase{
+            "RunAcrossTheFirstVertex",
+            {T(0, "LWPOLYLINE"), I(90, 4), I(70, 1), R(10, 0), R(20, 0), R(40, 2), R(41, 2),
+             R(10, 10), R(20, 0), R(10, 10), R(20, 10), R(40, 2), R(41, 2), R(10, 0), R(20, 10),
+             R(40, 2), R(41, 2)},
+            Joined(
+                Path({{10, 9}, {1, 9}, {1, 1}, {10, 1}, {10, -1}, {-1, -1}, {-1, 11}, {10, 11}},
+                     true),
+                Path({{10, 0}, {10, 10}}, false)),
+            3},
+        OutlineCase{"HatchWithAHole",
+                    {T(0, "HATCH"), T(2, "SOLID"), I(70, 1),  I(71, 0), I(91, 2),  I(92, 2),
+                     I(72, 0),      I(73, 1),      I(93, 4),  R(10, 0), R(20, 0),  R(10, 10),
+                     R(20, 0),      R(10, 10),     R(20, 10), R(10, 0), R(20, 10), I(97, 0),
+                     I(92, 2),      I(72, 0),      I(73, 1),  I(93, 4), R(10, 3),  R(20, 3),
+                     R(10, 7),      R(20, 3),      R(10, 7),  R(20, 7), R(10, 3),  R(20, 7),
+                     I(97, 0),      I(75, 1),      I(76, 1),  I(98, 0)},
+                    Joined(Path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true),
+                           Path({{3, 3}, {7, 3}, {7, 7}, {3, 7}}, true)),
+                    4},
+        OutlineCase{"Solid",
+                    {T(0, "SOLID"), R(10, 0), R(20, 0), R(11, 10), R(21, 0), R(12, 0),
+                     R(22, 10), R(13, 10), R(23, 10)},
+                    Path({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true),
+                    1}),
+    [](const testing::TestParamInfo<OutlineCase>& each) {
+      return std::string(each.param.name);
+    });
+
+// A donut (two wide half circles) is two rings: no line runs from one to the
+// other. A dot, whose inside shrinks to its centre, is its outer ring alone.
+TEST(DrawingPolylines, ADonutIsTwoRingsADotOne) {
+  for (const double width : {2.0, 10.0}) {
+    SCOPED_TRACE(width);
+    const RecordingPen pen =
+        Drawn(Drawing({}, {},
+                      {T(0, "LWPOLYLINE"), I(90, 2), I(70, 1), R(43, width), R(10, 0), R(20, 0),
+                       R(42, 1), R(10, 10), R(20, 0), R(42, 1)}));
+    const double inside = 5 - width / 2;
+    const double outside = 5 + width / 2;
+    const auto ring = [&](double x, double y) {
+      const double radius = std::hypot(x - 5, y);
+      return std::fabs(radius - inside) < 1e-9 ? 1 : std::fabs(radius - outside) < 1e-9 ? 2 : 0;
+    };
+    std::size_t inner = 0;
+    for (const RecordedLine& line : pen.lines) {
+      const int from = ring(line.x0, line.y0);
+      ASSERT_NE(from, 0) << line.x0 << "," << line.y0;
+      ASSERT_EQ(from, ring(line.x1, line.y1)) << line.x0 << "," << line.y0;
+      ASSERT_GT(std::hypot(line.x1 - line.x0, line.y1 - line.y0), 0.0);
+      if (from == 1) ++inner;
+    }
+    EXPECT_EQ(inner > 8, inside > 0);
+    EXPECT_GT(pen.lines.size() - inner, 8u);
+  }
 }
 
 TEST(DrawingFaults, ABlockThatInsertsItselfIsNamed) {
