@@ -51,11 +51,13 @@ first vector off the screen.
 
 import argparse
 import collections
+import ctypes
 import json
 import os
 import re
 import shlex
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -265,16 +267,81 @@ def check_calls(case, work_dir):
         ", ".join(f"{count} {name}" for name, count in sorted(summary.items())))
 
 
-def peak_memory_kib(command):
-    """Peak resident set of one run in KiB, as GNU time reports it.
+# ptrace(2) requests, options and events (<sys/ptrace.h>), and waitpid's __WALL.
+PTRACE_TRACEME = 0
+PTRACE_CONT = 7
+PTRACE_SETOPTIONS = 0x4200
+PTRACE_O_TRACEFORK = 0x02
+PTRACE_O_TRACEVFORK = 0x04
+PTRACE_O_TRACECLONE = 0x08
+PTRACE_O_TRACEEXEC = 0x10
+PTRACE_O_TRACEEXIT = 0x40
+PTRACE_O_EXITKILL = 0x100000
+PTRACE_EVENT_EXIT = 6
+WAIT_ALL = 0x40000000
+LIBC = ctypes.CDLL(None, use_errno=True)
+LIBC.ptrace.argtypes = [ctypes.c_long, ctypes.c_long, ctypes.c_void_p, ctypes.c_void_p]
+LIBC.ptrace.restype = ctypes.c_long
 
-    A child forked from this script would carry the script's own resident set
-    into its count; GNU time is small enough to leave the program's own.
+
+def proc_kib(pid, name, field):
+    with open(f"/proc/{pid}/{name}") as lines:
+        for line in lines:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def peak_memory_kib(command):
+    """Peak resident set of one run in KiB, to the page: of its largest process (a
+    batch's converters among them), each read from /proc when it exits.
+
+    GNU time's figure (getrusage) is the kernel's count of resident pages, which each
+    processor keeps in batches of at least 32 pages and which getrusage reads without
+    the batches not yet added up: it moves in steps of 128 KiB, more than a tenth of a
+    small program, and whether a run lands a step higher depends on whether its
+    anonymous memory reached 32 pages, not on how much it grew. A process stopped at
+    its exit still has every page mapped, and /proc counts them one by one
+    (smaps_rollup always, the high-water mark in status where the kernel adds up the
+    batches too). A child forked from this script leaves the script's pages behind at
+    its exec, unlike in getrusage, which keeps the largest of both.
     """
-    with open(os.devnull, "wb") as null:
-        report = run(["/usr/bin/time", "-f", "%M"] + command, stdout=null,
-                     stderr=subprocess.PIPE, text=True).stderr
-    return int(report.split()[-1])
+    child = os.fork()
+    if child == 0:
+        try:
+            null = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(null, 1)
+            LIBC.ptrace(PTRACE_TRACEME, 0, None, None)
+            os.execv(command[0], command)
+        finally:
+            os._exit(127)
+    os.waitpid(child, WAIT_ALL)  # stopped at its exec
+    options = (PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACECLONE |
+               PTRACE_O_TRACEEXEC | PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)
+    LIBC.ptrace(PTRACE_SETOPTIONS, child, None, ctypes.c_void_p(options))
+    traced, peak, status = {child}, 0, None
+    LIBC.ptrace(PTRACE_CONT, child, None, None)
+    while True:
+        try:
+            pid, stop = os.waitpid(-1, WAIT_ALL)
+        except ChildProcessError:
+            break
+        if not os.WIFSTOPPED(stop):
+            status = stop if pid == child else status
+            continue
+        signal_number, event = os.WSTOPSIG(stop), stop >> 16
+        if event == PTRACE_EVENT_EXIT:
+            peak = max(peak, proc_kib(pid, "smaps_rollup", "Rss"),
+                       proc_kib(pid, "status", "VmHWM"))
+        if event != 0 or signal_number == signal.SIGTRAP or pid not in traced:
+            # A new process starts stopped; events and traps are the tracer's.
+            signal_number = 0
+        traced.add(pid)
+        LIBC.ptrace(PTRACE_CONT, pid, None, ctypes.c_void_p(signal_number))
+    if status is None or os.waitstatus_to_exitcode(status) != 0:
+        raise subprocess.CalledProcessError(
+            -1 if status is None else os.waitstatus_to_exitcode(status), command)
+    return peak
 
 
 # hyperfine's options for two programs started without a shell, their console discarded.
@@ -1099,8 +1166,6 @@ def main():
     options = parser.parse_args()
 
     missing = [] if shutil.which("hyperfine") else ["hyperfine"]
-    if not os.path.exists("/usr/bin/time"):
-        missing.append("time")
     if (not options.no_trace and not options.library and not options.builder and
             not options.fills and not options.pictures and not options.png and
             not options.text and
@@ -1183,7 +1248,7 @@ def main():
             rounds, target, warmup = options.rounds, LARGE_RATIO_TARGET, 1
             runs = options.runs or (5 if case.slide_size < 5000000 else 2)
         converter, floor = time_case(case, work_dir, rounds, runs, warmup)
-        # For a batch, GNU time reports the largest process of the batch.
+        # For a batch, the largest process of the batch.
         memory = statistics.median(peak_memory_kib(case.converter) for _ in range(5))
         rows.append((case, converter, floor, memory, target))
     print_table(rows, cpu)

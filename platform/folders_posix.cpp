@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -159,9 +160,14 @@ void CloseFolder(FolderHandle* folder) {
 }
 
 // A file system that does not tell is taken to allow what nearly all do.
+// Asked with fstatfs, the one call fpathconf would make for it: a static
+// program that names fpathconf also carries what its other questions need
+// (statvfs, the mount table's reader, scanf and strtod), some 130 KiB of
+// code that every run of a program writing through a folder maps.
 std::size_t LongestNameInFolder(const FolderHandle& folder) {
-  const long longest = fpathconf(folder.handle, _PC_NAME_MAX);
-  return longest > 0 ? static_cast<std::size_t>(longest) : kUsualLongestName;
+  struct statfs facts {};
+  if (fstatfs(folder.handle, &facts) != 0 || facts.f_namelen <= 0) return kUsualLongestName;
+  return static_cast<std::size_t>(facts.f_namelen);
 }
 
 // Another run that removes leftovers may take a new file's lock between its
