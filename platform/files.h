@@ -42,6 +42,21 @@ int QueryFileSize(FileHandle file, std::int64_t* sizeInBytes);
 // a pending break interrupts ends the run as the console's break does.
 int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::size_t* count);
 
+// An open file's bytes mapped read-only into memory; the view outlives the
+// handle it was made from.
+struct FileView {
+  const std::uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+};
+
+// Maps the first size bytes (more than 0) of an open file, all read in at
+// once; a file that is shorter by then is not mapped. Reading a mapped file
+// spares the zeroed buffer and the copy that ReadBlock needs.
+int MapFile(FileHandle file, std::size_t size, FileView* view);
+
+// Releases a view that MapFile made; an empty view is left as it is.
+void UnmapFile(FileView* view);
+
 // Creates a file for writing, or empties an existing one once it holds an
 // exclusive lock on it and the name still leads to the locked file (opened
 // again when another run put a file in place meanwhile); a file locked by

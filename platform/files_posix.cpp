@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,32 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
     *count = static_cast<std::size_t>(got);
     return kFileOk;
   }
+}
+
+int MapFile(FileHandle file, std::size_t size, FileView* view) {
+#ifdef MAP_POPULATE
+  constexpr int kReadInAtOnce = MAP_POPULATE;
+#else
+  constexpr int kReadInAtOnce = 0;
+#endif
+  void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kReadInAtOnce, file, 0);
+  if (bytes == MAP_FAILED) return errno;
+  // Pages past the end of a file cut meanwhile would fault when read.
+  std::int64_t nowSize = 0;
+  int code = QueryFileSize(file, &nowSize);
+  if (code == kFileOk && nowSize < static_cast<std::int64_t>(size)) code = EINVAL;
+  if (code != kFileOk) {
+    munmap(bytes, size);
+    return code;
+  }
+  view->bytes = static_cast<const std::uint8_t*>(bytes);
+  view->size = size;
+  return kFileOk;
+}
+
+void UnmapFile(FileView* view) {
+  if (view->bytes != nullptr) munmap(const_cast<std::uint8_t*>(view->bytes), view->size);
+  *view = FileView{};
 }
 
 int CreateForWriting(const std::string& name, FileHandle* file) {

@@ -112,6 +112,31 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
 // The open is the lock: the name is looked at again once it is held, and a
 // file that another run put in place before the open took hold is never the
 // one written.
+int MapFile(FileHandle file, std::size_t size, FileView* view) {
+  HANDLE mapping =
+      CreateFileMappingW(SystemHandleOf(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return LastError();
+  // The view holds the mapping open; a mapped file cannot be cut meanwhile.
+  void* bytes = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+  int code = bytes != nullptr ? kFileOk : LastError();
+  CloseHandle(mapping);
+  std::int64_t nowSize = 0;
+  if (code == kFileOk) code = QueryFileSize(file, &nowSize);
+  if (code == kFileOk && nowSize < static_cast<std::int64_t>(size)) code = ERROR_HANDLE_EOF;
+  if (code != kFileOk) {
+    if (bytes != nullptr) UnmapViewOfFile(bytes);
+    return code;
+  }
+  view->bytes = static_cast<const std::uint8_t*>(bytes);
+  view->size = size;
+  return kFileOk;
+}
+
+void UnmapFile(FileView* view) {
+  if (view->bytes != nullptr) UnmapViewOfFile(view->bytes);
+  *view = FileView{};
+}
+
 int CreateForWriting(const std::string& name, FileHandle* file) {
   const std::wstring wideName = SystemFileName(name);
   // A device would take the drawing (CON shows it, COM1 may wait on a line):

@@ -75,6 +75,8 @@ struct RunState {
   RunFolder folder;
   RunFile file;
   DrawingSlide slide;
+  // The drawing being converted: its file mapped, or else read into bytes.
+  FileView mapped;
   std::vector<std::uint8_t> bytes;
 };
 RunState run;
@@ -115,11 +117,16 @@ std::string DrawingReport(const DrawingResult& result) {
 
 // The whole file in memory; false, with the report, when it cannot be read.
 bool ReadDrawing(FileHandle file) {
+  UnmapFile(&run.mapped);
   std::int64_t size = 0;
   int code = QueryFileSize(file, &size);
   if (code == kFileOk && size > kMostDrawingSize) {
     ShowReport(kTooLarge);
     return false;
+  }
+  if (code == kFileOk && size > 0 &&
+      MapFile(file, static_cast<std::size_t>(size), &run.mapped) == kFileOk) {
+    return true;
   }
   run.bytes.resize(code == kFileOk ? static_cast<std::size_t>(size) : 0);
   std::size_t readSize = 0;
@@ -135,6 +142,12 @@ bool ReadDrawing(FileHandle file) {
     return false;
   }
   return true;
+}
+
+// The bytes of the drawing read last.
+FileView DrawingBytes() {
+  if (run.mapped.bytes != nullptr) return run.mapped;
+  return FileView{run.bytes.data(), run.bytes.size()};
 }
 
 void ShowSkippedKinds() {
@@ -206,7 +219,8 @@ void ConvertDrawing(const std::string& name, FileHandle file) {
   options.viewGiven = run.command.viewGiven;
   options.view = run.command.view;
   options.bigEndian = run.command.bigEndian;
-  DrawingResult result = run.slide.Prepare(run.bytes.data(), run.bytes.size(), options);
+  const FileView drawing = DrawingBytes();
+  DrawingResult result = run.slide.Prepare(drawing.bytes, drawing.size, options);
   if (result.Failed()) {
     ShowReport(DrawingReport(result));
     ++run.notConvertedCount;
