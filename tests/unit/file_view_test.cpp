@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// A file's bytes mapped into memory, and the sizes a mapping refuses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+
+namespace {
+
+constexpr char kName[] = "file_view_test.bin";
+constexpr char kContent[] = "0\nSECTION\n2\nENTITIES\n0\nEOF\n";
+constexpr std::size_t kContentSize = sizeof(kContent) - 1;
+
+class FileViews : public testing::Test {
+ protected:
+  void SetUp() override {
+    FileHandle out = kNoFile;
+    ASSERT_EQ(CreateForWriting(kName, &out), kFileOk);
+    ASSERT_EQ(WriteBlock(out, reinterpret_cast<const std::uint8_t*>(kContent), kContentSize),
+              kFileOk);
+    ASSERT_EQ(CloseFile(out), kFileOk);
+    ASSERT_EQ(OpenForReading(kName, &file), kFileOk);
+  }
+  void TearDown() override {
+    CloseFile(file);
+    std::remove(kName);
+  }
+  FileHandle file = kNoFile;
+};
+
+TEST_F(FileViews, HoldTheFileBytesBeyondItsHandle) {
+  FileView view;
+  ASSERT_EQ(MapFile(file, kContentSize, &view), kFileOk);
+  CloseFile(file);
+  file = kNoFile;
+  ASSERT_EQ(view.size, kContentSize);
+  EXPECT_EQ(std::memcmp(view.bytes, kContent, kContentSize), 0);
+  UnmapFile(&view);
+  EXPECT_EQ(view.bytes, nullptr);
+  EXPECT_EQ(view.size, 0u);
+}
+
+// Bytes past the end of a file would fault when read.
+TEST_F(FileViews, RefuseMoreBytesThanTheFileHolds) {
+  FileView view;
+  EXPECT_NE(MapFile(file, kContentSize + 1, &view), kFileOk);
+  EXPECT_EQ(view.bytes, nullptr);
+  UnmapFile(&view);
+}
+
+}  // namespace
