@@ -11,24 +11,26 @@
 
 namespace {
 
-constexpr char kName[] = "file_view_test.bin";
 constexpr char kContent[] = "0\nSECTION\n2\nENTITIES\n0\nEOF\n";
 constexpr std::size_t kContentSize = sizeof(kContent) - 1;
 
 class FileViews : public testing::Test {
  protected:
+  // A file of each test's own, as the tests may run at once.
   void SetUp() override {
+    name = std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bin";
     FileHandle out = kNoFile;
-    ASSERT_EQ(CreateForWriting(kName, &out), kFileOk);
+    ASSERT_EQ(CreateForWriting(name, &out), kFileOk);
     ASSERT_EQ(WriteBlock(out, reinterpret_cast<const std::uint8_t*>(kContent), kContentSize),
               kFileOk);
     ASSERT_EQ(CloseFile(out), kFileOk);
-    ASSERT_EQ(OpenForReading(kName, &file), kFileOk);
+    ASSERT_EQ(OpenForReading(name, &file), kFileOk);
   }
   void TearDown() override {
     CloseFile(file);
-    std::remove(kName);
+    std::remove(name.c_str());
   }
+  std::string name;
   FileHandle file = kNoFile;
 };
 
