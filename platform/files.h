@@ -57,6 +57,12 @@ int MapFile(FileHandle file, std::size_t size, FileView* view);
 // Releases a view that MapFile made; an empty view is left as it is.
 void UnmapFile(FileView* view);
 
+// kFileOk while the view's bytes are the file's; an error number once
+// another process cut the file short under the view. The bytes past the cut
+// then read as zeros, so that the reading goes on to its end instead of
+// ending the process, and what was read of them is not to be used.
+int FileViewState(const FileView& view);
+
 // Creates a file for writing, or empties an existing one once it holds an
 // exclusive lock on it and the name still leads to the locked file (opened
 // again when another run put a file in place meanwhile); a file locked by

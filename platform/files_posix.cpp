@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>  // rename
 
 #include <fcntl.h>
@@ -109,7 +110,47 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
   }
 }
 
+namespace {
+
+// The one view that a cut file may take away from under the reader. A file
+// cut while mapped makes reading its pages past the cut raise SIGBUS; the
+// handler puts zeros there instead and notes the cut.
+struct GuardedView {
+  void* volatile start = nullptr;
+  volatile std::size_t size = 0;
+  volatile sig_atomic_t cut = 0;
+};
+GuardedView guarded;
+
+void ZeroCutPages(int signalNumber, siginfo_t* info, void*) {
+  auto* address = static_cast<std::uint8_t*>(info->si_addr);
+  auto* start = static_cast<std::uint8_t*>(guarded.start);
+  if (start != nullptr && address >= start && address < start + guarded.size &&
+      mmap(start, guarded.size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+          MAP_FAILED) {
+    guarded.cut = 1;
+    return;
+  }
+  // Not the guarded view's fault: the system's own end, as without the handler.
+  signal(signalNumber, SIG_DFL);
+}
+
+void GuardAgainstCuts() {
+  static bool installed = false;
+  if (installed) return;
+  struct sigaction action {};
+  action.sa_sigaction = ZeroCutPages;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  installed = sigaction(SIGBUS, &action, nullptr) == 0;
+}
+
+}  // namespace
+
 int MapFile(FileHandle file, std::size_t size, FileView* view) {
+  // One view at a time is guarded; a second one is read the plain way.
+  if (guarded.start != nullptr) return EBUSY;
+  GuardAgainstCuts();
 #ifdef MAP_POPULATE
   constexpr int kReadInAtOnce = MAP_POPULATE;
 #else
@@ -117,7 +158,7 @@ int MapFile(FileHandle file, std::size_t size, FileView* view) {
 #endif
   void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kReadInAtOnce, file, 0);
   if (bytes == MAP_FAILED) return errno;
-  // Pages past the end of a file cut meanwhile would fault when read.
+  // A file already shorter would fault at once: not worth mapping.
   std::int64_t nowSize = 0;
   int code = QueryFileSize(file, &nowSize);
   if (code == kFileOk && nowSize < static_cast<std::int64_t>(size)) code = EINVAL;
@@ -125,13 +166,23 @@ int MapFile(FileHandle file, std::size_t size, FileView* view) {
     munmap(bytes, size);
     return code;
   }
+  guarded.cut = 0;
+  guarded.size = size;
+  guarded.start = bytes;
   view->bytes = static_cast<const std::uint8_t*>(bytes);
   view->size = size;
   return kFileOk;
 }
 
+int FileViewState(const FileView& view) {
+  return view.bytes != nullptr && view.bytes == guarded.start && guarded.cut ? EIO : kFileOk;
+}
+
 void UnmapFile(FileView* view) {
-  if (view->bytes != nullptr) munmap(const_cast<std::uint8_t*>(view->bytes), view->size);
+  if (view->bytes != nullptr) {
+    if (view->bytes == guarded.start) guarded.start = nullptr;
+    munmap(const_cast<std::uint8_t*>(view->bytes), view->size);
+  }
   *view = FileView{};
 }
 

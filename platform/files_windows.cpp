@@ -109,9 +109,6 @@ int ReadBlock(FileHandle file, std::uint8_t* buffer, std::size_t capacity, std::
   }
 }
 
-// The open is the lock: the name is looked at again once it is held, and a
-// file that another run put in place before the open took hold is never the
-// one written.
 int MapFile(FileHandle file, std::size_t size, FileView* view) {
   HANDLE mapping =
       CreateFileMappingW(SystemHandleOf(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
@@ -137,6 +134,12 @@ void UnmapFile(FileView* view) {
   *view = FileView{};
 }
 
+// A mapped file cannot be cut on Windows: its bytes stay the file's.
+int FileViewState(const FileView&) { return kFileOk; }
+
+// The open is the lock: the name is looked at again once it is held, and a
+// file that another run put in place before the open took hold is never the
+// one written.
 int CreateForWriting(const std::string& name, FileHandle* file) {
   const std::wstring wideName = SystemFileName(name);
   // A device would take the drawing (CON shows it, COM1 may wait on a line):

@@ -150,6 +150,15 @@ FileView DrawingBytes() {
   return FileView{run.bytes.data(), run.bytes.size()};
 }
 
+// False, with the report, when another process cut the mapped drawing short
+// while it was being read: what was read of it is not the drawing.
+bool DrawingStayedWhole() {
+  const int code = FileViewState(run.mapped);
+  if (code == kFileOk) return true;
+  ShowReport(std::string(kCannotRead) + std::to_string(code));
+  return false;
+}
+
 void ShowSkippedKinds() {
   const std::vector<DxfSkippedKind>& skipped = run.slide.SkippedKinds();
   if (skipped.empty()) return;
@@ -221,6 +230,10 @@ void ConvertDrawing(const std::string& name, FileHandle file) {
   options.bigEndian = run.command.bigEndian;
   const FileView drawing = DrawingBytes();
   DrawingResult result = run.slide.Prepare(drawing.bytes, drawing.size, options);
+  if (!DrawingStayedWhole()) {
+    ++run.notConvertedCount;
+    return;
+  }
   if (result.Failed()) {
     ShowReport(DrawingReport(result));
     ++run.notConvertedCount;
@@ -232,6 +245,11 @@ void ConvertDrawing(const std::string& name, FileHandle file) {
   }
   result = run.slide.Write(run.file.Sink());
   if (result.fault == DrawingFault::kSinkFailed) run.file.EndWithWriteFailure(result.ioCode);
+  if (!DrawingStayedWhole()) {
+    run.file.Abandon();
+    ++run.notConvertedCount;
+    return;
+  }
   if (result.Failed()) {
     run.file.Abandon();
     ShowReport(DrawingReport(result));

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// A file's bytes mapped into memory, and the sizes a mapping refuses.
+// A file's bytes mapped into memory, the sizes a mapping refuses, and a
+// file cut under its view.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -51,6 +54,25 @@ TEST_F(FileViews, RefuseMoreBytesThanTheFileHolds) {
   FileView view;
   EXPECT_NE(MapFile(file, kContentSize + 1, &view), kFileOk);
   EXPECT_EQ(view.bytes, nullptr);
+  UnmapFile(&view);
+}
+
+// Another process cutting the file must not end the reader: the bytes past
+// the cut read as zeros and the view tells of the cut. A system that keeps a
+// mapped file whole refuses the cut instead.
+TEST_F(FileViews, ReadAsZerosAndTellOfAFileCutUnderThem) {
+  FileView view;
+  ASSERT_EQ(MapFile(file, kContentSize, &view), kFileOk);
+  ASSERT_EQ(FileViewState(view), kFileOk);
+  std::error_code refused;
+  std::filesystem::resize_file(name, 0, refused);
+  if (refused) {
+    EXPECT_EQ(std::memcmp(view.bytes, kContent, kContentSize), 0);
+    EXPECT_EQ(FileViewState(view), kFileOk);
+  } else {
+    for (std::size_t index = 0; index < kContentSize; ++index) EXPECT_EQ(view.bytes[index], 0);
+    EXPECT_NE(FileViewState(view), kFileOk);
+  }
   UnmapFile(&view);
 }
 
