@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "slide/slide_output.h"
+#include "slide/slide_record_kinds.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr std::size_t kLevelOffset = 18;
 // The test word 0x1234 as a slide written high byte first stores it.
 constexpr std::uint8_t kHighByteFirstTest[] = {0x12, 0x34};
 
-constexpr std::uint8_t kLastVectorKind = 0x7F;
-constexpr std::uint8_t kOffsetVectorKind = 0xFB;
-constexpr std::uint8_t kSolidFillKind = 0xFD;
-constexpr std::uint8_t kCommonEndpointKind = 0xFE;
-constexpr std::uint8_t kColorKind = 0xFF;
-
-// The opening fill record counts as one, so a fill holds at most 15 vertices.
-constexpr std::int16_t kFillCountLimit = 16;
 static_assert(kFillCountLimit - 1 == kMostFillVertices);
 
 // The bytes of a record by its kind, the first word included: a vector's
@@ -71,19 +64,6 @@ constexpr RecordSizes kSteppedRecordSizes = MakeSteppedRecordSizes();
 
 constexpr SlideResult kSucceeded{};
 constexpr SlideResult kReadFailed{kSlideReadError};
-
-// ---- Two's complement without implementation-defined conversions.
-
-std::int16_t SignedWord(std::uint16_t word) {
-  return static_cast<std::int16_t>(word < 0x8000 ? word : static_cast<int>(word) - 0x10000);
-}
-
-int SignedByte(std::uint8_t byte) { return byte < 0x80 ? byte : byte - 0x100; }
-
-// Slide coordinates wrap around modulo 65,536.
-std::int16_t WrapAdd(std::int16_t coordinate, int offset) {
-  return SignedWord(static_cast<std::uint16_t>(coordinate + offset));
-}
 
 std::uint8_t LowByte(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
 

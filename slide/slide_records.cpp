@@ -8,18 +8,10 @@
 
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
+#include "slide/slide_record_kinds.h"
 #include "slide/slide_writer.h"
 
 namespace {
-
-constexpr std::uint8_t kLastVectorKind = 0x7F;
-constexpr std::uint8_t kOffsetVectorKind = 0xFB;
-constexpr std::uint8_t kSolidFillKind = 0xFD;
-constexpr std::uint8_t kCommonEndpointKind = 0xFE;
-constexpr std::uint8_t kColorKind = 0xFF;
-
-// The opening fill record counts as one, so a fill holds at most 15 vertices.
-constexpr int kFillCountLimit = 16;
 
 constexpr std::size_t kCurrentHeaderSize = 31;
 constexpr std::size_t kOldHeaderSize = 34;
@@ -34,16 +26,6 @@ constexpr std::size_t kFillWordOffset = 27;
 constexpr std::size_t kTestWordOffset = 29;
 constexpr std::size_t kOldFillWordOffset = 31;
 constexpr std::size_t kOldFillerOffset = 33;
-
-std::int16_t SignedWord(std::uint16_t word) {
-  return static_cast<std::int16_t>(word < 0x8000 ? word : static_cast<int>(word) - 0x10000);
-}
-
-int SignedByte(std::uint8_t byte) { return byte < 0x80 ? byte : byte - 0x100; }
-
-std::int16_t WrapAdd(std::int16_t coordinate, int offset) {
-  return SignedWord(static_cast<std::uint16_t>(coordinate + offset));
-}
 
 std::size_t RecordSize(std::uint8_t kind) {
   if (kind <= kLastVectorKind) return 8;

@@ -10,16 +10,12 @@
 #include "platform/files.h"
 #include "slide/slide_output.h"
 #include "slide/slide_reader.h"
+#include "slide/slide_record_kinds.h"
 
 namespace {
 
 constexpr std::uint8_t kSignature[] = {'A', 'u', 't', 'o', 'C', 'A',  'D',  ' ',
                                        'S', 'l', 'i', 'd', 'e', '\r', '\n', 0x1A};
-
-constexpr std::uint8_t kOffsetVectorKind = 0xFB;
-constexpr std::uint8_t kSolidFillKind = 0xFD;
-constexpr std::uint8_t kCommonEndpointKind = 0xFE;
-constexpr std::uint8_t kColorKind = 0xFF;
 
 // The longest header (the old form) and the longest record (a full vector).
 constexpr std::size_t kLongestHeaderSize = 34;
@@ -32,12 +28,6 @@ SlideWriteResult Refused(SlideWriteFault fault) { return {fault, kFileOk}; }
 std::uint16_t WordOf(std::int16_t value) { return static_cast<std::uint16_t>(value); }
 
 std::uint8_t ByteOf(std::int8_t value) { return static_cast<std::uint8_t>(value); }
-
-// Slide coordinates wrap around modulo 65,536, as a reader adds them.
-std::int16_t WrapAdd(std::int16_t coordinate, std::int8_t offset) {
-  const auto sum = static_cast<std::uint16_t>(WordOf(coordinate) + WordOf(offset));
-  return static_cast<std::int16_t>(sum < 0x8000 ? sum : static_cast<int>(sum) - 0x10000);
-}
 
 }  // namespace
 
