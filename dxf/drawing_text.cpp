@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dxf/drawing_geometry.h"
+#include "dxf/drawing_tables.h"
 #include "platform/code_page_tables.h"
 #include "platform/utf8.h"
 
@@ -26,15 +27,6 @@ constexpr char32_t kNoBreakSpace = 0x00A0;
 constexpr double kUnderlineY = -0.2;
 constexpr double kOverlineY = 1.2;
 constexpr double kStrikeThroughY = 0.4;
-
-std::string UpperCase(std::string_view text) {
-  std::string folded(text);
-  for (char& character : folded) {
-    if (character >= 'a' && character <= 'z')
-      character = static_cast<char>(character - 'a' + 'A');
-  }
-  return folded;
-}
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
@@ -197,9 +189,6 @@ void ApplyFactor(std::u32string_view value, double unit, double* factor) {
   if (applied >= kLeastFactor && applied <= kMostFactor) *factor = applied;
 }
 
-constexpr int kByBlockColor = 0;
-constexpr int kByLayerColor = 256;
-
 void ApplyColor(char32_t code, std::u32string_view value, int* color) {
   const std::optional<CodeNumber> number = NumberOf(value);
   if (!number || number->relative || number->value < 0.0 || number->value > 0xFFFFFF) return;
@@ -210,9 +199,9 @@ void ApplyColor(char32_t code, std::u32string_view value, int* color) {
     const int green = integer >> 8 & 0xFF;
     const int blue = integer >> 16 & 0xFF;
     *color = kTrueColorFlag | red << 16 | green << 8 | blue;
-  } else if (integer == kByBlockColor || integer == kByLayerColor) {
+  } else if (integer == kDxfByBlock || integer == kDxfByLayer) {
     *color = kEntityTextColor;
-  } else if (integer > kByBlockColor && integer < kByLayerColor) {
+  } else if (integer > kDxfByBlock && integer < kDxfByLayer) {
     *color = integer;
   }
 }
@@ -240,7 +229,7 @@ bool DxfTextStyle::operator==(const DxfTextStyle& other) const {
 
 DxfTextEncoding DxfTextEncodingOf(std::string_view version, std::string_view codePage) {
   DxfTextEncoding encoding;
-  const std::string name = UpperCase(codePage);
+  const std::string name = DxfUpperCase(codePage);
   std::optional<unsigned> number = NumberAfter(name, "ANSI_");
   if (!number) number = NumberAfter(name, "DOS");
   if (const std::optional<unsigned> part = NumberAfter(name, "ISO8859-"))

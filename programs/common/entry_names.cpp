@@ -143,15 +143,14 @@ bool IsSafeFileName(std::string_view name) {
   return !IsDeviceName(name);
 }
 
-// Bytes that are no UTF-8 stay as they are, and fold only as ASCII letters.
+// Bytes that are no UTF-8 (all of them 128 and above) stay as they are.
 std::string CaseFoldedName(std::string_view name) {
   std::string folded;
   char32_t code = 0;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t size = Utf8CharacterSize(name, at, &code);
     if (size == 0) {
-      folded += AsciiLowerCase(name.substr(at, 1));
-      ++at;
+      folded += name[at++];
       continue;
     }
     AppendUtf8(LowerCase(code), &folded);
@@ -178,8 +177,7 @@ std::string UpperCaseSlideName(std::string_view name, unsigned codePage) {
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t size = Utf8CharacterSize(name, at, &code);
     if (size == 0) {
-      const char byte = name[at++];
-      upper += byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+      upper += name[at++];
       continue;
     }
     std::string capital;
