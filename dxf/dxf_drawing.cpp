@@ -77,6 +77,10 @@ struct DxfDrawing::State {
     return false;
   }
 
+  // The records ran out before the ones being drawn ended: the reader's own
+  // fault when it met one, else the drawing is cut short.
+  bool CutShort() { return fault.Failed() ? false : Failed(DxfFault::kCutShort, size); }
+
   // The next record: a group 0 and its kind, and every group up to the next
   // group 0 in Record(). False at the end of the bytes (fault untouched) or
   // on a fault (set). A block's records are read once and kept.
@@ -192,8 +196,7 @@ struct DxfDrawing::State {
       if (kind == "ENDSEC" || kind == "ENDBLK" || kind == "EOF") return true;
       if (!DrawEntity(kind, context) || !TooMuch()) return false;
     }
-    if (fault.Failed()) return false;
-    return Failed(DxfFault::kCutShort, size);
+    return CutShort();
   }
 
   void Skip(std::string_view kind) {
@@ -322,7 +325,7 @@ struct DxfDrawing::State {
     while (NextRecord(&follower)) {
       if (follower == "SEQEND") return true;
     }
-    return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+    return CutShort();
   }
 
   // POLYLINE and its VERTEX records up to SEQEND: 2D (with bulges and
@@ -363,7 +366,7 @@ struct DxfDrawing::State {
       if (vertex.flags & kVertexControlFrame) continue;
       vertices.push_back(vertex);
     }
-    if (!ended) return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+    if (!ended) return CutShort();
     const bool closed = (flags & kPolylineClosed) != 0;
     if (flags & kPolyface) {
       path->Start(world, color, dashes, tolerance);
@@ -538,7 +541,7 @@ struct DxfDrawing::State {
       if (kind == "SEQEND") return true;
       if (!DrawEntity(kind, context)) return false;
     }
-    return fault.Failed() ? false : Failed(DxfFault::kCutShort, size);
+    return CutShort();
   }
 
   // A dimension's picture is the block it names, in the drawing's coordinates.

@@ -113,10 +113,6 @@ Value LowFirst(const std::uint8_t* bytes) {
   return value;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int kHighestCode = 1071;
 
 constexpr std::string_view kUtf8ByteOrderMark("\xEF\xBB\xBF");

@@ -169,11 +169,9 @@ bool DxfCurveDrawing::DrawHatch(const DxfRecord& record, const std::function<boo
     while (at < groups.size() && groups[at].code != code) ++at;
     return at < groups.size() ? &groups[at++] : nullptr;
   };
+  // The value of code if it comes next among the groups of this item.
   const auto value = [&](int code, double fallback) {
-    const std::size_t keep = at;
-    // The value of code if it comes next among the groups of this item.
     if (at < groups.size() && groups[at].code == code) return groups[at++].real;
-    at = keep;
     return fallback;
   };
   const bool solid = (record.Integer(70, 0) & kHatchSolid) != 0;
