@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The arbitrary-axis rule's threshold: a direction this close to the Z axis
 // takes its X axis from the world's Y axis.
 constexpr double kNearZAxis = 1.0 / 64.0;

@@ -48,6 +48,10 @@ class DxfTransform {
   double m_[3][4];
 };
 
+// Drawings give angles in degrees; the geometry turns by radians.
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
 // A colour given as red, green and blue (0xRRGGBB) instead of a number.
 constexpr int kTrueColorFlag = 1 << 24;
 

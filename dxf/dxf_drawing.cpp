@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
 // Blocks inside blocks this deep are not what any drawing needs.
 constexpr std::size_t kMostNesting = 64;
 // Polyline flag bits, vertex flag bits, the leader path flag.

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr std::int64_t kSplineClosed = 1;
 constexpr std::int64_t kHatchSolid = 1;
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::int64_t kPolylineClosed = 1;
 
 // Whether a and b are one point but for the rounding of their coordinates.

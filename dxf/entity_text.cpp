@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
 // The font's strokes into a drawing path, in the text's own units.
 class PathStrokes final : public StrokeSink {
  public:

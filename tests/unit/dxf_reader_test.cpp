@@ -19,9 +19,6 @@
 
 namespace {
 
-// Not every C++ library defines M_PI.
-constexpr double kPi = 3.14159265358979323846;
-
 // ---- Groups in both forms.
 
 struct Group {
