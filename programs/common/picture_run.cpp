@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -81,8 +80,7 @@ struct RunState {
   bool somethingMissed = false;
   std::size_t drawnCount = 0;
   std::size_t notDrawnCount = 0;
-  // Each target of the run, its letters folded, with the slide it is for.
-  std::unordered_map<std::string, std::string> slideByTarget;
+  RunTargets targets;
   std::vector<KeptInput> keptInputs;
   // The folder given has been made.
   bool directoryMade = false;
@@ -227,12 +225,9 @@ void DrawSlidePicture(const std::string& shownSlide, std::string_view slideName,
       !report.empty()) {
     return notDrawn(report);
   }
-  const auto [first, isFirst] =
-      run->slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
-  if (!isFirst) {
-    return notDrawn(std::string(kSlideReportStart) + shownSlide +
-                    std::string(kSkippedSameNameAs) + first->second +
-                    std::string(kReportLineEnd));
+  if (const std::string report = run->targets.Take(target.path, shownSlide, kSlideReportStart);
+      !report.empty()) {
+    return notDrawn(report);
   }
   ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
                shownPath + std::string(kStepLineEnd));

@@ -3,7 +3,6 @@
 #include "programs/dxf2sld/drawing_run.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -69,8 +68,7 @@ struct RunState {
   DrawingCommand command;
   std::size_t convertedCount = 0;
   std::size_t notConvertedCount = 0;
-  // Each target of the run, its letters folded, with the drawing it is for.
-  std::unordered_map<std::string, std::string> drawingByTarget;
+  RunTargets targets;
   bool directoryMade = false;
   RunFolder folder;
   RunFile file;
@@ -209,11 +207,8 @@ void ConvertDrawing(const std::string& name, FileHandle file) {
     ++run.notConvertedCount;
     return;
   }
-  const auto [first, isFirst] =
-      run.drawingByTarget.emplace(CaseFoldedName(target.path), shownDrawing);
-  if (!isFirst) {
-    ConsoleWrite(std::string(kFileReportStart) + shownDrawing +
-                 std::string(kSkippedSameNameAs) + first->second + std::string(kReportLineEnd));
+  if (const std::string report = run.targets.Take(target.path, shownDrawing); !report.empty()) {
+    ConsoleWrite(report);
     ++run.notConvertedCount;
     return;
   }

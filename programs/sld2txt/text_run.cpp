@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -66,8 +65,7 @@ struct RunState {
   std::size_t listedCount = 0;
   std::size_t damagedCount = 0;
   std::size_t notListedCount = 0;
-  // Each target of the run, its letters folded, with the input it is for.
-  std::unordered_map<std::string, std::string> inputByTarget;
+  RunTargets targets;
   // The inputs named like a text, kept open so that no text replaces one.
   std::vector<FileHandle> keptInputs;
   RunFolder folder;
@@ -103,10 +101,8 @@ void ListIntoFolder(const std::string& shownName, const std::string& name, FileH
     ++run.notListedCount;
     return;
   }
-  const auto [first, isFirst] = run.inputByTarget.emplace(CaseFoldedName(path), shownName);
-  if (!isFirst) {
-    ConsoleWrite(std::string(kFileReportStart) + shownName + std::string(kSkippedSameNameAs) +
-                 first->second + std::string(kReportLineEnd));
+  if (const std::string report = run.targets.Take(path, shownName); !report.empty()) {
+    ConsoleWrite(report);
     ++run.notListedCount;
     return;
   }
