@@ -39,8 +39,6 @@ constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
-constexpr std::string_view kCannotReadFolder = " nelze cist! @";
-constexpr std::string_view kCannotReadFile = kCannotReadFolder;
 // Between the two names that a name without an extension is tried with.
 constexpr std::string_view kNeitherWords = " ani ";
 
@@ -388,8 +386,7 @@ void DrawFolder(const std::string& folder) {
   const int listed = ReadFolderNames(folder, &entryNames);
   if (listed != kFileOk) {
     ConsoleWrite(std::string(kFolderReportStart) + ShownPath(folder) +
-                 std::string(kCannotReadFolder) + std::to_string(listed) +
-                 std::string(kLineEnd));
+                 std::string(kCannotRead) + std::to_string(listed) + std::string(kLineEnd));
     run->somethingMissed = true;
     return;
   }
@@ -401,10 +398,9 @@ void DrawFolder(const std::string& folder) {
     FileHandle file = kNoFile;
     if (const int opened = OpenForReading(path, &file); opened != kFileOk) {
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) +
-                   (IsMissingFile(opened)
-                        ? std::string(kNotFound)
-                        : std::string(kCannotReadFile) + std::to_string(opened) +
-                              std::string(kLineEnd)));
+                   (IsMissingFile(opened) ? std::string(kNotFound)
+                                          : std::string(kCannotRead) + std::to_string(opened) +
+                                                std::string(kLineEnd)));
       run->somethingMissed = true;
       continue;
     }

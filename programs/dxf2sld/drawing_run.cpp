@@ -45,7 +45,7 @@ constexpr std::string_view kNotConvertedWords = ", neprevedeno: ";
 constexpr std::string_view kIsTheSourceDrawing = " je zdrojovy vykres!\r\n";
 
 // The reports on a drawing, each on a line of its own after the run's line.
-constexpr std::string_view kCannotRead = "Vykres nelze cist! @";
+constexpr std::string_view kDrawingCannotRead = "Vykres nelze cist! @";
 constexpr std::string_view kTooLarge = "Vykres je prilis velky!";
 constexpr std::string_view kMalformed = "Nespravna skupina DXF na bajtu ";
 constexpr std::string_view kNotFinite = "Cislo NaN nebo nekonecno na bajtu ";
@@ -136,7 +136,7 @@ bool ReadDrawing(FileHandle file) {
   }
   run.bytes.resize(readSize);
   if (code != kFileOk) {
-    ShowReport(std::string(kCannotRead) + std::to_string(code));
+    ShowReport(std::string(kDrawingCannotRead) + std::to_string(code));
     return false;
   }
   return true;
@@ -153,7 +153,7 @@ FileView DrawingBytes() {
 bool DrawingStayedWhole() {
   const int code = FileViewState(run.mapped);
   if (code == kFileOk) return true;
-  ShowReport(std::string(kCannotRead) + std::to_string(code));
+  ShowReport(std::string(kDrawingCannotRead) + std::to_string(code));
   return false;
 }
 

@@ -42,7 +42,6 @@ constexpr std::string_view kListingWords = "Vypisuji ";
 constexpr std::string_view kListedWords = "Vypsano souboru: ";
 constexpr std::string_view kDamagedWords = ", poskozenych: ";
 constexpr std::string_view kNotListedWords = ", nevypsano: ";
-constexpr std::string_view kCannotRead = " nelze cist! @";
 constexpr std::string_view kDamaged = " je poskozen: text konci radkem damage!\r\n";
 
 constexpr std::string_view kTextExtension = ".txt";

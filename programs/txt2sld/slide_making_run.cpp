@@ -41,7 +41,6 @@ constexpr ProgramTexts kTexts = {"txt2sld", kMakingBanner, kUsage, kUsageDetails
 constexpr std::string_view kMakingWords = "Prevadim text ";
 constexpr std::string_view kMadeWords = "Vytvoreno souboru: ";
 constexpr std::string_view kNotMadeWords = ", nevytvoreno: ";
-constexpr std::string_view kCannotRead = " nelze cist! @";
 constexpr std::string_view kLineWords = ", radek ";
 constexpr std::string_view kReasonStart = ": ";
 
