@@ -23,6 +23,8 @@ constexpr std::string_view kStepLineEnd = " ...";
 constexpr std::string_view kFileWord = "Soubor ";
 constexpr std::string_view kFileReportStart = "\aSoubor ";
 constexpr std::string_view kNotFound = " nenalezen!\r\n";
+// Followed by the system's code and the line end.
+constexpr std::string_view kCannotRead = " nelze cist! @";
 
 // The reports on a library: the BEL and the word, the library's name, then
 // the reason.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -40,8 +39,6 @@ constexpr std::string_view kGalleryWords = "Zapisuji galerii do souboru ";
 constexpr std::string_view kDrawnWords = "Nakresleno slidu: ";
 constexpr std::string_view kNotDrawnWords = ", nenakresleno: ";
 
-constexpr std::string_view kCannotReadFolder = " nelze cist! @";
-constexpr std::string_view kCannotReadFile = kCannotReadFolder;
 // Between the two names that a name without an extension is tried with.
 constexpr std::string_view kNeitherWords = " ani ";
 
@@ -81,8 +78,7 @@ struct RunState {
   bool somethingMissed = false;
   std::size_t drawnCount = 0;
   std::size_t notDrawnCount = 0;
-  // Each target of the run, its letters folded, with the slide it is for.
-  std::unordered_map<std::string, std::string> slideByTarget;
+  RunTargets targets;
   std::vector<KeptInput> keptInputs;
   // The folder given has been made.
   bool directoryMade = false;
@@ -227,12 +223,9 @@ void DrawSlidePicture(const std::string& shownSlide, std::string_view slideName,
       !report.empty()) {
     return notDrawn(report);
   }
-  const auto [first, isFirst] =
-      run->slideByTarget.emplace(CaseFoldedName(target.path), shownSlide);
-  if (!isFirst) {
-    return notDrawn(std::string(kSlideReportStart) + shownSlide +
-                    std::string(kSkippedSameNameAs) + first->second +
-                    std::string(kReportLineEnd));
+  if (const std::string report = run->targets.Take(target.path, shownSlide, kSlideReportStart);
+      !report.empty()) {
+    return notDrawn(report);
   }
   ConsoleWrite(std::string(kDrawingWords) + shownSlide + std::string(kIntoFileWords) +
                shownPath + std::string(kStepLineEnd));
@@ -393,8 +386,7 @@ void DrawFolder(const std::string& folder) {
   const int listed = ReadFolderNames(folder, &entryNames);
   if (listed != kFileOk) {
     ConsoleWrite(std::string(kFolderReportStart) + ShownPath(folder) +
-                 std::string(kCannotReadFolder) + std::to_string(listed) +
-                 std::string(kLineEnd));
+                 std::string(kCannotRead) + std::to_string(listed) + std::string(kLineEnd));
     run->somethingMissed = true;
     return;
   }
@@ -406,10 +398,9 @@ void DrawFolder(const std::string& folder) {
     FileHandle file = kNoFile;
     if (const int opened = OpenForReading(path, &file); opened != kFileOk) {
       ConsoleWrite(std::string(kFileReportStart) + ShownPath(path) +
-                   (IsMissingFile(opened)
-                        ? std::string(kNotFound)
-                        : std::string(kCannotReadFile) + std::to_string(opened) +
-                              std::string(kLineEnd)));
+                   (IsMissingFile(opened) ? std::string(kNotFound)
+                                          : std::string(kCannotRead) + std::to_string(opened) +
+                                                std::string(kLineEnd)));
       run->somethingMissed = true;
       continue;
     }

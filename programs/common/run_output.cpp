@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/process_end.h"
 #include "programs/common/console_texts.h"
+#include "programs/common/entry_names.h"
 #include "programs/common/output_report.h"
 
 void PrepareRunOutput() { SetProcessEndCleanup(RemoveTemporaryFiles); }
@@ -82,4 +83,12 @@ bool RunFile::Finish(std::string_view done) {
   }
   ConsoleWrite(done);
   return true;
+}
+
+std::string RunTargets::Take(const std::string& path, const std::string& shownInput,
+                             std::string_view reportStart) {
+  const auto [first, isFirst] = inputByTarget_.emplace(CaseFoldedName(path), shownInput);
+  if (isFirst) return {};
+  return std::string(reportStart) + shownInput + std::string(kSkippedSameNameAs) +
+         first->second + std::string(kReportLineEnd);
 }

@@ -7,10 +7,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/byte_sink.h"
 #include "platform/files.h"
+#include "programs/common/console_texts.h"
 #include "programs/common/output_folder.h"
 #include "programs/common/output_report.h"
 
@@ -72,4 +74,18 @@ class RunFile {
  private:
   OutputFile file_;
   std::string shownPath_;
+};
+
+// The targets of a run, each under its letters folded with the input it is
+// written from, so that no later input of the run writes over it.
+class RunTargets {
+ public:
+  // Takes path for the input shown as shownInput: the empty text when path is
+  // new to the run, else the report line, led by reportStart, that names the
+  // input which took it first.
+  std::string Take(const std::string& path, const std::string& shownInput,
+                   std::string_view reportStart = kFileReportStart);
+
+ private:
+  std::unordered_map<std::string, std::string> inputByTarget_;
 };

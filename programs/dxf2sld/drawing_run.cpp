@@ -3,7 +3,6 @@
 #include "programs/dxf2sld/drawing_run.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -46,7 +45,7 @@ constexpr std::string_view kNotConvertedWords = ", neprevedeno: ";
 constexpr std::string_view kIsTheSourceDrawing = " je zdrojovy vykres!\r\n";
 
 // The reports on a drawing, each on a line of its own after the run's line.
-constexpr std::string_view kCannotRead = "Vykres nelze cist! @";
+constexpr std::string_view kDrawingCannotRead = "Vykres nelze cist! @";
 constexpr std::string_view kTooLarge = "Vykres je prilis velky!";
 constexpr std::string_view kMalformed = "Nespravna skupina DXF na bajtu ";
 constexpr std::string_view kNotFinite = "Cislo NaN nebo nekonecno na bajtu ";
@@ -69,8 +68,7 @@ struct RunState {
   DrawingCommand command;
   std::size_t convertedCount = 0;
   std::size_t notConvertedCount = 0;
-  // Each target of the run, its letters folded, with the drawing it is for.
-  std::unordered_map<std::string, std::string> drawingByTarget;
+  RunTargets targets;
   bool directoryMade = false;
   RunFolder folder;
   RunFile file;
@@ -138,7 +136,7 @@ bool ReadDrawing(FileHandle file) {
   }
   run.bytes.resize(readSize);
   if (code != kFileOk) {
-    ShowReport(std::string(kCannotRead) + std::to_string(code));
+    ShowReport(std::string(kDrawingCannotRead) + std::to_string(code));
     return false;
   }
   return true;
@@ -155,7 +153,7 @@ FileView DrawingBytes() {
 bool DrawingStayedWhole() {
   const int code = FileViewState(run.mapped);
   if (code == kFileOk) return true;
-  ShowReport(std::string(kCannotRead) + std::to_string(code));
+  ShowReport(std::string(kDrawingCannotRead) + std::to_string(code));
   return false;
 }
 
@@ -209,11 +207,8 @@ void ConvertDrawing(const std::string& name, FileHandle file) {
     ++run.notConvertedCount;
     return;
   }
-  const auto [first, isFirst] =
-      run.drawingByTarget.emplace(CaseFoldedName(target.path), shownDrawing);
-  if (!isFirst) {
-    ConsoleWrite(std::string(kFileReportStart) + shownDrawing +
-                 std::string(kSkippedSameNameAs) + first->second + std::string(kReportLineEnd));
+  if (const std::string report = run.targets.Take(target.path, shownDrawing); !report.empty()) {
+    ConsoleWrite(report);
     ++run.notConvertedCount;
     return;
   }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -43,7 +42,6 @@ constexpr std::string_view kListingWords = "Vypisuji ";
 constexpr std::string_view kListedWords = "Vypsano souboru: ";
 constexpr std::string_view kDamagedWords = ", poskozenych: ";
 constexpr std::string_view kNotListedWords = ", nevypsano: ";
-constexpr std::string_view kCannotRead = " nelze cist! @";
 constexpr std::string_view kDamaged = " je poskozen: text konci radkem damage!\r\n";
 
 constexpr std::string_view kTextExtension = ".txt";
@@ -66,8 +64,7 @@ struct RunState {
   std::size_t listedCount = 0;
   std::size_t damagedCount = 0;
   std::size_t notListedCount = 0;
-  // Each target of the run, its letters folded, with the input it is for.
-  std::unordered_map<std::string, std::string> inputByTarget;
+  RunTargets targets;
   // The inputs named like a text, kept open so that no text replaces one.
   std::vector<FileHandle> keptInputs;
   RunFolder folder;
@@ -103,10 +100,8 @@ void ListIntoFolder(const std::string& shownName, const std::string& name, FileH
     ++run.notListedCount;
     return;
   }
-  const auto [first, isFirst] = run.inputByTarget.emplace(CaseFoldedName(path), shownName);
-  if (!isFirst) {
-    ConsoleWrite(std::string(kFileReportStart) + shownName + std::string(kSkippedSameNameAs) +
-                 first->second + std::string(kReportLineEnd));
+  if (const std::string report = run.targets.Take(path, shownName); !report.empty()) {
+    ConsoleWrite(report);
     ++run.notListedCount;
     return;
   }

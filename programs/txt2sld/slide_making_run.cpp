@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/arguments.h"
@@ -42,7 +41,6 @@ constexpr ProgramTexts kTexts = {"txt2sld", kMakingBanner, kUsage, kUsageDetails
 constexpr std::string_view kMakingWords = "Prevadim text ";
 constexpr std::string_view kMadeWords = "Vytvoreno souboru: ";
 constexpr std::string_view kNotMadeWords = ", nevytvoreno: ";
-constexpr std::string_view kCannotRead = " nelze cist! @";
 constexpr std::string_view kLineWords = ", radek ";
 constexpr std::string_view kReasonStart = ": ";
 
@@ -75,8 +73,7 @@ struct RunState {
   bool somethingMissed = false;
   std::size_t madeCount = 0;
   std::size_t notMadeCount = 0;
-  // Each target of the run, its letters folded, with the text it is made from.
-  std::unordered_map<std::string, std::string> textByTarget;
+  RunTargets targets;
   // The inputs named like a slide or library, kept open so that no file
   // made replaces one.
   std::vector<FileHandle> keptInputs;
@@ -122,10 +119,8 @@ void MakeFile(const std::string& shownText, const std::string& name, FileHandle 
     ++run.notMadeCount;
     return;
   }
-  const auto [first, isFirst] = run.textByTarget.emplace(CaseFoldedName(path), shownText);
-  if (!isFirst) {
-    ConsoleWrite(std::string(kFileReportStart) + shownText + std::string(kSkippedSameNameAs) +
-                 first->second + std::string(kReportLineEnd));
+  if (const std::string report = run.targets.Take(path, shownText); !report.empty()) {
+    ConsoleWrite(report);
     ++run.notMadeCount;
     return;
   }

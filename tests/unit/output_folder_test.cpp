@@ -13,6 +13,7 @@
 
 #include "platform/files.h"
 #include "programs/common/output_folder.h"
+#include "programs/common/run_output.h"
 #include "tests/support/test_system.h"
 
 namespace {
@@ -453,6 +454,18 @@ TEST_F(OutputFolderTest, FolderMovedAndReplacedByALinkMeanwhileStillTakesTheFile
     EXPECT_EQ(Read("moved/A.DXF"), "drawing");
   }
   EXPECT_TRUE(NamesIn("elsewhere").empty());
+}
+
+// A target is the first input's whatever the case of its letters; the
+// report on a later one names that first input, led as the caller asks.
+TEST(RunTargetsTest, EachTargetIsTakenOnce) {
+  RunTargets targets;
+  EXPECT_EQ(targets.Take("out/PLAN.SLD", "a/plan.txt"), "");
+  EXPECT_EQ(targets.Take("out/door.sld", "a/door.txt"), "");
+  EXPECT_EQ(targets.Take("OUT/plan.sld", "b/PLAN.TXT"),
+            "\aSoubor b/PLAN.TXT vynechan: stejne jmeno jako a/plan.txt!\r\n");
+  EXPECT_EQ(targets.Take("out/Door.sld", "DOOR.SLB(DOOR)", "\aSlide "),
+            "\aSlide DOOR.SLB(DOOR) vynechan: stejne jmeno jako a/door.txt!\r\n");
 }
 
 }  // namespace
