@@ -58,10 +58,17 @@ def run_in_cmd(options, drives, folder, command):
     PATH, as a user at the prompt would: no quoting of a command line between."""
     environment = dict(os.environ, WINEPATH=INSTALL_FOLDER)
     typed = f"{command}\r\nexit %ERRORLEVEL%\r\n".encode()
-    completed = subprocess.run([options.wine, "cmd", "/q", "/k"], cwd=drives.path(folder),
-                               env=environment, input=typed, capture_output=True,
-                               timeout=TIMEOUT_SECONDS)
-    return completed.returncode & 0xFF, completed.stdout + completed.stderr
+    # Wine now and then fails to start cmd at all: no output, not even the
+    # program's banner. Such a run is tried once more, as tools/test-windows
+    # does with its tests; a recipe that fails twice fails.
+    for _ in range(2):
+        completed = subprocess.run([options.wine, "cmd", "/q", "/k"], cwd=drives.path(folder),
+                                   env=environment, input=typed, capture_output=True,
+                                   timeout=TIMEOUT_SECONDS)
+        output = completed.stdout + completed.stderr
+        if completed.returncode == 0 or output:
+            break
+    return completed.returncode & 0xFF, output
 
 
 def install(options, drives):
